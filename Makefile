@@ -1,0 +1,38 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+TEST_DIR   := $(BUILD)/test
+RUN_DIR    := $(BUILD)/run
+CMAKE_GEN  := -G Ninja
+
+.PHONY: all deps test run build-test build-run bench clean
+
+all: build-test
+
+deps:
+	@bash scripts/install-deps
+
+# Tests build with AddressSanitizer and UndefinedBehaviorSanitizer.
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKMERE_SANITIZE=ON -DDUSKMERE_BENCH=OFF
+
+build-test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	@bash scripts/run-tests $(TEST_DIR) $(JOBS)
+
+$(RUN_DIR)/build.ninja: | deps
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_TESTS=ON -DDUSKMERE_BENCH=ON
+
+build-run: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build-run
+	@bash scripts/run-client $(RUN_DIR)
+
+bench: build-run
+	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD)
