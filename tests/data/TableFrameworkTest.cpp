@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/CSingleton.h"
+#include "data/SpliceString.h"
+#include "data/TableLoadList.h"
+#include "data/tempstring.h"
+
+namespace {
+struct Probe : CSingleton<Probe> {
+    int tag = 0;
+};
+} // namespace
+
+TEST(TableFrameworkTest, SingletonFollowsTheLiveInstances) {
+    EXPECT_EQ(CSingleton<Probe>::GetInstance(), nullptr);
+    {
+        Probe a;
+        EXPECT_EQ(Probe::GetInstance(), &a);
+        {
+            Probe b;
+            EXPECT_EQ(Probe::GetInstance(), &b);
+        }
+        EXPECT_EQ(Probe::GetInstance(), &a);
+        auto* c = new Probe;
+        auto* d = new Probe;
+        delete c;  // out of order: d stays current, a comes back after d
+        EXPECT_EQ(Probe::GetInstance(), d);
+        delete d;
+        EXPECT_EQ(Probe::GetInstance(), &a);
+    }
+    EXPECT_EQ(Probe::GetInstance(), nullptr);
+}
+
+TEST(TableFrameworkTest, SpliceStringKeepsEmptyPieces) {
+    struct Case { const char* text; const char* sep; std::vector<std::string> pieces; };
+    const Case cases[] = {
+        {"a|b|c", "|", {"a", "b", "c"}},  {"", "|", {""}},           {"a|", "|", {"a", ""}},
+        {"|a", "|", {"", "a"}},           {"a||b", "|", {"a", "", "b"}}, {"3,7,9", ",", {"3", "7", "9"}},
+        {"1|2|", "|", {"1", "2", ""}},    {"abc", ",", {"abc"}},      {"a/nb/n", "/n", {"a", "b", ""}},
+    };
+    for (const auto& c : cases) {
+        auto got = SpliceString(c.text, c.sep);
+        EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.pieces) << c.text;
+    }
+}
+
+TEST(TableFrameworkTest, ChangeToJobReadsDigitMasks) {
+    struct Case { const char* text; int width; uint32_t mask; };
+    const Case cases[] = {
+        {"11111", 5, 0x1F},       {"10100", 5, 0x05},      {"00000", 5, 0},
+        {"111111111111", 12, 0xFFF}, {"011111111111", 12, 0xFFE}, {"011110001", 9, 0x11E},
+        {"1x0", 3, 0x3},          {"11", 5, 0x7},  // short: the position after the end is set
+        {"", 5, 0x1},             {"0", 5, 0x2},    {"11111", 3, 0x7},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChangeToJob(c.text, c.width), c.mask) << c.text << "/" << c.width;
+    EXPECT_EQ(ChangeToJob(nullptr, 5), 0u);
+}
+
+TEST(TableFrameworkTest, TempstringOwnsAndOrdersByBytes) {
+    std::map<tempstring, int> m;
+    m[tempstring("b")] = 2;
+    m[tempstring("\xC8\xB1\xCA\xA1")] = 3;  // GBK bytes sort after ASCII
+    m[tempstring("ab")] = 1;
+    m[tempstring("a")] = 0;
+    std::vector<std::string> order;
+    for (auto& kv : m) order.push_back(kv.first.c_str());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "ab", "b", "\xC8\xB1\xCA\xA1"}));
+
+    char buf[] = "mine";
+    tempstring t(buf);
+    buf[0] = 'X';
+    tempstring u = t;
+    t = t;
+    u = tempstring("other");
+    EXPECT_STREQ(t.c_str(), "mine");
+    EXPECT_STREQ(u.c_str(), "other");
+    EXPECT_STREQ(tempstring().c_str(), "");
+}
+
+TEST(TableFrameworkTest, LoadListIsOrderedWithoutRepeats) {
+    std::set<int> orders;
+    int last = 0;
+    for (const TableLoadStep& s : GetTableLoadList()) {
+        EXPECT_GT(s.order, last) << s.path;
+        EXPECT_LE(s.order, 41) << s.path;
+        EXPECT_TRUE(orders.insert(s.order).second) << s.path;
+        EXPECT_NE(s.path, nullptr);
+        EXPECT_NE(s.load, nullptr);
+        last = s.order;
+    }
+}
