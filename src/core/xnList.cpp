@@ -3,17 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/xnNull.h"
+
 namespace {
 
 const int kInitialCapacity = 8;
-
-// Old callers invoke members through a list pointer that may be null and rely on the
-// documented "nothing happens" result; hide `this` from the optimiser so that check survives.
-inline bool isNullList(const xnList* self)
-{
-    __asm__("" : "+r"(self));
-    return self == nullptr;
-}
 
 } // namespace
 
@@ -34,7 +28,7 @@ xnList* xnList::Create()
 
 void xnList::Free()
 {
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return;
     std::free(pItems);
     std::free(this);
@@ -42,7 +36,7 @@ void xnList::Free()
 
 int xnList::Add(void* item)
 {
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return -1;
     // Grow before nCount could reach nCapacity, so nCount < nCapacity always holds.
     if (nCount + 1 >= nCapacity) {
@@ -60,7 +54,7 @@ int xnList::Add(void* item)
 
 int xnList::Insert(int index, void* item)
 {
-    if (isNullList(this) || index < 0)
+    if (xnIsNullSelf(this) || index < 0)
         return -1;
     int at = Add(item);
     if (at < 0 || index >= at)
@@ -72,7 +66,7 @@ int xnList::Insert(int index, void* item)
 
 void* xnList::Delete(int index)
 {
-    if (isNullList(this) || index < 0 || index >= nCount)
+    if (xnIsNullSelf(this) || index < 0 || index >= nCount)
         return nullptr;
     void* item = pItems[index];
     std::memmove(pItems + index, pItems + index + 1, sizeof(void*) * size_t(nCount - index - 1));
@@ -90,7 +84,7 @@ int xnList::Remove(void* item)
 
 int xnList::Exchange(int a, int b)
 {
-    if (isNullList(this) || a < 0 || a >= nCount || b < 0 || b >= nCount)
+    if (xnIsNullSelf(this) || a < 0 || a >= nCount || b < 0 || b >= nCount)
         return 0;
     void* t = pItems[a];
     pItems[a] = pItems[b];
@@ -100,7 +94,7 @@ int xnList::Exchange(int a, int b)
 
 int xnList::IndexOf(void* item)
 {
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return -1;
     for (int i = 0; i < nCount; i++) {
         if (pItems[i] == item)
@@ -111,14 +105,14 @@ int xnList::IndexOf(void* item)
 
 void xnList::Clear()
 {
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return;
     nCount = 0;
 }
 
 void xnList::Pack()
 {
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return;
     int kept = 0;
     for (int i = 0; i < nCount; i++) {
@@ -130,14 +124,14 @@ void xnList::Pack()
 
 void xnList::Sort(Comparator cmp)
 {
-    if (isNullList(this) || !cmp || nCount < 2)
+    if (xnIsNullSelf(this) || !cmp || nCount < 2)
         return;
     std::qsort(pItems, size_t(nCount), sizeof(void*), cmp);
 }
 
 void** xnList::Search(const void* key, Comparator cmp)
 {
-    if (isNullList(this) || !cmp)
+    if (xnIsNullSelf(this) || !cmp)
         return nullptr;
     int lo = 0;
     int hi = nCount - 1;
@@ -160,7 +154,7 @@ int xnList::CheckMyOnly(xnList* other, xnList* out)
     if (!out)
         return 0;
     out->Clear();
-    if (isNullList(this))
+    if (xnIsNullSelf(this))
         return 0;
     for (int i = 0; i < nCount; i++) {
         if (!other || other->IndexOf(pItems[i]) < 0)
