@@ -1,0 +1,22 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Texture files may come wrapped: the zlib "CCZ!" container, gzip, or plain.
+enum class ContainerKind { Plain, Ccz, Gzip };
+
+ContainerKind detectContainer(const uint8_t* data, size_t size);
+
+// Unwraps a container into out (a plain file is copied). False, with a reason in error,
+// when the wrapper is truncated, corrupt, encrypted or claims an absurd size.
+bool unpackContainer(const uint8_t* data, size_t size, std::vector<uint8_t>& out, std::string& error);
+
+// Wrapping, for the asset generator and tests.
+bool packCcz(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+bool packGzip(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+
+} // namespace engine

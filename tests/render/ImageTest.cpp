@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/resources/Container.h"
+#include "engine/resources/Image.h"
+
+namespace {
+
+const std::string kDir = RENDER_FIXTURES;
+
+std::vector<unsigned char> bytesOf(const std::string& name) {
+    std::vector<unsigned char> data;
+    EXPECT_TRUE(engine::FileUtils::readFile(kDir + "/" + name, data)) << name;
+    return data;
+}
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        engine::setLogSink([](engine::LogLevel, const std::string& t, void* u) { static_cast<LogCapture*>(u)->lines.push_back(t); }, this);
+    }
+    ~LogCapture() { engine::setLogSink(nullptr, nullptr); }
+};
+
+} // namespace
+
+TEST(ImageTest, DecodesGeneratedPicturesOfEveryKind) {
+    struct Case {
+        const char* file;
+        int w, h;
+        engine::PixelFormat format;
+        uint8_t rgba[4];  // pixel (0,0) as stored
+        bool premultiplied;
+    };
+    const Case cases[] = {
+        {"pic/red.png", 8, 4, engine::PixelFormat::RGBA8888, {255, 0, 0, 255}, true},
+        {"pic/green.jpg", 16, 8, engine::PixelFormat::RGB888, {0, 255, 0, 255}, false},
+        {"skin/1003/1.pvr.ccz", 8, 8, engine::PixelFormat::RGBA8888, {255, 128, 0, 255}, false},
+        {"skin/1003/2.pvr.gz", 4, 4, engine::PixelFormat::RGB565, {33, 65, 132, 255}, false},
+        {"skin/1003/3.pvr", 2, 2, engine::PixelFormat::RGBA8888, {0x11, 0x22, 0x33, 0x44}, true},
+    };
+    for (const auto& c : cases) {
+        auto img = engine::Image::loadFile(kDir + "/" + c.file);
+        ASSERT_TRUE(img) << c.file;
+        EXPECT_EQ(img->width(), c.w) << c.file;
+        EXPECT_EQ(img->height(), c.h) << c.file;
+        EXPECT_EQ(img->format(), c.format) << c.file;
+        EXPECT_EQ(img->premultipliedAlpha(), c.premultiplied) << c.file;
+        uint8_t px[4];
+        ASSERT_TRUE(img->pixelRGBA(c.w - 1, c.h - 1, px));
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(px[i], c.rgba[i], 2) << c.file << " channel " << i;
+        EXPECT_FALSE(img->pixelRGBA(c.w, 0, px));
+    }
+}
+
+TEST(ImageTest, PngAlphaIsPremultipliedPerPixel) {
+    auto img = engine::Image::loadFile(kDir + "/pic/checker.png");
+    ASSERT_TRUE(img);
+    uint8_t a[4], b[4];
+    ASSERT_TRUE(img->pixelRGBA(0, 0, a));
+    ASSERT_TRUE(img->pixelRGBA(2, 0, b));
+    EXPECT_EQ(a[0], 255);
+    EXPECT_EQ(a[3], 255);
+    EXPECT_EQ(b[2], 128);  // 0xff * 0x80 / 0xff
+    EXPECT_EQ(b[3], 128);
+}
+
+TEST(ImageTest, CompressedTextureEntryRefusesOrdinaryPictures) {
+    EXPECT_TRUE(engine::Image::loadCompressedTexture(kDir + "/skin/1003/1.pvr.ccz"));
+    LogCapture log;
+    EXPECT_FALSE(engine::Image::loadCompressedTexture(kDir + "/pic/red.png"));
+    EXPECT_FALSE(engine::Image::loadCompressedTexture(kDir + "/skin/1003/none.pvr.ccz"));
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(ImageTest, TruncatedAndCorruptFilesFailWithALogLine) {
+    LogCapture log;
+    for (const char* name : {"pic/red.png", "pic/green.jpg", "skin/1003/1.pvr.ccz", "skin/1003/2.pvr.gz", "skin/1003/3.pvr"}) {
+        std::vector<unsigned char> data = bytesOf(name);
+        ASSERT_GT(data.size(), 20u);
+        // Every cut, from a bare header to the end of the pixel data, must fail cleanly
+        // (a PNG short of its 12-byte end chunk still holds the whole picture).
+        for (size_t cut : {size_t(1), size_t(9), size_t(17), data.size() / 2, data.size() - 13}) {
+            size_t before = log.lines.size();
+            EXPECT_FALSE(engine::Image::decode(data.data(), cut, name)) << name << " cut at " << cut;
+            EXPECT_EQ(log.lines.size(), before + 1) << name;
+        }
+        std::vector<unsigned char> bad = data;
+        for (size_t i = 12; i < bad.size(); i += 3) bad[i] ^= 0x5A;
+        auto img = engine::Image::decode(bad.data(), bad.size(), name);
+        if (img) {
+            EXPECT_GT(img->width(), 0);  // some bytes are pixel data: a decode is fine, a crash is not
+        }
+    }
+    EXPECT_FALSE(engine::Image::decode(nullptr, 0, "nothing"));
+    const unsigned char text[] = "just some text, not a picture";
+    EXPECT_FALSE(engine::Image::decode(text, sizeof text, "text"));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("text"), std::string::npos);
+}
+
+TEST(ImageTest, CczRejectsLyingHeaders) {
+    std::vector<uint8_t> raw(100, 7), packed, out;
+    ASSERT_TRUE(engine::packCcz(raw.data(), raw.size(), packed));
+    std::string why;
+    ASSERT_TRUE(engine::unpackContainer(packed.data(), packed.size(), out, why));
+    EXPECT_EQ(out, raw);
+    std::vector<uint8_t> lie = packed;
+    lie[15] = 99;  // claims 99 bytes
+    EXPECT_FALSE(engine::unpackContainer(lie.data(), lie.size(), out, why));
+    lie = packed;
+    lie[12] = 0x7f;  // claims about 2 GB
+    EXPECT_FALSE(engine::unpackContainer(lie.data(), lie.size(), out, why));
+    lie = packed;
+    lie[3] = 'p';  // encrypted variant
+    EXPECT_FALSE(engine::unpackContainer(lie.data(), lie.size(), out, why));
+}
+
+TEST(ImageTest, SavedPngReadsBack) {
+    const uint8_t px[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+    std::string path = ::testing::TempDir() + "roundtrip.png";
+    ASSERT_TRUE(engine::Image::writePNG(path, 2, 2, px));
+    auto img = engine::Image::loadFile(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->toRGBA(), std::vector<uint8_t>(px, px + sizeof px));
+    std::remove(path.c_str());
+}
