@@ -1,0 +1,3 @@
+#include "windows/hud/MyMessageBox.h"
+
+MyMessageBox::MyMessageBox() : pForm(nullptr), pSaveModalForm(nullptr) {}
