@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,4 +216,35 @@ TEST(xnExtstr, ImportReadsResourceFiles)
     ex->Free();
 
     fu->setResourceRoot(oldRoot);
+}
+
+TEST(xnExtstr, RandomTextStaysInsideItsBuffer)
+{
+    // Bounded fuzz run with a fixed seed: ASan reports any read or write past the buffer,
+    // which is allocated to the exact length with its NUL last.
+    const char alphabet[] = "[]=.# \r\n\tab\x81\x5D\xC4\xFF";
+    unsigned seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int round = 0; round < 3000; round++) {
+        size_t len = next() % 120;
+        std::unique_ptr<char[]> buf(new char[len + 1]);
+        for (size_t i = 0; i < len; i++)
+            buf[i] = alphabet[next() % (sizeof(alphabet) - 1)];
+        buf[len] = 0;
+        xnExtstr* ex = xnExtstr::ImportFromMemory(buf.get(), int(len + 1));
+        const char* lo = buf.get();
+        const char* hi = buf.get() + len;
+        for (int s = 0; ex->SetSection(s); s++) {
+            ASSERT_TRUE(ex->szSection >= lo && ex->szSection <= hi);
+            for (int k = 0; k < ex->nKeyCnt; k++) {
+                const char* key = ex->GetKey(k, nullptr);
+                const char* value = ex->ReadString(k, nullptr);
+                ASSERT_TRUE(key >= lo && key <= hi && value >= lo && value <= hi);
+                ASSERT_LE(key + std::strlen(key), hi);
+                ASSERT_LE(value + std::strlen(value), hi);
+                EXPECT_EQ(ex->ReadString(key, nullptr) != nullptr, true);
+            }
+        }
+        ex->Free();
+    }
 }
