@@ -1,0 +1,82 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    RenderBackend* backend = RenderBackend::active();
+    if (m_name && backend && backend->contextGeneration() == m_generation) backend->releaseTexture(m_name);
+}
+
+void Texture2D::setFrom(std::unique_ptr<Image> image) {
+    if (m_name) {
+        RenderBackend* backend = RenderBackend::active();
+        if (backend && backend->contextGeneration() == m_generation) backend->releaseTexture(m_name);
+        m_name = 0;
+    }
+    m_width = image->width();
+    m_height = image->height();
+    m_format = image->format();
+    m_premultiplied = image->premultipliedAlpha();
+    m_mipmaps = image->levels().size() > 1;
+    m_image = std::move(image);
+}
+
+bool Texture2D::initWithImage(std::unique_ptr<Image> image) {
+    if (!image || !image->hasData()) return false;
+    setFrom(std::move(image));
+    return true;
+}
+
+bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, bool premultiplied) {
+    return initWithImage(Image::fromRGBA(width, height, rgba, premultiplied));
+}
+
+bool Texture2D::initWithFile(const std::string& resourceName) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(resourceName);
+    if (path.empty()) return false;
+    if (!initWithImage(Image::loadFile(path))) return false;
+    m_path = path;
+    return true;
+}
+
+bool Texture2D::reload() {
+    if (m_path.empty()) return m_image != nullptr;
+    std::unique_ptr<Image> img = Image::loadFile(m_path);
+    if (!img) return false;
+    Filter f = m_filter;
+    setFrom(std::move(img));
+    m_filter = f;
+    m_filterDirty = true;
+    return true;
+}
+
+void Texture2D::setFilter(Filter f) {
+    if (f == m_filter) return;
+    m_filter = f;
+    m_filterDirty = true;
+}
+
+uint32_t Texture2D::name() const {
+    RenderBackend* backend = RenderBackend::active();
+    if (!backend || backend->contextGeneration() != m_generation) return 0;
+    return m_name;
+}
+
+void Texture2D::markUploaded(uint32_t glName, uint32_t generation) {
+    m_name = glName;
+    m_generation = generation;
+    m_filterDirty = false;
+    // A file texture can be read again; pictures made in memory keep their pixels.
+    if (!m_path.empty()) m_image.reset();
+}
+
+void Texture2D::forgetGpu() {
+    m_name = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/resources/Image.h"
+
+namespace engine {
+
+// A picture the GPU can draw. Made from a decoded image or raw RGBA bytes without a graphics
+// context; the pixels are uploaded by the drawing backend the first time the texture is used
+// on the frame thread (and again after a lost context, from the file or the kept pixels).
+class Texture2D {
+public:
+    enum class Filter { Linear, Nearest };
+
+    Texture2D();
+    virtual ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    // Takes the decoded data over: the frame-thread half of asynchronous loading. False for
+    // no image or an image without pixels (nothing changes then).
+    bool initWithImage(std::unique_ptr<Image> image);
+    bool initWithRGBA(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // Loads a picture file by resource name (through FileUtils).
+    bool initWithFile(const std::string& resourceName);
+
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    PixelFormat pixelFormat() const { return m_format; }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    bool hasMipmaps() const { return m_mipmaps; }
+    bool valid() const { return m_width > 0; }
+
+    void setFilter(Filter f);
+    Filter filter() const { return m_filter; }
+    void setAliasTexParameters() { setFilter(Filter::Nearest); }
+    void setAntiAliasTexParameters() { setFilter(Filter::Linear); }
+
+    // The resolved file this texture came from, "" for pictures made in memory.
+    const std::string& sourcePath() const { return m_path; }
+    void setSourcePath(const std::string& fullPath) { m_path = fullPath; }
+    // Reads the file again; used after the graphics context was lost.
+    bool reload();
+
+    // Backend side. name() is 0 until uploaded in the current context.
+    uint32_t name() const;
+    const Image* pendingImage() const { return m_image.get(); }
+    void markUploaded(uint32_t glName, uint32_t generation);
+    bool filterChanged() const { return m_filterDirty; }
+    void clearFilterChanged() { m_filterDirty = false; }
+    // Forgets the GPU object without deleting it (the context that owned it is gone).
+    void forgetGpu();
+
+private:
+    void setFrom(std::unique_ptr<Image> image);
+
+    std::unique_ptr<Image> m_image;  // until uploaded; kept for pictures made in memory
+    std::string m_path;
+    int m_width = 0, m_height = 0;
+    PixelFormat m_format = PixelFormat::RGBA8888;
+    bool m_premultiplied = false;
+    bool m_mipmaps = false;
+    Filter m_filter = Filter::Linear;
+    bool m_filterDirty = false;
+    uint32_t m_name = 0;
+    uint32_t m_generation = 0;
+};
+
+} // namespace engine

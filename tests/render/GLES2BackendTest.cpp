@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/GLES2Backend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
+#include "support/HeadlessRenderer.h"
+
+namespace {
+
+const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+
+} // namespace
+
+TEST(GLES2BackendTest, TexturedQuadDrawsWhereItStandsAndNothingOutside) {
+    HeadlessRenderer h(64, 64);
+    ASSERT_TRUE(h.ok());
+    engine::Texture2D red;
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) { px[i] = 255; px[i + 3] = 255; }
+    ASSERT_TRUE(red.initWithRGBA(px.data(), 4, 4, true));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    h.renderer->beginFrame();
+    h.renderer->addRect(kIdentity, 16, 8, 32, 24, 0, 0, 1, 1, white, &red, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    // World y is up, image rows go down: world (20, 10) is row 64 - 1 - 10.
+    EXPECT_EQ(probe(*frame, 20, 10), rgba(255, 0, 0, 255));
+    EXPECT_EQ(probe(*frame, 31, 23), rgba(255, 0, 0, 255));
+    EXPECT_EQ(probe(*frame, 33, 10), rgba(0, 0, 0, 255));
+    EXPECT_EQ(probe(*frame, 20, 25), rgba(0, 0, 0, 255));
+    EXPECT_EQ(probe(*frame, 15, 10), rgba(0, 0, 0, 255));
+    EXPECT_EQ(h.backend->drawCalls(), 1);
+}
+
+TEST(GLES2BackendTest, ClipHidesWhatLiesOutsideIt) {
+    HeadlessRenderer h(64, 64);
+    ASSERT_TRUE(h.ok());
+    const uint8_t green[4] = {0, 255, 0, 255};
+    h.renderer->beginFrame();
+    h.renderer->pushClip({0, 0, 32, 64});
+    h.renderer->addRect(kIdentity, 0, 0, 64, 64, 0, 0, 1, 1, green, nullptr, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->popClip();
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(probe(*frame, 31, 30), rgba(0, 255, 0, 255));
+    EXPECT_EQ(probe(*frame, 32, 30), rgba(0, 0, 0, 255));
+}
+
+TEST(GLES2BackendTest, GreyProgramGreysAndKeepsAlpha) {
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    engine::Texture2D t;
+    const uint8_t px[4] = {200, 100, 50, 255};
+    ASSERT_TRUE(t.initWithRGBA(px, 1, 1, true));
+    const uint8_t tint[4] = {255, 0, 0, 255};  // ignored by the grey program
+    h.renderer->beginFrame();
+    h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, tint, &t, engine::ShaderProgram::grey(),
+                        engine::BlendFunc::disabled());
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    const int grey = int(0.299 * 200 + 0.587 * 100 + 0.114 * 50 + 0.5);  // 124
+    uint8_t out[4];
+    ASSERT_TRUE(frame->pixelRGBA(8, 8, out));
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], grey, 2) << c;
+    EXPECT_EQ(out[3], 255);
+}
+
+TEST(GLES2BackendTest, OpacityBlendsOverWhatIsBelow) {
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    const uint8_t halfRed[4] = {128, 0, 0, 128};  // premultiplied red at half opacity
+    h.renderer->beginFrame();
+    h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, blue, nullptr, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->addRect(kIdentity, 0, 0, 8, 16, 0, 0, 1, 1, halfRed, nullptr, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    uint8_t out[4];
+    ASSERT_TRUE(frame->pixelRGBA(4, 8, out));
+    EXPECT_NEAR(out[0], 128, 2);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_NEAR(out[2], 127, 2);
+    EXPECT_EQ(probe(*frame, 12, 8), rgba(0, 0, 255, 255));
+}
+
+TEST(GLES2BackendTest, BrokenShaderFallsBackToTheStandardProgram) {
+    HeadlessRenderer h(8, 8);
+    ASSERT_TRUE(h.ok());
+    engine::ShaderProgram bad(engine::ShaderProgram::kPositionTextureColorVertex, "this is not glsl");
+    EXPECT_FALSE(bad.link());
+    const uint8_t white[4] = {255, 255, 255, 255};
+    h.renderer->beginFrame();
+    h.renderer->addRect(kIdentity, 0, 0, 8, 8, 0, 0, 1, 1, white, nullptr, &bad, engine::BlendFunc::premultiplied());
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(probe(*frame, 4, 4), rgba(255, 255, 255, 255));
+}
+
+TEST(GLES2BackendTest, ScreenshotIsAReadablePng) {
+    HeadlessRenderer h(8, 4);
+    ASSERT_TRUE(h.ok());
+    h.renderer->setClearColor(0, 0, 1, 1);
+    h.renderer->beginFrame();
+    h.renderer->endFrame();
+    std::string path = ::testing::TempDir() + "shot.png";
+    ASSERT_TRUE(h.renderer->saveScreenshot(path));
+    auto img = engine::Image::loadFile(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 8);
+    EXPECT_EQ(img->height(), 4);
+    EXPECT_EQ(probe(*img, 7, 3), rgba(0, 0, 255, 255));
+    std::remove(path.c_str());
+}
