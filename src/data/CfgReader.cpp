@@ -1,0 +1,43 @@
+#include "data/CfgReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/xnExtstr.h"
+#include "data/SpliceString.h"
+
+CfgReader::CfgReader(const char* path) : m_ex(path ? xnExtstr::Import(path) : nullptr) { m_key[0] = 0; }
+
+CfgReader::~CfgReader() {
+    if (m_ex) m_ex->Free();
+}
+
+int CfgReader::SectionCount() const { return m_ex ? m_ex->nSectionCnt : 0; }
+
+bool CfgReader::SetSection(int index) { return m_ex && m_ex->SetSection(index) == 1; }
+
+const char* CfgReader::SectionName() const { return (m_ex && m_ex->szSection) ? m_ex->szSection : ""; }
+
+const char* CfgReader::Text(const char* key, const char* def) const {
+    if (def == nullptr) def = "";
+    if (m_ex == nullptr) return def;
+    const char* v = m_ex->ReadString(key, def);
+    return v ? v : def;
+}
+
+uint32_t CfgReader::Mask(const char* key, const char* def, int width) const {
+    return ChangeToJob(Text(key, def), width);
+}
+
+std::vector<int> CfgReader::IntList(const char* key, const char* def, const char* sep) const {
+    std::vector<int> out;
+    for (const std::string& piece : SpliceString(Text(key, def), sep)) out.push_back(atoiText(piece.c_str()));
+    return out;
+}
+
+const char* CfgReader::TextN(const char* keyFmt, int n, const char* def) const {
+    std::snprintf(m_key, sizeof m_key, keyFmt, n);
+    return Text(m_key, def);
+}
+
+int CfgReader::atoiText(const char* text) { return text ? std::atoi(text) : 0; }

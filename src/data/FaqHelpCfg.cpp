@@ -1,0 +1,32 @@
+#include "data/FaqHelpCfg.h"
+
+#include "data/CfgReader.h"
+
+FaqHelpObj::FaqHelpObj() : pListEntry(xnList::Create()) {}
+FaqHelpObj::~FaqHelpObj() { FreeRecordList<FaqHelpEntry>(pListEntry); }
+
+FaqHelpCfg::FaqHelpCfg() : pList(xnList::Create()) {}
+FaqHelpCfg::~FaqHelpCfg() { FreeRecordList<FaqHelpObj>(pList); }
+
+void FaqHelpCfg::LoadFile(const char* path) {
+    CfgReader cfg(path);
+    for (int s = 0; cfg.SetSection(s); ++s) {
+        auto* page = new FaqHelpObj;
+        page->id = cfg.SectionId();
+        page->name = cfg.Text("name", "");
+        page->count = cfg.Int("cnt", "0");
+        for (int i = 1; i <= page->count; ++i) {
+            auto* e = new FaqHelpEntry;
+            e->question = cfg.TextN("faqname%d", i, "0");
+            e->answer = cfg.TextN("faqdesc%d", i, "0");
+            page->pListEntry->Add(e);
+        }
+        // A negative count lists no rows.
+        if (page->count < 0) page->count = 0;
+        pList->Add(page);
+    }
+}
+
+FaqHelpObj* FaqHelpCfg::GetPage(int i) const { return RecordAtPosition<FaqHelpObj>(pList, i + 1); }
+
+FaqHelpCfg theFaqHelpCfg;
