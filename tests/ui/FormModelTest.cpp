@@ -419,3 +419,26 @@ TEST(DComponentTest, CopyTakesLookNotBehaviour) {
     EXPECT_EQ(copy->pListEffect->nCount, 0);
     delete copy;
 }
+
+TEST(ClientInterfaceFileTest, ShippedFormsLoad) {
+    engine::FileUtils::getInstance()->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
+    g_nDFScreenWidth = 960;
+    g_nDFScreenHeight = 640;
+    g_nDFScreenPix = 1;
+    DInterface ui("ui/Interface.IFP");
+    const char* forms[] = {"messagebox", "messagebox2", "quanquan", "dutiao"};
+    for (const char* name : forms) {
+        DForm* f = ui.GetDForm(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_GT(f->pListComp->nCount, 0) << name;
+        // Every form lies on the design screen.
+        EXPECT_GE(f->nPosX, 0) << name;
+        EXPECT_GE(f->nPosY, 0) << name;
+        EXPECT_LE(f->nPosX + f->nWidth, 960) << name;
+        EXPECT_LE(f->nPosY + f->nHeight, 640) << name;
+    }
+    EXPECT_STREQ(ui.GetComponent("messagebox", "title")->szCaption, "\xB2\xD9\xD7\xF7\xCC\xE1\xCA\xBE");
+    EXPECT_EQ(ui.GetComponent("messagebox", "close")->pfnEvent, &VirCloseEvent);
+    EXPECT_EQ(ui.GetComponent("messagebox2", "txt")->byStyle, INPUT_TYPE_ALL);
+    EXPECT_EQ(ui.GetComponent("dutiao", "dj")->byType, COMPONENT_PROGRESS);
+}
