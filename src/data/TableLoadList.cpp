@@ -14,6 +14,17 @@
 #include "data/VipConfig.h"
 
 // Mounts, pets, positions, monsters, maps, dungeons, titles and the other tables.
+#include "data/AchievementCfg.h"
+#include "data/EnemyBaseCfg.h"
+#include "data/GameActivityCfg.h"
+#include "data/HorseBaseCfg.h"
+#include "data/MCopyConfig.h"
+#include "data/MentoringCfg.h"
+#include "data/SlaveBaseCfg.h"
+#include "data/TestLibraryCfg.h"
+#include "data/TitleConfig.h"
+#include "data/TransPointCfg.h"
+#include "data/UserConfig.h"
 
 namespace {
 
@@ -37,6 +48,31 @@ std::vector<TableLoadStep> sortedSteps() {
         {41, "cfg/FaqHelpCfg.txt", &LoadTableStep<FaqHelpCfg, &FaqHelpCfg::LoadFile>},
 
         // Mounts, pets, positions, monsters, maps, dungeons, titles and the other tables.
+        {6, "cfg/HorseBase.txt", &LoadTableStep<HorseBaseCfg, &HorseBaseCfg::LoadFile>},
+        {7, "cfg/HorseLvConfig.txt", &LoadTableStep<HorseBaseCfg, &HorseBaseCfg::LoadLvFile>},
+        {8, "cfg/SlaveBase.txt", &LoadTableStep<SlaveBaseCfg, &SlaveBaseCfg::LoadFile>},
+        {9, "cfg/SlaveLvConfig.txt", &LoadTableStep<SlaveBaseCfg, &SlaveBaseCfg::LoadLvFile>},
+        {10, "cfg/SlaveStrengthen.txt", &LoadTableStep<SlaveStrengthenCfg, &SlaveStrengthenCfg::LoadFile>},
+        {11, "cfg/SlaveVariation.txt", &LoadTableStep<SlaveVariatCfg, &SlaveVariatCfg::LoadFile>},
+        {14, "cfg/NpcCfg.txt", &LoadTableStep<NpcPathLeadCfg, &NpcPathLeadCfg::LoadFile>},
+        // The monster table links each kind to its point: after the position table.
+        {15, "cfg/enemypos.txt", &LoadTableStep<MonsterPathLeadCfg, &MonsterPathLeadCfg::LoadFile>},
+        {16, "cfg/enemybase.txt", &LoadTableStep<EnemyBaseCfg, &EnemyBaseCfg::LoadFile>},
+        {17, "cfg/bossinfo.txt", &LoadTableStep<ACBossCfg, &ACBossCfg::LoadFile>},
+        {18, "cfg/playerCfg.txt", &LoadTableStep<UserConfig, &UserConfig::LoadFile>},
+        {22, "cfg/MapTransCfg.txt", &LoadTableStep<TransPointCfg, &TransPointCfg::LoadFile>},
+        {23, "cfg/mapcopycfg.txt", &LoadTableStep<MCopyConfig, &MCopyConfig::LoadFile>},
+        {24, "cfg/TestAward.txt", &LoadTableStep<TestAwardCfg, &TestAwardCfg::LoadFile>},
+        {25, "cfg/TestLibrary.txt", &LoadTableStep<TestLibraryCfg, &TestLibraryCfg::LoadFile>},
+        {27, "cfg/TitleConfig.txt", &LoadTableStep<TitleConfig, &TitleConfig::LoadFile>},
+        {28, "cfg/ActivedegreeCfg.txt", &LoadTableStep<ActiveDegree, &ActiveDegree::LoadFile>},
+        {29, "cfg/GameActivityCfg.txt", &LoadTableStep<GameActivityCfg, &GameActivityCfg::LoadFile>},
+        {30, "cfg/Turntablecfg.txt", &LoadTableStep<TurntableCfg, &TurntableCfg::LoadFile>},
+        {32, "cfg/StarSysCfg.txt", &LoadTableStep<StarSysCfg, &StarSysCfg::LoadFile>},
+        {34, "cfg/MentoringCfg.txt", &LoadTableStep<MentoringCfg, &MentoringCfg::LoadFile>},
+        {35, "cfg/AchievementCfg.txt", &LoadTableStep<AchievementCfg, &AchievementCfg::LoadFile>},
+        {36, "cfg/AchieveAwardCfg.txt", &LoadTableStep<AchievementCfg, &AchievementCfg::LoadAwardFile>},
+        {38, "cfg/MarrySkillCfg.txt", &LoadTableStep<MarrySkillCfg, &MarrySkillCfg::LoadFile>},
     };
     std::stable_sort(steps.begin(), steps.end(),
                      [](const TableLoadStep& a, const TableLoadStep& b) { return a.order < b.order; });

@@ -1,0 +1,133 @@
+#include "data/AchievementCfg.h"
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+AchievementCfg theAchievementCfg;
+
+static const char* const DEF_NAME = "\xce\xb4\xd6\xaa";
+
+AchievementCfg::AchievementCfg()
+    : pGroupList(xnList::Create()), pFloorList(xnList::Create()), pObjList(xnList::Create()),
+      pAwardList(xnList::Create())
+{
+}
+
+AchievementCfg::~AchievementCfg()
+{
+    CfgDeleteAll<AchieveGroup>(pGroupList);
+    pGroupList->Free();
+    CfgDeleteAll<AchieveFloor>(pFloorList);
+    pFloorList->Free();
+    CfgDeleteAll<AchieveObj>(pObjList);
+    pObjList->Free();
+    CfgDeleteAll<AchieveAward>(pAwardList);
+    pAwardList->Free();
+}
+
+void AchievementCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    if (ini->SetSection(0)) {
+        int n = CfgInt(ini, "cnt", "0");
+        for (int i = 1; i <= n; i++)
+            pGroupList->Add(new AchieveGroup{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
+                                             CfgIntN(ini, "id%d", i, "1"),
+                                             CfgIntN(ini, "page%d", i, "1"), 0});
+    }
+    if (ini->SetSection(1)) {
+        int n = CfgInt(ini, "cnt", "0");
+        for (int i = 1; i <= n; i++)
+            pFloorList->Add(new AchieveFloor{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
+                                             CfgIntN(ini, "id%d", i, "1"),
+                                             CfgIntN(ini, "group%d", i, "1"), 0});
+    }
+    for (int i = 2; ini->SetSection(i); i++) {
+        AchieveObj* a = new AchieveObj();
+        a->strName = CfgStr(ini, "name", DEF_NAME);
+        a->nID = atoi(ini->szSection);
+        a->nFloor = CfgInt(ini, "floor", "1");
+        a->strDesc = CfgStr(ini, "desc", DEF_NAME);
+        a->strIcon = CfgStr(ini, "icon", "");
+        a->nPoint = CfgInt(ini, "point", "0");
+        a->nCnt = CfgInt(ini, "cnt", "1");
+        pObjList->Add(a);
+        AddFloorCnt(a->nFloor, 1);
+    }
+    for (int i = 0; i < pFloorList->nCount; i++) {
+        AchieveFloor* f = (AchieveFloor*)pFloorList->pItems[i];
+        AddGroupCnt(f->nGroup, f->nCount);
+    }
+    ini->Free();
+}
+
+void AchievementCfg::LoadAwardFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        AchieveAward* a = new AchieveAward();
+        a->byType = (unsigned char)CfgInt(ini, "type", "0");
+        a->nValue = CfgInt(ini, "value", "1000");
+        a->strName = CfgStr(ini, "name", "\xd0\xc2\xc8\xcb");
+        a->strDesc = CfgStr(ini, "desc", "\xc3\xe8\xca\xf6");
+        if (const char* item = CfgText(ini, "item", nullptr)) {
+            std::vector<int> items = CfgIntList(item, '|');
+            std::vector<int> nums;
+            if (const char* num = CfgText(ini, "num", nullptr))
+                nums = CfgIntList(num, '|');
+            for (size_t k = 0; k < items.size(); k++)
+                a->rewards.push_back({items[k], k < nums.size() ? nums[k] : 0});
+        }
+        pAwardList->Add(a);
+    }
+    ini->Free();
+}
+
+AchieveGroup* AchievementCfg::GetGroup(int id)
+{
+    return CfgFindByID<AchieveGroup>(pGroupList, id);
+}
+
+AchieveFloor* AchievementCfg::GetFloor(int id)
+{
+    return CfgFindByID<AchieveFloor>(pFloorList, id);
+}
+
+AchieveObj* AchievementCfg::GetObj(int id)
+{
+    return CfgFindByID<AchieveObj>(pObjList, id);
+}
+
+AchieveAward* AchievementCfg::GetAward(int pos)
+{
+    if (pos < 0 || pos >= pAwardList->nCount)
+        return nullptr;
+    return (AchieveAward*)pAwardList->pItems[pos];
+}
+
+void AchievementCfg::GetObjList(int floor, xnList* out)
+{
+    if (!out)
+        return;
+    for (int i = 0; i < pObjList->nCount; i++) {
+        AchieveObj* a = (AchieveObj*)pObjList->pItems[i];
+        if (a->nFloor == floor)
+            out->Add(a);
+    }
+}
+
+void AchievementCfg::AddFloorCnt(int id, int n)
+{
+    if (AchieveFloor* f = GetFloor(id))
+        f->nCount += n;
+}
+
+void AchievementCfg::AddGroupCnt(int id, int n)
+{
+    if (AchieveGroup* g = GetGroup(id))
+        g->nCount += n;
+}

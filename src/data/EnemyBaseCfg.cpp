@@ -1,0 +1,176 @@
+#include "data/EnemyBaseCfg.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+#include "data/TransPointCfg.h"
+
+EnemyBaseCfg theEnemyBaseCfg;
+DropGroupConfig2 theDropGroupConfig2;
+EnemyKillConfig theEnemyKillConfig;
+
+EnemyBaseCfg::~EnemyBaseCfg()
+{
+    for (auto& it : mapEnemy)
+        delete it.second;
+    mapEnemy.clear();
+}
+
+void EnemyBaseCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    MonsterPathLeadCfg* points = MonsterPathLeadCfg::GetInstance();
+    for (int i = 0; ini->SetSection(i); i++) {
+        EnemyBase* e = new EnemyBase();
+        e->nID = atoi(ini->szSection);
+        e->wSkin = (unsigned short)CfgInt(ini, "skin", "1");
+        e->wSkinEx = (unsigned short)CfgInt(ini, "skinex", "0");
+        e->byLv = (unsigned char)CfgInt(ini, "lv", "1");
+        e->strName = CfgStr(ini, "name", "Enemy");
+        e->byType = (unsigned char)CfgInt(ini, "type", "0");
+        e->byGroup = (unsigned char)CfgInt(ini, "group", "0");
+        e->byAtkType = (unsigned char)CfgInt(ini, "atktype", "1");
+        e->byNoticeGS = (unsigned char)CfgInt(ini, "noticegs", "0");
+        e->nHp = CfgInt(ini, "hp", "1000");
+        e->nAtkW = CfgInt(ini, "atkw", "100");
+        e->nAtkN = CfgInt(ini, "atkn", "100");
+        e->nDefW = CfgInt(ini, "defw", "100");
+        e->nDefN = CfgInt(ini, "defn", "100");
+        e->nAim = CfgInt(ini, "aim", "100");
+        e->nDodge = CfgInt(ini, "dodge", "100");
+        e->nCrit = CfgInt(ini, "crit", "100");
+        e->nSpeed = CfgInt(ini, "speed", "120");
+        e->wAtkRange = (unsigned short)CfgInt(ini, "atkrange", "120");
+        e->wFindRange = (unsigned short)CfgInt(ini, "findrange", "150");
+        e->pPathObj = points ? points->GetPathObj(e->nID) : nullptr;
+        int n = CfgInt(ini, "skillcnt", "0");
+        for (int k = 1; k <= n; k++)
+            e->skills.push_back(CfgIntN(ini, "skill%d", k, "0"));
+        EnemyBase*& slot = mapEnemy[(unsigned short)e->nID];
+        delete slot; // a later section with the same key replaces the earlier one
+        slot = e;
+    }
+    ini->Free();
+}
+
+EnemyBase* EnemyBaseCfg::GetEnemyBase(int id)
+{
+    auto it = mapEnemy.find((unsigned short)id);
+    return it == mapEnemy.end() ? nullptr : it->second;
+}
+
+int _DropGroup::PickItem(int r) const
+{
+    for (const Entry& e : entries) {
+        if (r < e.nWeight)
+            return e.nItem;
+        r -= e.nWeight;
+    }
+    return 0;
+}
+
+int _DropGroup::RandGetItem()
+{
+    return PickItem(rand() % 10000);
+}
+
+DropGroupConfig2::DropGroupConfig2() : pList(xnList::Create()) {}
+
+DropGroupConfig2::~DropGroupConfig2()
+{
+    CfgDeleteAll<_DropGroup>(pList);
+    pList->Free();
+}
+
+void DropGroupConfig2::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        _DropGroup* g = new _DropGroup();
+        g->nID = atoi(ini->szSection);
+        int n = CfgInt(ini, "cnt", "0");
+        for (int k = 1; k <= n; k++)
+            g->entries.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "per%d", k, "0")});
+        pList->Add(g);
+    }
+    ini->Free();
+}
+
+_DropGroup* DropGroupConfig2::GetDropGroup(unsigned long id)
+{
+    return CfgFindByID<_DropGroup>(pList, (int)id);
+}
+
+void _EnemyAward::RandGetItem(xnList* out)
+{
+    if (!out)
+        return;
+    DropGroupConfig2* groups = DropGroupConfig2::GetInstance();
+    for (const Entry& e : items) {
+        if (rand() % 10000 >= e.nChance)
+            continue;
+        if (e.nItem > 9999) {
+            out->Add((void*)(intptr_t)e.nItem);
+        } else if (_DropGroup* g = groups ? groups->GetDropGroup(e.nItem) : nullptr) {
+            out->Add((void*)(intptr_t)g->RandGetItem());
+        }
+    }
+}
+
+int _EnemyAward::RandGetGold()
+{
+    if (rand() % 10000 >= wGoldPer)
+        return 0;
+    return int((long long)nGold * (90 + rand() % 21) / 100);
+}
+
+int _EnemyAward::CalcExp(int level) const
+{
+    int d = abs(level - byLv);
+    if (d <= 4)
+        return nExp;
+    int p = d * (4 - d) + 100;
+    if (p <= 0)
+        return 1;
+    int v = int((long long)nExp * p / 100);
+    return v ? v : 1;
+}
+
+EnemyKillConfig::EnemyKillConfig() : pList(xnList::Create()) {}
+
+EnemyKillConfig::~EnemyKillConfig()
+{
+    CfgDeleteAll<_EnemyAward>(pList);
+    pList->Free();
+}
+
+void EnemyKillConfig::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        _EnemyAward* a = new _EnemyAward();
+        a->nID = (unsigned short)atoi(ini->szSection);
+        a->byLv = (unsigned char)CfgInt(ini, "lv", "10");
+        a->nExp = CfgInt(ini, "exp", "10");
+        a->wGoldPer = (unsigned short)CfgInt(ini, "goldper", "1000");
+        a->nGold = CfgInt(ini, "gold", "100");
+        int n = CfgInt(ini, "itemcnt", "0");
+        for (int k = 1; k <= n; k++)
+            a->items.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "itemper%d", k, "0")});
+        pList->Add(a);
+    }
+    ini->Free();
+}
+
+_EnemyAward* EnemyKillConfig::GetEAward(unsigned short id)
+{
+    return CfgFindByID<_EnemyAward>(pList, id);
+}

@@ -1,0 +1,92 @@
+#include "data/HorseBaseCfg.h"
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+HorseBaseCfg theHorseBaseCfg;
+
+int HorseBasic::GetSkinByLv(int level) const
+{
+    if (level >= 70)
+        return skin[3];
+    if (level >= 50)
+        return skin[2];
+    if (level >= 30)
+        return skin[1];
+    return skin[0];
+}
+
+HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()) {}
+
+HorseBaseCfg::~HorseBaseCfg()
+{
+    CfgDeleteAll<HorseBasic>(pList);
+    pList->Free();
+}
+
+void HorseBaseCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        HorseBasic* h = new HorseBasic();
+        h->id = atoi(ini->szSection);
+        h->name = CfgCutNote(CfgStr(ini, "name", "\xd7\xf8\xc6\xef"));
+        h->hp = CfgInt(ini, "hp", "100");
+        h->mp = CfgInt(ini, "mp", "100");
+        h->ad = CfgInt(ini, "ad", "100");
+        h->dd = CfgInt(ini, "dd", "100");
+        h->ap = CfgInt(ini, "ap", "100");
+        h->dp = CfgInt(ini, "dp", "100");
+        h->hpup = CfgInt(ini, "hpup", "1");
+        h->mpup = CfgInt(ini, "mpup", "1");
+        h->adup = CfgInt(ini, "adup", "1");
+        h->ddup = CfgInt(ini, "ddup", "1");
+        h->apup = CfgInt(ini, "apup", "1");
+        h->dpup = CfgInt(ini, "dpup", "1");
+        h->quality = (unsigned char)CfgInt(ini, "quality", "0");
+        std::vector<int> skins = CfgIntList(CfgStr(ini, "skin", "1000"), '|');
+        for (int s = 0; s < HORSE_SKIN_STAGES; s++)
+            h->skin[s] = s < (int)skins.size() ? skins[s] : skins[0];
+        h->lvlimit = (unsigned char)CfgInt(ini, "lvlimit", "50");
+        h->speed = CfgInt(ini, "speed", "100");
+        h->potential = CfgInt(ini, "potential", "10");
+        pList->Add(h);
+    }
+    ini->Free();
+}
+
+void HorseBaseCfg::LoadLvFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++)
+        lvExp.push_back(CfgInt(ini, "exp", "100"));
+    ini->Free();
+}
+
+HorseBasic* HorseBaseCfg::GetBasic(int id)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        HorseBasic* h = (HorseBasic*)pList->pItems[i];
+        if (h->id == id)
+            return h;
+    }
+    return nullptr;
+}
+
+int HorseBaseCfg::GetLvExp(int level)
+{
+    if (level < 1 || level > (int)lvExp.size())
+        return 0;
+    return lvExp[level - 1];
+}
+
+int HorseBaseCfg::GetFeedExp(int level, int exp)
+{
+    for (int i = 0; i <= level - 2 && i < (int)lvExp.size(); i++)
+        exp += lvExp[i];
+    return exp;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/CSingleton.h"
+
+struct xnList;
+
+enum { HORSE_SKIN_STAGES = 4 };
+
+struct HorseBasic {
+    std::string name;
+    int id;
+    // Attributes at level 1 and growth per level: HP, MP, physical attack, physical
+    // defence, magic attack, magic defence.
+    int hp, mp, ad, dd, ap, dp;
+    int hpup, mpup, adup, ddup, apup, dpup;
+    unsigned char quality;
+    unsigned char lvlimit; // highest level
+    int speed;
+    int potential;
+    int skin[HORSE_SKIN_STAGES]; // growth stages 1 to 4; skin[0] is also the head picture
+
+    // The skin shown at a mount level: stage 1 below 30, 2 from 30, 3 from 50, 4 from 70.
+    int GetSkinByLv(int level) const;
+};
+
+class HorseBaseCfg : public CSingleton<HorseBaseCfg> {
+public:
+    HorseBaseCfg();
+    ~HorseBaseCfg();
+
+    void LoadFile(const char* path);
+    void LoadLvFile(const char* path);
+    HorseBasic* GetBasic(int id);
+    int GetLvExp(int level);
+    // Everything a mount of that level holding exp within its level has gathered.
+    int GetFeedExp(int level, int exp);
+
+    xnList* pList;          // owned HorseBasic
+    std::vector<int> lvExp; // level 1 first
+};

@@ -1,0 +1,196 @@
+#include "data/MCopyConfig.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+#include "data/EnemyBaseCfg.h"
+#include "engine/base/Clock.h"
+
+MCopyConfig theMCopyConfig;
+
+void MCopyDayTime(int& wday, int& hour, int& minute)
+{
+    if (engine::Clock::isManual()) {
+        uint64_t secs = engine::Clock::nowMicros() / 1000000u;
+        uint64_t days = secs / 86400u;
+        wday = int((days + 4) % 7); // 1970-01-01 was a Thursday
+        hour = int(secs % 86400u / 3600u);
+        minute = int(secs % 3600u / 60u);
+        return;
+    }
+    time_t now = time(nullptr);
+    struct tm lt;
+    localtime_r(&now, &lt);
+    wday = lt.tm_wday;
+    hour = lt.tm_hour;
+    minute = lt.tm_min;
+}
+
+// Digit flags of a fixed-width mask such as "1111100": "0" closes, anything else opens.
+// Positions past the end of a short text count as open; the text is never read past its end.
+static void ReadFlags(const std::string& text, unsigned char* out, int width)
+{
+    for (int i = 0; i < width; i++)
+        out[i] = i < (int)text.size() ? (unsigned char)(text[i] - '0') : 1;
+}
+
+MCopyBase::MCopyBase()
+    : nID(0), wBaseMap(0), wIcon(0), byKind(0), nExpPow(0), byChgLv(0), byLvNeed(0), byLife(0),
+      byLimitHelp(0), byLimitSlave(0), byLimitGroup(0), byLimitItem(0), byLimitTime(0),
+      byWinType(0), wWinID(0), nPosX(0), nPosY(0), byHelpNum(0), nGold(0), nExp(0), nPlayTime(0)
+{
+    for (unsigned char& d : byWeekDay)
+        d = 0;
+}
+
+int MCopyBase::CheckTime()
+{
+    int wday, hour, minute;
+    MCopyDayTime(wday, hour, minute);
+    return CheckTimeAt(wday, hour, minute);
+}
+
+int MCopyBase::CheckTimeAt(int wday, int hour, int minute) const
+{
+    if (wday < 0 || wday > 6 || !byWeekDay[wday])
+        return 0;
+    if (times.empty())
+        return 1;
+    for (const MCopyTime& t : times) {
+        bool afterStart = hour > t.byStartH || (hour == t.byStartH && minute >= t.byStartM);
+        bool beforeEnd = hour < t.byEndH || (hour == t.byEndH && minute <= t.byEndM);
+        if (afterStart && beforeEnd)
+            return 1;
+    }
+    return 0;
+}
+
+int MCopyBase::PickItem(int r) const
+{
+    DropGroupConfig2* groups = DropGroupConfig2::GetInstance();
+    for (const MCopyDrop& d : drops) {
+        if (r < d.wPer) {
+            if (d.nItem > 9999)
+                return (int)d.nItem;
+            if (_DropGroup* g = groups ? groups->GetDropGroup(d.nItem) : nullptr)
+                return g->RandGetItem();
+        } else {
+            r -= d.wPer;
+        }
+    }
+    return 0;
+}
+
+int MCopyBase::RandGetItem()
+{
+    return PickItem(int(lrand48() % 10000));
+}
+
+unsigned short MCopyBase::RandGetHelper(unsigned char job)
+{
+    if (job >= 5)
+        return 0;
+    std::vector<unsigned short> ids;
+    for (const MCopyHelper& h : helpers)
+        if (h.byJob[job])
+            ids.push_back(h.wHelperID);
+    if (ids.empty())
+        return 0;
+    return ids[size_t(lrand48()) % ids.size()];
+}
+
+MCopyConfig::MCopyConfig() : pList(xnList::Create()), nKindCnt{0, 0, 0} {}
+
+MCopyConfig::~MCopyConfig()
+{
+    CfgDeleteAll<MCopyBase>(pList);
+    pList->Free();
+}
+
+void MCopyConfig::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        MCopyBase* m = new MCopyBase();
+        m->nID = (unsigned short)atoi(ini->szSection);
+        m->strName = CfgStr(ini, "name", "MCopy");
+        m->wBaseMap = (unsigned short)CfgInt(ini, "basemap", "3");
+        m->wIcon = (unsigned short)CfgInt(ini, "ico", "1");
+        m->byKind = (unsigned char)CfgInt(ini, "type", "0");
+        if (m->byKind < MCOPY_TAB_KINDS)
+            nKindCnt[m->byKind]++;
+        m->nExpPow = CfgInt(ini, "expow", "100");
+        m->byChgLv = (unsigned char)CfgInt(ini, "chglv", "0");
+        m->byLvNeed = (unsigned char)CfgInt(ini, "lvneed", "1");
+        m->byLife = (unsigned char)CfgInt(ini, "life", "0");
+        m->byLimitHelp = (unsigned char)CfgInt(ini, "limithelp", "0");
+        m->byLimitSlave = (unsigned char)CfgInt(ini, "limitslave", "0");
+        m->byLimitGroup = (unsigned char)CfgInt(ini, "limitgroup", "0");
+        m->byLimitItem = (unsigned char)CfgInt(ini, "limititem", "0");
+        m->byLimitTime = (unsigned char)CfgInt(ini, "limittime", "0");
+        m->byWinType = (unsigned char)CfgInt(ini, "wintype", "0");
+        m->wWinID = (unsigned short)CfgInt(ini, "winid", "0");
+        m->nPosX = CfgInt(ini, "px", "2500");
+        m->nPosY = CfgInt(ini, "py", "2500");
+        m->byHelpNum = (unsigned char)CfgInt(ini, "helpnum", "1");
+        m->nGold = CfgInt(ini, "gold", "0");
+        m->nExp = CfgInt(ini, "exp", "0");
+        m->nPlayTime = CfgInt(ini, "ptime", "0");
+
+        // The text runs Monday to Saturday, then Sunday.
+        unsigned char flags[7];
+        ReadFlags(CfgStr(ini, "wday", "1111111"), flags, 7);
+        for (int d = 0; d < 6; d++)
+            m->byWeekDay[d + 1] = flags[d];
+        m->byWeekDay[0] = flags[6];
+
+        int n = CfgInt(ini, "timecnt", "0");
+        for (int k = 1; k <= n; k++) {
+            int sh = 0, sm = 0;
+            CfgDayTime(CfgText(ini, CfgKey("daytimes%d", k).c_str(), "00:00"), sh, sm);
+            int eh = sh, em = sm;
+            CfgDayTime(CfgText(ini, CfgKey("daytimee%d", k).c_str(), "24:00"), eh, em);
+            m->times.push_back({(unsigned char)sh, (unsigned char)sm, (unsigned char)eh,
+                                (unsigned char)em});
+        }
+
+        n = CfgInt(ini, "helpcnt", "0");
+        for (int k = 1; k <= n; k++) {
+            MCopyHelper h;
+            h.wHelperID = (unsigned short)CfgIntN(ini, "helpid%d", k, "11111");
+            ReadFlags(CfgStrN(ini, "helpjob%d", k, "11111"), h.byJob, 5);
+            m->helpers.push_back(h);
+        }
+
+        n = CfgInt(ini, "itemcnt", "0");
+        for (int k = 1; k <= n; k++) {
+            MCopyDrop d;
+            d.nItem = (unsigned int)CfgIntN(ini, "item%d", k, "0");
+            d.wPer = (unsigned short)CfgIntN(ini, "per%d", k, "0");
+            d.wPerEx = (unsigned short)CfgIntN(ini, "perex%d", k, "0");
+            d.wShow = (unsigned short)CfgIntN(ini, "dis%d", k, "0");
+            m->drops.push_back(d);
+        }
+        pList->Add(m);
+    }
+    ini->Free();
+}
+
+MCopyBase* MCopyConfig::GetMCopy(unsigned short id)
+{
+    return CfgFindByID<MCopyBase>(pList, id);
+}
+
+MCopyBase* MCopyConfig::GetMCopyByMBase(unsigned short map)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        MCopyBase* m = (MCopyBase*)pList->pItems[i];
+        if (m->wBaseMap == map)
+            return m;
+    }
+    return nullptr;
+}

@@ -1,0 +1,213 @@
+#include "data/MapViewConfig.h"
+
+#include <cstdio>
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+MapViewConfig theMapViewConfig;
+MapEffectCfg theMapEffectCfg;
+MapLimitConfig theMapLimitConfig;
+
+MapTileData::MapTileData()
+    : wMapID(0), wResMap(0), byOwnMiniMap(0), nMapW(0), nMapH(0), nTileW(0), nTileH(0),
+      nTileCntW(0), nTileCntH(0)
+{
+    szName[0] = 0;
+}
+
+void MapTileData::InitTile()
+{
+    tiles.clear();
+    if (nTileCntW <= 0 || nTileCntH <= 0)
+        return;
+    tiles.resize(size_t(nTileCntW) * size_t(nTileCntH));
+    for (int i = 0; i < nTileCntH; i++) {
+        for (int j = 0; j < nTileCntW; j++) {
+            int k = i * nTileCntW + j;
+            MapTileInfo& t = tiles[k];
+            t.nTileID = wResMap * 1000 + k;
+            t.nX = j * nTileW;
+            t.nY = i * nTileH;
+            char pic[64];
+            snprintf(pic, sizeof(pic), "Map/%d/tile_%02d.jpg", wResMap, k + 1);
+            t.strPic = pic;
+        }
+    }
+}
+
+int MapTileData::GetInViewTile(int left, int top, int right, int bottom, xnList* out)
+{
+    if (!out)
+        return 0;
+    out->Clear();
+    // A grid without a usable tile size has no tiles to show (and nothing to divide by).
+    if (nTileW <= 0 || nTileH <= 0 || tiles.empty())
+        return 0;
+    int c0 = left / nTileW, c1 = right / nTileW;
+    int r0 = top / nTileH, r1 = bottom / nTileH;
+    if (c0 < 0)
+        c0 = 0;
+    if (r0 < 0)
+        r0 = 0;
+    if (c1 > nTileCntW - 1)
+        c1 = nTileCntW - 1;
+    if (r1 > nTileCntH - 1)
+        r1 = nTileCntH - 1;
+    for (int r = r0; r <= r1; r++)
+        for (int c = c0; c <= c1; c++)
+            out->Add(&tiles[r * nTileCntW + c]);
+    return out->nCount;
+}
+
+MapViewConfig::MapViewConfig() : pList(xnList::Create()) {}
+
+MapViewConfig::~MapViewConfig()
+{
+    CfgDeleteAll<MapTileData>(pList);
+    pList->Free();
+}
+
+void MapViewConfig::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        MapTileData* m = new MapTileData();
+        m->wMapID = (unsigned short)atoi(ini->szSection);
+        m->wResMap = (unsigned short)CfgInt(ini, "realmap", "0");
+        if (m->wResMap == 0)
+            m->wResMap = m->wMapID;
+        m->byOwnMiniMap = (unsigned char)CfgInt(ini, "isminimap", "1");
+        m->nTileCntW = CfgInt(ini, "tilecntw", "1");
+        m->nTileCntH = CfgInt(ini, "tilecnth", "1");
+        m->nTileW = CfgInt(ini, "tilew", "512");
+        m->nTileH = CfgInt(ini, "tileh", "512");
+        m->nMapW = CfgInt(ini, "mapsizew", "512");
+        m->nMapH = CfgInt(ini, "mapsizeh", "512");
+        CfgCopyName(m->szName, sizeof(m->szName), CfgText(ini, "name", "unkown map"));
+        m->strMusic = CfgStr(ini, "music", "");
+        m->InitTile();
+        pList->Add(m);
+    }
+    ini->Free();
+}
+
+MapTileData* MapViewConfig::GetMapTileData(int id)
+{
+    if (id < 0 || id > 0xFFFF)
+        return nullptr;
+    for (int i = 0; i < pList->nCount; i++) {
+        MapTileData* m = (MapTileData*)pList->pItems[i];
+        if (m->wMapID == id)
+            return m;
+    }
+    return nullptr;
+}
+
+bool MapViewConfig::HasView(int id)
+{
+    MapViewConfig* cfg = GetInstance();
+    return cfg && cfg->GetMapTileData(id);
+}
+
+MapEffectCfg::MapEffectCfg() : pList(xnList::Create()) {}
+
+MapEffectCfg::~MapEffectCfg()
+{
+    CfgDeleteAll<MapEffectObj>(pList);
+    pList->Free();
+}
+
+void MapEffectCfg::Clear()
+{
+    CfgDeleteAll<MapEffectObj>(pList);
+}
+
+MapEffectObj* MapEffectCfg::AddEffect(int x, int y, int effID, int tick)
+{
+    MapEffectObj* e = new MapEffectObj{x, y, effID, tick, 0, nullptr};
+    pList->Add(e);
+    return e;
+}
+
+void MapEffectCfg::LoadFile(int resMap)
+{
+    Clear();
+    char path[64];
+    snprintf(path, sizeof(path), "Map/%d/mapeffcfg.txt", resMap);
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        int eff = CfgInt(ini, "effid", "0");
+        int x = CfgInt(ini, "x", "1000");
+        int y = CfgInt(ini, "y", "1000");
+        int tick = CfgInt(ini, "tick", "0");
+        AddEffect(x, y, eff, tick);
+    }
+    ini->Free();
+}
+
+MapLimitConfig::MapLimitConfig() : pList(xnList::Create()) {}
+
+MapLimitConfig::~MapLimitConfig()
+{
+    CfgDeleteAll<MapLimitData>(pList);
+    pList->Free();
+}
+
+void MapLimitConfig::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        MapLimitData* d = new MapLimitData();
+        d->wMapBase = (unsigned short)CfgInt(ini, "mapbase", "0");
+        d->bNoHorse = CfgInt(ini, "horselimit", "0") != 0;
+        d->bNoSlave = CfgInt(ini, "slavelimit", "0") != 0;
+        int n = CfgInt(ini, "itemcnt", "0");
+        for (int k = 1; k <= n; k++) {
+            int item = CfgIntN(ini, "item%d", k, "0");
+            if (item)
+                d->items.push_back((unsigned short)item);
+        }
+        pList->Add(d);
+    }
+    ini->Free();
+}
+
+int MapLimitConfig::CheckMapHorseLimit(unsigned short mapBase)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        MapLimitData* d = (MapLimitData*)pList->pItems[i];
+        if (d->wMapBase == mapBase)
+            return d->bNoHorse;
+    }
+    return 0;
+}
+
+int MapLimitConfig::CheckMapSlaveLimit(unsigned short mapBase)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        MapLimitData* d = (MapLimitData*)pList->pItems[i];
+        if (d->wMapBase == mapBase)
+            return d->bNoSlave;
+    }
+    return 0;
+}
+
+int MapLimitConfig::CheckMapItemULimit(unsigned short mapBase, unsigned short itemID)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        MapLimitData* d = (MapLimitData*)pList->pItems[i];
+        if (d->wMapBase != mapBase)
+            continue;
+        for (unsigned short id : d->items)
+            if (id == itemID)
+                return 1;
+    }
+    return 0;
+}

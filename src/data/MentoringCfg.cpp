@@ -1,0 +1,134 @@
+#include "data/MentoringCfg.h"
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+MentoringCfg theMentoringCfg;
+MarrySkillCfg theMarrySkillCfg;
+
+MentoringCfg::MentoringCfg()
+    : pList(xnList::Create()), nExpAddID(0), nDaylyExpCoe(0), nDaylyGoldCoe(0), nDaylyPower(0),
+      nDaylyHonour(0), nGraduateExp(0), nGraduateGold(0), nGraduateHonour(0)
+{
+}
+
+MentoringCfg::~MentoringCfg()
+{
+    CfgDeleteAll<MentoringBase>(pList);
+    pList->Free();
+}
+
+void MentoringCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    if (ini->SetSection(0)) {
+        nExpAddID = CfgInt(ini, "expaddid", "0");
+        nDaylyExpCoe = CfgInt(ini, "daylyexpcoe", "0");
+        nDaylyGoldCoe = CfgInt(ini, "daylygoldcoe", "0");
+        nDaylyPower = CfgInt(ini, "daylypower", "0");
+        nDaylyHonour = CfgInt(ini, "daylyhonour", "0");
+        nGraduateExp = CfgInt(ini, "graduateexp", "0");
+        nGraduateGold = CfgInt(ini, "graduategold", "0");
+        nGraduateHonour = CfgInt(ini, "graduatehonour", "0");
+    }
+    int total = 0;
+    for (int i = 1; ini->SetSection(i); i++) {
+        MentoringBase* m = new MentoringBase();
+        m->byLevel = (unsigned char)(i + 1);
+        CfgCopyName(m->szName, sizeof(m->szName), CfgDesc(ini, "name", "").c_str());
+        total += CfgInt(ini, "needval", "0");
+        m->nThreshold = total;
+        m->nPupleCnt = CfgInt(ini, "puplecnt", "0");
+        std::vector<int> ids = CfgIntList(CfgStr(ini, "exitemid", ""), '|');
+        std::vector<int> nums = CfgIntList(CfgStr(ini, "exitemnum", ""), '|');
+        std::vector<int> pers = CfgIntList(CfgStr(ini, "exitemper", ""), '|');
+        for (size_t k = 0; k < ids.size() && k < nums.size() && k < pers.size(); k++)
+            m->exItems.push_back({ids[k], nums[k], pers[k]});
+        pList->Add(m);
+    }
+    ini->Free();
+}
+
+MentoringBase* MentoringCfg::GetCurBase(int value)
+{
+    for (int i = 0; i < pList->nCount; i++)
+        if (((MentoringBase*)pList->pItems[i])->nThreshold > value)
+            return i ? (MentoringBase*)pList->pItems[i - 1] : nullptr;
+    return nullptr;
+}
+
+MentoringBase* MentoringCfg::GetNextBase(int value)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        MentoringBase* m = (MentoringBase*)pList->pItems[i];
+        if (m->nThreshold > value)
+            return m;
+    }
+    return nullptr;
+}
+
+MarrySkillCfg::MarrySkillCfg() : pSkillList(xnList::Create()), pGiftList(xnList::Create()) {}
+
+MarrySkillCfg::~MarrySkillCfg()
+{
+    CfgDeleteAll<MarrySkillBase>(pSkillList);
+    pSkillList->Free();
+    CfgDeleteAll<MarryGiftInfo>(pGiftList);
+    pGiftList->Free();
+}
+
+void MarrySkillCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    if (ini->SetSection(0)) {
+        int n = CfgInt(ini, "cnt", "0");
+        for (int k = 1; k <= n; k++)
+            pGiftList->Add(new MarryGiftInfo{CfgIntN(ini, "need%d", k, "10000"),
+                                             CfgIntN(ini, "exp%d", k, "0"),
+                                             CfgIntN(ini, "gold%d", k, "0"),
+                                             CfgIntN(ini, "point%d", k, "0")});
+    }
+    for (int i = 1; ini->SetSection(i); i++) {
+        MarrySkillBase* s = new MarrySkillBase();
+        s->strName = CfgStr(ini, "name", "\xc3\xce\xd6\xd0\xc7\xe9\xc8\xcb");
+        s->strIcon = CfgStr(ini, "icon", "");
+        s->nType = CfgInt(ini, "type", "0");
+        // A skill without a cost list has no levels.
+        if (const char* cost = CfgText(ini, "cost", nullptr)) {
+            std::vector<int> costs = CfgIntList(cost, '|');
+            std::vector<int> vals = CfgIntList(CfgStr(ini, "value", ""), '|');
+            for (size_t k = 0; k < costs.size(); k++)
+                s->levels.push_back({costs[k], k < vals.size() ? vals[k] : 0});
+        }
+        pSkillList->Add(s);
+    }
+    ini->Free();
+}
+
+MarrySkillBase* MarrySkillCfg::GetSkill(int index)
+{
+    if (index < 0 || index >= pSkillList->nCount)
+        return nullptr;
+    return (MarrySkillBase*)pSkillList->pItems[index];
+}
+
+MarryGiftInfo* MarrySkillCfg::GetGift(int n)
+{
+    return CfgAtPos<MarryGiftInfo>(pGiftList, n);
+}
+
+const char* MarrySkillTypeText(int type)
+{
+    static const char* const texts[MARRY_SKILL_TYPES] = {
+        "\xd4\xf6\xbc\xd3\xc9\xfa\xc3\xfc\xc9\xcf\xcf\xde",
+        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb9\xa5\xbb\xf7",
+        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb7\xc0\xd3\xf9",
+        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb9\xa5\xbb\xf7",
+        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb7\xc0\xd3\xf9",
+    };
+    return type >= 0 && type < MARRY_SKILL_TYPES ? texts[type] : "";
+}

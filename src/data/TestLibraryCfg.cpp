@@ -1,0 +1,113 @@
+#include "data/TestLibraryCfg.h"
+
+#include <cstdlib>
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+TestLibraryCfg theTestLibraryCfg;
+TestAwardCfg theTestAwardCfg;
+
+// Default text of the question and of every answer slot.
+static const char* const DEF_QUESTION = "\xce\xca\xcc\xe2";
+static const char* const DEF_CHOICE = "\xd1\xa1\xcf\xee";
+
+const char* TestQuestion::GetSlotText(int order) const
+{
+    if (order == 1)
+        return strAnswer.c_str();
+    if (order >= 2 && order <= 4)
+        return strChoose[order - 2].c_str();
+    return nullptr;
+}
+
+TestLibraryCfg::TestLibraryCfg() : pList(xnList::Create()) {}
+
+TestLibraryCfg::~TestLibraryCfg()
+{
+    CfgDeleteAll<TestQuestion>(pList);
+    pList->Free();
+}
+
+void TestLibraryCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        TestQuestion* q = new TestQuestion();
+        q->nID = atoi(ini->szSection);
+        q->strQuestion = CfgStr(ini, "question", DEF_QUESTION);
+        q->strAnswer = CfgStr(ini, "answer", DEF_CHOICE);
+        for (int k = 1; k <= 3; k++)
+            q->strChoose[k - 1] = CfgStrN(ini, "choosen%d", k, DEF_CHOICE);
+        q->nStar = CfgInt(ini, "star", "1");
+        pList->Add(q);
+    }
+    ini->Free();
+}
+
+TestQuestion* TestLibraryCfg::GetTest(int id)
+{
+    return CfgFindByID<TestQuestion>(pList, id);
+}
+
+TestQuestion* TestLibraryCfg::RandTest()
+{
+    if (!pList->nCount)
+        return nullptr;
+    return (TestQuestion*)pList->pItems[lrand48() % pList->nCount];
+}
+
+TestAwardCfg::TestAwardCfg()
+    : nStartH(0), nStartM(0), nEndH(0), nEndM(0), nCount(0), pStarList(xnList::Create()),
+      pRankList(xnList::Create())
+{
+}
+
+TestAwardCfg::~TestAwardCfg()
+{
+    CfgDeleteAll<TestAward>(pStarList);
+    pStarList->Free();
+    CfgDeleteAll<TestAward>(pRankList);
+    pRankList->Free();
+}
+
+void TestAwardCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    if (ini->SetSection(0)) {
+        CfgDayTime(CfgText(ini, "starttime", "0:0"), nStartH, nStartM);
+        int dh = 0, dm = 0;
+        CfgDayTime(CfgText(ini, "lasttime", "0:0"), dh, dm);
+        nEndH = nStartH + dh;
+        nEndM = nStartM + dm;
+        nCount = CfgInt(ini, "count", "10");
+        int n = CfgInt(ini, "cnt", "0");
+        for (int k = 1; k <= n; k++)
+            pStarList->Add(new TestAward{CfgIntN(ini, "money%d", k, "1"),
+                                         CfgIntN(ini, "exp%d", k, "1"), {}});
+    }
+    for (int i = 1; ini->SetSection(i); i++) {
+        TestAward* a = new TestAward{CfgInt(ini, "money", "1"), CfgInt(ini, "exp", "0"), {}};
+        for (int id : CfgIntList(CfgStr(ini, "item", ""), '|'))
+            if (id > 0)
+                a->items.push_back(id);
+        pRankList->Add(a);
+    }
+    ini->Free();
+}
+
+TestAward* TestAwardCfg::GetAwardByStar(int star)
+{
+    return CfgAtPos<TestAward>(pStarList, star);
+}
+
+TestAward* TestAwardCfg::GetAwardByRank(int rank)
+{
+    if (rank < 0 || rank >= pRankList->nCount)
+        return nullptr;
+    return (TestAward*)pRankList->pItems[rank];
+}

@@ -1,0 +1,143 @@
+#include "data/TitleConfig.h"
+
+#include <cstring>
+
+#include "core/xnList.h"
+#include "data/CfgRead.h"
+
+TitleConfig theTitleConfig;
+StarSysCfg theStarSysCfg;
+
+TitleConfig::TitleConfig() : pList(xnList::Create()) {}
+
+TitleConfig::~TitleConfig()
+{
+    CfgDeleteAll<TitleObj>(pList);
+    pList->Free();
+}
+
+void TitleConfig::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++) {
+        TitleObj* t = new TitleObj();
+        t->nNeedVal = CfgInt(ini, "needval", "0");
+        t->nLostVal = CfgInt(ini, "lostval", "0");
+        t->nSupportVal = CfgInt(ini, "supportval", "0");
+        t->nHp = CfgInt(ini, "hp", "0");
+        t->nMp = CfgInt(ini, "mp", "0");
+        t->nAd = CfgInt(ini, "ad", "0");
+        t->nDd = CfgInt(ini, "dd", "0");
+        t->nAp = CfgInt(ini, "ap", "0");
+        t->nDp = CfgInt(ini, "dp", "0");
+        t->strName1 = CfgDesc(ini, "name1", "\xc6\xbd\xc3\xf1");
+        t->strName2 = CfgDesc(ini, "name2", "\xc6\xbd\xc3\xf1");
+        t->nIndex = pList->nCount;
+        pList->Add(t);
+    }
+    ini->Free();
+}
+
+TitleObj* TitleConfig::GetObj(int honour)
+{
+    if (!pList->nCount)
+        return nullptr;
+    if (honour == 0)
+        return (TitleObj*)pList->pItems[0];
+    int r = honour;
+    for (int i = 0; i < pList->nCount; i++) {
+        TitleObj* t = (TitleObj*)pList->pItems[i];
+        if (t->nNeedVal > r)
+            return i ? (TitleObj*)pList->pItems[i - 1] : nullptr;
+        if (i == pList->nCount - 1)
+            return t;
+        r -= t->nNeedVal;
+    }
+    return nullptr;
+}
+
+TitleObj* TitleConfig::GetNextObj(int honour)
+{
+    int r = honour;
+    for (int i = 0; i < pList->nCount; i++) {
+        TitleObj* t = (TitleObj*)pList->pItems[i];
+        if (r < t->nNeedVal)
+            return t;
+        r -= t->nNeedVal;
+    }
+    return nullptr;
+}
+
+void TitleConfig::GetPrograssVal(int honour, int& cur, int& max)
+{
+    cur = max = 999;
+    int r = honour;
+    for (int i = 0; i < pList->nCount; i++) {
+        TitleObj* t = (TitleObj*)pList->pItems[i];
+        if (r < t->nNeedVal) {
+            max = t->nNeedVal;
+            cur = r;
+            return;
+        }
+        r -= t->nNeedVal;
+    }
+}
+
+int TitleConfig::GetMaxHonour()
+{
+    int sum = 0;
+    for (int i = 0; i < pList->nCount; i++)
+        sum += ((TitleObj*)pList->pItems[i])->nNeedVal;
+    return sum;
+}
+
+StarSysCfg::StarSysCfg() : pList(xnList::Create()) {}
+
+StarSysCfg::~StarSysCfg()
+{
+    CfgDeleteAll<StarLvObject>(pList);
+    pList->Free();
+}
+
+void StarSysCfg::LoadFile(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    // The file lists only what changes: each star starts from the rows of the star before.
+    int rows[STAR_JOB_CNT][STAR_ATTR_CNT];
+    memset(rows, 0, sizeof(rows));
+    for (int i = 0; ini->SetSection(i); i++) {
+        StarLvObject* s = new StarLvObject();
+        s->byLevel = (unsigned char)atoi(ini->szSection);
+        s->strIco1 = CfgStr(ini, "ico1", "");
+        s->strIco2 = CfgStr(ini, "ico2", "");
+        for (int j = 1; j <= STAR_JOB_CNT; j++) {
+            int n = CfgIntN(ini, "paramcnt%d", j, "0");
+            for (int k = 1; k <= n; k++) {
+                int type = CfgInt(ini, CfgKey("paramtype%d%d", j, k).c_str(), "0");
+                int val = CfgInt(ini, CfgKey("paramval%d%d", j, k).c_str(), "0");
+                s->gains[j - 1].push_back({type, val});
+                if (type >= 0 && type < STAR_ATTR_CNT)
+                    rows[j - 1][type] = val;
+            }
+            memcpy(s->nAttr[j - 1], rows[j - 1], sizeof(rows[j - 1]));
+        }
+        s->nCostGold = CfgInt(ini, "costgold", "0");
+        s->nCostExp = CfgInt(ini, "costexp", "0");
+        pList->Add(s);
+    }
+    ini->Free();
+}
+
+StarLvObject* StarSysCfg::GetStarInfo(unsigned char level)
+{
+    for (int i = 0; i < pList->nCount; i++) {
+        StarLvObject* s = (StarLvObject*)pList->pItems[i];
+        if (s->byLevel == level)
+            return s;
+    }
+    return nullptr;
+}
