@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/EquipConfig.h"
+#include "data/FaqHelpCfg.h"
+#include "data/GameAwardConfig.h"
+#include "data/ItemConfig.h"
+#include "data/MakeSkillConfig.h"
+#include "data/QuestCfg.h"
+#include "data/SkillConfig.h"
+#include "data/StateConfig.h"
+#include "data/TableLoadList.h"
+#include "data/VipConfig.h"
+#include "engine/base/FileUtils.h"
+
+// The client's own resource tree loads through the load list into the global tables.
+TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
+    auto* fu = engine::FileUtils::getInstance();
+    std::string saved = fu->getResourceRoot();
+    fu->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
+    LoadTableList();
+    fu->setResourceRoot(saved);
+
+    EXPECT_GE(CSingleton<ItemConfig>::GetInstance()->pList->nCount, 5);
+    ASSERT_NE(CSingleton<ItemConfig>::GetInstance()->GetItemBase(1001), nullptr);
+    EXPECT_GE(CSingleton<StateConfig>::GetInstance()->pList->nCount, 2);
+    EXPECT_GE(CSingleton<EquipConfig>::GetInstance()->pList->nCount, 1);
+    EXPECT_GE(CSingleton<EquipStarConfig>::GetInstance()->GetMaxLv(), 5);
+    EXPECT_NE(CSingleton<EquipEatConfig>::GetInstance()->GetEquipEat(1), nullptr);
+    EXPECT_NE(CSingleton<EquipAttrConfig>::GetInstance()->GetEquipAttr(1), nullptr);
+    EXPECT_NE(CSingleton<EquipGroupConfig>::GetInstance()->GetItem(1), nullptr);
+    EXPECT_NE(CSingleton<QuestCfg>::GetInstance()->GetQuestByID(1), nullptr);
+    EXPECT_NE(CSingleton<VipConfig>::GetInstance()->GetObjByLv(1), nullptr);
+    EXPECT_NE(CSingleton<VipAwardConfig>::GetInstance()->GetObjByVipLv(1), nullptr);
+    EXPECT_NE(CSingleton<GameAwardConfig>::GetInstance()->GetOnlineAward(0), nullptr);
+    EXPECT_NE(CSingleton<MakeSkillConfig>::GetInstance()->GetGroups(0), nullptr);
+    EXPECT_NE(CSingleton<FaqHelpCfg>::GetInstance()->GetPage(0), nullptr);
+    // The job lists load after the skills, so they resolve.
+    SkillConfig* skills = CSingleton<SkillConfig>::GetInstance();
+    ASSERT_NE(skills->GetJobSkill(1, 0), nullptr);
+    EXPECT_EQ(skills->GetJobSkill(1, 0), skills->GetSkillBase(101));
+}
