@@ -402,12 +402,14 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     Node* target = m_target;
     if (!target) return;
-    const int found = (double(t) < m_split) ? 0 : 1;
+    // Within the time slack of the split counts as past it, as for a whole action's end.
+    const double slack = m_duration > 0.f ? kTimeEpsilon / double(m_duration) : 0.0;
+    const int found = (double(t) + slack < m_split) ? 0 : 1;
     double local;
     if (found == 0)
         local = m_split > 0.0 ? double(t) / m_split : 1.0;
     else
-        local = m_split < 1.0 ? (double(t) - m_split) / (1.0 - m_split) : 1.0;
+        local = m_split < 1.0 ? std::max(0.0, double(t) - m_split) / (1.0 - m_split) : 1.0;
     if (t >= 1.f) local = 1.0;
 
     if (found == 1 && m_last != 1) {
@@ -504,8 +506,10 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     Node* target = m_target;
     if (!target || m_times == 0 || m_innerStopped) return;
+    // A run that ends within the time slack counts as ended.
+    const double slack = m_duration > 0.f ? kTimeEpsilon * m_times / double(m_duration) : 0.0;
     const double pos = t >= 1.f ? double(m_times) : double(t) * m_times;
-    const unsigned index = std::min(m_times - 1, unsigned(pos));
+    const unsigned index = std::min(m_times - 1, unsigned(pos + slack));
     // Finish every run that this step passed over, then restart for the next one.
     while (m_completed < index) {
         m_inner->update(1.f);
