@@ -48,6 +48,12 @@ ShaderProgram::~ShaderProgram() {
     if (m_name && backend && backend->contextGeneration() == m_generation) backend->releaseProgram(m_name);
 }
 
+ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource) {
+    auto* p = new ShaderProgram(vertexSource, fragmentSource);
+    p->autorelease();
+    return p;
+}
+
 ShaderProgram* ShaderProgram::positionTextureColor() {
     static ShaderProgram* p = [] {
         auto* s = new ShaderProgram(kPositionTextureColorVertex, kPositionTextureColorFragment);

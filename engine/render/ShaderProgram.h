@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 
 // A vertex and fragment shader pair. Built without a graphics context; the drawing backend
 // compiles and links it on first use on the frame thread. Vertex attributes: a_position (0),
 // a_color (1), a_texCoord (2); uniforms u_MVPMatrix and u_texture.
-class ShaderProgram {
+class ShaderProgram : public Ref {
 public:
     static const char* const kPositionTextureColorVertex;
     static const char* const kPositionTextureColorFragment;
@@ -19,9 +21,8 @@ public:
     enum Attrib { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
 
     ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
-    virtual ~ShaderProgram();
-    ShaderProgram(const ShaderProgram&) = delete;
-    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram() override;
+    static ShaderProgram* create(const std::string& vertexSource, const std::string& fragmentSource);
 
     // Shared standard programs; they live for the process.
     static ShaderProgram* positionTextureColor();

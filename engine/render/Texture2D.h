@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
@@ -10,14 +11,12 @@ namespace engine {
 // A picture the GPU can draw. Made from a decoded image or raw RGBA bytes without a graphics
 // context; the pixels are uploaded by the drawing backend the first time the texture is used
 // on the frame thread (and again after a lost context, from the file or the kept pixels).
-class Texture2D {
+class Texture2D : public Ref {
 public:
     enum class Filter { Linear, Nearest };
 
     Texture2D();
-    virtual ~Texture2D();
-    Texture2D(const Texture2D&) = delete;
-    Texture2D& operator=(const Texture2D&) = delete;
+    ~Texture2D() override;
 
     // Takes the decoded data over: the frame-thread half of asynchronous loading. False for
     // no image or an image without pixels (nothing changes then).
@@ -26,6 +25,9 @@ public:
     // Loads a picture file by resource name (through FileUtils).
     bool initWithFile(const std::string& resourceName);
 
+    // Size in points (pixels: the game draws at one point per texture pixel).
+    float contentWidth() const { return float(m_width); }
+    float contentHeight() const { return float(m_height); }
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
     PixelFormat pixelFormat() const { return m_format; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -59,8 +61,9 @@ TEST_F(AudioFixture, EffectsGetHandlesAndMissingOrEscapingNamesPlayNothing) {
 }
 
 TEST(SdlMixerAudioBackendTest, PlaysAndStopsOnTheDummyDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real device in tests
     auto sdl = engine::SdlMixerAudioBackend::create();
-    ASSERT_TRUE(sdl) << "SDL_AUDIODRIVER=dummy should always open";
+    ASSERT_TRUE(sdl) << "the dummy driver always opens";
     std::string dir = RENDER_FIXTURES;
     unsigned h = sdl->playEffect(dir + "/sound/click.wav", true);
     ASSERT_NE(h, 0u);

@@ -1,0 +1,93 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Image;
+class Ref;
+class Texture2D;
+
+// Textures by resolved path. Synchronous adds decode at once; asynchronous adds decode on
+// one loader thread and complete on the frame thread (the cache runs itself from the
+// Director's scheduler while work is pending, or update() is called directly), where the
+// texture is made, cached and handed to the callback.
+//
+// The target of an asynchronous add is retained until its callback has run, so it lives
+// that long; when by then nothing but the request holds it (its owner let it go) the
+// request is cancelled with it: no callback, and the target goes. cancelAsync() cancels
+// explicitly.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D* texture)>;  // null texture: load failed
+
+    static TextureCache* getInstance();
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The cached texture for a resource name, loading it now if needed; null when the file
+    // is missing or cannot be decoded.
+    Texture2D* addImage(const std::string& name);
+    // Adds a texture made elsewhere under a key of the caller's (retained).
+    void addTexture(const std::string& key, Texture2D* texture);
+    void addImageAsync(const std::string& name, Ref* target, Callback callback);
+    // Cancels every pending asynchronous add of the target; none of them calls back.
+    void cancelAsync(Ref* target);
+    // Completes finished asynchronous adds (frame thread); returns how many called back.
+    int update();
+    // Tests: waits (bounded) until the loader has decoded everything queued.
+    bool waitForLoader(std::chrono::milliseconds timeout);
+    size_t pendingAsync() const;
+
+    Texture2D* textureForKey(const std::string& name) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& name);
+    // Drops textures that only the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // After a lost graphics context: every texture reads its file again (pictures made in
+    // memory upload from their kept pixels) on its next use.
+    void reloadAllTextures();
+    size_t size() const { return m_textures.size(); }
+
+private:
+    struct Request {
+        std::string path;
+        Ref* target = nullptr;
+        Callback callback;
+        uint64_t id = 0;
+    };
+    struct Decoded {
+        std::string path;
+        std::unique_ptr<Image> image;
+    };
+    std::string keyFor(const std::string& name) const;
+    void ensureLoader();
+    void loaderMain();
+    void scheduleSelf();
+
+    std::map<std::string, Texture2D*> m_textures;  // retained
+    std::vector<Request> m_requests;               // frame thread only
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::deque<std::string> m_queue;  // paths to decode
+    std::vector<Decoded> m_done;
+    std::string m_inFlight;  // path the loader is decoding
+    bool m_busy = false;
+    bool m_quit = false;
+    std::thread m_loader;
+    uint64_t m_nextId = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+struct Watched : engine::Node {
+    bool* gone;
+    explicit Watched(bool* flag) : gone(flag) {}
+    ~Watched() override { *gone = true; }
+};
+
+class TextureCacheTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
+    }
+    engine::TextureCache cache;
+};
+
+} // namespace
+
+TEST_F(TextureCacheTest, SynchronousAddCachesByResolvedPathAndRemovesUnused) {
+    engine::Texture2D* a = cache.addImage("pic/red.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(cache.addImage("pic/red.png"), a);
+    EXPECT_EQ(cache.textureForKey("pic/red.png"), a);
+    EXPECT_EQ(a->pixelsWide(), 8);
+    EXPECT_FALSE(cache.addImage("pic/none.png"));
+    EXPECT_FALSE(cache.addImage("../res/probe.txt"));
+    engine::Texture2D* b = cache.addImage("pic/green.jpg");
+    ASSERT_TRUE(b);
+    b->retain();  // someone uses b
+    cache.removeUnusedTextures();
+    EXPECT_FALSE(cache.textureForKey("pic/red.png"));
+    EXPECT_EQ(cache.textureForKey("pic/green.jpg"), b);
+    cache.removeTextureForKey("pic/green.jpg");
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+    b->release();
+}
+
+TEST_F(TextureCacheTest, AsynchronousAddCompletesOnTheFrameThread) {
+    engine::Node* target = engine::Node::create();
+    target->retain();
+    std::thread::id calledOn;
+    engine::Texture2D* got = nullptr;
+    int calls = 0;
+    cache.addImageAsync("skin/1003/1.pvr.ccz", target, [&](engine::Texture2D* t) {
+        calledOn = std::this_thread::get_id();
+        got = t;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);  // never inside the call
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    EXPECT_EQ(calls, 0);  // decoded, but not handed over until a frame runs
+    stepFrames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got, cache.textureForKey("skin/1003/1.pvr.ccz"));
+    EXPECT_EQ(got->pixelsWide(), 8);
+    EXPECT_EQ(target->getReferenceCount(), 1u);  // the request's hold is gone
+    stepFrames(2);
+    EXPECT_EQ(calls, 1);
+    target->release();
+}
+
+TEST_F(TextureCacheTest, FailedAndMissingLoadsCallBackWithNull) {
+    int nulls = 0;
+    cache.addImageAsync("pic/none.png", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });
+    cache.addImageAsync("sound/click.wav", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    stepFrames(1);
+    EXPECT_EQ(nulls, 2);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
+TEST_F(TextureCacheTest, CancelledLoadsDoNotCallBack) {
+    bool explicitGone = false, orphanGone = false;
+    auto* kept = new Watched(&explicitGone);
+    auto* orphan = new Watched(&orphanGone);
+    int calls = 0;
+    cache.addImageAsync("pic/red.png", kept, [&](engine::Texture2D*) { ++calls; });
+    cache.addImageAsync("pic/checker.png", orphan, [&](engine::Texture2D*) { ++calls; });
+    cache.cancelAsync(kept);
+    orphan->release();  // its owner lets go: the request alone holds it
+    EXPECT_FALSE(orphanGone);
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    stepFrames(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(orphanGone);
+    EXPECT_FALSE(explicitGone);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_TRUE(explicitGone);
+    EXPECT_TRUE(cache.textureForKey("pic/red.png"));  // the decode itself still landed
+}
+
+TEST_F(TextureCacheTest, ReloadAfterALostContextReadsFilesAgain) {
+    engine::Texture2D* file = cache.addImage("pic/red.png");
+    ASSERT_TRUE(file);
+    file->markUploaded(7, 0);  // as a backend would: the file's pixels are dropped
+    EXPECT_FALSE(file->pendingImage());
+    auto* made = new engine::Texture2D;
+    const uint8_t px[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(made->initWithRGBA(px, 1, 1, true));
+    made->markUploaded(8, 0);
+    cache.addTexture("made", made);
+    made->release();
+    cache.reloadAllTextures();
+    ASSERT_TRUE(file->pendingImage());
+    EXPECT_EQ(file->pendingImage()->width(), 8);
+    ASSERT_TRUE(made->pendingImage());  // kept pixels upload again
+}
