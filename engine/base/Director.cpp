@@ -9,6 +9,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -80,7 +81,13 @@ void Director::drawScene() {
     if (m_nextScene) setNextScene();
     m_scheduler->update(m_deltaTime);
     m_actionManager->update(m_deltaTime);
+    if (m_renderer) {
+        const Size win = getWinSize();
+        m_renderer->setViewSize(win.width, win.height);
+        m_renderer->beginFrame();
+    }
     if (m_runningScene) m_runningScene->visit(m_renderer, AffineTransform::identity());
+    if (m_renderer) m_renderer->endFrame();
     AutoreleasePool::current()->clear();
     ++m_totalFrames;
 }
