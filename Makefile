@@ -29,7 +29,7 @@ build-run: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS)
 
 run: build-run
-	@bash scripts/run-client $(RUN_DIR)
+	@bash scripts/run-client $(RUN_DIR) $(RUN_ARGS)
 
 bench: build-run
 	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,14 +1,105 @@
-// Desktop runner. For now it only steps the engine clock for a few frames; the
-// runner proper (JVM, window or headless surface, input) replaces this.
+// Desktop runner: starts the Java VM with the host jar, opens a window with an OpenGL ES 2
+// context (or draws headless), feeds the mouse and keyboard in, and drives the frames at
+// 30 per second.
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "DesktopSurface.h"
+#include "PlainScene.h"
+#include "RunnerOptions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/jni/JavaVmLauncher.h"
+#include "engine/jni/JniHelper.h"
 
-int main() {
-    engine::Clock::setManual(true);
-    for (int frame = 1; frame <= 3; ++frame) {
-        engine::Clock::advanceMicros(1000000 / 30);
-        std::printf("frame %d at %u ms\n", frame, engine::Clock::tickMs());
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop.store(true); }
+
+bool startHost(const host::RunnerOptions& o) {
+    std::vector<std::string> vm = {"-Xmx256m", "-Dfile.encoding=UTF-8"};
+    if (!o.storage.empty()) vm.push_back("-Dduskmere.storage=" + o.storage);
+    if (!o.archive.empty()) vm.push_back("-Dduskmere.archive=" + o.archive);
+    vm.push_back("-Dduskmere.platformId=" + std::to_string(o.platformId));
+    std::string error;
+    if (!engine::JavaVmLauncher::start(o.hostJar, vm, error)) {
+        engine::logf(engine::LogLevel::Error, "runner: cannot start the Java host: %s", error.c_str());
+        return false;
     }
+    engine::JniStaticMethod sdPath("com/tarnvale/duskmere/qv/Duskmere", "getSDPath", "()Ljava/lang/String;");
+    if (!sdPath) {
+        engine::logf(engine::LogLevel::Error, "runner: the host class is missing from %s", o.hostJar.c_str());
+        return false;
+    }
+    engine::logf(engine::LogLevel::Info, "runner: storage folder %s", sdPath.callString().value_or("").c_str());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    host::RunnerOptions options;
+    options.hostJar = DUSKMERE_HOST_JAR;
+    options.archive = DUSKMERE_RES_ARCHIVE;
+    std::string error;
+    if (!host::parseRunnerOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "duskmere: %s\n%s", error.c_str(), host::runnerUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(host::runnerUsage(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    if (!startHost(options)) return 1;
+    auto surface = host::DesktopSurface::open(options, error);
+    if (!surface) {
+        engine::logf(engine::LogLevel::Error, "runner: %s", error.c_str());
+        return 1;
+    }
+    if (surface->headless() && options.frames < 0) options.frames = host::kDefaultHeadlessFrames;
+
+    host::PlainScene scene(static_cast<float>(options.width), static_cast<float>(options.height));
+    const uint8_t* bg = host::PlainScene::kBackground;
+    surface->renderer().setClearColor(bg[0] / 255.0f, bg[1] / 255.0f, bg[2] / 255.0f, 1.0f);
+    auto onInput = [&scene](const host::InputEvent& in) {
+        if (in.kind == host::InputEvent::Kind::TouchBegan || in.kind == host::InputEvent::Kind::TouchMoved)
+            scene.touch(in.x, in.y);
+    };
+
+    using clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::microseconds(1000000 / 30);
+    auto next = clock::now();
+    int frame = 0;
+    while (!g_stop.load() && (options.frames < 0 || frame < options.frames)) {
+        if (!surface->pollEvents(onInput)) break;
+        scene.update(engine::Clock::tickMs());
+        engine::Renderer& r = surface->renderer();
+        r.beginFrame();
+        scene.draw(r);
+        r.endFrame();
+        ++frame;
+        const bool last = options.frames >= 0 && frame >= options.frames;
+        // A window's frame is read back before it is presented.
+        if (!options.screenshot.empty() && (last || g_stop.load()) && !r.saveScreenshot(options.screenshot)) {
+            engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", options.screenshot.c_str());
+            return 1;
+        }
+        surface->present();
+        next += frameTime;
+        const auto now = clock::now();
+        if (next < now - frameTime) next = now;  // far behind: start the schedule again
+        std::this_thread::sleep_until(next);
+    }
+    engine::logf(engine::LogLevel::Info, "runner: %d frames", frame);
     return 0;
 }

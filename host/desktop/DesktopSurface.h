@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+
+namespace host {
+
+struct RunnerOptions;
+
+// What a person did, in view points with the origin at the top left (as on a screen).
+struct InputEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Text, Backspace, Enter, Escape };
+    Kind kind = Kind::TouchBegan;
+    float x = 0, y = 0;
+    std::string text;  // UTF-8, for Text
+};
+
+// Where frames go: an SDL2 window with an OpenGL ES 2 context, or an offscreen EGL surface
+// when asked or when no display can be opened. Owns the renderer drawing into it.
+class DesktopSurface {
+public:
+    static std::unique_ptr<DesktopSurface> open(const RunnerOptions& options, std::string& error);
+    ~DesktopSurface();
+    DesktopSurface(const DesktopSurface&) = delete;
+    DesktopSurface& operator=(const DesktopSurface&) = delete;
+
+    bool headless() const { return m_window == nullptr; }
+    engine::Renderer& renderer() { return *m_renderer; }
+
+    // Handles the window's events, reporting the mouse (left button) as one touch and the
+    // keyboard as text; false once the window was closed.
+    bool pollEvents(const std::function<void(const InputEvent&)>& onInput);
+    // Shows the frame just drawn (windows only).
+    void present();
+
+private:
+    DesktopSurface() = default;
+    bool openWindow(const RunnerOptions& options, std::string& error);
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_mouseDown = false;
+    float m_pointScaleX = 1, m_pointScaleY = 1;  // window coordinates to view points
+    std::unique_ptr<engine::Renderer> m_renderer;
+};
+
+} // namespace host

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Runs a program with arguments and waits (bounded) for it to end. The child inherits the
+// environment (the sanitizer options of the suite included) and its output goes to the
+// test's own.
+struct ChildResult {
+    bool started = false;
+    bool finished = false;  // false: killed at the deadline
+    int exitCode = -1;      // exit status, or -1 when it died of a signal
+};
+ChildResult runChild(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 60000);
