@@ -1,5 +1,6 @@
 #include "data/EquipConfig.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "data/CfgReader.h"
@@ -157,8 +158,50 @@ EquipBase* EquipConfig::GetEquipBase(int id) const {
     return nullptr;
 }
 
+// ---- item exchange and dismantling (nothing loads these)
+
+ItemReplaceConfig::ItemReplaceConfig() : pList(xnList::Create()) {}
+ItemReplaceConfig::~ItemReplaceConfig() { FreeRecordList<ItemReplaceTag>(pList); }
+
+void ItemReplaceConfig::LoadFile(const char* path) {
+    CfgReader cfg(path);
+    for (int s = 0; cfg.SetSection(s); ++s) {
+        auto* r = new ItemReplaceTag;
+        int n = cfg.Int("costcnt", "0");
+        for (int i = 1; i <= n; ++i) r->costs.push_back({cfg.IntN("costitem%d", i, "0"), cfg.IntN("costitemcnt%d", i, "0")});
+        n = cfg.Int("getcnt", "0");
+        for (int i = 1; i <= n; ++i)
+            r->gains.push_back({cfg.IntN("getitem%d", i, "0"), cfg.IntN("getitemcnt%d", i, "0"), cfg.IntN("getper%d", i, "0")});
+        r->type = cfg.Int("type", "0");
+        pList->Add(r);
+    }
+}
+
+ItemReplaceTag* ItemReplaceConfig::GetItemReplaceTag(int i) const { return RecordAtPosition<ItemReplaceTag>(pList, i + 1); }
+
+void EquipResolveConfig::LoadFile(const char* path) {
+    CfgReader cfg(path);
+    if (!cfg.SetSection(0)) return;
+    readAttrRow(cfg, "lv", lvThreshold, LEVELS);
+    char key[16];
+    for (int m = 0; m < 4; ++m) {
+        std::snprintf(key, sizeof key, "cloth%d", m);
+        readAttrRow(cfg, key, cloth[m], LEVELS);
+        std::snprintf(key, sizeof key, "iron%d", m);
+        readAttrRow(cfg, key, iron[m], LEVELS);
+    }
+}
+
+int EquipResolveConfig::GetLvType(int level) const {
+    for (int i = 0; i < LEVELS; ++i)
+        if (level < lvThreshold[i]) return i - 1;
+    return LEVELS - 1;
+}
+
 EquipAttrConfig theEquipAttrConfig;
 EquipStarConfig theEquipStarConfig;
 EquipEatConfig theEquipEatConfig;
 EquipGroupConfig theEquipGroupConfig;
 EquipConfig theEquipConfig;
+ItemReplaceConfig theItemReplaceConfig;
+EquipResolveConfig theEquipResolveConfig;

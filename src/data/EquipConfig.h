@@ -121,3 +121,44 @@ public:
 
     xnList* pList;  // of EquipBase*
 };
+
+// One item exchange: what it costs and what it may give. Nothing loads this table.
+struct ItemReplaceTag {
+    struct Cost {
+        int item = 0;   // "costitem%d"
+        int count = 0;  // "costitemcnt%d"
+    };
+    struct Gain {
+        int item = 0;    // "getitem%d"
+        int count = 0;   // "getitemcnt%d"
+        int chance = 0;  // "getper%d"
+    };
+    std::list<Cost> costs;  // "costcnt" entries
+    std::list<Gain> gains;  // "getcnt" entries
+    int type = 0;
+};
+
+class ItemReplaceConfig : public CSingleton<ItemReplaceConfig> {
+public:
+    ItemReplaceConfig();
+    ~ItemReplaceConfig() override;
+    void LoadFile(const char* path);
+    // Record at 0-based position i, or null.
+    ItemReplaceTag* GetItemReplaceTag(int i) const;
+
+    xnList* pList;  // of ItemReplaceTag*
+};
+
+// Equipment dismantling: level thresholds and material rows. Nothing loads this table.
+class EquipResolveConfig : public CSingleton<EquipResolveConfig> {
+public:
+    static const int LEVELS = 10;
+
+    void LoadFile(const char* path);
+    // i - 1 for the first threshold i that the level is below; 9 when it reaches them all.
+    int GetLvType(int level) const;
+
+    int lvThreshold[LEVELS] = {};
+    int cloth[4][LEVELS] = {};
+    int iron[4][LEVELS] = {};
+};

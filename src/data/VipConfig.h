@@ -30,6 +30,8 @@ public:
     void LoadFile(const char* path);
     // Record of VIP level lv (1-based position); null below 1 or past the last.
     VipInfoObj* GetObjByLv(int lv) const;
+    // Number of VIP level records.
+    int GetMaxLvl() const { return pList->nCount; }
 
     xnList* pList;  // of VipInfoObj*
 };

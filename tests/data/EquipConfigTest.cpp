@@ -96,3 +96,30 @@ TEST_F(EquipConfigTest, SetsReplaceEarlierIdsAndRecordsKeepTheFirst) {
     EXPECT_EQ(bareEquip->star, 1);
     EXPECT_EQ(bareEquip->level, 1);
 }
+
+TEST_F(EquipConfigTest, ExchangeAndDismantlingTablesAnswerEmptyUntilLoaded) {
+    ItemReplaceConfig replace;
+    EquipResolveConfig resolve;
+    EXPECT_EQ(replace.GetItemReplaceTag(0), nullptr);
+    EXPECT_EQ(resolve.GetLvType(0), 9);  // every threshold 0
+    EXPECT_EQ(resolve.GetLvType(-1), -1);
+
+    replace.LoadFile("cfg/ItemReplaceCfg.txt");
+    ItemReplaceTag* r = replace.GetItemReplaceTag(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->type, 3);
+    ASSERT_EQ(r->costs.size(), 1u);
+    EXPECT_EQ(r->costs.front().count, 5);
+    ASSERT_EQ(r->gains.size(), 2u);
+    EXPECT_EQ(r->gains.front().chance, 5000);
+    EXPECT_EQ(r->gains.back().count, 0);
+    EXPECT_EQ(replace.GetItemReplaceTag(1), nullptr);
+    EXPECT_EQ(replace.GetItemReplaceTag(-1), nullptr);
+
+    resolve.LoadFile("cfg/EquipResolveCfg.txt");
+    struct Case { int level; int type; };
+    const Case cases[] = {{5, -1}, {10, 0}, {19, 0}, {25, 1}, {30, 9}, {99, 9}};  // thresholds 10|20|30, then 0s: reached
+    for (const auto& c : cases) EXPECT_EQ(resolve.GetLvType(c.level), c.type) << c.level;
+    EXPECT_EQ(resolve.cloth[0][2], 3);
+    EXPECT_EQ(resolve.iron[3][9], 16);  // eleven pieces: ten kept
+}
