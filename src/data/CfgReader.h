@@ -66,3 +66,14 @@ R* RecordAtPosition(const xnList* list, int pos) {
     if (list == nullptr || pos < 1 || pos > list->nCount) return nullptr;
     return static_cast<R*>(list->pItems[pos - 1]);
 }
+
+// First record (as type R) whose id field equals id, in list order; null when none.
+template <class R, class Id>
+R* FirstWithId(const xnList* list, Id id) {
+    if (list == nullptr) return nullptr;
+    for (int i = 0; i < list->nCount; ++i) {
+        R* r = static_cast<R*>(list->pItems[i]);
+        if (r->id == id) return r;
+    }
+    return nullptr;
+}

@@ -31,13 +31,7 @@ void EquipAttrConfig::LoadFile(const char* path) {
     }
 }
 
-EquipAttrBase* EquipAttrConfig::GetEquipAttr(int id) const {
-    for (int i = 0; i < pList->nCount; ++i) {
-        auto* a = static_cast<EquipAttrBase*>(pList->pItems[i]);
-        if (a->id == id) return a;
-    }
-    return nullptr;
-}
+EquipAttrBase* EquipAttrConfig::GetEquipAttr(int id) const { return FirstWithId<EquipAttrBase>(pList, id); }
 
 // ---- star refining
 
@@ -150,13 +144,7 @@ void EquipConfig::LoadFile(const char* path) {
     }
 }
 
-EquipBase* EquipConfig::GetEquipBase(int id) const {
-    for (int i = 0; i < pList->nCount; ++i) {
-        auto* e = static_cast<EquipBase*>(pList->pItems[i]);
-        if (e->id == id) return e;
-    }
-    return nullptr;
-}
+EquipBase* EquipConfig::GetEquipBase(int id) const { return FirstWithId<EquipBase>(pList, id); }
 
 // ---- item exchange and dismantling (nothing loads these)
 

@@ -16,12 +16,6 @@ void FaceConfig::LoadFile(const char* path) {
     }
 }
 
-FaceObj* FaceConfig::GetFace(int id) const {
-    for (int i = 0; i < pList->nCount; ++i) {
-        auto* f = static_cast<FaceObj*>(pList->pItems[i]);
-        if (f->id == id) return f;
-    }
-    return nullptr;
-}
+FaceObj* FaceConfig::GetFace(int id) const { return FirstWithId<FaceObj>(pList, id); }
 
 FaceConfig theFaceConfig;

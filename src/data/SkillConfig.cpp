@@ -121,11 +121,7 @@ void SkillConfig::LoadFileJob(const char* path) {
 
 SkillBase* SkillConfig::GetSkillBase(int id) const {
     if (id < 0 || id > 0xFFFF) return nullptr;
-    for (int i = 0; i < pList->nCount; ++i) {
-        auto* sk = static_cast<SkillBase*>(pList->pItems[i]);
-        if (sk->id == id) return sk;
-    }
-    return nullptr;
+    return FirstWithId<SkillBase>(pList, id);
 }
 
 SkillBase* SkillConfig::GetJobSkill(unsigned char job, unsigned char index) const {

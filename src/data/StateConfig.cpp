@@ -50,12 +50,6 @@ void StateConfig::LoadFile(const char* path) {
     }
 }
 
-StateBase* StateConfig::GetStateBase(unsigned short id) const {
-    for (int i = 0; i < pList->nCount; ++i) {
-        auto* st = static_cast<StateBase*>(pList->pItems[i]);
-        if (st->id == id) return st;
-    }
-    return nullptr;
-}
+StateBase* StateConfig::GetStateBase(unsigned short id) const { return FirstWithId<StateBase>(pList, id); }
 
 StateConfig theStateConfig;
