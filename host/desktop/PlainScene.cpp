@@ -1,36 +1,76 @@
 #include "PlainScene.h"
 
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 
 namespace host {
 
-namespace {
-const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
-const uint8_t kTouchMark[4] = {240, 240, 240, 255};
+ColorRect* ColorRect::create(const engine::Size& size, const engine::Color3B& color) {
+    return engine::createAutoreleased<ColorRect>(size, color);
 }
 
-void PlainScene::update(uint32_t nowMs) {
-    if (!m_started) {
-        m_started = true;
-        m_startMs = nowMs;
-    }
-    m_fill = static_cast<float>((nowMs - m_startMs) % 3000u) / 3000.0f;
+bool ColorRect::init(const engine::Size& size, const engine::Color3B& color) {
+    setContentSize(size);
+    setColor(color);
+    return true;
 }
 
-void PlainScene::draw(engine::Renderer& r) const {
-    const auto blend = engine::BlendFunc::premultiplied();
+void ColorRect::draw(engine::Renderer* renderer, const engine::AffineTransform& t) {
+    if (!renderer) return;
+    const engine::Color3B& c = getDisplayedColor();
+    const uint8_t a = getDisplayedOpacity();
+    // Premultiplied, as the renderer's default blend expects.
+    const uint8_t rgba[4] = {uint8_t(c.r * a / 255), uint8_t(c.g * a / 255), uint8_t(c.b * a / 255), a};
+    const float m[6] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+    const engine::Size& s = getContentSize();
+    renderer->addRect(m, 0, 0, s.width, s.height, 0, 0, 1, 1, rgba, nullptr, nullptr,
+                      engine::BlendFunc::premultiplied());
+}
+
+PlainScene* PlainScene::create() { return engine::createAutoreleased<PlainScene>(); }
+
+bool PlainScene::init() {
+    if (!engine::Scene::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     // Panel: the middle half of the width, the middle third of the height.
-    const float px0 = m_width / 4, px1 = m_width * 3 / 4;
-    const float py0 = m_height / 3, py1 = m_height * 2 / 3;
-    r.addRect(kIdentity, px0, py0, px1, py1, 0, 0, 1, 1, kPanel, nullptr, nullptr, blend);
-    // Bar along the panel's lower part, filling left to right.
-    const float bx0 = px0 + 16, bx1 = px1 - 16;
-    const float by0 = py0 + 16, by1 = py0 + 40;
-    if (m_fill > 0) r.addRect(kIdentity, bx0, by0, bx0 + (bx1 - bx0) * m_fill, by1, 0, 0, 1, 1, kBar, nullptr, nullptr, blend);
-    if (m_touched) {
-        const float x = m_touchX, y = m_height - m_touchY;  // world y is up
-        r.addRect(kIdentity, x - 6, y - 6, x + 6, y + 6, 0, 0, 1, 1, kTouchMark, nullptr, nullptr, blend);
-    }
+    ColorRect* panel = ColorRect::create(engine::Size(win.width / 2, win.height / 3), kPanel);
+    panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    panel->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    addChild(panel, 0);
+
+    const float barWidth = win.width / 2 - 32;
+    ColorRect* bar = ColorRect::create(engine::Size(barWidth, 24), kBar);
+    bar->setAnchorPoint(engine::Vec2(0, 0));
+    bar->setPosition(engine::Vec2(16, 16));
+    bar->setScaleX(0);
+    panel->addChild(bar, 1);
+    bar->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(3.f, 1.f, 1.f), engine::ScaleTo::create(0.f, 0.f, 1.f))));
+
+    addChild(TouchMarkLayer::create(), 2);
+    return true;
 }
+
+TouchMarkLayer* TouchMarkLayer::create() { return engine::createAutoreleased<TouchMarkLayer>(); }
+
+bool TouchMarkLayer::init() {
+    if (!engine::Layer::init()) return false;
+    m_mark = ColorRect::create(engine::Size(12, 12), PlainScene::kTouchMark);
+    m_mark->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_mark->setVisible(false);
+    addChild(m_mark);
+    setTouchEnabled(true);
+    return true;
+}
+
+bool TouchMarkLayer::onTouchBegan(engine::Touch* touch) {
+    m_mark->setPosition(touch->getLocation());
+    m_mark->setVisible(true);
+    return true;
+}
+
+void TouchMarkLayer::onTouchMoved(engine::Touch* touch) { m_mark->setPosition(touch->getLocation()); }
 
 } // namespace host

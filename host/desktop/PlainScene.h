@@ -1,38 +1,42 @@
 #pragma once
-#include <cstdint>
-
-namespace engine {
-class Renderer;
-}
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
 
 namespace host {
 
-// What the runner shows until the client's own start-up takes over: a panel in the middle
-// of the view with a bar filling once every three seconds, and the last touch marked.
-class PlainScene {
+// A node that fills its content rectangle with its displayed colour and opacity.
+class ColorRect : public engine::Node {
 public:
-    PlainScene(float width, float height) : m_width(width), m_height(height) {}
+    static ColorRect* create(const engine::Size& size, const engine::Color3B& color);
+    using engine::Node::init;
+    bool init(const engine::Size& size, const engine::Color3B& color);
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld) override;
+};
 
-    void update(uint32_t nowMs);
-    void draw(engine::Renderer& renderer) const;
-    // A touch at view points (origin top left), or none.
-    void touch(float x, float y) {
-        m_touchX = x;
-        m_touchY = y;
-        m_touched = true;
-    }
+// What the runner shows until the client's own start-up takes over: a panel in the middle
+// of the view with a bar filling once every three seconds, and a mark that follows the
+// touch (the mouse) through the touch dispatcher.
+class PlainScene : public engine::Scene {
+public:
+    static PlainScene* create();
+    bool init() override;
 
-    static constexpr uint8_t kBackground[4] = {20, 23, 36, 255};
-    static constexpr uint8_t kPanel[4] = {51, 61, 92, 255};
-    static constexpr uint8_t kBar[4] = {230, 158, 46, 255};
+    static constexpr engine::Color3B kBackground{20, 23, 36};
+    static constexpr engine::Color3B kPanel{51, 61, 92};
+    static constexpr engine::Color3B kBar{230, 158, 46};
+    static constexpr engine::Color3B kTouchMark{240, 240, 240};
+};
+
+class TouchMarkLayer : public engine::Layer {
+public:
+    static TouchMarkLayer* create();
+    bool init() override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
 
 private:
-    float m_width, m_height;
-    float m_fill = 0;  // 0..1
-    uint32_t m_startMs = 0;
-    bool m_started = false;
-    bool m_touched = false;
-    float m_touchX = 0, m_touchY = 0;
+    ColorRect* m_mark = nullptr;
 };
 
 } // namespace host

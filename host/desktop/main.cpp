@@ -12,7 +12,8 @@
 #include "DesktopSurface.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
-#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JavaVmLauncher.h"
 #include "engine/jni/JniHelper.h"
@@ -68,31 +69,41 @@ int main(int argc, char** argv) {
     }
     if (surface->headless() && options.frames < 0) options.frames = host::kDefaultHeadlessFrames;
 
-    host::PlainScene scene(static_cast<float>(options.width), static_cast<float>(options.height));
-    const uint8_t* bg = host::PlainScene::kBackground;
-    surface->renderer().setClearColor(bg[0] / 255.0f, bg[1] / 255.0f, bg[2] / 255.0f, 1.0f);
-    auto onInput = [&scene](const host::InputEvent& in) {
-        if (in.kind == host::InputEvent::Kind::TouchBegan || in.kind == host::InputEvent::Kind::TouchMoved)
-            scene.touch(in.x, in.y);
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    director->setRenderer(&surface->renderer());
+    director->setAnimationInterval(1.0 / 30.0);
+    const engine::Color3B bg = host::PlainScene::kBackground;
+    surface->renderer().setClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
+    director->runWithScene(host::PlainScene::create());
+
+    // The mouse is touch 0; view coordinates are points with the origin at the top left.
+    auto onInput = [director](const host::InputEvent& in) {
+        engine::TouchDispatcher* touches = director->getTouchDispatcher();
+        switch (in.kind) {
+        case host::InputEvent::Kind::TouchBegan: touches->handleViewTouch(engine::TouchPhase::Began, 0, in.x, in.y); break;
+        case host::InputEvent::Kind::TouchMoved: touches->handleViewTouch(engine::TouchPhase::Moved, 0, in.x, in.y); break;
+        case host::InputEvent::Kind::TouchEnded: touches->handleViewTouch(engine::TouchPhase::Ended, 0, in.x, in.y); break;
+        default: break;
+        }
     };
 
     using clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::microseconds(1000000 / 30);
+    const auto frameTime = std::chrono::microseconds(static_cast<int64_t>(director->getAnimationInterval() * 1e6));
     auto next = clock::now();
     int frame = 0;
+    int rc = 0;
     while (!g_stop.load() && (options.frames < 0 || frame < options.frames)) {
         if (!surface->pollEvents(onInput)) break;
-        scene.update(engine::Clock::tickMs());
-        engine::Renderer& r = surface->renderer();
-        r.beginFrame();
-        scene.draw(r);
-        r.endFrame();
+        director->mainLoop();
         ++frame;
         const bool last = options.frames >= 0 && frame >= options.frames;
         // A window's frame is read back before it is presented.
-        if (!options.screenshot.empty() && (last || g_stop.load()) && !r.saveScreenshot(options.screenshot)) {
+        if (!options.screenshot.empty() && (last || g_stop.load()) &&
+            !surface->renderer().saveScreenshot(options.screenshot)) {
             engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", options.screenshot.c_str());
-            return 1;
+            rc = 1;
+            break;
         }
         surface->present();
         next += frameTime;
@@ -101,5 +112,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     engine::logf(engine::LogLevel::Info, "runner: %d frames", frame);
-    return 0;
+    director->reset();  // scenes and their GL objects go before the surface does
+    director->setRenderer(nullptr);
+    return rc;
 }

@@ -31,6 +31,8 @@ TEST(RunnerTest, HeadlessRunStopsAfterItsFramesAndWritesAScreenshot) {
     // The plain scene: a panel in the middle over the background (rows top first).
     EXPECT_EQ(pixel(*img, 160, 80), (std::array<int, 4>{51, 61, 92, 255}));
     EXPECT_EQ(pixel(*img, 5, 5), (std::array<int, 4>{20, 23, 36, 255}));
+    // The bar at the panel's lower left has started to fill: the frames ran its action.
+    EXPECT_EQ(pixel(*img, 97, 109), (std::array<int, 4>{230, 158, 46, 255}));
     EXPECT_EQ(pixel(*img, 315, 195), (std::array<int, 4>{20, 23, 36, 255}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("storage")));  // the host was asked for it
 }
