@@ -3,17 +3,38 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "core/xnList.h"
 #include "core/xnNull.h"
 #include "engine/base/FileUtils.h"
 
-// Stable storage for the records: deques never move what they already hold.
+// Record storage in large blocks: one allocation per thousand records, and addresses
+// never move once handed out.
+template <typename T>
+class RecordBlocks {
+public:
+    T* add(const T& v)
+    {
+        if (m_used == kBlock || m_blocks.empty()) {
+            m_blocks.emplace_back(new T[kBlock]);
+            m_used = 0;
+        }
+        T* slot = &m_blocks.back()[m_used++];
+        *slot = v;
+        return slot;
+    }
+
+private:
+    static const size_t kBlock = 1024;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_used = 0;
+};
+
 struct xnExtstrPool {
-    std::deque<xnExtstrSection> sections;
-    std::deque<xnExtstrKey> keys;
+    RecordBlocks<xnExtstrSection> sections;
+    RecordBlocks<xnExtstrKey> keys;
 };
 
 namespace {
@@ -42,8 +63,7 @@ void parseLine(xnExtstr* ex, char* s, char* e, xnExtstrSection*& open)
                 break;
             }
         }
-        pool->sections.push_back(xnExtstrSection{xnList::Create(), name});
-        open = &pool->sections.back();
+        open = pool->sections.add(xnExtstrSection{xnList::Create(), name});
         ex->pListSection->Add(open);
         return;
     }
@@ -64,8 +84,7 @@ void parseLine(xnExtstr* ex, char* s, char* e, xnExtstrSection*& open)
     *sep = 0;
     for (char* k = sep - 1; k >= s && *k == ' '; k--)
         *k = 0;
-    pool->keys.push_back(xnExtstrKey{s, value});
-    open->pListKey->Add(&pool->keys.back());
+    open->pListKey->Add(pool->keys.add(xnExtstrKey{s, value}));
 }
 
 } // namespace
