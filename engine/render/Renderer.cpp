@@ -58,6 +58,18 @@ void Renderer::addRect(const float m[6], float x0, float y0, float x1, float y1,
     addQuad(q);
 }
 
+void Renderer::addRect(const AffineTransform& t, float x0, float y0, float x1, float y1, const float uv[8],
+                       const uint8_t rgba[4], Texture2D* texture, ShaderProgram* program, BlendFunc blend) {
+    const float m[6] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+    addRect(m, x0, y0, x1, y1, 0, 0, 1, 1, rgba, texture, program, blend);
+    if (m_commands.empty() || !m_inFrame) return;
+    QuadCommand& q = m_commands.back();
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].u = uv[i * 2];
+        q.v[i].v = uv[i * 2 + 1];
+    }
+}
+
 void Renderer::pushClip(const ClipRect& rect) {
     ClipRect r = rect;
     if (r.width < 0) { r.x += r.width; r.width = -r.width; }

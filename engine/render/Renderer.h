@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
 
@@ -41,6 +42,10 @@ public:
     // bottom left to (u1,v1) at the top right, and a node-to-world transform a b c d tx ty.
     void addRect(const float transform[6], float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                  float v1, const uint8_t rgba[4], Texture2D* texture, ShaderProgram* program, BlendFunc blend);
+    // The same with each corner's texture coordinate given (u,v pairs: bottom left,
+    // bottom right, top left, top right), for rotated and flipped pictures.
+    void addRect(const AffineTransform& m, float x0, float y0, float x1, float y1, const float uv[8],
+                 const uint8_t rgba[4], Texture2D* texture, ShaderProgram* program, BlendFunc blend);
     // Clipping: what is added until the matching pop is cut to the rectangle (intersected
     // with any outer clip). Rectangles are in world points.
     void pushClip(const ClipRect& rect);

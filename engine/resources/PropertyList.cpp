@@ -1,0 +1,132 @@
+#include "engine/resources/PropertyList.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+const PlistValue& noneValue() {
+    static const PlistValue none;
+    return none;
+}
+
+bool fromNode(const pugi::xml_node& n, PlistValue& out, int depth) {
+    if (depth > 64) return false;  // nesting this deep is not a sheet
+    std::string name = n.name();
+    out = PlistValue();
+    if (name == "dict") {
+        out.m_type = PlistValue::Type::Dict;
+        for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling()) {
+            if (std::strcmp(k.name(), "key") != 0) continue;
+            pugi::xml_node v = k.next_sibling();
+            while (v && v.type() != pugi::node_element) v = v.next_sibling();
+            if (!v) break;
+            PlistValue child;
+            if (!fromNode(v, child, depth + 1)) return false;
+            std::string key = k.child_value();
+            if (!out.m_dict.count(key)) out.m_keys.push_back(key);
+            out.m_dict[key] = std::move(child);
+            k = v;
+        }
+    } else if (name == "array") {
+        out.m_type = PlistValue::Type::Array;
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            PlistValue child;
+            if (!fromNode(c, child, depth + 1)) return false;
+            out.m_array.push_back(std::move(child));
+        }
+    } else if (name == "string" || name == "data" || name == "date") {
+        out.m_type = PlistValue::Type::String;
+        out.m_text = n.child_value();
+    } else if (name == "integer") {
+        out.m_type = PlistValue::Type::Integer;
+        out.m_text = n.child_value();
+    } else if (name == "real") {
+        out.m_type = PlistValue::Type::Real;
+        out.m_text = n.child_value();
+    } else if (name == "true" || name == "false") {
+        out.m_type = PlistValue::Type::Bool;
+        out.m_text = name;
+    }
+    return true;
+}
+
+} // namespace
+
+const PlistValue& PlistValue::operator[](const std::string& key) const {
+    auto it = m_dict.find(key);
+    return it == m_dict.end() ? noneValue() : it->second;
+}
+
+float PlistValue::asFloat(float fallback) const {
+    if (m_type == Type::Bool) return m_text == "true" ? 1.f : 0.f;
+    if (m_text.empty()) return fallback;
+    char* end = nullptr;
+    float v = std::strtof(m_text.c_str(), &end);
+    return end == m_text.c_str() ? fallback : v;
+}
+
+int PlistValue::asInt(int fallback) const {
+    if (m_type == Type::Bool) return m_text == "true" ? 1 : 0;
+    if (m_text.empty()) return fallback;
+    char* end = nullptr;
+    double v = std::strtod(m_text.c_str(), &end);
+    return end == m_text.c_str() ? fallback : int(v);
+}
+
+bool PlistValue::asBool(bool fallback) const {
+    if (m_type == Type::Bool) return m_text == "true";
+    if (m_type == Type::None) return fallback;
+    return asInt(fallback ? 1 : 0) != 0;
+}
+
+bool PlistValue::parse(const char* data, size_t size, PlistValue& out, std::string& error) {
+    out = PlistValue();
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_buffer(data, size);
+    if (!r) {
+        error = r.description();
+        return false;
+    }
+    pugi::xml_node root = doc.child("plist");
+    pugi::xml_node top = root ? root.first_child() : doc.first_child();
+    while (top && top.type() != pugi::node_element) top = top.next_sibling();
+    if (!top || !fromNode(top, out, 0) || out.type() == Type::None) {
+        error = "no property list inside";
+        out = PlistValue();
+        return false;
+    }
+    return true;
+}
+
+bool PlistValue::load(const std::string& resourceName, PlistValue& out) {
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::getInstance()->getFileData(resourceName, bytes)) {
+        logf(LogLevel::Warn, "plist %s: not found", resourceName.c_str());
+        return false;
+    }
+    std::string error;
+    if (!parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), out, error)) {
+        logf(LogLevel::Warn, "plist %s: %s", resourceName.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool parsePlistPoint(const std::string& text, float& x, float& y) {
+    return std::sscanf(text.c_str(), " { %f , %f }", &x, &y) == 2;
+}
+
+bool parsePlistRect(const std::string& text, float& x, float& y, float& w, float& h) {
+    return std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) == 4;
+}
+
+} // namespace engine
