@@ -1,0 +1,90 @@
+#include "net/PacketCenter.h"
+
+#include <algorithm>
+
+#include "engine/base/Clock.h"
+#include "net/PacketListener.h"
+#include "net/ZPacket.h"
+
+namespace {
+// Listeners may be built or destroyed by static objects in other files, before the center
+// exists or after it is gone; they are then simply not recorded. Constant-initialised.
+bool s_centerAlive = false;
+}  // namespace
+
+PacketCenter g_packetCenter;
+
+PacketCenter::PacketCenter() {
+    s_centerAlive = true;
+}
+
+PacketCenter::~PacketCenter() {
+    DisConnectServer();
+    m_socket.Stop();
+    m_listeners.clear();
+    s_centerAlive = false;
+}
+
+void PacketCenter::Start() {
+    m_socket.Start();
+}
+
+void PacketCenter::Stop() {
+    m_socket.Stop();
+    byLink = 0;
+}
+
+int PacketCenter::ConnectServer(const char* host, int port) {
+    return m_socket.Connect(host, port);
+}
+
+void PacketCenter::DisConnectServer() {
+    byLink = 0;
+    m_socket.DisConnect();
+}
+
+int PacketCenter::Update() {
+    int state = m_socket.GetState();
+    if (byLink && state <= 0) {
+        byLink = 0;
+        return 0;
+    }
+    if (state > 0) byLink = 1;
+    if (byLink != 1) return 1;
+    m_socket.Filp();
+    while (ZPacket* packet = m_socket.GetPacket()) {
+        PacketProcess(packet);
+        ZPacket::Free(packet);
+    }
+    return 1;
+}
+
+int PacketCenter::PacketProcess(ZPacket* packet) {
+    if (byLink != 1 || !packet) return 0;
+    uint32_t now = engine::Clock::tickMs();
+    if (packet->byGroup == kMapGroup)
+        dwLastMapRecvTick = now;
+    else
+        dwLastRecvTick = now;
+    // Indexed walk re-reading the size: listeners may join or leave during dispatch.
+    for (size_t i = 0; i < m_listeners.size(); ++i) {
+        if (m_listeners[i]->PacketProcess(packet)) return 1;
+    }
+    return 0;
+}
+
+void PacketCenter::AddListener(PacketListener* listener) {
+    if (!s_centerAlive || !listener) return;
+    m_listeners.push_back(listener);
+}
+
+void PacketCenter::RemoveListener(PacketListener* listener) {
+    if (!s_centerAlive) return;
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end()) m_listeners.erase(it);
+}
+
+int PacketCenter::ListenerIndex(const PacketListener* listener) const {
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    return it == m_listeners.end() ? -1 : int(it - m_listeners.begin());
+}

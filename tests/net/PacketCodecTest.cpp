@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "login/AccountPacket.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+
+TEST(PacketReaderTest, ReadsLittleEndianFieldsInsideThePayload) {
+    const uint8_t data[] = {0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF};
+    PacketReader reader(data, sizeof data);
+    EXPECT_EQ(reader.U8(0), 0x01);
+    EXPECT_EQ(reader.U16(1), 0x1234);
+    EXPECT_EQ(reader.U32(3), 0x12345678u);
+    EXPECT_EQ(reader.I8(7), -1);
+    EXPECT_FALSE(reader.IsShort());
+}
+
+TEST(PacketReaderTest, ReadPastTheEndYieldsZeroAndMarksShort) {
+    const uint8_t data[] = {1, 2, 3};
+    struct Case { const char* what; size_t offset; int width; };
+    const Case cases[] = {{"u8 at end", 3, 1}, {"u16 straddling", 2, 2}, {"u32 straddling", 1, 4},
+                          {"huge offset", size_t(-2), 4}};
+    for (const Case& c : cases) {
+        PacketReader reader(data, sizeof data);
+        uint32_t value = c.width == 1 ? reader.U8(c.offset) : c.width == 2 ? reader.U16(c.offset) : reader.U32(c.offset);
+        EXPECT_EQ(value, 0u) << c.what;
+        EXPECT_TRUE(reader.IsShort()) << c.what;
+    }
+    PacketReader reader(data, sizeof data);
+    EXPECT_EQ(reader.Bytes(1, 3), nullptr);
+    EXPECT_TRUE(reader.IsShort());
+}
+
+TEST(PacketReaderTest, FixedTextsStopAtZeroStayInTheirFieldAndKeepWholeCharacters) {
+    // "ab" then zero padding; then a full 4-byte field without a terminator whose last byte
+    // starts a double-byte character; then a tail text.
+    const uint8_t data[] = {'a', 'b', 0, 0, 'x', 'y', 'z', 0xB0, 'h', 'i', 0, 'q'};
+    PacketReader reader(data, sizeof data);
+    EXPECT_EQ(reader.Text(0, 4), "ab");
+    EXPECT_EQ(reader.Text(4, 4), "xyz");
+    EXPECT_EQ(reader.TailText(8), "hi");
+    EXPECT_EQ(reader.TailText(11), "q");
+    EXPECT_EQ(reader.TailText(12), "");
+    EXPECT_FALSE(reader.IsShort());
+    EXPECT_EQ(reader.Text(10, 4), "");  // field runs past the payload
+    EXPECT_TRUE(reader.IsShort());
+
+    PacketReader copy(data, sizeof data);
+    char small[3];
+    EXPECT_TRUE(copy.CopyText(4, 4, small, sizeof small));
+    EXPECT_STREQ(small, "xy");
+    const uint8_t gbk[] = {0xC4, 0xE3, 0xBA, 0xC3};  // two double-byte characters
+    PacketReader wide(gbk, sizeof gbk);
+    char three[4];
+    EXPECT_TRUE(wide.CopyText(0, 4, three, sizeof three));
+    EXPECT_EQ(std::strlen(three), 2u);  // never half a character
+}
+
+TEST(PacketReaderTest, ReadsThePayloadOfAPacket) {
+    PacketWriter writer(7, 9, 6);
+    writer.PutU16(0, 0xBEEF);
+    writer.PutU32(2, 42);
+    PacketReader reader(writer.Packet());
+    EXPECT_EQ(reader.Size(), 6u);
+    EXPECT_EQ(reader.U16(0), 0xBEEF);
+    EXPECT_EQ(reader.U32(2), 42u);
+    EXPECT_EQ(reader.U8(6), 0);
+    EXPECT_TRUE(reader.IsShort());
+}
+
+TEST(PacketWriterTest, WritesHeaderAndIgnoresFieldsOutsideThePayload) {
+    PacketWriter writer(50, 79, 4);
+    writer.PutU32(0, 0x01020304);
+    writer.PutU32(2, 0xFFFFFFFF);  // would run past the payload
+    writer.PutText(3, 4, "abc");
+    const std::vector<uint8_t> expected = {0x12, 0x34, 4, 0, 0, 0, 0, 0, 50, 79, 4, 3, 2, 1};
+    ASSERT_EQ(writer.TotalSize(), expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(writer.Bytes(), writer.Bytes() + writer.TotalSize()), expected);
+}
+
+TEST(PacketWriterTest, TextsAreCutToTheirFieldOnCharacterBoundaries) {
+    PacketWriter writer(1, 1, 12);
+    writer.PutText(0, 4, "abcdef");                 // 3 bytes and the terminator
+    writer.PutText(4, 4, "\xC4\xE3\xBA\xC3");        // 3 bytes allowed: only the first character fits
+    writer.PutText(8, 4, "wxyz", 4);                // a field that may be filled completely
+    const uint8_t* p = writer.Packet()->data;
+    EXPECT_EQ(std::memcmp(p, "abc\0", 4), 0);
+    EXPECT_EQ(std::memcmp(p + 4, "\xC4\xE3\0\0", 4), 0);
+    EXPECT_EQ(std::memcmp(p + 8, "wxyz", 4), 0);
+}
+
+TEST(AccountPacketTest, GameLoginLayout) {
+    PacketWriter login = AccountPacket::GameLogin("account-name-longer-than-twenty", "password-too-long-here", 0,
+                                                  "0123456789012345678901234567890123", 42);
+    ZPacket* packet = login.Packet();
+    ASSERT_EQ(packet->wSize, 171);
+    EXPECT_EQ(packet->byGroup, 1);
+    EXPECT_EQ(packet->byCmd, 1);
+    PacketReader reader(packet);
+    EXPECT_EQ(reader.Text(0, 20), "account-name-longer");  // 19 bytes, terminated
+    EXPECT_EQ(reader.Text(20, 16), "password-too-lo");
+    EXPECT_EQ(reader.U8(36), 0);
+    EXPECT_EQ(reader.U8(37), 1);
+    EXPECT_EQ(reader.Text(38, 32), "012345678901234567890123456789");  // at most 30 bytes
+    EXPECT_EQ(reader.U8(70), 42);
+    for (size_t i = 71; i < 171; ++i) ASSERT_EQ(reader.U8(i), 0) << i;
+}
+
+TEST(AccountPacketTest, EnterGameLayoutAndNullAccount) {
+    PacketWriter enter = AccountPacket::EnterGame(0xA1B2C3D4);
+    const std::vector<uint8_t> payload(enter.Bytes() + 10, enter.Bytes() + enter.TotalSize());
+    EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1}));
+
+    PacketWriter login = AccountPacket::GameLogin(nullptr, nullptr, 1, nullptr, 0);
+    PacketReader reader(login.Packet());
+    EXPECT_EQ(reader.Text(0, 20), "");
+    EXPECT_EQ(reader.U8(36), 1);
+}

@@ -1,0 +1,262 @@
+#include "support/FakeGameServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/SocketManager.h"
+#include "net/ZPacket.h"
+
+FakeGameServer::FakeGameServer(std::string greeting)
+    : m_greeting(greeting.empty() ? std::string(SocketManager::kDefaultGreeting) : std::move(greeting)) {}
+
+FakeGameServer::~FakeGameServer() {
+    Stop();
+}
+
+bool FakeGameServer::Start() {
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0) return false;
+    int on = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 8) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        return false;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_stop = false;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void FakeGameServer::Stop() {
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_ioLock);
+            m_stop = true;
+        }
+        uint64_t one = 1;
+        ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+        (void)ignored;
+        m_thread.join();
+    }
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    for (Client& client : m_clients) ::close(client.fd);
+    m_clients.clear();
+    if (m_listenFd >= 0) ::close(m_listenFd);
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
+    m_listenFd = m_wakeFd = -1;
+}
+
+void FakeGameServer::OnConnect(ConnectHook hook) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_onConnect = std::move(hook);
+}
+
+void FakeGameServer::OnRequest(RequestHook hook) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_onRequest = std::move(hook);
+}
+
+std::vector<uint8_t> FakeGameServer::Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE, 0);
+    bytes[0] = ZPACKET_MARK1;
+    bytes[1] = ZPACKET_MARK2;
+    bytes[2] = uint8_t(payload.size());
+    bytes[3] = uint8_t(payload.size() >> 8);
+    bytes[8] = group;
+    bytes[9] = cmd;
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+bool FakeGameServer::Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    return SendBytes(Frame(group, cmd, payload));
+}
+
+bool FakeGameServer::SendBytes(const std::vector<uint8_t>& bytes, size_t chunk) {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    const Client* target = nullptr;
+    for (const Client& client : m_clients)
+        if (client.greeted) target = &client;
+    if (!target) return false;
+    if (chunk == 0) chunk = bytes.size();
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        size_t piece = std::min(chunk, bytes.size() - sent);
+        size_t done = 0;
+        while (done < piece) {
+            ssize_t n = ::send(target->fd, bytes.data() + sent + done, piece - done, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
+        sent += piece;
+    }
+    return true;
+}
+
+void FakeGameServer::DropClient() {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    if (!m_clients.empty()) ::shutdown(m_clients.back().fd, SHUT_RDWR);
+}
+
+void FakeGameServer::Run() {
+    std::vector<pollfd> fds;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_ioLock);
+            if (m_stop) return;
+            fds.clear();
+            fds.push_back({m_wakeFd, POLLIN, 0});
+            fds.push_back({m_listenFd, POLLIN, 0});
+            for (const Client& client : m_clients) fds.push_back({client.fd, POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) continue;  // stop requested: checked at the top
+        // Clients are only added or removed on this thread, so indexes stay valid here.
+        for (size_t i = fds.size(); i-- > 2;) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            size_t index = i - 2;
+            if (!Read(m_clients[index])) CloseClient(index);
+        }
+        if (fds[1].revents & POLLIN) Accept();
+    }
+}
+
+void FakeGameServer::Accept() {
+    int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    {
+        std::lock_guard<std::mutex> lock(m_ioLock);
+        m_clients.push_back(Client{fd, ++m_nextId, false, {}});
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_live;
+    m_changed.notify_all();
+}
+
+bool FakeGameServer::Read(Client& client) {
+    uint8_t chunk[4096];
+    ssize_t n = ::recv(client.fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    client.buffer.insert(client.buffer.end(), chunk, chunk + n);
+    if (!client.greeted) {
+        if (client.buffer.size() < 4) return true;
+        if (std::memcmp(client.buffer.data(), m_greeting.data(), 4) != 0) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            ++m_badGreetings;
+            m_changed.notify_all();
+            return false;
+        }
+        client.buffer.erase(client.buffer.begin(), client.buffer.begin() + 4);
+        {
+            std::lock_guard<std::mutex> lock(m_ioLock);
+            client.greeted = true;
+        }
+        ConnectHook hook;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            ++m_connections;
+            hook = m_onConnect;
+            m_changed.notify_all();
+        }
+        if (hook) hook(*this, client.id);
+    }
+    size_t pos = 0;
+    while (client.buffer.size() - pos >= ZPACKET_HEAD_SIZE) {
+        const uint8_t* head = client.buffer.data() + pos;
+        size_t total = ZPACKET_HEAD_SIZE + ZPacketDeclaredSize(head);
+        if (client.buffer.size() - pos < total) break;
+        Request request{client.id, head[8], head[9],
+                        std::vector<uint8_t>(head + ZPACKET_HEAD_SIZE, head + total),
+                        std::vector<uint8_t>(head, head + total)};
+        pos += total;
+        RequestHook hook;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_requests.push_back(request);
+            hook = m_onRequest;
+            m_changed.notify_all();
+        }
+        if (hook) hook(*this, request);
+    }
+    client.buffer.erase(client.buffer.begin(), client.buffer.begin() + long(pos));
+    return true;
+}
+
+void FakeGameServer::CloseClient(size_t index) {
+    {
+        std::lock_guard<std::mutex> lock(m_ioLock);
+        ::close(m_clients[index].fd);
+        m_clients.erase(m_clients.begin() + long(index));
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    --m_live;
+    m_changed.notify_all();
+}
+
+std::vector<FakeGameServer::Request> FakeGameServer::Requests() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests;
+}
+
+size_t FakeGameServer::RequestCount() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests.size();
+}
+
+int FakeGameServer::Connections() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_connections;
+}
+
+int FakeGameServer::BadGreetings() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_badGreetings;
+}
+
+int FakeGameServer::LiveClients() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_live;
+}
+
+template <class Pred>
+bool FakeGameServer::WaitFor(int timeoutMs, Pred pred) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), pred);
+}
+
+bool FakeGameServer::WaitForRequests(size_t count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_requests.size() >= count; });
+}
+
+bool FakeGameServer::WaitForConnections(int count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_connections >= count; });
+}
+
+bool FakeGameServer::WaitForBadGreetings(int count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_badGreetings >= count; });
+}
+
+bool FakeGameServer::WaitForLiveClients(int count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_live == count; });
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A game server on 127.0.0.1 (ephemeral port) for tests and benchmarks: checks the
+// greeting of every connection, frames the client's packets, records every request and
+// sends scripted packets to the newest connection. Waits are bounded condition waits.
+class FakeGameServer {
+public:
+    struct Request {
+        int connection;               // 1 for the first accepted connection, 2 for the next...
+        uint8_t group;
+        uint8_t cmd;
+        std::vector<uint8_t> payload;
+        std::vector<uint8_t> raw;     // header and payload as they came on the wire
+    };
+    using ConnectHook = std::function<void(FakeGameServer&, int connection)>;
+    using RequestHook = std::function<void(FakeGameServer&, const Request&)>;
+
+    static constexpr int kWaitMs = 5000;
+
+    explicit FakeGameServer(std::string greeting = "");  // "" = the client's default greeting
+    ~FakeGameServer();
+    FakeGameServer(const FakeGameServer&) = delete;
+    FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    bool Start();
+    void Stop();
+    uint16_t Port() const { return m_port; }
+
+    // Hooks run on the server thread: after a good greeting, after each recorded request.
+    void OnConnect(ConnectHook hook);
+    void OnRequest(RequestHook hook);
+
+    static std::vector<uint8_t> Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
+    // To the newest live connection; false when there is none or the write failed.
+    bool Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
+    // Raw bytes; chunk > 0 writes them in pieces of that size, one write each.
+    bool SendBytes(const std::vector<uint8_t>& bytes, size_t chunk = 0);
+    // Closes the newest connection (the client sees the end of the stream).
+    void DropClient();
+
+    std::vector<Request> Requests();
+    size_t RequestCount();
+    int Connections();   // connections with a good greeting
+    int BadGreetings();  // connections closed for a wrong greeting
+    int LiveClients();
+
+    bool WaitForRequests(size_t count, int timeoutMs = kWaitMs);
+    bool WaitForConnections(int count, int timeoutMs = kWaitMs);
+    bool WaitForBadGreetings(int count, int timeoutMs = kWaitMs);
+    bool WaitForLiveClients(int count, int timeoutMs = kWaitMs);
+
+private:
+    struct Client {
+        int fd;
+        int id;
+        bool greeted;
+        std::vector<uint8_t> buffer;
+    };
+
+    void Run();
+    void Accept();
+    // False when the client is to be closed.
+    bool Read(Client& client);
+    void CloseClient(size_t index);
+    template <class Pred> bool WaitFor(int timeoutMs, Pred pred);
+
+    std::string m_greeting;
+    int m_listenFd = -1;
+    int m_wakeFd = -1;
+    uint16_t m_port = 0;
+    std::thread m_thread;
+    bool m_stop = false;
+
+    std::mutex m_ioLock;          // the client list and every write or close of a client
+    std::vector<Client> m_clients;
+    int m_nextId = 0;
+
+    std::mutex m_lock;            // records, counters, hooks
+    std::condition_variable m_changed;
+    std::vector<Request> m_requests;
+    int m_connections = 0;
+    int m_badGreetings = 0;
+    int m_live = 0;
+    ConnectHook m_onConnect;
+    RequestHook m_onRequest;
+};
