@@ -44,3 +44,19 @@ void CfgDayTime(const char* text, int& hour, int& minute)
     if (text)
         sscanf(text, "%d:%d", &hour, &minute);
 }
+
+void CfgReadPetAttr(xnExtstr* ini, PetAttrSet& a)
+{
+    a.hp = CfgInt(ini, "hp", "100");
+    a.mp = CfgInt(ini, "mp", "100");
+    a.ad = CfgInt(ini, "ad", "100");
+    a.dd = CfgInt(ini, "dd", "100");
+    a.ap = CfgInt(ini, "ap", "100");
+    a.dp = CfgInt(ini, "dp", "100");
+    a.hpup = CfgInt(ini, "hpup", "1");
+    a.mpup = CfgInt(ini, "mpup", "1");
+    a.adup = CfgInt(ini, "adup", "1");
+    a.ddup = CfgInt(ini, "ddup", "1");
+    a.apup = CfgInt(ini, "apup", "1");
+    a.dpup = CfgInt(ini, "dpup", "1");
+}

@@ -61,6 +61,15 @@ inline std::string CfgCutNote(const std::string& text)
     return p == std::string::npos ? text : text.substr(0, p);
 }
 
+// Base attributes at level 1 and their growth per level, as pets and mounts list them:
+// HP, MP, physical attack, physical defence, magic attack, magic defence.
+struct PetAttrSet {
+    int hp, mp, ad, dd, ap, dp;
+    int hpup, mpup, adup, ddup, apup, dpup;
+};
+// Reads "hp" .. "dp" (default 100) and "hpup" .. "dpup" (default 1).
+void CfgReadPetAttr(xnExtstr* ini, PetAttrSet& attr);
+
 // A description field: cut at "//", spaces and tabs removed.
 std::string CfgDesc(xnExtstr* ini, const char* key, const char* def);
 

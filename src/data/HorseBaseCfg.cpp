@@ -33,18 +33,7 @@ void HorseBaseCfg::LoadFile(const char* path)
         HorseBasic* h = new HorseBasic();
         h->id = atoi(ini->szSection);
         h->name = CfgCutNote(CfgStr(ini, "name", "\xd7\xf8\xc6\xef"));
-        h->hp = CfgInt(ini, "hp", "100");
-        h->mp = CfgInt(ini, "mp", "100");
-        h->ad = CfgInt(ini, "ad", "100");
-        h->dd = CfgInt(ini, "dd", "100");
-        h->ap = CfgInt(ini, "ap", "100");
-        h->dp = CfgInt(ini, "dp", "100");
-        h->hpup = CfgInt(ini, "hpup", "1");
-        h->mpup = CfgInt(ini, "mpup", "1");
-        h->adup = CfgInt(ini, "adup", "1");
-        h->ddup = CfgInt(ini, "ddup", "1");
-        h->apup = CfgInt(ini, "apup", "1");
-        h->dpup = CfgInt(ini, "dpup", "1");
+        CfgReadPetAttr(ini, *h);
         h->quality = (unsigned char)CfgInt(ini, "quality", "0");
         std::vector<int> skins = CfgIntList(CfgStr(ini, "skin", "1000"), '|');
         for (int s = 0; s < HORSE_SKIN_STAGES; s++)

@@ -3,18 +3,16 @@
 #include <vector>
 
 #include "data/CSingleton.h"
+#include "data/CfgRead.h"
 
 struct xnList;
 
 enum { HORSE_SKIN_STAGES = 4 };
 
-struct HorseBasic {
+// hp .. dpup of PetAttrSet: attributes at level 1 and growth per level.
+struct HorseBasic : PetAttrSet {
     std::string name;
     int id;
-    // Attributes at level 1 and growth per level: HP, MP, physical attack, physical
-    // defence, magic attack, magic defence.
-    int hp, mp, ad, dd, ap, dp;
-    int hpup, mpup, adup, ddup, apup, dpup;
     unsigned char quality;
     unsigned char lvlimit; // highest level
     int speed;

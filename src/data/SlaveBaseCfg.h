@@ -4,19 +4,17 @@
 #include <vector>
 
 #include "data/CSingleton.h"
+#include "data/CfgRead.h"
 
 struct xnList;
 
 // An evolution consumes at most this many pets (one per position).
 enum { SLAVE_EXCHANGE_SLOTS = 8, SLAVE_STRENGTHEN_MAX = 300, SLAVE_STRENGTHEN_ITEM = 20004 };
 
-struct SlaveBasic {
+// hp .. dpup of PetAttrSet: base attributes and growth, in the pet attribute order.
+struct SlaveBasic : PetAttrSet {
     std::string name;
     int id;
-    // Base attributes at level 1 and their growth per level, in the pet attribute order
-    // (HP, MP, physical attack, physical defence, magic attack, magic defence).
-    int hp, mp, ad, dd, ap, dp;
-    int hpup, mpup, adup, ddup, apup, dpup;
     unsigned char quality;
     int skill;
     int skin;
