@@ -8,6 +8,7 @@
 
 #include "core/xnList.h"
 #include "engine/base/FileUtils.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 xnList* s_pListSprCache = xnList::Create();
 
@@ -42,4 +43,15 @@ bool gfun_CheckSprCache(const char* path, bool remember)
         return false;
     struct stat st;
     return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void gFun_ClearSpriteCache()
+{
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    while (s_pListSprCache->nCount > 0) {
+        char* path = static_cast<char*>(s_pListSprCache->Delete(0));
+        if (path)
+            frames->removeSpriteFramesFromFile(path);
+        std::free(path);
+    }
 }
