@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/TextConvert.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -129,7 +130,29 @@ bool expandDescOnce(const std::string& text, int value, const char* suffix, int 
     return true;
 }
 
+int playerLevel() { return pChar ? pChar->level : 0; }
+
+// The record's name field is not trusted to hold its NUL.
+std::string roleName()
+{
+    if (!pChar)
+        return std::string();
+    return std::string(pChar->name, strnlen(pChar->name, sizeof(pChar->name)));
+}
+
 } // namespace
+
+int gfun_ReplaceTxtName(const char* text, char* out)
+{
+    return gfun_ReplaceTxtName(text, out, roleName().c_str());
+}
+
+int GetValByChar(int value, char letter, char next) { return GetValByChar(value, letter, next, playerLevel()); }
+
+int AnalyDesc(const char* text, int value, const char* suffix, char* out)
+{
+    return AnalyDesc(text, value, suffix, out, playerLevel());
+}
 
 int gfun_ReplaceTxtName(const char* text, char* out, const char* roleName)
 {

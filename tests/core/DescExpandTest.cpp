@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/DescExpand.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -108,4 +110,32 @@ TEST(DescExpand, LongResultsStayInTheBufferOnACharacterBoundary)
     Out loop;
     EXPECT_EQ(AnalyDesc("$1$", 0, "$1$", loop.buf, 1), 1);
     EXPECT_LT(std::string(loop.buf).size(), size_t(DESC_OUT_SIZE));
+}
+
+TEST(DescExpand, PlayerRecordGivesNameAndLevel)
+{
+    ASSERT_EQ(pChar, nullptr);
+    Out none;
+    EXPECT_EQ(gfun_ReplaceTxtName("[$playername$]", none.buf), 1);
+    EXPECT_STREQ(none.buf, "[]");
+    EXPECT_EQ(GetValByChar(0, 'L', 0), 0);
+
+    UserData player;
+    pChar = &player;
+    player.level = 30;
+    std::memcpy(player.name, kName, sizeof(kName));
+    Out named;
+    EXPECT_EQ(gfun_ReplaceTxtName("[$playername$]", named.buf), 1);
+    EXPECT_EQ(std::string(named.buf), std::string("[") + kName + "]");
+    Out expr;
+    EXPECT_EQ(AnalyDesc("$L*2+5$", 0, "", expr.buf), 1);
+    EXPECT_STREQ(expr.buf, "65");
+    EXPECT_EQ(GetValByChar(0, 'l', '!'), 465);
+
+    // A name that fills its whole field is still read only within the field.
+    std::memset(player.name, 'n', sizeof(player.name));
+    Out full;
+    EXPECT_EQ(gfun_ReplaceTxtName("$playername$", full.buf), 1);
+    EXPECT_EQ(std::string(full.buf), std::string(sizeof(player.name), 'n'));
+    pChar = nullptr;
 }
