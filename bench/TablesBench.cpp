@@ -15,6 +15,7 @@
 #include "data/GameAwardConfig.h"
 #include "data/ItemConfig.h"
 #include "data/MakeSkillConfig.h"
+#include "data/MallConfig.h"
 #include "data/QuestCfg.h"
 #include "data/SkillConfig.h"
 #include "data/StateConfig.h"
@@ -121,6 +122,8 @@ struct FreshTables {
     EquipConfig equip;
     EquipStarConfig star;
     EquipEatConfig eat;
+    MallConfig mall;
+    ShopConfig shop;
     QuestCfg quest;
     VipConfig vip;
     GameAwardConfig award;

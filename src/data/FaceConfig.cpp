@@ -1,6 +1,9 @@
 #include "data/FaceConfig.h"
 
+#include <cstdio>
+
 #include "data/CfgReader.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 FaceConfig::FaceConfig() : pList(xnList::Create()) {}
 FaceConfig::~FaceConfig() { FreeRecordList<FaceObj>(pList); }
@@ -13,6 +16,9 @@ void FaceConfig::LoadFile(const char* path) {
         f->frames = cfg.Int("fram", "4");
         f->speed = cfg.Int("speed", "250");
         pList->Add(f);
+        char sheet[64];
+        std::snprintf(sheet, sizeof sheet, "icon/face/%d/1.plist", f->id);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 }
 

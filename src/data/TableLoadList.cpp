@@ -8,6 +8,7 @@
 #include "data/GameAwardConfig.h"
 #include "data/ItemConfig.h"
 #include "data/MakeSkillConfig.h"
+#include "data/MallConfig.h"
 #include "data/QuestCfg.h"
 #include "data/SkillConfig.h"
 #include "data/StateConfig.h"
@@ -38,6 +39,8 @@ std::vector<TableLoadStep> sortedSteps() {
         {5, "cfg/EquipConfig.txt", &LoadTableStep<EquipConfig, &EquipConfig::LoadFile>},
         {12, "cfg/EquipStarCfg.txt", &LoadTableStep<EquipStarConfig, &EquipStarConfig::LoadFile>},
         {13, "cfg/EquipAbsorbCfg.txt", &LoadTableStep<EquipEatConfig, &EquipEatConfig::LoadFile>},
+        {19, "cfg/mallCfg.txt", &LoadTableStep<MallConfig, &MallConfig::LoadFile>},
+        {20, "cfg/shopCfg.txt", &LoadTableStep<ShopConfig, &ShopConfig::LoadFile>},
         {21, "cfg/questcfg.txt", &LoadTableStep<QuestCfg, &QuestCfg::LoadFile>},
         {26, "cfg/VipConfig.txt", &LoadTableStep<VipConfig, &VipConfig::LoadFile>},
         {31, "cfg/GameAwardCfg.txt", &LoadTableStep<GameAwardConfig, &GameAwardConfig::LoadFile>},

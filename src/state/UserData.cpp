@@ -8,12 +8,13 @@
 #include "net/PacketReader.h"
 #include "net/ReconnectModel.h"
 #include "net/ZPacket.h"
+#include "state/ItemCenter.h"
 
 UserData* pChar = nullptr;
 
-UserData::UserData() = default;
+UserData::UserData() : itemCenter(new ItemCenter) {}
 
-UserData::~UserData() = default;
+UserData::~UserData() { delete itemCenter; }
 
 int UserData::PacketProcess(ZPacket* packet) {
     if (!packet) return 0;

@@ -3,6 +3,8 @@
 
 #include "net/PacketListener.h"
 
+class ItemCenter;
+
 // The player record: the signed-in role's own values, and the first packet listener of
 // the player state. One instance, `pChar`, created by the first scene that needs it.
 class UserData : public PacketListener {
@@ -13,6 +15,8 @@ public:
     int PacketProcess(ZPacket* packet) override;
     // Group 1 commands of the record: 6 (the role entered the game) and the kicks 14, 20, 26.
     bool AccountPacketProcess(ZPacket* packet);
+
+    ItemCenter* itemCenter;   // items and the item mall's goods; owned
 
     uint32_t money = 0;       // gold
     uint8_t level = 1;

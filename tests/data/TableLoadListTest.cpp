@@ -7,6 +7,7 @@
 #include "data/GameAwardConfig.h"
 #include "data/ItemConfig.h"
 #include "data/MakeSkillConfig.h"
+#include "data/MallConfig.h"
 #include "data/QuestCfg.h"
 #include "data/SkillConfig.h"
 #include "data/StateConfig.h"
@@ -30,6 +31,8 @@ TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
     EXPECT_NE(CSingleton<EquipEatConfig>::GetInstance()->GetEquipEat(1), nullptr);
     EXPECT_NE(CSingleton<EquipAttrConfig>::GetInstance()->GetEquipAttr(1), nullptr);
     EXPECT_NE(CSingleton<EquipGroupConfig>::GetInstance()->GetItem(1), nullptr);
+    EXPECT_GE(CSingleton<MallConfig>::GetInstance()->pList->nCount, 1);
+    EXPECT_NE(CSingleton<ShopConfig>::GetInstance()->GetCfg(0), nullptr);
     EXPECT_NE(CSingleton<QuestCfg>::GetInstance()->GetQuestByID(1), nullptr);
     EXPECT_NE(CSingleton<VipConfig>::GetInstance()->GetObjByLv(1), nullptr);
     EXPECT_NE(CSingleton<VipAwardConfig>::GetInstance()->GetObjByVipLv(1), nullptr);
