@@ -1,5 +1,7 @@
 #include "windows/hud/MainMenu.h"
 
+#include "net/PacketWriter.h"
+#include "state/UserData.h"
 #include "windows/hud/MyMessageBox.h"
 
 MainMenu* pMainMenu = nullptr;
@@ -12,6 +14,8 @@ MainMenu::~MainMenu() {
 }
 
 void MainMenu::IBtnDefaulEvent(int nValue) {
-    // Needs the player record's packet sender, which the network layer brings.
-    (void)nValue;
+    if (!pChar) return;
+    PacketWriter w(50, 115, 4);
+    w.PutU32(0, static_cast<uint32_t>(nValue));
+    pChar->SendPacket(w.Packet());
 }
