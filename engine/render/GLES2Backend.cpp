@@ -363,6 +363,10 @@ std::unique_ptr<Image> GLES2Backend::readFrame() {
     return Image::fromPixels(m_width, m_height, PixelFormat::RGBA8888, std::move(flipped), true);
 }
 
+void GLES2Backend::finish() {
+    if (makeCurrent()) glFinish();
+}
+
 void GLES2Backend::releaseTexture(uint32_t name) {
     if (makeCurrent()) {
         GLuint n = name;

@@ -36,6 +36,8 @@ public:
     // Call after the context was lost and a new one is current: every GPU name is forgotten
     // and textures upload again on their next use (see TextureCache::reloadAllTextures).
     void contextRecreated();
+    // Blocks until the GPU has finished every command issued (benchmarks, screenshots).
+    void finish();
     // Draw calls issued in the last frame.
     int drawCalls() const { return m_drawCalls; }
     const std::string& rendererName() const { return m_rendererName; }
