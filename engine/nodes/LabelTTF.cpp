@@ -1,0 +1,95 @@
+#include "engine/nodes/LabelTTF.h"
+
+#include <cmath>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+LabelTTF* LabelTTF::create() { return createAutoreleased<LabelTTF>(); }
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, HAlign h, VAlign v) {
+    return createAutoreleased<LabelTTF>(text, fontName, fontSize, dimensions, h, v);
+}
+
+bool LabelTTF::init() {
+    if (!Sprite::init()) return false;
+    rebuild();
+    return true;
+}
+
+bool LabelTTF::init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                    HAlign h, VAlign v) {
+    if (!Sprite::init()) return false;
+    m_text = text;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    m_dimensions = dimensions;
+    m_hAlign = h;
+    m_vAlign = v;
+    rebuild();
+    return true;
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    rebuild();
+}
+
+void LabelTTF::setFontName(const std::string& name) {
+    if (name == m_fontName) return;
+    m_fontName = name;
+    rebuild();
+}
+
+void LabelTTF::setFontSize(float size) {
+    if (size == m_fontSize) return;
+    m_fontSize = size;
+    rebuild();
+}
+
+void LabelTTF::setDimensions(const Size& dimensions) {
+    if (dimensions == m_dimensions) return;
+    m_dimensions = dimensions;
+    rebuild();
+}
+
+void LabelTTF::setHorizontalAlignment(HAlign h) {
+    if (h == m_hAlign) return;
+    m_hAlign = h;
+    rebuild();
+}
+
+void LabelTTF::setVerticalAlignment(VAlign v) {
+    if (v == m_vAlign) return;
+    m_vAlign = v;
+    rebuild();
+}
+
+void LabelTTF::rebuild() {
+    m_lines = 0;
+    std::shared_ptr<TrueTypeFont> font = TrueTypeFont::get(m_fontName, int(std::lround(m_fontSize)));
+    const int fixedW = int(std::ceil(m_dimensions.width)), fixedH = int(std::ceil(m_dimensions.height));
+    TrueTypeFont::Layout layout;
+    if (font && !m_text.empty()) layout = font->layout(m_text, fixedW);
+    m_lines = layout.lines.size();
+    const int w = fixedW > 0 ? fixedW : layout.width;
+    const int h = fixedH > 0 ? fixedH : layout.height;
+    if (!font || m_text.empty() || w <= 0 || h <= 0) {
+        setTexture(nullptr);
+        setTextureRect(Rect(), false, Size(float(std::max(0, fixedW)), float(std::max(0, fixedH))));
+        return;
+    }
+    std::vector<uint8_t> alpha = font->render(layout, w, h, m_hAlign, m_vAlign);
+    std::vector<uint8_t> rgba(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    auto* tex = new Texture2D;
+    tex->initWithRGBA(rgba.data(), w, h, true);
+    setTexture(tex);
+    tex->release();
+    setTextureRect(Rect(0, 0, float(w), float(h)), false, Size(float(w), float(h)));
+}
+
+} // namespace engine
