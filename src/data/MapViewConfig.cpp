@@ -90,6 +90,7 @@ void MapViewConfig::LoadFile(const char* path)
         m->strMusic = CfgStr(ini, "music", "");
         m->InitTile();
         pList->Add(m);
+        m_index.emplace(m->wMapID, m); // an earlier entry of the same id wins
     }
     ini->Free();
 }
@@ -98,12 +99,8 @@ MapTileData* MapViewConfig::GetMapTileData(int id)
 {
     if (id < 0 || id > 0xFFFF)
         return nullptr;
-    for (int i = 0; i < pList->nCount; i++) {
-        MapTileData* m = (MapTileData*)pList->pItems[i];
-        if (m->wMapID == id)
-            return m;
-    }
-    return nullptr;
+    auto it = m_index.find((unsigned short)id);
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 bool MapViewConfig::HasView(int id)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/CSingleton.h"
@@ -51,6 +52,10 @@ public:
     static bool HasView(int id);
 
     xnList* pList; // owned MapTileData, file order
+
+private:
+    // The first entry of each id: the route search asks for view entries at every step.
+    std::unordered_map<unsigned short, MapTileData*> m_index;
 };
 
 // A decorative effect placed on the current map (or a gate's effect, appended by the map control).

@@ -185,10 +185,10 @@ int TransPointCfg::_findMapPath(int map, int target, xnList* chain, int depth)
 {
     if (!MapViewConfig::HasView(map))
         map += (m_nCountry == 1) ? 100 : 200;
-    for (const VisitMark& v : visits)
-        if (v.nMap == map && v.nDepth <= depth)
-            return 0;
-    visits.push_back({map, depth});
+    auto seen = visits.find(map);
+    if (seen != visits.end() && seen->second <= depth)
+        return 0;
+    visits[map] = depth;
     if (++nSearchCnt > MAX_SEARCH_STEPS)
         return 0;
     xnList* gates = GetMapTP(map);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/CSingleton.h"
@@ -108,11 +109,9 @@ public:
 
     int nSearchCnt; // steps of the current search; a search gives up past 1000
 
-    struct VisitMark {
-        int nMap;
-        int nDepth;
-    };
-    std::vector<VisitMark> visits; // kept from one search's start to the next
+    // Visit marks: the smallest depth at which each map was searched. A map is searched
+    // again only when reached at a smaller depth. Kept from one search's start to the next.
+    std::unordered_map<int, int> visits;
 
     std::map<unsigned short, xnList*> mapGates; // owned _TransPoint per source map
 
