@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/xnExtstr.h"
+#include "core/xnList.h"
 #include "data/SpliceString.h"
 
 CfgReader::CfgReader(const char* path) : m_ex(path ? xnExtstr::Import(path) : nullptr) { m_key[0] = 0; }
@@ -14,15 +15,24 @@ CfgReader::~CfgReader() {
 
 int CfgReader::SectionCount() const { return m_ex ? m_ex->nSectionCnt : 0; }
 
-bool CfgReader::SetSection(int index) { return m_ex && m_ex->SetSection(index) == 1; }
+bool CfgReader::SetSection(int index) {
+    m_index.clear();
+    if (m_ex == nullptr || m_ex->SetSection(index) != 1) return false;
+    xnList* keys = m_ex->pCurSection->pListKey;
+    for (int i = 0; i < keys->nCount; ++i) {
+        auto* entry = static_cast<xnExtstrKey*>(keys->pItems[i]);
+        m_index.emplace(entry->szKey, entry->szValue);  // keeps the first of a repeated key
+    }
+    return true;
+}
 
 const char* CfgReader::SectionName() const { return (m_ex && m_ex->szSection) ? m_ex->szSection : ""; }
 
 const char* CfgReader::Text(const char* key, const char* def) const {
     if (def == nullptr) def = "";
-    if (m_ex == nullptr) return def;
-    const char* v = m_ex->ReadString(key, def);
-    return v ? v : def;
+    if (key == nullptr) return def;
+    auto it = m_index.find(key);
+    return (it == m_index.end() || it->second == nullptr) ? def : it->second;
 }
 
 uint32_t CfgReader::Mask(const char* key, const char* def, int width) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/xnList.h"
@@ -41,6 +43,9 @@ public:
 private:
     xnExtstr* m_ex;
     mutable char m_key[64];
+    // First value of each key of the current section: tables read every key of a section,
+    // so one pass over its entries replaces a linear search per key.
+    std::unordered_map<std::string_view, const char*> m_index;
 };
 
 // Deletes every record of a table list (as type R) and frees the list; list becomes null.

@@ -17,7 +17,7 @@ TEST_F(ItemConfigTest, ReadsEveryFieldOfARecord) {
     EXPECT_EQ(it->type, 6);
     EXPECT_EQ(it->stack, 99);
     EXPECT_EQ(it->level, 5);
-    EXPECT_EQ(it->price, 30);
+    EXPECT_EQ(it->price, 30);  // a repeated key: the first line counts
     EXPECT_EQ(it->useKind, 1);
     EXPECT_EQ(it->useValue, 100);
     EXPECT_EQ(it->script, "data\\lua_script\\itemscript\\hp_small.lua");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -82,15 +81,25 @@ TEST(TableFrameworkTest, TempstringOwnsAndOrdersByBytes) {
     EXPECT_STREQ(tempstring().c_str(), "");
 }
 
-TEST(TableFrameworkTest, LoadListIsOrderedWithoutRepeats) {
-    std::set<int> orders;
-    int last = 0;
-    for (const TableLoadStep& s : GetTableLoadList()) {
-        EXPECT_GT(s.order, last) << s.path;
-        EXPECT_LE(s.order, 41) << s.path;
-        EXPECT_TRUE(orders.insert(s.order).second) << s.path;
-        EXPECT_NE(s.path, nullptr);
-        EXPECT_NE(s.load, nullptr);
-        last = s.order;
+TEST(TableFrameworkTest, LoadListHoldsEveryFileInItsOrder) {
+    const char* const expected[] = {
+        "cfg/SkillConfig.txt",   "cfg/jobskill.txt",        "cfg/StateConfig.txt",     "cfg/itemcfg.txt",
+        "cfg/EquipConfig.txt",   "cfg/HorseBase.txt",       "cfg/HorseLvConfig.txt",   "cfg/SlaveBase.txt",
+        "cfg/SlaveLvConfig.txt", "cfg/SlaveStrengthen.txt", "cfg/SlaveVariation.txt",  "cfg/EquipStarCfg.txt",
+        "cfg/EquipAbsorbCfg.txt", "cfg/NpcCfg.txt",         "cfg/enemypos.txt",        "cfg/enemybase.txt",
+        "cfg/bossinfo.txt",      "cfg/playerCfg.txt",       "cfg/mallCfg.txt",         "cfg/shopCfg.txt",
+        "cfg/questcfg.txt",      "cfg/MapTransCfg.txt",     "cfg/mapcopycfg.txt",      "cfg/TestAward.txt",
+        "cfg/TestLibrary.txt",   "cfg/VipConfig.txt",       "cfg/TitleConfig.txt",     "cfg/ActivedegreeCfg.txt",
+        "cfg/GameActivityCfg.txt", "cfg/Turntablecfg.txt",  "cfg/GameAwardCfg.txt",    "cfg/StarSysCfg.txt",
+        "cfg/EquipAttachCfg.txt", "cfg/MentoringCfg.txt",   "cfg/AchievementCfg.txt",  "cfg/AchieveAwardCfg.txt",
+        "cfg/makeitem.txt",      "cfg/MarrySkillCfg.txt",   "cfg/EquipGroupCfg.TXT",   "cfg/VipAwardcfg.txt",
+        "cfg/FaqHelpCfg.txt",
+    };
+    const std::vector<TableLoadStep>& steps = GetTableLoadList();
+    ASSERT_EQ(steps.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].order, int(i) + 1);
+        EXPECT_STREQ(steps[i].path, expected[i]) << "step " << i + 1;
+        EXPECT_NE(steps[i].load, nullptr);
     }
 }
