@@ -3,12 +3,15 @@
 #include <string>
 
 #include "data/EquipConfig.h"
+#include "data/FaceConfig.h"
 #include "data/FaqHelpCfg.h"
+#include "data/LoadingTxtConfig.h"
 #include "data/GameAwardConfig.h"
 #include "data/ItemConfig.h"
 #include "data/MakeSkillConfig.h"
 #include "data/MallConfig.h"
 #include "data/QuestCfg.h"
+#include "data/RandNameConfig.h"
 #include "data/SkillConfig.h"
 #include "data/StateConfig.h"
 #include "data/TableLoadList.h"
@@ -43,4 +46,25 @@ TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
     SkillConfig* skills = CSingleton<SkillConfig>::GetInstance();
     ASSERT_NE(skills->GetJobSkill(1, 0), nullptr);
     EXPECT_EQ(skills->GetJobSkill(1, 0), skills->GetSkillBase(101));
+}
+
+// The tables the login scene and the entry into the game load themselves.
+TEST(TableLoadListTest, ClientTreeHasTheLoginAndChatTables) {
+    auto* fu = engine::FileUtils::getInstance();
+    std::string saved = fu->getResourceRoot();
+    fu->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
+    RandNameConfig names;
+    names.LoadFile("cfg/RandNameCfg.txt");
+    names.LoadFBFile("cfg/Forbid.txt");
+    LoadingTxtConfig tips;
+    tips.LoadFile("cfg/loadingcfg.txt");
+    FaceConfig faces;
+    faces.LoadFile("cfg/FaceConfig.txt");
+    fu->setResourceRoot(saved);
+
+    for (int k = 0; k < RandNameConfig::PART_LISTS; ++k) EXPECT_GT(names.pListPart[k]->nCount, 0) << k;
+    EXPECT_GT(std::string(names.GetRndName(0)).size(), 0u);
+    EXPECT_GT(names.pListForbid->nCount, 0);
+    EXPECT_GT(std::string(tips.GetLoadingTxt()).size(), 0u);
+    EXPECT_NE(faces.GetFace(1), nullptr);
 }
