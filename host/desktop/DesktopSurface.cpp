@@ -57,29 +57,22 @@ bool DesktopSurface::openWindow(const RunnerOptions& options, std::string& error
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     m_window = SDL_CreateWindow("Duskmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    if (m_window) m_context = SDL_GL_CreateContext(m_window);
-    if (!m_window || !m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0) {
-        error = SDL_GetError();
+    auto giveUp = [this, &error](const std::string& why) {
+        error = why;
         if (m_context) SDL_GL_DeleteContext(m_context);
         if (m_window) SDL_DestroyWindow(m_window);
         m_context = nullptr;
         m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
-    }
+    };
+    if (m_window) m_context = SDL_GL_CreateContext(m_window);
+    if (!m_window || !m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0) return giveUp(SDL_GetError());
     SDL_GL_SetSwapInterval(0);  // the runner paces frames itself
     int pw = options.width, ph = options.height;
     SDL_GL_GetDrawableSize(m_window, &pw, &ph);
     auto backend = engine::GLES2Backend::forCurrentContext(pw, ph);
-    if (!backend) {
-        error = "the window's context does not draw";
-        SDL_GL_DeleteContext(m_context);
-        SDL_DestroyWindow(m_window);
-        m_context = nullptr;
-        m_window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    if (!backend) return giveUp("the window's context does not draw");
     int ww = options.width, wh = options.height;
     SDL_GetWindowSize(m_window, &ww, &wh);
     m_pointScaleX = static_cast<float>(options.width) / static_cast<float>(ww > 0 ? ww : 1);
