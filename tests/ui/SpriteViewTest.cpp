@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/DisplayGlobals.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "support/EngineTest.h"
+#include "ui/CObjSSprite.h"
+#include "ui/DComponent.h"
+
+namespace {
+
+class SpriteViewTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/sheet.plist"));
+        g_nDFScreenPix = 1;
+        scene = runScene();
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui/sheet.plist");
+        EngineTest::TearDown();
+    }
+
+    CObjSSprite* Build(DComponent* c) {
+        CObjSSprite* v = CObjSSprite::create(c);
+        scene->addChild(v);
+        return v;
+    }
+    static engine::Color3B Color(engine::Node* n) { return n->getColor(); }
+    // Components outlive their views, as forms do: they go after the views at tear-down.
+    DComponent& Comp(const char* name, uint8_t type = COMPONENT_SSPR) {
+        comps.emplace_back(new DComponent(name));
+        comps.back()->byType = type;
+        return *comps.back();
+    }
+
+    engine::Scene* scene = nullptr;
+    std::vector<std::unique_ptr<DComponent>> comps;
+};
+
+bool SameColor(const engine::Color3B& c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }
+
+}  // namespace
+
+TEST_F(SpriteViewTest, PicturesResolveByTypeAndSource) {
+    DComponent& sspr = Comp("icon", COMPONENT_SSPR);
+    sspr.SetViewSpr("BT_KG.png");  // a frame of a loaded sheet, named "ui/BT_KG.png"
+    CObjSSprite* v = Build(&sspr);
+    ASSERT_NE(v->getTexture(), nullptr);
+    EXPECT_EQ(v->getTexture()->filter(), engine::Texture2D::Filter::Nearest);
+    EXPECT_EQ(v->getTextureRect(), engine::Rect(0, 0, 32, 32));
+    EXPECT_EQ(sspr.nSprWidth, 32);
+    EXPECT_EQ(sspr.pView, v);
+
+    sspr.SetViewSpr("PLAIN.png");  // no such frame: the file "ui/PLAIN.png"
+    EXPECT_EQ(v->getContentSize(), engine::Size(10, 6));
+    EXPECT_EQ(sspr.nSprWidth, 10);
+    EXPECT_EQ(sspr.nSprHeight, 6);
+    EXPECT_NE(engine::TextureCache::getInstance()->textureForKey("ui/PLAIN.png"), nullptr);
+
+    DComponent& guide = Comp("map", COMPONENT_MAPGUIDE);
+    guide.SetViewSpr("Map/3/minmap.jpg");  // the path as given, as a JPEG of its own
+    CObjSSprite* g = Build(&guide);
+    EXPECT_EQ(g->getContentSize(), engine::Size(64, 48));
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("Map/3/minmap.jpg"), nullptr);
+    EXPECT_EQ(g->getTexture()->filter(), engine::Texture2D::Filter::Linear);
+
+    DComponent& missing = Comp("x", COMPONENT_SSPR);
+    missing.SetViewSpr("NOSUCH.png");
+    CObjSSprite* m = Build(&missing);
+    EXPECT_EQ(m->getTexture(), nullptr);
+    EXPECT_EQ(missing.nSprWidth, 0);
+}
+
+TEST_F(SpriteViewTest, EmptyPictureLeavesAButtonItsBox) {
+    g_nDFScreenPix = 2;
+    DComponent& button = Comp("b", COMPONENT_BUTTON);
+    button.nW = 81;
+    button.nH = 40;
+    CObjSSprite* b = Build(&button);
+    EXPECT_EQ(b->getContentSize(), engine::Size(40, 20));  // 81 / 2, 40 / 2
+    button.SetViewSpr("BT_KG.png");
+    EXPECT_EQ(button.nSprWidth, 64);  // 32 points at two interface pixels each
+    button.SetViewSpr("");
+    EXPECT_EQ(b->getTexture(), nullptr);
+    EXPECT_EQ(b->getContentSize(), engine::Size(40, 20));
+
+    DComponent& plain = Comp("s", COMPONENT_SSPR);
+    plain.SetViewSpr("BT_KG.png");
+    CObjSSprite* s = Build(&plain);
+    plain.SetViewSpr("");
+    EXPECT_EQ(s->getContentSize(), engine::Size(0, 0));
+}
+
+TEST_F(SpriteViewTest, ViewReplaysWhatTheComponentHeldBeforeIt) {
+    DComponent& c = Comp("c", COMPONENT_SSPR);
+    c.nW = 100;
+    c.nH = 40;
+    c.byAlignX = 0;
+    c.byAlignY = 2;
+    c.SetViewSpr("BT_KG.png");
+    c.SetCaption("\xC4\xE3\xBA\xC3", 1);  // GBK text
+    c.SetSelectSpr("BT_SEL.png", true);
+    c.SetSprColor(255, 128, 10);
+    c.SetLock(true);
+    c.SetEnable(false);
+    c.SetAddSprByTag("TAG.png", 4, 6, 77, 150, 0, 10);
+    c.SetScale(2.0f, 0.5f);
+
+    CObjSSprite* v = Build(&c);
+    EXPECT_EQ(v->getAnchorPoint(), engine::Vec2(0, 0));  // left, bottom
+    ASSERT_NE(v->pCaption, nullptr);
+    EXPECT_EQ(v->pCaption->getString(), "\xE4\xBD\xA0\xE5\xA5\xBD");  // UTF-8 of the same text
+    EXPECT_EQ(v->pCaption->getZOrder(), 20);
+    EXPECT_EQ(v->pCaption->getDimensions(), engine::Size(0, 0));  // code-made: no wrap box
+    EXPECT_GT(c.nCaptionWidth, 0);
+    engine::Node* sel = v->getChildByTag(9999);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->getZOrder(), 1);
+    EXPECT_TRUE(SameColor(Color(v), 127, 64, 5));
+    EXPECT_TRUE(SameColor(Color(v->pCaption), 127, 64, 5));
+    EXPECT_EQ(v->getShaderProgram(), engine::ShaderProgram::grey());
+    engine::Node* tag = v->getChildByTag(77);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->getPosition(), engine::Vec2(4, 6));
+    EXPECT_FLOAT_EQ(tag->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(tag->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(v->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(v->getScaleY(), 0.5f);
+}
+
+TEST_F(SpriteViewTest, LaterChangesReachTheViewAtOnce) {
+    DComponent& c = Comp("c", COMPONENT_SSPR);
+    c.SetSprColor(255, 128, 10);
+    CObjSSprite* v = Build(&c);
+    EXPECT_EQ(v->getTexture(), nullptr);
+    c.SetViewSpr("BT_KG.png");
+    EXPECT_EQ(v->getContentSize(), engine::Size(32, 32));
+    c.SetLock(true);
+    EXPECT_TRUE(SameColor(Color(v), 127, 64, 5));
+    c.SetLock(false);
+    EXPECT_TRUE(SameColor(Color(v), 255, 128, 10));
+    c.SetEnable(false);
+    EXPECT_EQ(v->getShaderProgram(), engine::ShaderProgram::grey());
+    c.SetEnable(true);
+    EXPECT_EQ(v->getShaderProgram(), engine::ShaderProgram::positionTextureColor());
+
+    c.SetAddSprByTag("TAG.png", 0, 0, 5, 150, 0, 99);  // z 99 scales both ways
+    engine::Node* t = v->getChildByTag(5);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->getScaleY(), 1.5f);
+    c.SetAddSprByTag("TAG.png", 0, 0, 6, 100, 90, 10);
+    engine::Node* r = v->getChildByTag(6);
+    EXPECT_EQ(r->getAnchorPoint(), engine::Vec2(0, 0.5f));
+    c.SetAddSprByTag("TAG.png", 0, 0, 6, 100, 92, 10);
+    EXPECT_FLOAT_EQ(r->getRotation(), 90.0f);  // small turns are ignored
+    c.SetAddSprByTag("TAG.png", 0, 0, 6, 100, 94, 10);
+    EXPECT_FLOAT_EQ(r->getRotation(), 94.0f);
+
+    c.SetCaption("a", 0);
+    engine::LabelTTF* first = v->pCaption;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getAnchorPoint(), engine::Vec2(0, 0));  // a view with a picture
+    c.SetCaption("", 0);
+    EXPECT_EQ(v->pCaption, nullptr);
+    c.SetCaption("b", 0);
+    ASSERT_NE(v->pCaption, nullptr);
+    EXPECT_EQ(v->pCaption->getString(), "b");
+    c.SetOpacity(100);
+    EXPECT_EQ(v->pCaption->getOpacity(), 100);
+    c.SetViewSpr("PLAIN.png");  // a new picture resets scale and opacity
+    EXPECT_EQ(v->getOpacity(), 255);
+    EXPECT_EQ(v->pCaption->getOpacity(), 255);
+    // Tagged pictures go with the old picture: an empty child of the tag stays.
+    auto* emptied = static_cast<engine::Sprite*>(v->getChildByTag(5));
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_EQ(emptied->getTexture(), nullptr);
+    EXPECT_EQ(c.pListTagSpr->nCount, 0);
+}
+
+TEST_F(SpriteViewTest, CaptionOfAViewWithoutPictureHangsFromTheAnchor) {
+    DComponent& c = Comp("c", COMPONENT_SSPR);
+    c.bCaptionWrap = true;
+    c.nW = 120;
+    c.nH = 30;
+    c.byAlignX = 2;
+    c.SetCaption("txt", 2);
+    CObjSSprite* v = Build(&c);
+    ASSERT_NE(v->pCaption, nullptr);
+    EXPECT_EQ(v->pCaption->getAnchorPoint(), engine::Vec2(1.0f, 0.5f));
+    EXPECT_EQ(v->pCaption->getDimensions(), engine::Size(120, 30));
+    EXPECT_EQ(v->pCaption->getHorizontalAlignment(), engine::LabelTTF::HAlign::Right);
+    EXPECT_EQ(v->pCaption->getVerticalAlignment(), engine::LabelTTF::VAlign::Bottom);
+}
+
+TEST_F(SpriteViewTest, GoneViewLeavesTheComponentItsValues) {
+    DComponent& c = Comp("c", COMPONENT_SSPR);
+    CObjSSprite* old = Build(&c);
+    CObjSSprite* fresh = Build(&c);  // the form opened again while the old layer closes
+    EXPECT_EQ(c.pView, fresh);
+    old->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(c.pView, fresh);
+    EXPECT_EQ(c.pfnSetSpr, &Fun_SpriteSetSpr);
+    fresh->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(c.pView, nullptr);
+    EXPECT_EQ(c.pfnSetSpr, nullptr);
+    EXPECT_EQ(c.pfnSetCaption, nullptr);
+    c.SetViewSpr("BT_KG.png");  // kept until the next view shows it
+    c.SetCaption("later", 0);
+    CObjSSprite* next = Build(&c);
+    EXPECT_EQ(next->getContentSize(), engine::Size(32, 32));
+    ASSERT_NE(next->pCaption, nullptr);
+    EXPECT_EQ(next->pCaption->getString(), "later");
+}
+
+TEST_F(SpriteViewTest, HeldComponentFollowsItsView) {
+    DComponent& c = Comp("cell", COMPONENT_SSPR);
+    c.bHoldPos = true;
+    c.nW = 40;
+    c.nH = 20;
+    CObjSSprite* v = Build(&c);
+    v->setPosition(engine::Vec2(100, -50));
+    EXPECT_EQ(c.GetAlignmentX(), 100);
+    EXPECT_EQ(c.GetAlignmentY(), 50);
+    EXPECT_EQ(c.nX, 80);
+}
+
+TEST_F(SpriteViewTest, JpegHelpersMakeTexturesOfTheirOwn) {
+    engine::Sprite* s = GFun_InitSpriteByJPG("ui/bk.jpg");
+    scene->addChild(s);
+    stepFrames(1);
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getContentSize(), engine::Size(32, 16));
+    EXPECT_EQ(s->getTexture()->filter(), engine::Texture2D::Filter::Nearest);
+    EXPECT_EQ(s->getTexture()->getReferenceCount(), 1u);  // only the sprite holds it
+    GFun_ChgSpriteByJPG(s, "Map/3/minmap.jpg");
+    EXPECT_EQ(s->getContentSize(), engine::Size(64, 48));
+    EXPECT_EQ(s->getTexture()->filter(), engine::Texture2D::Filter::Linear);
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("ui/bk.jpg"), nullptr);
+    GFun_ChgSpriteByJPG(s, "ui/nosuch.jpg");
+    EXPECT_EQ(s->getTexture(), nullptr);
+}
