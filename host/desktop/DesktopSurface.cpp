@@ -95,12 +95,12 @@ DesktopSurface::~DesktopSurface() {
     }
 }
 
-bool DesktopSurface::pollEvents(const std::function<void(const InputEvent&)>& onInput) {
+bool DesktopSurface::pollEvents(const std::function<void(const DesktopEvent&)>& onInput) {
     if (!m_window) return true;
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        InputEvent in;
+        DesktopEvent in;
         switch (e.type) {
         case SDL_QUIT:
             open = false;
@@ -110,35 +110,41 @@ bool DesktopSurface::pollEvents(const std::function<void(const InputEvent&)>& on
             if (e.button.button != SDL_BUTTON_LEFT) break;
             if ((e.type == SDL_MOUSEBUTTONDOWN) == m_mouseDown) break;  // one touch at a time
             m_mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-            in.kind = m_mouseDown ? InputEvent::Kind::TouchBegan : InputEvent::Kind::TouchEnded;
+            in.kind = m_mouseDown ? DesktopEvent::Kind::TouchBegan : DesktopEvent::Kind::TouchEnded;
             in.x = static_cast<float>(e.button.x) * m_pointScaleX;
             in.y = static_cast<float>(e.button.y) * m_pointScaleY;
             onInput(in);
             break;
         case SDL_MOUSEMOTION:
             if (!m_mouseDown) break;
-            in.kind = InputEvent::Kind::TouchMoved;
+            in.kind = DesktopEvent::Kind::TouchMoved;
             in.x = static_cast<float>(e.motion.x) * m_pointScaleX;
             in.y = static_cast<float>(e.motion.y) * m_pointScaleY;
             onInput(in);
             break;
         case SDL_TEXTINPUT:
-            in.kind = InputEvent::Kind::Text;
+            in.kind = DesktopEvent::Kind::Text;
             in.text = e.text.text;
             onInput(in);
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE) in.kind = InputEvent::Kind::Backspace;
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.kind = InputEvent::Kind::Enter;
-            else if (e.key.keysym.sym == SDLK_ESCAPE) in.kind = InputEvent::Kind::Escape;
+            if (e.key.keysym.sym == SDLK_BACKSPACE) in.kind = DesktopEvent::Kind::Backspace;
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.kind = DesktopEvent::Kind::Enter;
+            else if (e.key.keysym.sym == SDLK_ESCAPE) in.kind = DesktopEvent::Kind::Escape;
             else break;
             onInput(in);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                in.kind = e.window.event == SDL_WINDOWEVENT_MINIMIZED ? DesktopEvent::Kind::Background
+                                                                      : DesktopEvent::Kind::Foreground;
+                onInput(in);
+                break;
+            }
             // A window that lost the mouse mid-touch ends the touch where it was.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
                 m_mouseDown = false;
-                in.kind = InputEvent::Kind::TouchEnded;
+                in.kind = DesktopEvent::Kind::TouchEnded;
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
                 in.x = static_cast<float>(mx) * m_pointScaleX;

@@ -11,9 +11,10 @@ namespace host {
 
 struct RunnerOptions;
 
-// What a person did, in view points with the origin at the top left (as on a screen).
-struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Text, Backspace, Enter, Escape };
+// What a person did: touches in view points with the origin at the top left (as on a
+// screen), typed text, and the window going out of sight (minimised) and back.
+struct DesktopEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Text, Backspace, Enter, Escape, Background, Foreground };
     Kind kind = Kind::TouchBegan;
     float x = 0, y = 0;
     std::string text;  // UTF-8, for Text
@@ -31,9 +32,10 @@ public:
     bool headless() const { return m_window == nullptr; }
     engine::Renderer& renderer() { return *m_renderer; }
 
-    // Handles the window's events, reporting the mouse (left button) as one touch and the
-    // keyboard as text; false once the window was closed.
-    bool pollEvents(const std::function<void(const InputEvent&)>& onInput);
+    // Handles the window's events, reporting the mouse (left button) as one touch, the
+    // keyboard as text and minimising as going to the background; false once the window
+    // was closed.
+    bool pollEvents(const std::function<void(const DesktopEvent&)>& onInput);
     // Shows the frame just drawn (windows only).
     void present();
 

@@ -1,10 +1,11 @@
 // Desktop runner: starts the Java VM with the host jar, opens a window with an OpenGL ES 2
-// context (or draws headless), feeds the mouse and keyboard in, and drives the frames at
-// 30 per second.
+// context (or draws headless), feeds the mouse and keyboard in, and drives the engine's
+// frames at 30 per second.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,19 +13,24 @@
 #include "DesktopSurface.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/jni/JavaVmLauncher.h"
 #include "engine/jni/JniHelper.h"
 
 namespace {
 
+constexpr const char* kHostClass = "com/tarnvale/duskmere/qv/Duskmere";
+
 std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop.store(true); }
 
-bool startHost(const host::RunnerOptions& o) {
+// Starts the VM with the host jar and its settings; the storage folder the host reports.
+bool startHost(const host::RunnerOptions& o, std::string& storage) {
     std::vector<std::string> vm = {"-Xmx256m", "-Dfile.encoding=UTF-8"};
     if (!o.storage.empty()) vm.push_back("-Dduskmere.storage=" + o.storage);
     if (!o.archive.empty()) vm.push_back("-Dduskmere.archive=" + o.archive);
@@ -34,13 +40,46 @@ bool startHost(const host::RunnerOptions& o) {
         engine::logf(engine::LogLevel::Error, "runner: cannot start the Java host: %s", error.c_str());
         return false;
     }
-    engine::JniStaticMethod sdPath("com/tarnvale/duskmere/qv/Duskmere", "getSDPath", "()Ljava/lang/String;");
+    engine::JniStaticMethod sdPath(kHostClass, "getSDPath", "()Ljava/lang/String;");
     if (!sdPath) {
         engine::logf(engine::LogLevel::Error, "runner: the host class is missing from %s", o.hostJar.c_str());
         return false;
     }
-    engine::logf(engine::LogLevel::Info, "runner: storage folder %s", sdPath.callString().value_or("").c_str());
+    storage = sdPath.callString().value_or("");
+    engine::logf(engine::LogLevel::Info, "runner: storage folder %s", storage.c_str());
     return true;
+}
+
+// The engine's files (the user-default store) live beside the host's, in the storage folder.
+void useStorageForEngineFiles(const std::string& storage) {
+    if (storage.empty()) return;
+    const std::string dir = storage + "/duskmere/";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) engine::logf(engine::LogLevel::Warn, "runner: cannot create %s: %s", dir.c_str(), ec.message().c_str());
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+}
+
+// The mouse is touch 0 in view coordinates; a minimised window is an app in the background.
+void feed(engine::Director* director, const host::DesktopEvent& e) {
+    using Kind = host::DesktopEvent::Kind;
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    switch (e.kind) {
+    case Kind::TouchBegan: touches->handleViewTouch(engine::TouchPhase::Began, 0, e.x, e.y); break;
+    case Kind::TouchMoved: touches->handleViewTouch(engine::TouchPhase::Moved, 0, e.x, e.y); break;
+    case Kind::TouchEnded: touches->handleViewTouch(engine::TouchPhase::Ended, 0, e.x, e.y); break;
+    case Kind::Background:
+        touches->cancelAllTouches();
+        director->stopAnimation();
+        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+        break;
+    case Kind::Foreground:
+        director->startAnimation();
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -61,13 +100,16 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!startHost(options)) return 1;
+    std::string storage;
+    if (!startHost(options, storage)) return 1;
+    useStorageForEngineFiles(storage);
     auto surface = host::DesktopSurface::open(options, error);
     if (!surface) {
         engine::logf(engine::LogLevel::Error, "runner: %s", error.c_str());
         return 1;
     }
     if (surface->headless() && options.frames < 0) options.frames = host::kDefaultHeadlessFrames;
+    if (!options.mute) engine::AudioEngine::getInstance()->useDefaultDevice();
 
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
@@ -77,24 +119,13 @@ int main(int argc, char** argv) {
     surface->renderer().setClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
     director->runWithScene(host::PlainScene::create());
 
-    // The mouse is touch 0; view coordinates are points with the origin at the top left.
-    auto onInput = [director](const host::InputEvent& in) {
-        engine::TouchDispatcher* touches = director->getTouchDispatcher();
-        switch (in.kind) {
-        case host::InputEvent::Kind::TouchBegan: touches->handleViewTouch(engine::TouchPhase::Began, 0, in.x, in.y); break;
-        case host::InputEvent::Kind::TouchMoved: touches->handleViewTouch(engine::TouchPhase::Moved, 0, in.x, in.y); break;
-        case host::InputEvent::Kind::TouchEnded: touches->handleViewTouch(engine::TouchPhase::Ended, 0, in.x, in.y); break;
-        default: break;
-        }
-    };
-
     using clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(static_cast<int64_t>(director->getAnimationInterval() * 1e6));
     auto next = clock::now();
     int frame = 0;
     int rc = 0;
     while (!g_stop.load() && (options.frames < 0 || frame < options.frames)) {
-        if (!surface->pollEvents(onInput)) break;
+        if (!surface->pollEvents([director](const host::DesktopEvent& e) { feed(director, e); })) break;
         director->mainLoop();
         ++frame;
         const bool last = options.frames >= 0 && frame >= options.frames;
@@ -114,5 +145,6 @@ int main(int argc, char** argv) {
     engine::logf(engine::LogLevel::Info, "runner: %d frames", frame);
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
     return rc;
 }

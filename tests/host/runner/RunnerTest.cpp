@@ -19,7 +19,7 @@ std::array<int, 4> pixel(const engine::Image& img, int x, int y) {
 TEST(RunnerTest, HeadlessRunStopsAfterItsFramesAndWritesAScreenshot) {
     TempDir dir;
     const std::string shot = dir.file("last.png");
-    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--frames", "4", "--size", "320x200", "--storage",
+    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--mute", "--frames", "4", "--size", "320x200", "--storage",
                                                      dir.file("storage"), "--screenshot", shot});
     ASSERT_TRUE(r.started);
     ASSERT_TRUE(r.finished);
