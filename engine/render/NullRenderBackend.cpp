@@ -16,3 +16,9 @@ void NullRenderBackend::drawBatch(const QuadCommand* quads, size_t count) {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::unique_ptr<Image> NullRenderBackend::readFrame() { return nullptr; }
+
+} // namespace engine

@@ -13,7 +13,7 @@ public:
     bool beginFrame(float viewWidth, float viewHeight, const float clear[4]) override;
     void drawBatch(const QuadCommand* quads, size_t count) override;
     void endFrame() override { ++m_frames; }
-    std::unique_ptr<Image> readFrame() override { return nullptr; }
+    std::unique_ptr<Image> readFrame() override;
     int pixelWidth() const override { return m_width; }
     int pixelHeight() const override { return m_height; }
 
