@@ -60,3 +60,13 @@ void CfgReadPetAttr(xnExtstr* ini, PetAttrSet& a)
     a.apup = CfgInt(ini, "apup", "1");
     a.dpup = CfgInt(ini, "dpup", "1");
 }
+
+void CfgLevelExp::Load(const char* path)
+{
+    xnExtstr* ini = xnExtstr::Import(path);
+    if (!ini)
+        return;
+    for (int i = 0; ini->SetSection(i); i++)
+        values.push_back(CfgInt(ini, "exp", "100"));
+    ini->Free();
+}

@@ -70,6 +70,19 @@ struct PetAttrSet {
 // Reads "hp" .. "dp" (default 100) and "hpup" .. "dpup" (default 1).
 void CfgReadPetAttr(xnExtstr* ini, PetAttrSet& attr);
 
+// Experience per level of a pet or mount level file: one section per level, level 1 first,
+// key "exp" (default 100); section names are not used.
+struct CfgLevelExp {
+    std::vector<int> values;
+
+    void Load(const char* path);
+    // The value of a level from 1 to the number of levels; 0 otherwise.
+    int Get(int level) const
+    {
+        return level >= 1 && level <= (int)values.size() ? values[level - 1] : 0;
+    }
+};
+
 // A description field: cut at "//", spaces and tabs removed.
 std::string CfgDesc(xnExtstr* ini, const char* key, const char* def);
 

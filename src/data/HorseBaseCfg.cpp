@@ -48,12 +48,7 @@ void HorseBaseCfg::LoadFile(const char* path)
 
 void HorseBaseCfg::LoadLvFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
-        return;
-    for (int i = 0; ini->SetSection(i); i++)
-        lvExp.push_back(CfgInt(ini, "exp", "100"));
-    ini->Free();
+    lvExp.Load(path);
 }
 
 HorseBasic* HorseBaseCfg::GetBasic(int id)
@@ -68,14 +63,12 @@ HorseBasic* HorseBaseCfg::GetBasic(int id)
 
 int HorseBaseCfg::GetLvExp(int level)
 {
-    if (level < 1 || level > (int)lvExp.size())
-        return 0;
-    return lvExp[level - 1];
+    return lvExp.Get(level);
 }
 
 int HorseBaseCfg::GetFeedExp(int level, int exp)
 {
-    for (int i = 0; i <= level - 2 && i < (int)lvExp.size(); i++)
-        exp += lvExp[i];
+    for (int i = 0; i <= level - 2 && i < (int)lvExp.values.size(); i++)
+        exp += lvExp.values[i];
     return exp;
 }

@@ -36,5 +36,5 @@ public:
     int GetFeedExp(int level, int exp);
 
     xnList* pList;          // owned HorseBasic
-    std::vector<int> lvExp; // level 1 first
+    CfgLevelExp lvExp; // level 1 first
 };

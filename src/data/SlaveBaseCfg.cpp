@@ -55,12 +55,7 @@ void SlaveBaseCfg::LoadFile(const char* path)
 
 void SlaveBaseCfg::LoadLvFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
-        return;
-    for (int i = 0; ini->SetSection(i); i++)
-        lvExp.push_back(CfgInt(ini, "exp", "100"));
-    ini->Free();
+    lvExp.Load(path);
 }
 
 SlaveBasic* SlaveBaseCfg::GetBaseInfo(int id)
@@ -75,9 +70,7 @@ SlaveBasic* SlaveBaseCfg::GetBaseInfo(int id)
 
 int SlaveBaseCfg::GetLvExp(int level)
 {
-    if (level < 1 || level > (int)lvExp.size())
-        return 0;
-    return lvExp[level - 1];
+    return lvExp.Get(level);
 }
 
 SlaveStrengthenCfg::SlaveStrengthenCfg() : pList(xnList::Create()) {}

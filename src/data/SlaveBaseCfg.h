@@ -38,7 +38,7 @@ public:
     int GetLvExp(int level);
 
     xnList* pList;            // owned SlaveBasic
-    std::vector<int> lvExp;   // level 1 first
+    CfgLevelExp lvExp;   // level 1 first
 };
 
 struct SlaveStrengthen {

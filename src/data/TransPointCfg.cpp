@@ -5,6 +5,7 @@
 #include "core/xnList.h"
 #include "data/CfgRead.h"
 #include "data/MapViewConfig.h"
+#include "state/UserData.h"
 
 NpcPathLeadCfg theNpcPathLeadCfg;
 MonsterPathLeadCfg theMonsterPathLeadCfg;
@@ -168,6 +169,11 @@ bool TransGateReaches(const _TransPoint* g, int target)
         return target == g->nDestMap + 100 || target == g->nDestMap + 200;
     }
     return target >= 1000 && target % 1000 == g->nDestMap;
+}
+
+int TransPointCfg::FindMapPath(int start, int target, xnList* route)
+{
+    return FindMapPath(start, target, route, pChar ? pChar->country : 0);
 }
 
 int TransPointCfg::FindMapPath(int start, int target, xnList* route, int country)

@@ -106,6 +106,8 @@ public:
     // A map without a view entry of its own is taken as the copy of the given country
     // (id + 100 for country 1, id + 200 otherwise).
     int FindMapPath(int start, int target, xnList* route, int country);
+    // The same for the player's own country (none before the player record exists).
+    int FindMapPath(int start, int target, xnList* route);
 
     int nSearchCnt; // steps of the current search; a search gives up past 1000
 

@@ -9,6 +9,7 @@
 #include "core/xnList.h"
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -85,6 +86,20 @@ TEST_F(TransPointCfgTest, FindMapPathOverTheGateGraph)
         EXPECT_EQ(found, c.found) << c.start << " -> " << c.target << " country " << c.country;
         EXPECT_EQ(GateIds(route), c.gates) << c.start << " -> " << c.target;
     }
+}
+
+TEST_F(TransPointCfgTest, PlayerCountryPicksTheStartCopy)
+{
+    UserData* saved = pChar;
+    UserData player;
+    pChar = &player;
+    player.country = 1;
+    EXPECT_EQ(gates.FindMapPath(7, 2, route), 1);
+    EXPECT_EQ(GateIds(route), std::vector<unsigned>{702});
+    player.country = 2;
+    EXPECT_EQ(gates.FindMapPath(7, 2, route), 1);
+    EXPECT_EQ(GateIds(route), (std::vector<unsigned>{701, 101}));
+    pChar = saved;
 }
 
 TEST_F(TransPointCfgTest, GatesAreFiledByTheirSourceMap)
