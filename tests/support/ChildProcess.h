@@ -10,4 +10,6 @@ struct ChildResult {
     bool finished = false;  // false: killed at the deadline
     int exitCode = -1;      // exit status, or -1 when it died of a signal
 };
-ChildResult runChild(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 60000);
+// extraEnv: "NAME=value" entries added to (or replacing those of) the inherited environment.
+ChildResult runChild(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 60000,
+                     const std::vector<std::string>& extraEnv = {});

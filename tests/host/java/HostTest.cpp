@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/jni/JniHelper.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "support/TestJvm.h"
@@ -93,6 +95,46 @@ TEST_F(HostTest, FirstRunExtractionCountsFilesThenEnds) {
     EXPECT_EQ(readFile(res("probe.txt")), "probe");
     EXPECT_EQ(hostInt("getLockInUpdate"), 0);
     EXPECT_EQ(hostInt("getUnZipCnt"), -1);
+}
+
+// One step of a later start of the client, in a fresh process (a VM's host state lasts
+// for its process): DUSKMERE_STEP "extract" extracts the archive, "count" writes what the
+// counter reads before anything is extracted to DUSKMERE_STORAGE/count.
+TEST(HostNextStart, DISABLED_Step) {
+    const char* step = std::getenv("DUSKMERE_STEP");
+    const char* storage = std::getenv("DUSKMERE_STORAGE");
+    ASSERT_TRUE(step && storage);
+    ASSERT_NE(TestJvm::get(DUSKMERE_TEST_CLASSPATH), nullptr) << TestJvm::error();
+    setProperty("duskmere.storage", storage);
+    setProperty("duskmere.archive", std::getenv("DUSKMERE_ARCHIVE"));
+    if (std::string(step) == "extract") {
+        JniStaticMethod(kHost, "initResToSDCard", "()V").callVoid();
+        EXPECT_TRUE(waitFor([] { return hostInt("getUnZipCnt") == -1; }));
+    } else {
+        std::ofstream(std::string(storage) + "/count") << hostInt("getUnZipCnt");
+    }
+}
+
+TEST_F(HostTest, OnlyAChangedArchiveAsksForExtractionAtTheNextStart) {
+    ZipWriter zip;
+    zip.add("a.txt", "first");
+    ASSERT_TRUE(zip.save(storage.file("res.zip")));
+    auto nextStart = [&](const char* step) {
+        const ChildResult r =
+            runChild("/proc/self/exe", {"--gtest_filter=HostNextStart.*", "--gtest_also_run_disabled_tests"}, 60000,
+                     {std::string("DUSKMERE_STEP=") + step, "DUSKMERE_STORAGE=" + storage.path(),
+                      "DUSKMERE_ARCHIVE=" + storage.file("res.zip")});
+        EXPECT_TRUE(r.finished && r.exitCode == 0) << step;
+        return readFile(storage.file("count"));
+    };
+    EXPECT_EQ(nextStart("count"), "999999");
+    nextStart("extract");
+    EXPECT_EQ(readFile(res("a.txt")), "first");
+    EXPECT_EQ(nextStart("count"), "0");  // extracted and unchanged
+    ZipWriter changed;
+    changed.add("a.txt", "second, longer");
+    ASSERT_TRUE(changed.save(storage.file("res.zip")));
+    EXPECT_EQ(nextStart("count"), "999999");
 }
 
 TEST_F(HostTest, ExtractionRefusesAnArchiveThatLeavesTheTree) {
