@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/TextConvert.h"
 #include "data/CfgReader.h"
 
 namespace {
@@ -27,13 +28,7 @@ char* joinName(char* buf, const std::string* parts[3]) {
     std::string all;
     for (int i = 0; i < 3; ++i)
         if (parts[i]) all += *parts[i];
-    size_t cut = 0;
-    while (cut < all.size()) {
-        size_t w = (static_cast<unsigned char>(all[cut]) >= 0x81) ? 2 : 1;
-        if (cut + w > static_cast<size_t>(RandNameConfig::NAME_BYTES)) break;
-        cut += w;
-    }
-    if (cut > all.size()) cut = all.size();  // a lead byte at the very end
+    size_t cut = GBKFitLength(all.c_str(), static_cast<size_t>(RandNameConfig::NAME_BYTES));
     std::memcpy(buf, all.data(), cut);
     buf[cut] = 0;
     return buf;
