@@ -187,3 +187,25 @@ TEST_F(ClientLuaManagerTest, ModulesLoadFromTheResourceTree) {
     EXPECT_NE(luaL_dostring(L(), "require('luatest.nosuch')"), 0);
     lua_pop(L(), 1);
 }
+
+TEST_F(ClientLuaManagerTest, ShippedScriptsLoadAndAnswer) {
+    engine::FileUtils::getInstance()->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
+    char event[] = "Script/event.lua", update[] = "Script/update.lua", packet[] = "Script/packet.lua";
+    EXPECT_EQ(m->DoFile(event), 0);
+    EXPECT_EQ(m->DoFile(update), 0);
+    EXPECT_EQ(m->DoFile(packet), 0);
+    int top = lua_gettop(L());
+    DForm form("f");
+    DComponent comp("c");
+    int values[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(m->Update(), 0);
+    EXPECT_EQ(m->PacketRecv(values), 0);
+    EXPECT_EQ(m->FormOpen(&form), 0);
+    EXPECT_EQ(m->ButtonClick(&form, &comp), 0);
+    EXPECT_EQ(lua_gettop(L()), top);
+    for (const char* hook : {"MainUpdate", "OnRecvPacket", "OnFormOpen", "OnFormClose", "OnClickButton"}) {
+        lua_getglobal(L(), hook);
+        EXPECT_TRUE(lua_isfunction(L(), -1)) << hook;
+        lua_pop(L(), 1);
+    }
+}
