@@ -1,23 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/LabelBMFont.h"
-#include "engine/render/TextureCache.h"
-#include "support/EngineTest.h"
+#include "RenderTest.h"
 
 namespace {
 
-class LabelBMFontTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        EngineTest::TearDown();
-    }
-};
+class LabelBMFontTest : public RenderTest {};
 
 } // namespace
 

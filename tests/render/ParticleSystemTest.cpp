@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
-#include "support/EngineTest.h"
+#include "RenderTest.h"
 
 namespace {
 
-class ParticleSystemTest : public EngineTest {
+class ParticleSystemTest : public RenderTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
+        RenderTest::SetUp();
         director()->setAnimationInterval(0.1);  // one particle per frame at 10 per second
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        EngineTest::TearDown();
     }
 };
 

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/ClippingRectNode.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "support/EngineTest.h"
-#include "support/HeadlessRenderer.h"
+#include "RenderTest.h"
 
 namespace {
 
@@ -32,17 +30,7 @@ Shape shapeOf(const std::vector<engine::Vec2>& tris) {
     return s;
 }
 
-class ProgressTimerTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        EngineTest::TearDown();
-    }
-};
+class ProgressTimerTest : public RenderTest {};
 
 } // namespace
 
@@ -97,9 +85,7 @@ TEST_F(ProgressTimerTest, BarAndRadialGeometryAtZeroHalfAndFull) {
 TEST_F(ProgressTimerTest, HalfBarDrawsOnlyItsHalf) {
     HeadlessRenderer h(32, 32);
     ASSERT_TRUE(h.ok());
-    director()->setFrameSize(engine::Size(32, 32));
-    director()->setRenderer(h.renderer.get());
-    engine::Scene* scene = runScene();
+    engine::Scene* scene = runDrawnScene(h, 32, 32);
     engine::Sprite* red = engine::Sprite::create("pic/red.png");
     engine::ProgressTimer* bar = engine::ProgressTimer::create(red);
     bar->setType(engine::ProgressTimer::Type::Bar);
@@ -122,9 +108,7 @@ TEST_F(ProgressTimerTest, HalfBarDrawsOnlyItsHalf) {
 TEST_F(ProgressTimerTest, ClippingNodeHidesChildrenOutsideItsRectangle) {
     HeadlessRenderer h(32, 32);
     ASSERT_TRUE(h.ok());
-    director()->setFrameSize(engine::Size(32, 32));
-    director()->setRenderer(h.renderer.get());
-    engine::Scene* scene = runScene();
+    engine::Scene* scene = runDrawnScene(h, 32, 32);
     engine::ClippingRectNode* clip = engine::ClippingRectNode::create(engine::Rect(0, 0, 10, 32));
     clip->setPosition(4, 0);  // world x 4..14
     scene->addChild(clip);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Animate.h"
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
@@ -13,22 +12,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/PropertyList.h"
-#include "support/EngineTest.h"
-#include "support/HeadlessRenderer.h"
+#include "RenderTest.h"
 
 namespace {
 
-class SpriteTest : public EngineTest {
+class SpriteTest : public RenderTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
-    }
-    void TearDown() override {
-        frames()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        EngineTest::TearDown();
-    }
     engine::SpriteFrameCache* frames() { return engine::SpriteFrameCache::getInstance(); }
 };
 
@@ -187,9 +176,7 @@ TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelay) {
 TEST_F(SpriteTest, RedSpriteDrawsWhereItStandsInAScreenshot) {
     HeadlessRenderer h(64, 64);
     ASSERT_TRUE(h.ok());
-    director()->setFrameSize(engine::Size(64, 64));
-    director()->setRenderer(h.renderer.get());
-    engine::Scene* scene = runScene();
+    engine::Scene* scene = runDrawnScene(h, 64, 64);
     engine::Sprite* red = engine::Sprite::create("pic/red.png");  // 8 x 4
     ASSERT_TRUE(red);
     red->setPosition(20, 30);
