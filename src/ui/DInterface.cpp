@@ -47,8 +47,8 @@ void ReplaceText(char*& field, const char* s) {
 
 DInterface::DInterface(const char* file)
     : pModalForm(nullptr), pCoverForm(nullptr), pListOpenQueue(xnList::Create()),
-      pListForm(xnList::Create()) {
-    if (!g_pListFPartCache) g_pListFPartCache = xnList::Create();
+      pListForm(xnList::Create()), m_bOwnsPartCache(!g_pListFPartCache) {
+    if (m_bOwnsPartCache) g_pListFPartCache = xnList::Create();
     if (file) LoadFile(file);
     pModalForm = nullptr;
     pCoverForm = nullptr;
@@ -58,7 +58,7 @@ DInterface::~DInterface() {
     for (int i = 0; i < pListForm->nCount; i++) delete static_cast<DForm*>(pListForm->pItems[i]);
     pListForm->Free();
     pListOpenQueue->Free();
-    if (g_pListFPartCache) {
+    if (m_bOwnsPartCache && g_pListFPartCache) {
         for (int i = 0; i < g_pListFPartCache->nCount; i++)
             delete static_cast<CCtrlFPart*>(g_pListFPartCache->pItems[i]);
         g_pListFPartCache->Free();
@@ -164,6 +164,7 @@ void DInterface::Update() {
         if (pMainMenu && pMainMenu->pMessageBox) pMainMenu->pMessageBox->pSaveModalForm = nullptr;
     }
     if (pCoverForm && !pCoverForm->bOpened) pCoverForm = nullptr;
+    if (!g_pListFPartCache) return;
     uint32_t now = xnGetTickCount();
     for (int i = g_pListFPartCache->nCount - 1; i >= 0; i--) {
         CCtrlFPart* part = static_cast<CCtrlFPart*>(g_pListFPartCache->pItems[i]);

@@ -28,6 +28,7 @@ public:
 
 private:
     void LoadFile(const char* szFile);
+    bool m_bOwnsPartCache;
 };
 
 extern DInterface* pMainInterface;

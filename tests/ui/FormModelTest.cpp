@@ -442,3 +442,10 @@ TEST(ClientInterfaceFileTest, ShippedFormsLoad) {
     EXPECT_EQ(ui.GetComponent("messagebox2", "txt")->byStyle, INPUT_TYPE_ALL);
     EXPECT_EQ(ui.GetComponent("dutiao", "dj")->byType, COMPONENT_PROGRESS);
 }
+
+TEST_F(FormModelTest, ASecondInterfaceLeavesTheFirstItsPartCache) {
+    xnList* cache = g_pListFPartCache;
+    { DInterface other(nullptr); }
+    EXPECT_EQ(g_pListFPartCache, cache);
+    pMainInterface->Update();
+}
