@@ -116,18 +116,7 @@ std::unique_ptr<GLES2Backend> GLES2Backend::createHeadless(int pixelWidth, int p
     b->m_width = pixelWidth;
     b->m_height = pixelHeight;
     if (!b->initGL()) return nullptr;
-    glGenTextures(1, &b->m_fboTexture);
-    glBindTexture(GL_TEXTURE_2D, b->m_fboTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth, pixelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &b->m_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, b->m_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b->m_fboTexture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        logf(LogLevel::Error, "gles2: offscreen framebuffer incomplete");
-        return nullptr;
-    }
+    if (!b->createOffscreen()) return nullptr;
     return b;
 }
 
@@ -137,6 +126,22 @@ std::unique_ptr<GLES2Backend> GLES2Backend::forCurrentContext(int pixelWidth, in
     b->m_height = pixelHeight;
     if (!b->initGL()) return nullptr;
     return b;
+}
+
+bool GLES2Backend::createOffscreen() {
+    glGenTextures(1, &m_fboTexture);
+    glBindTexture(GL_TEXTURE_2D, m_fboTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &m_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_fboTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logf(LogLevel::Error, "gles2: offscreen framebuffer incomplete");
+        return false;
+    }
+    return true;
 }
 
 bool GLES2Backend::initGL() {
@@ -207,7 +212,9 @@ void GLES2Backend::contextRecreated() {
     m_generation = ++g_generations;
     m_fbo = m_fboTexture = 0;
     m_vbo = m_ibo = m_white = 0;
+    makeCurrent();
     initGL();
+    if (m_egl) createOffscreen();
 }
 
 bool GLES2Backend::beginFrame(float viewWidth, float viewHeight, const float clear[4]) {

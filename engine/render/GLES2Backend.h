@@ -45,6 +45,7 @@ public:
 private:
     GLES2Backend();
     bool initGL();
+    bool createOffscreen();
     bool makeCurrent();
     uint32_t textureFor(Texture2D* texture);
     uint32_t programFor(ShaderProgram* program, int* mvpLocation, int* samplerLocation);

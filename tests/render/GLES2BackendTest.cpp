@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "engine/base/FileUtils.h"
 #include "engine/render/GLES2Backend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "support/HeadlessRenderer.h"
 
@@ -119,4 +121,30 @@ TEST(GLES2BackendTest, ScreenshotIsAReadablePng) {
     EXPECT_EQ(img->height(), 4);
     EXPECT_EQ(probe(*img, 7, 3), rgba(0, 0, 255, 255));
     std::remove(path.c_str());
+}
+
+TEST(GLES2BackendTest, TexturesDrawAgainAfterALostContext) {
+    engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    engine::TextureCache cache;
+    engine::Texture2D* file = cache.addImage("pic/red.png");
+    ASSERT_TRUE(file);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    auto drawOnce = [&] {
+        h.renderer->beginFrame();
+        h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, white, file, nullptr, engine::BlendFunc::premultiplied());
+        h.renderer->endFrame();
+        return h.renderer->readFrame();
+    };
+    auto frame = drawOnce();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
+    EXPECT_FALSE(file->pendingImage());  // uploaded: the file's pixels are gone from memory
+    h.backend->contextRecreated();       // every GPU name is stale now
+    EXPECT_EQ(file->name(), 0u);
+    cache.reloadAllTextures();
+    frame = drawOnce();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
 }
