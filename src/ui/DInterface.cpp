@@ -168,7 +168,9 @@ void DInterface::Update() {
     uint32_t now = xnGetTickCount();
     for (int i = g_pListFPartCache->nCount - 1; i >= 0; i--) {
         CCtrlFPart* part = static_cast<CCtrlFPart*>(g_pListFPartCache->pItems[i]);
-        if (uint32_t(now - part->dwFreeTick) > 3000) {
+        // A view bound to a released part's component may still be on screen until its
+        // frame layer is rebuilt; free the part only once no view can reach it.
+        if (uint32_t(now - part->dwFreeTick) > 3000 && !part->HasView()) {
             g_pListFPartCache->Delete(i);
             delete part;
         }

@@ -32,5 +32,6 @@ private:
 };
 
 extern DInterface* pMainInterface;
-// Frame parts released by scrolling frames (CCtrlFPart*), freed 3000 ms after release.
+// Frame parts released by scrolling frames (CCtrlFPart*), freed once more than 3000 ms
+// have passed since release and no view shows any of their components.
 extern xnList* g_pListFPartCache;
