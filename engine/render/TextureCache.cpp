@@ -79,8 +79,11 @@ void TextureCache::addImageAsync(const std::string& name, Ref* target, Callback 
     if (!path.empty() && !cached) {
         ensureLoader();
         {
+            // One decode serves every request for a picture that is already on its way.
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_queue.push_back(path);
+            bool onItsWay = m_inFlight == path;
+            for (const auto& q : m_queue) onItsWay = onItsWay || q == path;
+            if (!onItsWay) m_queue.push_back(path);
         }
         m_wake.notify_one();
     }
@@ -162,20 +165,28 @@ int TextureCache::update() {
         }
         m_requests.swap(waiting);
     }
-    int called = 0;
-    for (auto& r : ready) {
-        Texture2D* tex = nullptr;
-        if (!r.path.empty()) {
-            auto it = m_textures.find(r.path);
-            if (it != m_textures.end()) tex = it->second;
+    // Textures are picked (and held) before any callback runs: a callback may drop the
+    // cache's entry, and a second request for the same picture must still get it.
+    std::vector<Texture2D*> textures(ready.size(), nullptr);
+    for (size_t i = 0; i < ready.size(); ++i) {
+        auto it = ready[i].path.empty() ? m_textures.end() : m_textures.find(ready[i].path);
+        if (it != m_textures.end()) {
+            textures[i] = it->second;
+            textures[i]->retain();
         }
+    }
+    int called = 0;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        Request& r = ready[i];
         bool orphaned = r.target && r.target->getReferenceCount() == 1;
         if (r.callback && !orphaned) {
-            r.callback(tex);
+            r.callback(textures[i]);
             ++called;
         }
         if (r.target) r.target->release();
     }
+    for (Texture2D* t : textures)
+        if (t) t->release();
     if (m_requests.empty()) {
         Scheduler* s = Director::getInstance()->getScheduler();
         if (s) s->unscheduleUpdate(this);

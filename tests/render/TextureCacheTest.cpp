@@ -120,3 +120,22 @@ TEST_F(TextureCacheTest, ReloadAfterALostContextReadsFilesAgain) {
     EXPECT_EQ(file->pendingImage()->width(), 8);
     ASSERT_TRUE(made->pendingImage());  // kept pixels upload again
 }
+
+TEST_F(TextureCacheTest, CallbacksThatDropTheCacheEntryStillServeTheOtherRequests) {
+    // As map tiles do: each sprite takes the texture and the cache lets go of it.
+    std::vector<engine::Texture2D*> got;
+    for (int i = 0; i < 2; ++i)
+        cache.addImageAsync("pic/green.jpg", nullptr, [&](engine::Texture2D* t) {
+            ASSERT_TRUE(t);
+            t->retain();
+            got.push_back(t);
+            cache.removeTexture(t);
+        });
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    stepFrames(1);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(got[0]->getReferenceCount(), 2u);  // only the two takers hold it
+    for (auto* t : got) t->release();
+}
