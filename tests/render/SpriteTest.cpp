@@ -193,3 +193,20 @@ TEST_F(SpriteTest, RedSpriteDrawsWhereItStandsInAScreenshot) {
     EXPECT_EQ(probe(*frame, 20, 35), rgba(0, 0, 0, 255));
     EXPECT_EQ(probe(*frame, 11, 30), rgba(0, 0, 0, 255));
 }
+
+TEST_F(SpriteTest, SpritesOfOneSheetDrawInOneCall) {
+    HeadlessRenderer h(64, 64);
+    ASSERT_TRUE(h.ok());
+    engine::Scene* scene = runDrawnScene(h, 64, 64);
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("skin/1003/sheet.plist"));
+    for (const char* name : {"skin/1003/stand/0.png", "skin/1003/stand/1.png", "skin/1003/run/3/4.png"}) {
+        engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(name);
+        s->setPosition(32, 32);
+        scene->addChild(s);
+    }
+    stepFrames(1);
+    EXPECT_EQ(h.backend->drawCalls(), 1);
+    scene->addChild(engine::Sprite::create("pic/red.png"));  // another texture: a second call
+    stepFrames(1);
+    EXPECT_EQ(h.backend->drawCalls(), 2);
+}
