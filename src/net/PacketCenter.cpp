@@ -1,8 +1,7 @@
 #include "net/PacketCenter.h"
 
-#include <algorithm>
-
-#include "engine/base/Clock.h"
+#include "core/xnList.h"
+#include "core/xnTime.h"
 #include "net/PacketListener.h"
 #include "net/ZPacket.h"
 
@@ -14,15 +13,16 @@ bool s_centerAlive = false;
 
 PacketCenter g_packetCenter;
 
-PacketCenter::PacketCenter() {
+PacketCenter::PacketCenter() : m_pListeners(xnList::Create()) {
     s_centerAlive = true;
 }
 
 PacketCenter::~PacketCenter() {
     DisConnectServer();
     m_socket.Stop();
-    m_listeners.clear();
     s_centerAlive = false;
+    m_pListeners->Free();
+    m_pListeners = nullptr;
 }
 
 void PacketCenter::Start() {
@@ -61,30 +61,32 @@ int PacketCenter::Update() {
 
 int PacketCenter::PacketProcess(ZPacket* packet) {
     if (byLink != 1 || !packet) return 0;
-    uint32_t now = engine::Clock::tickMs();
+    uint32_t now = xnGetTickCount();
     if (packet->byGroup == kMapGroup)
         dwLastMapRecvTick = now;
     else
         dwLastRecvTick = now;
     // Indexed walk re-reading the size: listeners may join or leave during dispatch.
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        if (m_listeners[i]->PacketProcess(packet)) return 1;
+    for (int i = 0; i < m_pListeners->nCount; ++i) {
+        if (static_cast<PacketListener*>(m_pListeners->pItems[i])->PacketProcess(packet)) return 1;
     }
     return 0;
 }
 
 void PacketCenter::AddListener(PacketListener* listener) {
     if (!s_centerAlive || !listener) return;
-    m_listeners.push_back(listener);
+    m_pListeners->Add(listener);
 }
 
 void PacketCenter::RemoveListener(PacketListener* listener) {
     if (!s_centerAlive) return;
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it != m_listeners.end()) m_listeners.erase(it);
+    m_pListeners->Remove(listener);  // keeps the order of the others
 }
 
-int PacketCenter::ListenerIndex(const PacketListener* listener) const {
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    return it == m_listeners.end() ? -1 : int(it - m_listeners.begin());
+int PacketCenter::ListenerIndex(PacketListener* listener) {
+    return m_pListeners->IndexOf(listener);
+}
+
+int PacketCenter::ListenerCount() const {
+    return m_pListeners->nCount;
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "net/SocketManager.h"
 
 struct ZPacket;
+struct xnList;
 class PacketListener;
 
 // Joins the socket layer to the client: owns the connection, the listener list and the
@@ -29,8 +29,8 @@ public:
 
     void AddListener(PacketListener* listener);
     void RemoveListener(PacketListener* listener);
-    int ListenerIndex(const PacketListener* listener) const;
-    int ListenerCount() const { return int(m_listeners.size()); }
+    int ListenerIndex(PacketListener* listener);
+    int ListenerCount() const;
 
     SocketManager& Socket() { return m_socket; }
 
@@ -41,7 +41,7 @@ public:
     static constexpr uint8_t kMapGroup = 101;
 
 private:
-    std::vector<PacketListener*> m_listeners;  // registration order, not owned
+    xnList* m_pListeners;  // PacketListener* in registration order, not owned
     SocketManager m_socket;
 };
 

@@ -1,6 +1,6 @@
 #include "net/ReconnectModel.h"
 
-#include "engine/base/Clock.h"
+#include "core/xnTime.h"
 #include "engine/base/Log.h"
 #include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
@@ -14,10 +14,6 @@ ReconnectModel theReconnectModel;
 ReconnectModel::ReconnectModel() : PacketListener(Unlisted{}) {}
 
 ReconnectModel::~ReconnectModel() = default;
-
-ReconnectModel* ReconnectModel::GetInstance() {
-    return &theReconnectModel;
-}
 
 void ReconnectModel::SetServerInfo(const char* host, int port) {
     m_host = host ? host : "";
@@ -38,7 +34,7 @@ void ReconnectModel::SetDeviceInfo(const char* deviceId, uint8_t platformId) {
 
 void ReconnectModel::Update() {
     if (!m_bWorked) return;
-    uint32_t now = engine::Clock::tickMs();
+    uint32_t now = xnGetTickCount();
     if (!g_packetCenter.byLink) {
         if (m_dwStamp == 0 || now - m_dwStamp > kRetryMs) {
             if (m_host.empty() || m_nPort <= 0) {

@@ -2,19 +2,18 @@
 #include <cstdint>
 #include <string>
 
+#include "data/CSingleton.h"
 #include "net/PacketListener.h"
 
 // Repairs a dropped connection while the player is in the world: connects again to the
 // line the player logged in to, logs in with the same account and enters with the same
 // role. Does nothing until switched on.
-class ReconnectModel : public PacketListener {
+class ReconnectModel : public PacketListener, public CSingleton<ReconnectModel> {
 public:
     static constexpr uint32_t kRetryMs = 10000;
 
     ReconnectModel();
     ~ReconnectModel() override;
-
-    static ReconnectModel* GetInstance();
 
     void SetServerInfo(const char* host, int port);
     // Switches the model on or off, clears the time stamp and makes the model the last

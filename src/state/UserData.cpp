@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/base/Clock.h"
+#include "core/xnTime.h"
 #include "engine/base/Log.h"
 #include "login/AccountPacket.h"
 #include "net/PacketReader.h"
@@ -38,7 +38,7 @@ bool UserData::AccountPacketProcess(ZPacket* packet) {
         homeID = legion;
         homeDuty = duty;
         std::memcpy(name, entered, sizeof name);
-        enterTick = engine::Clock::tickMs();
+        enterTick = xnGetTickCount();
         return true;
     }
     case AccountPacket::CMD_KICK_ELSEWHERE:

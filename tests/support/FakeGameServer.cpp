@@ -249,6 +249,21 @@ bool FakeGameServer::WaitForRequests(size_t count, int timeoutMs) {
     return WaitFor(timeoutMs, [&] { return m_requests.size() >= count; });
 }
 
+size_t FakeGameServer::CountOf(uint8_t group, uint8_t cmd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t n = 0;
+    for (const Request& r : m_requests) n += r.group == group && r.cmd == cmd;
+    return n;
+}
+
+bool FakeGameServer::WaitForRequest(uint8_t group, uint8_t cmd, size_t count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] {
+        size_t n = 0;
+        for (const Request& r : m_requests) n += r.group == group && r.cmd == cmd;
+        return n >= count;
+    });
+}
+
 bool FakeGameServer::WaitForConnections(int count, int timeoutMs) {
     return WaitFor(timeoutMs, [&] { return m_connections >= count; });
 }

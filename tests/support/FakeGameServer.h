@@ -53,6 +53,9 @@ public:
     int LiveClients();
 
     bool WaitForRequests(size_t count, int timeoutMs = kWaitMs);
+    // Until `count` requests of that group and command have come.
+    bool WaitForRequest(uint8_t group, uint8_t cmd, size_t count = 1, int timeoutMs = kWaitMs);
+    size_t CountOf(uint8_t group, uint8_t cmd);
     bool WaitForConnections(int count, int timeoutMs = kWaitMs);
     bool WaitForBadGreetings(int count, int timeoutMs = kWaitMs);
     bool WaitForLiveClients(int count, int timeoutMs = kWaitMs);
