@@ -2,6 +2,7 @@
 
 #include "core/xnList.h"
 #include "core/xnTime.h"
+#include "engine/base/Log.h"
 #include "net/PacketListener.h"
 #include "net/ZPacket.h"
 
@@ -35,6 +36,11 @@ void PacketCenter::Stop() {
 }
 
 int PacketCenter::ConnectServer(const char* host, int port) {
+    if (!m_socket.IsRunning()) {
+        // Start-up normally starts the threads; a connect before that must not be lost.
+        engine::logf(engine::LogLevel::Warn, "packet center: connect before start, starting the socket threads");
+        m_socket.Start();
+    }
     return m_socket.Connect(host, port);
 }
 

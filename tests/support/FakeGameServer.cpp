@@ -1,5 +1,6 @@
 #include "support/FakeGameServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -75,14 +76,14 @@ void FakeGameServer::OnRequest(RequestHook hook) {
 }
 
 std::vector<uint8_t> FakeGameServer::Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE, 0);
+    std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE + payload.size(), 0);
     bytes[0] = ZPACKET_MARK1;
     bytes[1] = ZPACKET_MARK2;
     bytes[2] = uint8_t(payload.size());
     bytes[3] = uint8_t(payload.size() >> 8);
     bytes[8] = group;
     bytes[9] = cmd;
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), bytes.begin() + ZPACKET_HEAD_SIZE);
     return bytes;
 }
 
