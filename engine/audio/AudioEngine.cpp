@@ -1,6 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -30,7 +32,24 @@ bool AudioEngine::useDefaultDevice() {
 }
 
 std::string AudioEngine::resolve(const std::string& name) const {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    // The game names sounds by full path below the resource root ("<root>Sound/x.ogg");
+    // a full path is taken only when what follows a root is a safe name inside it.
+    FileUtils* fu = FileUtils::getInstance();
+    if (!name.empty() && name[0] == '/') {
+        for (const std::string& root : {fu->getResourceRoot(), fu->getWritablePath()}) {
+            if (root.empty() || name.compare(0, root.size(), root) != 0) continue;
+            std::string rest = name.substr(root.size());
+            if (!FileUtils::isSafeRelativeName(rest)) break;
+            if (FILE* f = std::fopen(name.c_str(), "rb")) {
+                std::fclose(f);
+                return name;
+            }
+            break;
+        }
+        logf(LogLevel::Warn, "audio: no sound file %s", name.c_str());
+        return std::string();
+    }
+    std::string path = fu->fullPathForFilename(name);
     if (path.empty()) logf(LogLevel::Warn, "audio: no sound file %s", name.c_str());
     return path;
 }
@@ -72,7 +91,7 @@ void AudioEngine::preloadEffect(const std::string& name) {
 }
 
 void AudioEngine::unloadEffect(const std::string& name) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string path = resolve(name);
     if (!path.empty()) m_backend->unloadEffect(path);
 }
 

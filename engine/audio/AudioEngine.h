@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Background music and sound effects. Names are resource names resolved through FileUtils;
-// a missing or refused name plays nothing. Without a backend set it records into a
+// Background music and sound effects. Names are resource names resolved through FileUtils,
+// or full paths below the resource root; a missing or refused name plays nothing. Without a backend set it records into a
 // NullAudioBackend, so a process with no audio device stays silent and works.
 class AudioEngine {
 public:

@@ -50,8 +50,15 @@ TEST_F(AudioFixture, EffectsGetHandlesAndMissingOrEscapingNamesPlayNothing) {
     EXPECT_EQ(audio->playEffect("../fixtures/sound/click.wav"), 0u);
     audio->playBackgroundMusic("music/none.mp3");
     EXPECT_EQ(null->musicState(), engine::NullAudioBackend::MusicState::Stopped);
+    // Full paths are taken inside the resource root only.
+    const std::string root = engine::FileUtils::getInstance()->getResourceRoot();
+    EXPECT_NE(audio->playEffect(root + "sound/click.wav"), 0u);
+    EXPECT_EQ(audio->playEffect(root + "sound/../sound/click.wav"), 0u);
+    EXPECT_EQ(audio->playEffect(root + "sound/click.wav.ogg"), 0u);
+    EXPECT_EQ(audio->playEffect("/etc/hostname"), 0u);
     audio->stopEffect(looping);
-    EXPECT_EQ(null->activeEffects(), std::set<unsigned>{once});
+    EXPECT_EQ(null->activeEffects().size(), 2u);
+    EXPECT_EQ(null->activeEffects().count(once), 1u);
     audio->preloadEffect("sound/click.wav");
     EXPECT_EQ(null->preloadedEffects().size(), 1u);
     audio->unloadEffect("sound/click.wav");
