@@ -79,7 +79,7 @@ bool DesktopSurface::openWindow(const RunnerOptions& options, std::string& error
     m_pointScaleY = static_cast<float>(options.height) / static_cast<float>(wh > 0 ? wh : 1);
     engine::RenderBackend::setActive(backend.get());
     m_renderer = std::make_unique<engine::Renderer>(std::move(backend));
-    SDL_StartTextInput();
+    SDL_StopTextInput();  // until a text field attaches
     engine::logf(engine::LogLevel::Info, "runner: window %dx%d (%dx%d pixels)", options.width, options.height, pw, ph);
     return true;
 }
@@ -88,7 +88,6 @@ DesktopSurface::~DesktopSurface() {
     if (m_renderer && engine::RenderBackend::active() == m_renderer->backend()) engine::RenderBackend::setActive(nullptr);
     m_renderer.reset();  // GL objects go while their context is still current
     if (m_window) {
-        SDL_StopTextInput();
         SDL_GL_DeleteContext(m_context);
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -157,6 +156,12 @@ bool DesktopSurface::pollEvents(const std::function<void(const DesktopEvent&)>& 
         }
     }
     return open;
+}
+
+void DesktopSurface::setTextInput(bool on) {
+    if (!m_window) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void DesktopSurface::present() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "DesktopFeed.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -10,15 +11,6 @@ struct SDL_Window;
 namespace host {
 
 struct RunnerOptions;
-
-// What a person did: touches in view points with the origin at the top left (as on a
-// screen), typed text, and the window going out of sight (minimised) and back.
-struct DesktopEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Text, Backspace, Enter, Escape, Background, Foreground };
-    Kind kind = Kind::TouchBegan;
-    float x = 0, y = 0;
-    std::string text;  // UTF-8, for Text
-};
 
 // Where frames go: an SDL2 window with an OpenGL ES 2 context, or an offscreen EGL surface
 // when asked or when no display can be opened. Owns the renderer drawing into it.
@@ -38,6 +30,8 @@ public:
     bool pollEvents(const std::function<void(const DesktopEvent&)>& onInput);
     // Shows the frame just drawn (windows only).
     void present();
+    // Typed text arrives only while on (a text field is attached).
+    void setTextInput(bool on);
 
 private:
     DesktopSurface() = default;

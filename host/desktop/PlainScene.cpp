@@ -49,14 +49,23 @@ bool PlainScene::init() {
     bar->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(3.f, 1.f, 1.f), engine::ScaleTo::create(0.f, 0.f, 1.f))));
 
-    addChild(TouchMarkLayer::create(), 2);
+    engine::TextFieldTTF* field = engine::TextFieldTTF::create("...", "STHeitiSC-Medium", 18);
+    if (field) {
+        field->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        field->setPosition(engine::Vec2(win.width / 4, win.height / 3 - 24));
+        panel->addChild(field, 2);
+    }
+    addChild(TouchMarkLayer::create(field), 2);
     return true;
 }
 
-TouchMarkLayer* TouchMarkLayer::create() { return engine::createAutoreleased<TouchMarkLayer>(); }
+TouchMarkLayer* TouchMarkLayer::create(engine::TextFieldTTF* field) {
+    return engine::createAutoreleased<TouchMarkLayer>(field);
+}
 
-bool TouchMarkLayer::init() {
+bool TouchMarkLayer::init(engine::TextFieldTTF* field) {
     if (!engine::Layer::init()) return false;
+    m_field = field;
     m_mark = ColorRect::create(engine::Size(12, 12), PlainScene::kTouchMark);
     m_mark->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_mark->setVisible(false);
@@ -68,6 +77,14 @@ bool TouchMarkLayer::init() {
 bool TouchMarkLayer::onTouchBegan(engine::Touch* touch) {
     m_mark->setPosition(touch->getLocation());
     m_mark->setVisible(true);
+    if (m_field) {
+        // The field's box, widened so that an empty field is easy to hit.
+        const engine::Vec2 p = m_field->convertToNodeSpace(touch->getLocation());
+        const engine::Size s = m_field->getContentSize();
+        const bool inside = p.x >= -40 && p.x <= s.width + 40 && p.y >= -8 && p.y <= s.height + 8;
+        if (inside) m_field->attachWithIME();
+        else m_field->detachWithIME();
+    }
     return true;
 }
 

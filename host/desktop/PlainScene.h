@@ -2,6 +2,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/TextFieldTTF.h"
 
 namespace host {
 
@@ -15,8 +16,8 @@ public:
 };
 
 // What the runner shows until the client's own start-up takes over: a panel in the middle
-// of the view with a bar filling once every three seconds, and a mark that follows the
-// touch (the mouse) through the touch dispatcher.
+// of the view with a bar filling once every three seconds, a text field that a tap
+// attaches to the keyboard, and a mark that follows the touch (the mouse).
 class PlainScene : public engine::Scene {
 public:
     static PlainScene* create();
@@ -30,13 +31,16 @@ public:
 
 class TouchMarkLayer : public engine::Layer {
 public:
-    static TouchMarkLayer* create();
-    bool init() override;
+    // field: tapped, it takes the keyboard; a tap elsewhere lets it go.
+    static TouchMarkLayer* create(engine::TextFieldTTF* field);
+    bool init(engine::TextFieldTTF* field);
+    using engine::Layer::init;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
 
 private:
     ColorRect* m_mark = nullptr;
+    engine::TextFieldTTF* m_field = nullptr;
 };
 
 } // namespace host

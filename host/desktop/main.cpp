@@ -17,7 +17,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/jni/JavaVmLauncher.h"
 #include "engine/jni/JniHelper.h"
 
@@ -60,28 +60,6 @@ void useStorageForEngineFiles(const std::string& storage) {
     engine::FileUtils::getInstance()->setWritablePath(dir);
 }
 
-// The mouse is touch 0 in view coordinates; a minimised window is an app in the background.
-void feed(engine::Director* director, const host::DesktopEvent& e) {
-    using Kind = host::DesktopEvent::Kind;
-    engine::TouchDispatcher* touches = director->getTouchDispatcher();
-    switch (e.kind) {
-    case Kind::TouchBegan: touches->handleViewTouch(engine::TouchPhase::Began, 0, e.x, e.y); break;
-    case Kind::TouchMoved: touches->handleViewTouch(engine::TouchPhase::Moved, 0, e.x, e.y); break;
-    case Kind::TouchEnded: touches->handleViewTouch(engine::TouchPhase::Ended, 0, e.x, e.y); break;
-    case Kind::Background:
-        touches->cancelAllTouches();
-        director->stopAnimation();
-        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-        break;
-    case Kind::Foreground:
-        director->startAnimation();
-        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +95,7 @@ int main(int argc, char** argv) {
     director->setAnimationInterval(1.0 / 30.0);
     const engine::Color3B bg = host::PlainScene::kBackground;
     surface->renderer().setClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
+    host::useDesktopKeyboard([&surface](bool on) { surface->setTextInput(on); });
     director->runWithScene(host::PlainScene::create());
 
     using clock = std::chrono::steady_clock;
@@ -125,7 +104,7 @@ int main(int argc, char** argv) {
     int frame = 0;
     int rc = 0;
     while (!g_stop.load() && (options.frames < 0 || frame < options.frames)) {
-        if (!surface->pollEvents([director](const host::DesktopEvent& e) { feed(director, e); })) break;
+        if (!surface->pollEvents(host::feedEngine)) break;
         director->mainLoop();
         ++frame;
         const bool last = options.frames >= 0 && frame >= options.frames;
@@ -146,5 +125,6 @@ int main(int argc, char** argv) {
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);
     engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::IMEDispatcher::getInstance()->setKeyboardHook(nullptr);
     return rc;
 }

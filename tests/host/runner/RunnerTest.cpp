@@ -29,7 +29,7 @@ TEST(RunnerTest, HeadlessRunStopsAfterItsFramesAndWritesAScreenshot) {
     EXPECT_EQ(img->width(), 320);
     EXPECT_EQ(img->height(), 200);
     // The plain scene: a panel in the middle over the background (rows top first).
-    EXPECT_EQ(pixel(*img, 160, 80), (std::array<int, 4>{51, 61, 92, 255}));
+    EXPECT_EQ(pixel(*img, 230, 125), (std::array<int, 4>{51, 61, 92, 255}));
     EXPECT_EQ(pixel(*img, 5, 5), (std::array<int, 4>{20, 23, 36, 255}));
     // The bar at the panel's lower left has started to fill: the frames ran its action.
     EXPECT_EQ(pixel(*img, 97, 109), (std::array<int, 4>{230, 158, 46, 255}));

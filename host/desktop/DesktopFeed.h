@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace host {
+
+// What a person did at the desktop: touches in view coordinates (pixels, origin top left,
+// as on a screen), typed text and editing keys, and the window going out of sight
+// (minimised) and back.
+struct DesktopEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Text, Backspace, Enter, Escape, Background, Foreground };
+    Kind kind = Kind::TouchBegan;
+    float x = 0, y = 0;
+    std::string text;  // UTF-8, for Text
+};
+
+// Hands an event to the engine: the mouse as touch 0 of the touch dispatcher, typing to
+// the text field attached to the keyboard, a minimised window as the app going to the
+// background (touches cancelled, frames and music paused) and back.
+void feedEngine(const DesktopEvent& event);
+
+// The desktop's keyboard for the engine's text fields: a real keyboard covers nothing, so
+// a field attaching announces a keyboard of no height (nothing needs to move out of its
+// way) and switches the window's text input on; detaching switches it off.
+void useDesktopKeyboard(std::function<void(bool on)> switchTextInput);
+
+} // namespace host
