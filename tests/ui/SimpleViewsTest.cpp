@@ -15,6 +15,7 @@
 #include "engine/resources/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "support/EngineTest.h"
+#include "ui/CBMFCaption.h"
 #include "ui/CObjCartoon.h"
 #include "ui/CObjProgress.h"
 #include "ui/CSpBtnSprite.h"
@@ -217,4 +218,26 @@ TEST_F(SimpleViewsTest, MapGuideDrawsOnlyInsideItsBox) {
     EXPECT_TRUE(q.clipped);
     EXPECT_EQ(q.clip, (engine::ClipRect{100, 50, 30, 20}));
     director()->setRenderer(nullptr);
+}
+
+TEST_F(SimpleViewsTest, BitmapCaptionIgnoresAlignment) {
+    DComponent& c = Comp("num", COMPONENT_SLAB);
+    c.SetCaption("12", 0);
+    CBMFCaption* v = Add(CBMFCaption::create(&c));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->getString(), "12");
+    EXPECT_EQ(v->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(v->glyphQuads().size(), 2u);
+    float width = v->getContentSize().width;
+    c.SetCaption("345", 2);
+    EXPECT_EQ(v->getString(), "345");
+    EXPECT_GT(v->getContentSize().width, width);
+    EXPECT_EQ(v->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    v->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(c.pfnSetCaption, nullptr);
+    c.SetCaption("9", 0);  // kept for the next view
+    CBMFCaption* next = Add(CBMFCaption::create(&c));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getString(), "9");
 }
