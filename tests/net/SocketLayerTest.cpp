@@ -202,3 +202,57 @@ TEST(SocketManagerTest, HostTextIsCutTo34Characters) {
     EXPECT_EQ(socket.GetHost(), "other");
     EXPECT_EQ(socket.GetPort(), 1);
 }
+
+namespace {
+
+// A loopback listener that accepts connections in the kernel but never reads them.
+struct DeafServer {
+    DeafServer() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~DeafServer() { ::close(fd); }
+    int fd;
+    uint16_t port = 0;
+};
+
+}  // namespace
+
+TEST_F(NetTest, FrameThreadNeverWaitsForABlockedWrite) {
+    DeafServer deaf;
+    g_packetCenter.ConnectServer("127.0.0.1", deaf.port);
+    ASSERT_TRUE(PumpUntil([] { return Linked(); }));
+    PacketWriter big(50, 1, uint16_t(ZPACKET_MAX_DATA));
+    PacketListener sender;
+    // Far more than the loopback buffers hold: the send thread ends up blocked in a write
+    // while every one of these calls still returns at once.
+    for (int i = 0; i < 400; ++i) sender.SendPacket(big.Packet());
+    EXPECT_EQ(g_packetCenter.Update(), 1);
+    EXPECT_FALSE(g_packetCenter.Socket().WaitSendIdle(50));
+    sender.SendCmd(50, 79);
+    g_packetCenter.Stop();  // shuts the blocked write down and joins both threads
+    g_packetCenter.Start();
+}
+
+TEST(ODSocketTest, WritingToAClosedConnectionFailsWithoutASignal) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.Start());
+    ODSocket socket;
+    ASSERT_TRUE(socket.Create(2, 1, 0));
+    ASSERT_TRUE(socket.Connect("127.0.0.1", server.Port()));
+    ASSERT_EQ(socket.Send(SocketManager::kDefaultGreeting, 4, 0), 4);
+    ASSERT_TRUE(server.WaitForConnections(1));
+    server.DropClient();
+    ASSERT_TRUE(server.WaitForLiveClients(0));
+    std::vector<uint8_t> chunk(65536, 1);
+    int result = 0;
+    for (int i = 0; i < 64 && result >= 0; ++i) result = socket.Send(chunk.data(), int(chunk.size()), 0);
+    EXPECT_EQ(result, -1);  // and the process is still here: no SIGPIPE
+}
