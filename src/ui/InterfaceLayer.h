@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/xnList.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Layer.h"
+
+class DForm;
+class FormLayer;
+
+// Puts forms on screen: each frame it serves the form model's open requests (behind a
+// modal form), builds a form layer per newly opened form, runs the form layers from the
+// newest to the oldest and removes those that finished closing.
+class InterfaceLayer : public engine::Layer {
+public:
+    static InterfaceLayer* create();
+    InterfaceLayer();
+    ~InterfaceLayer() override;
+    bool init() override;
+
+    // Interface pixels to this layer's points: (x / pix, (H * pix - y) / pix), integer
+    // divisions, H the design height.
+    static engine::Vec2 PtIF2Stage(int x, int y);
+    // The newest layer showing the form, or null.
+    FormLayer* GetFormLayer(DForm* pForm);
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    xnList* pListFormLayer;   // FormLayer*, children of this layer, creation order
+    xnList* pListTipLayer;    // tip layers, children of this layer
+
+private:
+    void _CheckForms();
+    bool _FormStillShown(DForm* pForm, FormLayer* pExcept);
+};
+
+extern InterfaceLayer* g_pLayerIF;

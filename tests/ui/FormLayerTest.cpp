@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "UiLayerFixture.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/FormLayer.h"
+
+namespace {
+
+using engine::Vec2;
+
+class FormLayerTest : public UiLayerTest {};
+
+void ExpectAt(engine::Node* n, float x, float y) {
+    EXPECT_NEAR(n->getPositionX(), x, 0.01f);
+    EXPECT_NEAR(n->getPositionY(), y, 0.01f);
+}
+
+}  // namespace
+
+TEST_F(FormLayerTest, PointsOfTheInterfaceAndOfAForm) {
+    g_nDFScreenHeight = 320;
+    g_nDFScreenPix = 2;
+    EXPECT_EQ(InterfaceLayer::PtIF2Stage(101, 50), Vec2(50, 295));
+    EXPECT_EQ(FrameLayer::PtIF2Stage(101, 51), Vec2(50, -25));
+    g_nDFScreenPix = 1;
+    EXPECT_EQ(InterfaceLayer::PtIF2Stage(101, 50), Vec2(101, 270));
+}
+
+TEST_F(FormLayerTest, EachOpenEffectStartsInPlaceAndEndsAtTheFormsCorner) {
+    struct Case {
+        int effect;
+        Vec2 start;
+        float startScale;
+    };
+    // A 200 x 100 form whose corner is at (100, 590) in the interface layer.
+    const Case cases[] = {
+        {1, Vec2(100, 590), 1},  {2, Vec2(200, 490), 0.1f}, {3, Vec2(-200, 590), 1}, {4, Vec2(960, 590), 1},
+        {5, Vec2(100, 740), 1},  {6, Vec2(100, 1), 1},       {7, Vec2(100, 590), 1}, {9, Vec2(100, 590), 1},
+    };
+    DForm* form = Form("win", 100, 50, 200, 100);
+    Comp(form, "icon", COMPONENT_SSPR, 10, 10, 20, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        form->byOpenEffect = uint8_t(c.effect);
+        FormLayer* layer = FormLayer::create(form);
+        ASSERT_NE(layer, nullptr);
+        scene->addChild(layer);
+        layer->RunOpenEffect(Vec2(100, 590));
+        ExpectAt(layer, c.start.x, c.start.y);
+        EXPECT_FLOAT_EQ(layer->getScale(), c.startScale);
+        if (c.effect == 7) {
+            stepFrames(1);
+            EXPECT_LT(layer->getOpacity(), 255);
+            EXPECT_LT(layer->getChildren()[0]->getOpacity(), 255);
+        }
+        stepFrames(20);
+        ExpectAt(layer, 100, 590);
+        EXPECT_FLOAT_EQ(layer->getScale(), 1.0f);
+        EXPECT_EQ(layer->getOpacity(), 255);
+        EXPECT_EQ(layer->getChildren()[0]->getOpacity(), 255);
+        EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
+        scene->removeChild(layer);
+    }
+}
+
+TEST_F(FormLayerTest, CloseEffectsEndOffScreenAndTheLayerGoes) {
+    struct Case {
+        int effect;
+        Vec2 end;
+        int framesToGo;  // frames after Close until the layer is removed, at most
+    };
+    const Case cases[] = {{1, Vec2(100, 590), 2}, {2, Vec2(200, 490), 12}, {3, Vec2(-200, 590), 12},
+                          {4, Vec2(960, 590), 12}, {5, Vec2(100, 1230), 12}, {6, Vec2(100, 1), 12},
+                          {7, Vec2(100, 590), 18}};
+    AddInterfaceLayer();
+    DForm* form = Form("win", 100, 50, 200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        form->Open(uint8_t(c.effect));
+        stepFrames(20);
+        FormLayer* layer = g_pLayerIF->GetFormLayer(form);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(form->bHasLayer);
+        EXPECT_EQ(form->pLayer, layer);
+        layer->retain();  // kept to look at its end state after it is removed
+        form->Close();
+        int frames = 0;
+        while (g_pLayerIF->GetFormLayer(form) && frames < 40) {
+            stepFrames(1);
+            frames++;
+        }
+        EXPECT_LE(frames, c.framesToGo);
+        if (c.effect != 1) EXPECT_GE(frames, 9);  // the effect ran before the layer went
+        ExpectAt(layer, c.end.x, c.end.y);
+        if (c.effect == 7) EXPECT_EQ(layer->getOpacity(), 0);
+        EXPECT_EQ(layer->getParent(), nullptr);
+        EXPECT_FALSE(form->bHasLayer);
+        EXPECT_EQ(form->pLayer, nullptr);
+        layer->release();
+    }
+}
+
+TEST_F(FormLayerTest, OpenRequestsWaitBehindAModalFormAndKeepTheirOrder) {
+    AddInterfaceLayer();
+    DForm* box = Form("msg", 300, 200, 100, 50);
+    DForm* bag = Form("bag", 0, 0, 100, 100);
+    DForm* role = Form("role", 0, 0, 100, 100);
+    box->Open(1);
+    stepFrames(1);
+    pMainInterface->pModalForm = box;
+    bag->Open(4);
+    role->Open(1);
+    stepFrames(5);
+    EXPECT_FALSE(bag->bHasLayer);
+    EXPECT_FALSE(role->bHasLayer);
+    EXPECT_EQ(pMainInterface->pListOpenQueue->nCount, 2);
+
+    box->Close();
+    stepFrames(1);  // the modal mark is dropped and the queue served in order
+    EXPECT_EQ(pMainInterface->pModalForm, nullptr);
+    ASSERT_TRUE(bag->bHasLayer);
+    ASSERT_TRUE(role->bHasLayer);
+    EXPECT_EQ(pMainInterface->pListOpenQueue->nCount, 0);
+    FormLayer* bagLayer = g_pLayerIF->GetFormLayer(bag);
+    EXPECT_GT(bagLayer->getPositionX(), 800);  // its open effect runs
+    ASSERT_EQ(g_pLayerIF->pListFormLayer->nCount, 3);
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->pItems[1], bagLayer);
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->pItems[2], g_pLayerIF->GetFormLayer(role));
+}
+
+TEST_F(FormLayerTest, ReopeningWithinAFrameOrDuringTheCloseEffect) {
+    AddInterfaceLayer();
+    DForm* form = Form("win", 100, 50, 200, 100);
+    form->Open(1);
+    form->Close();
+    form->Open(1);
+    stepFrames(1);
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->nCount, 1);  // the second request only placed it
+
+    form->byOpenEffect = 4;
+    form->Close();
+    stepFrames(2);  // closing, effect 4 running
+    form->Open(4);
+    stepFrames(1);
+    ASSERT_EQ(g_pLayerIF->pListFormLayer->nCount, 2);
+    FormLayer* fresh = static_cast<FormLayer*>(g_pLayerIF->pListFormLayer->pItems[1]);
+    EXPECT_EQ(form->pLayer, fresh);
+    stepFrames(15);
+    // The old layer went; the form still has the new one.
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->nCount, 1);
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->pItems[0], fresh);
+    EXPECT_TRUE(form->bHasLayer);
+    EXPECT_EQ(form->pLayer, fresh);
+}
+
+TEST_F(FormLayerTest, LeavingTheSceneClosesEveryFormAndDropsItsLayer) {
+    AddInterfaceLayer();
+    g_pLayerIF->retain();
+    DForm* a = Form("a", 0, 0, 50, 50);
+    DForm* b = Form("b", 60, 0, 50, 50);
+    a->Open(1);
+    b->Open(1);
+    stepFrames(1);
+    ASSERT_TRUE(a->bHasLayer && b->bHasLayer);
+    g_pLayerIF->removeFromParent();
+    EXPECT_FALSE(a->bOpened || b->bOpened);
+    EXPECT_FALSE(a->bHasLayer || b->bHasLayer);
+    EXPECT_EQ(a->pLayer, nullptr);
+    EXPECT_EQ(g_pLayerIF->pListFormLayer->nCount, 0);
+    g_pLayerIF->release();
+}
+
+TEST_F(FormLayerTest, ComponentChangesReachTheViewsOnTheNextFrame) {
+    AddInterfaceLayer();
+    DForm* form = Form("win", 100, 50, 400, 300);
+    DComponent* btn = Comp(form, "ok", COMPONENT_BUTTON, 20, 30, 80, 40);
+    DComponent* icon = Comp(form, "icon", COMPONENT_SSPR, 200, 100, 20, 20);
+    DComponent* held = Comp(form, "held", COMPONENT_BUTTON, 300, 100, 20, 20);
+    held->bHoldPos = true;
+    form->Open(1);
+    stepFrames(1);
+    FormLayer* layer = g_pLayerIF->GetFormLayer(form);
+    ASSERT_NE(layer, nullptr);
+    engine::Node* btnView = layer->getChildByTag(reinterpret_cast<intptr_t>(btn));
+    engine::Node* iconView = layer->getChildByTag(reinterpret_cast<intptr_t>(icon));
+    ASSERT_TRUE(btnView && iconView);
+    ExpectAt(btnView, 60, -50);  // alignment point: the centre
+    EXPECT_EQ(layer->getChildByTag(-1), nullptr);  // no background picture
+
+    btn->SetVisible(false);
+    stepFrames(1);
+    EXPECT_FALSE(btnView->isVisible());
+    MyEventRect* r = static_cast<MyEventRect*>(layer->pListRect->pItems[0]);
+    EXPECT_EQ(r->pUser, btnView);
+    EXPECT_FLOAT_EQ(r->rect.origin.x, 9600);
+
+    btn->SetVisible(true);
+    btn->SetPos(40, 30, 0);
+    icon->SetPos(300, 200, 500);
+    held->SetPos(0, 0, 0);
+    stepFrames(1);
+    EXPECT_TRUE(btnView->isVisible());
+    ExpectAt(btnView, 80, -50);
+    EXPECT_FLOAT_EQ(r->rect.origin.x, 40);
+    EXPECT_FLOAT_EQ(r->rect.origin.y, -70);
+    EXPECT_LT(iconView->getPositionX(), 300);  // gliding over 0.5 s
+    stepFrames(16);
+    ExpectAt(iconView, 310, -210);
+    // Held in place by its window; its touch rectangle follows the model.
+    engine::Node* heldView = layer->getChildByTag(reinterpret_cast<intptr_t>(held));
+    ExpectAt(heldView, 310, -110);
+    MyEventRect* hr = static_cast<MyEventRect*>(layer->pListRect->pItems[1]);
+    EXPECT_FLOAT_EQ(hr->rect.origin.x, 0);
+
+    icon->byScaleYPer = 50;
+    form->SetPos(10, 20, 0);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(iconView->getScaleY(), 0.5f);
+    EXPECT_EQ(icon->byScaleYPer, 0);
+    ExpectAt(layer, 10, 620);
+}
+
+TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
+    AddInterfaceLayer();
+    DForm* form = Form("list", 0, 0, 400, 400);
+    CCtrlFrame* frame = new CCtrlFrame(10, 20, 200, 100);
+    form->pFrame = frame;
+    for (int i = 0; i < 6; i++) {
+        CCtrlFPart* part = new CCtrlFPart();
+        part->pBase = new DComponent("cell");
+        part->pBase->byType = COMPONENT_SSPR;
+        part->pBase->pForm = form;
+        part->pBase->nY = i * 50;
+        part->pBase->nW = 200;
+        part->pBase->nH = 50;
+        part->pFrame = frame;
+        frame->pListPart->Add(part);
+    }
+    form->Open(1);
+    stepFrames(1);
+    FrameLayer* fl = g_pLayerIF->GetFormLayer(form)->GetFrameLayer();
+    ASSERT_NE(fl, nullptr);
+    EXPECT_EQ(frame->pLayer, fl);
+    ExpectAt(fl, 10, -20);
+    // 300 pixels of parts plus 50 of margin, in the frame's column.
+    EXPECT_EQ(fl->rcLimit, engine::Rect(10, -120, 200, 350));
+    EXPECT_EQ(fl->rcReal, engine::Rect(10, 520, 200, 100));
+    EXPECT_EQ(fl->getChildrenCount(), 6u);
+
+    frame->nMoveY = 120;  // a window scrolls the list by program
+    frame->byMoveMode = 1;
+    stepFrames(4);
+    ExpectAt(fl, 10, 100);
+    EXPECT_EQ(frame->nScrollPos, 120);
+
+    form->Close();
+    stepFrames(2);
+    EXPECT_EQ(frame->pLayer, nullptr);
+    form->Open(1);
+    stepFrames(1);
+    FrameLayer* again = g_pLayerIF->GetFormLayer(form)->GetFrameLayer();
+    ASSERT_NE(again, nullptr);
+    ExpectAt(again, 10, 100);
+    EXPECT_EQ(frame->nMoveX, 0);
+    EXPECT_EQ(frame->nMoveY, 0);
+
+    frame->bRebuild = true;  // the part count changed
+    stepFrames(1);
+    FrameLayer* rebuilt = g_pLayerIF->GetFormLayer(form)->GetFrameLayer();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(frame->pLayer, rebuilt);
+    EXPECT_FALSE(frame->bRebuild);
+}
