@@ -95,13 +95,5 @@ void Fun_SetCartoon(const char* sheet, const char* action, int cycle, void* pVie
 
 void Fun_CartoonSetSprColor(int r, int g, int b, void* pView) {
     CObjCartoon* v = static_cast<CObjCartoon*>(pView);
-    r &= 0xFF;
-    g &= 0xFF;
-    b &= 0xFF;
-    if (v->pComp->bLock) {
-        r /= 2;
-        g /= 2;
-        b /= 2;
-    }
-    v->setColor(engine::Color3B{uint8_t(r), uint8_t(g), uint8_t(b)});
+    v->setColor(gfun_CompTint(v->pComp, r, g, b));
 }

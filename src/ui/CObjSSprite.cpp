@@ -194,17 +194,21 @@ void Fun_SpriteSetSprByScale(const char* name, void* pView, float sx, float sy) 
     v->AnchorByAlignment();
 }
 
-void Fun_SpriteSetSprColor(int r, int g, int b, void* pView) {
-    CObjSSprite* v = View(pView);
+engine::Color3B gfun_CompTint(const DComponent* c, int r, int g, int b) {
     r &= 0xFF;
     g &= 0xFF;
     b &= 0xFF;
-    if (v->pComp->bLock) {
+    if (c->bLock) {
         r /= 2;
         g /= 2;
         b /= 2;
     }
-    engine::Color3B color{uint8_t(r), uint8_t(g), uint8_t(b)};
+    return engine::Color3B{uint8_t(r), uint8_t(g), uint8_t(b)};
+}
+
+void Fun_SpriteSetSprColor(int r, int g, int b, void* pView) {
+    CObjSSprite* v = View(pView);
+    engine::Color3B color = gfun_CompTint(v->pComp, r, g, b);
     v->setColor(color);
     if (v->pCaption) v->pCaption->setColor(color);
 }

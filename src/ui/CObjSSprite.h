@@ -43,6 +43,10 @@ void Fun_SpriteSetRota(int nDegrees, void* pView);
 void Fun_SetScale(void* pView, float fScaleX, float fScaleY);
 void MySpriteSetOpacity(void* pView, int nAlpha);
 
+// The tint a view shows for a component's colour: each value modulo 256, halved while the
+// component is locked.
+engine::Color3B gfun_CompTint(const DComponent* pComp, int nR, int nG, int nB);
+
 // Sprite helpers: "ui/" + name as a sheet frame (nearest filtering) or a file; empty when
 // neither exists. Returns whether a picture is shown.
 bool gfun_SpriteShowUIPic(engine::Sprite* pSprite, const char* szName);

@@ -22,35 +22,11 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/ViewTest.h"
 
 namespace {
 
-class SimpleViewsTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
-        g_nDFScreenPix = 1;
-        scene = runScene();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("cartoon/fire.plist");
-    }
-    // Components outlive their views: they go after the views at tear-down.
-    DComponent& Comp(const char* name, uint8_t type) {
-        comps.emplace_back(new DComponent(name));
-        comps.back()->byType = type;
-        return *comps.back();
-    }
-    template <class View>
-    View* Add(View* v) {
-        scene->addChild(v);
-        return v;
-    }
-    engine::Scene* scene = nullptr;
-    std::vector<std::unique_ptr<DComponent>> comps;
-};
+class SimpleViewsTest : public ViewTest {};
 
 std::vector<InterfaceEvent> g_events;
 void RecordEvent(InterfaceEvent* e, void*) { g_events.push_back(*e); }

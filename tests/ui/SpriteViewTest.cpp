@@ -14,38 +14,14 @@
 #include "support/EngineTest.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
+#include "ui/ViewTest.h"
 
 namespace {
 
-class SpriteViewTest : public EngineTest {
+class SpriteViewTest : public ViewTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/sheet.plist"));
-        g_nDFScreenPix = 1;
-        scene = runScene();
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui/sheet.plist");
-        EngineTest::TearDown();
-    }
-
-    CObjSSprite* Build(DComponent* c) {
-        CObjSSprite* v = CObjSSprite::create(c);
-        scene->addChild(v);
-        return v;
-    }
+    CObjSSprite* Build(DComponent* c) { return Add(CObjSSprite::create(c)); }
     static engine::Color3B Color(engine::Node* n) { return n->getColor(); }
-    // Components outlive their views, as forms do: they go after the views at tear-down.
-    DComponent& Comp(const char* name, uint8_t type = COMPONENT_SSPR) {
-        comps.emplace_back(new DComponent(name));
-        comps.back()->byType = type;
-        return *comps.back();
-    }
-
-    engine::Scene* scene = nullptr;
-    std::vector<std::unique_ptr<DComponent>> comps;
 };
 
 bool SameColor(const engine::Color3B& c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }

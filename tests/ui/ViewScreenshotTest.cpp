@@ -11,6 +11,7 @@
 #include "ui/CObjProgress.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
+#include "ui/ViewTest.h"
 
 namespace {
 
@@ -19,31 +20,24 @@ const int kW = 240, kH = 160;
 // Views drawn through the headless GLES2 backend, placed as a form layer places them: the
 // form's top-left corner at the top of the screen, each view at its component's
 // alignment point (x / pix, -y / pix).
-class ViewScreenshotTest : public EngineTest {
+class ViewScreenshotTest : public ViewTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/sheet.plist"));
-        g_nDFScreenPix = 1;
+        director()->setFrameSize(engine::Size(kW, kH));
+        ViewTest::SetUp();
         g_nDFScreenWidth = kW;
         g_nDFScreenHeight = kH;
-        director()->setFrameSize(engine::Size(kW, kH));
-        scene = runScene();
         form = engine::Node::create();
         form->setPosition(engine::Vec2(0, kH));
         scene->addChild(form);
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        EngineTest::TearDown();
+        ViewTest::TearDown();
         director()->setFrameSize(engine::Size(960, 640));
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui/sheet.plist");
     }
     DComponent& Comp(const char* name, uint8_t type, int x, int y, int w, int h) {
-        comps.emplace_back(new DComponent(name));
-        DComponent& c = *comps.back();
-        c.byType = type;
+        DComponent& c = ViewTest::Comp(name, type);
         c.SetPos(x, y, 0);
         c.nW = w;
         c.nH = h;
@@ -55,9 +49,7 @@ protected:
         view->setPosition(engine::Vec2(float(c.GetAlignmentX() / g_nDFScreenPix), float(-c.GetAlignmentY() / g_nDFScreenPix)));
     }
 
-    engine::Scene* scene = nullptr;
     engine::Node* form = nullptr;
-    std::vector<std::unique_ptr<DComponent>> comps;
 };
 
 }  // namespace
