@@ -7,6 +7,7 @@
 #include "core/DisplayGlobals.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/FileUtils.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -22,6 +23,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/MyDragLayer.h"
 #include "ui/ViewTest.h"
 
 namespace {
@@ -216,4 +218,27 @@ TEST_F(SimpleViewsTest, BitmapCaptionIgnoresAlignment) {
     CBMFCaption* next = Add(CBMFCaption::create(&c));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getString(), "9");
+}
+
+TEST_F(SimpleViewsTest, MapGuideTouchesArriveThroughItsLayer) {
+    g_bIFLayerClicked = false;
+    DComponent& c = Comp("map", COMPONENT_MAPGUIDE);
+    c.SetEvent(RecordEvent, nullptr);
+    MyDragLayer* layer = Add(MyDragLayer::create());
+    CSpBtnSprite* v = CSpBtnSprite::create(&c);
+    layer->addChild(v);
+    layer->AddRegEvent(engine::Rect(100, 100, 60, 40), v, CSpBtnSprite::EventCallBack, 105);
+    g_events.clear();
+    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    touches->touchBegan(1, engine::Vec2(110, 130));
+    touches->touchMoved(1, engine::Vec2(200, 130));  // beyond the box: still relative to it
+    touches->touchEnded(1, engine::Vec2(200, 130));
+    ASSERT_EQ(g_events.size(), 3u);
+    EXPECT_EQ(g_events[0].byEvent, INTERFACE_EVENT_DOWN);
+    EXPECT_EQ(g_events[0].nX, 15);  // from the box grown by 5 on each side
+    EXPECT_EQ(g_events[0].nY, 15);
+    EXPECT_EQ(g_events[1].nX, 105);
+    EXPECT_EQ(g_events[2].byEvent, INTERFACE_EVENT_UP);
+    for (const InterfaceEvent& e : g_events) EXPECT_NE(e.byEvent, INTERFACE_EVENT_CLICK);
+    EXPECT_FALSE(g_bIFLayerClicked);
 }
