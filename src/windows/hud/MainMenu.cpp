@@ -1,7 +1,11 @@
 #include "windows/hud/MainMenu.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "net/PacketWriter.h"
 #include "state/UserData.h"
+#include "ui/DToopTipCenter.h"
 #include "windows/hud/MyMessageBox.h"
 
 MainMenu* pMainMenu = nullptr;
@@ -18,4 +22,14 @@ void MainMenu::IBtnDefaulEvent(int nValue) {
     PacketWriter w(50, 115, 4);
     w.PutU32(0, static_cast<uint32_t>(nValue));
     pChar->SendPacket(w.Packet());
+}
+
+void MainMenu::PopTipMsg(const char* format, ...) {
+    if (!pMainToopTip || !format) return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    pMainToopTip->ShowInterfaceTip(text);
 }

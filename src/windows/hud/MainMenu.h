@@ -13,6 +13,9 @@ public:
 
     // Sends request 50/115 with the button id (u32) for buttons without a handler.
     void IBtnDefaulEvent(int nValue);
+    // Formats a message (the format is the caller's own text, never outside input) and
+    // shows it as a floating message tip.
+    void PopTipMsg(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
     MyMessageBox* pMessageBox;
 };
