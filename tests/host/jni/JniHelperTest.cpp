@@ -135,6 +135,16 @@ TEST_F(JniHelperTest, JavaExceptionIsClearedAndReportedAsFailure) {
     EXPECT_EQ(JniStaticMethod(kHost, "getLoginID", "()I").callInt(), 5);
 }
 
+TEST_F(JniHelperTest, ExceptionsTheVmRaisesFromItsOwnSignalsAreAnswers) {
+    // Integer division by zero traps (SIGFPE) and the VM turns the trap into an
+    // ArithmeticException: the sanitizers must leave that signal to it.
+    JniStaticMethod floorDiv("java/lang/Math", "floorDiv", "(II)I");
+    ASSERT_TRUE(floorDiv);
+    EXPECT_EQ(floorDiv.callInt(7, 2), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(floorDiv.callInt(1, 0), std::nullopt);
+    EXPECT_FALSE(exceptionPending());
+}
+
 TEST_F(JniHelperTest, GbkRoleNameReachesJavaAsTheSameCharacters) {
     // "中文" and "啊" in GBK, then an ASCII tail.
     const std::string utf8 = gbkToUtf8("\xD6\xD0\xCE\xC4\xB0\xA1x1");
