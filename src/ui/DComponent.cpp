@@ -1,6 +1,7 @@
 #include "ui/DComponent.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,9 @@
 #include "windows/hud/MainMenu.h"
 
 namespace {
+
+// Sizes come from the definition file: sums of huge values saturate instead of overflowing.
+int ClampInt(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
 
 char* DupText(const char* s) { return s ? strdup(s) : nullptr; }
 
@@ -242,24 +246,24 @@ void DComponent::SetPosX(int x, int ms) {
 
 void DComponent::SetAlignmentX(int x) {
     if (xnIsNullSelf(this)) return;
-    nX = byType == COMPONENT_LINK ? x : x - nW * byAlignX / 2;
+    nX = byType == COMPONENT_LINK ? x : ClampInt(int64_t(x) - int64_t(nW) * byAlignX / 2);
     bChanged = true;
 }
 
 void DComponent::SetAlignmentY(int y) {
     if (xnIsNullSelf(this)) return;
-    nY = byType == COMPONENT_LINK ? y : y - nH * byAlignY / 2;
+    nY = byType == COMPONENT_LINK ? y : ClampInt(int64_t(y) - int64_t(nH) * byAlignY / 2);
     bChanged = true;
 }
 
 int DComponent::GetAlignmentX() {
     if (xnIsNullSelf(this)) return 0;
-    return byType == COMPONENT_LINK ? nX : nX + nW * byAlignX / 2;
+    return byType == COMPONENT_LINK ? nX : ClampInt(int64_t(nX) + int64_t(nW) * byAlignX / 2);
 }
 
 int DComponent::GetAlignmentY() {
     if (xnIsNullSelf(this)) return 0;
-    return byType == COMPONENT_LINK ? nY : nY + nH * byAlignY / 2;
+    return byType == COMPONENT_LINK ? nY : ClampInt(int64_t(nY) + int64_t(nH) * byAlignY / 2);
 }
 
 void DComponent::SetScale(float x, float y) {

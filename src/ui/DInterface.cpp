@@ -1,5 +1,6 @@
 #include "ui/DInterface.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,9 @@ void ReadInts(xnExtstr* r, const char* key, int* out, int n) {
         v = end ? end + 1 : nullptr;
     }
 }
+
+// Malformed values must not overflow: sums saturate.
+int ClampInt(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v); }
 
 int ReadInt(xnExtstr* r, const char* key, int def) {
     const char* v = Read(r, key);
@@ -86,8 +90,8 @@ void DInterface::LoadFile(const char* file) {
             form->nPerY = per[1];
             form->nWidth = size[0];
             form->nHeight = size[1];
-            form->nPosX = g_nDFScreenWidth * g_nDFScreenPix * form->nPerX / 100 + form->nBaseX;
-            form->nPosY = g_nDFScreenHeight * g_nDFScreenPix * form->nPerY / 100 + form->nBaseY;
+            form->nPosX = ClampInt(int64_t(g_nDFScreenWidth) * g_nDFScreenPix * form->nPerX / 100 + form->nBaseX);
+            form->nPosY = ClampInt(int64_t(g_nDFScreenHeight) * g_nDFScreenPix * form->nPerY / 100 + form->nBaseY);
             form->bLock = ReadInt(r, "Lock", 0) != 0;
             form->bClicked = ReadInt(r, "Clicked", 0) != 0;
             pListForm->Add(form);

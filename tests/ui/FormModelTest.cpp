@@ -59,7 +59,7 @@ struct RecordingView {
 }  // namespace
 
 TEST_F(FormModelTest, ReadsFormsAndComponentsInFileOrder) {
-    ASSERT_EQ(pMainInterface->pListForm->nCount, 4);  // bag, center, lock and a second "bag"
+    ASSERT_EQ(pMainInterface->pListForm->nCount, 5);  // bag, center, lock, a second "bag", huge
     DForm* bag = pMainInterface->GetDForm("bag");
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag, pMainInterface->pListForm->pItems[0]);  // the first form of a name wins
@@ -448,4 +448,16 @@ TEST_F(FormModelTest, ASecondInterfaceLeavesTheFirstItsPartCache) {
     { DInterface other(nullptr); }
     EXPECT_EQ(g_pListFPartCache, cache);
     pMainInterface->Update();
+}
+
+TEST_F(FormModelTest, HugeNumbersSaturate) {
+    DForm* huge = pMainInterface->GetDForm("huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->nPosX, INT32_MAX);
+    EXPECT_EQ(huge->nPosY, INT32_MIN);
+    DComponent* big = huge->GetComponent("big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetAlignmentX(), INT32_MAX);
+    big->SetAlignmentY(INT32_MIN);
+    EXPECT_EQ(big->nY, INT32_MIN);
 }
