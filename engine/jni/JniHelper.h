@@ -74,7 +74,8 @@ private:
 // A static Java method looked up by class, name and signature ("com/x/Y", "getN", "()I").
 // A missing class or method leaves the object false; calls on it fail quietly. The
 // arguments given to a call must match the signature's parameters, or the call is refused
-// (a mismatch would otherwise corrupt the VM).
+// (a mismatch would otherwise corrupt the VM). Holds a local reference of the calling
+// thread: make it, call it and drop it on one thread, within one native call.
 class JniStaticMethod {
 public:
     JniStaticMethod(const char* className, const char* name, const char* signature);
