@@ -69,12 +69,12 @@ void MyProgressSetInfo(int value, int max, const char* text, void* pView) {
     v->setPercentage(float(value) / float(max) * 100.0f);
     if (v->pHead) {
         const float w = v->getContentSize().width;
-        const float end = float(value) * w / float(max);
-        int e = static_cast<int>(end);
-        if (e < 0) e = 0;  // a negative value would mirror the head
+        const double end = double(value) * w / double(max);
+        // A negative value would mirror the head; a huge one must not overflow the cast.
+        const int e = end <= 0 ? 0 : end >= 1e9 ? 1000000000 : static_cast<int>(end);
         const float headW = v->pHead->getContentSize().width;
         v->pHead->setScaleX(headW > 0 && e < headW ? float(e) / headW : 1.0f);
-        v->pHead->setPositionX(end);
+        v->pHead->setPositionX(float(end));
         v->pHead->setVisible(value != 0);
     }
     char buf[32];

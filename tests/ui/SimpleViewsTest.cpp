@@ -65,6 +65,8 @@ TEST_F(SimpleViewsTest, ProgressShowsValueMaximumAndHead) {
     EXPECT_FALSE(v->pHead->isVisible());
     c.SetProgress(-20, 100, nullptr);
     EXPECT_GE(v->pHead->getScaleX(), 0.0f);
+    c.SetProgress(2147483647, 1, nullptr);  // a server value far past the maximum
+    EXPECT_FLOAT_EQ(v->pHead->getScaleX(), 1.0f);
 
     DComponent& up = Comp("up", COMPONENT_PROGRESS);
     up.byStyle = 8;
