@@ -156,7 +156,7 @@ TEST_F(HostTest, MissingArchiveEndsTheExtraction) {
 
 TEST_F(HostTest, UnzipRefusesEntriesLeavingTheTree) {
     struct Case { const char* name; };
-    const Case hostile[] = {{"../x.txt"}, {"/tmp/x.txt"}, {"a/../../x.txt"}, {"..\\x.txt"}, {"a/..\\..\\x.txt"}, {""}};
+    const Case hostile[] = {{"../x.txt"}, {"/abs/x.txt"}, {"a/../../x.txt"}, {"..\\x.txt"}, {"a/..\\..\\x.txt"}, {""}};
     for (const auto& c : hostile) {
         ZipWriter zip;
         zip.add("first.txt", "1");
