@@ -42,7 +42,7 @@ TEST(ImageTest, DecodesGeneratedPicturesOfEveryKind) {
         {"pic/green.jpg", 16, 8, engine::PixelFormat::RGB888, {0, 255, 0, 255}, false},
         {"skin/1003/1.pvr.ccz", 8, 8, engine::PixelFormat::RGBA8888, {255, 128, 0, 255}, false},
         {"skin/1003/2.pvr.gz", 4, 4, engine::PixelFormat::RGB565, {33, 65, 132, 255}, false},
-        {"skin/1003/3.pvr", 2, 2, engine::PixelFormat::RGBA8888, {0x11, 0x22, 0x33, 0x44}, true},
+        {"skin/1003/3.pvr", 2, 2, engine::PixelFormat::RGBA8888, {5, 9, 14, 0x44}, true},  // written premultiplied
     };
     for (const auto& c : cases) {
         auto img = engine::Image::loadFile(kDir + "/" + c.file);

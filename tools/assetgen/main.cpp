@@ -151,6 +151,10 @@ int cmdPvr(const Args& a) {
     if (!f) return usage("unknown PVR format");
     uint8_t px[4] = {0, 0, 0, 0};
     int n = f->bytes;
+    // A translucent v3 texture is written premultiplied and flagged so.
+    const bool premultiply = !v2 && c[3] != 255;
+    if (premultiply)
+        for (int i = 0; i < 3; ++i) c[i] = uint8_t((c[i] * c[3] + 127) / 255);
     if (format == "rgba8888") std::memcpy(px, c, 4);
     else if (format == "bgra8888") { px[0] = c[2]; px[1] = c[1]; px[2] = c[0]; px[3] = c[3]; }
     else if (format == "rgb888") std::memcpy(px, c, 3);
@@ -167,7 +171,7 @@ int cmdPvr(const Args& a) {
         put32(file, 1);
     } else {
         put32(file, 0x03525650u);
-        put32(file, c[3] != 255 ? 0x02 : 0);  // premultiplied flag for translucent fills
+        put32(file, premultiply ? 0x02 : 0);
         uint32_t order = 0, bits = 0;
         for (int i = 0; i < 4; ++i) { order |= uint32_t(uint8_t(f->order[i])) << (8 * i); bits |= uint32_t(f->bits[i]) << (8 * i); }
         put32(file, order); put32(file, bits);
