@@ -1,7 +1,5 @@
 #include "ui/CCtrlList.h"
 
-#include <cstring>
-
 #include "ui/DComponent.h"
 #include "ui/SpecialTextCenter.h"
 
@@ -75,24 +73,17 @@ void CCtrlList::SetTxtCenter(bool center) { bTxtCenter = center; }
 void CCtrlList::UpdateView() {
     SpecialTextCenter* text = pComp ? pComp->pSText : nullptr;
     if (!text) return;
-    for (int i = 0; i < text->pListSText->nCount; i++) delete static_cast<STextObj*>(text->pListSText->pItems[i]);
-    text->pListSText->Clear();
+    text->ClearSText();
     int id = 0;
     for (int r = 0; r < pListRow->nCount; r++) {
         _CtrlListItem* row = static_cast<_CtrlListItem*>(pListRow->pItems[r]);
         bool first = true;
         for (auto& kv : row->mapTxt) {
-            if (kv.first >= nColCnt || !kv.second) continue;
-            STextObj* run = new STextObj();
-            run->nID = id++;
-            run->byKind = kv.second->byKind;
-            run->szText = strdup(kv.second->szText.c_str());
-            run->byR = kv.second->byR;
-            run->byG = kv.second->byG;
-            run->byB = kv.second->byB;
-            run->bNewLine = first;
-            run->nOffsetX = (pColX ? pColX[kv.first] : 0) + kAbsoluteX;
-            text->pListSText->Add(run);
+            _CLItemTxt* cell = kv.second;
+            if (kv.first >= nColCnt || !cell) continue;
+            STextObj* run = text->AddSText(id++, cell->byKind, first, cell->szText.c_str(), cell->byR, cell->byG,
+                                           cell->byB);
+            if (run) run->nOffsetX = (pColX ? pColX[kv.first] : 0) + kAbsoluteX;
             first = false;
         }
     }

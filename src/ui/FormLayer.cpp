@@ -9,9 +9,11 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjSSprite.h"
+#include "ui/CSpecialText.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/InterfaceLayer.h"
+#include "ui/SpecialTextCenter.h"
 
 namespace {
 
@@ -251,6 +253,19 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
     if (c->byScaleYPer != 0) {
         view->setScaleY(float(c->byScaleYPer) / 100.0f);
         c->byScaleYPer = 0;
+    }
+    if (c->pSText) {
+        if (CSpecialText* text = dynamic_cast<CSpecialText*>(view)) {
+            if (c->pSText->bChanged) {
+                text->ResetChildren();
+                c->pSText->bChanged = false;
+            } else if (c->pSText->bResetPose) {
+                text->ResetPose();
+                c->pSText->bResetPose = false;
+            } else {
+                text->UpdateChildChg();
+            }
+        }
     }
 }
 

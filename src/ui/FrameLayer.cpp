@@ -11,7 +11,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
+#include "ui/CBMFCaption.h"
+#include "ui/CObjCartoon.h"
+#include "ui/CObjProgress.h"
 #include "ui/CObjSSprite.h"
+#include "ui/CSpBtnSprite.h"
+#include "ui/CSpecialText.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "world/GuideCenter.h"
@@ -56,13 +61,17 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
     engine::Node* view = nullptr;
     engine::Node* parent = this;
     bool touchRect = false;
+    EventRectFn touchFn = nullptr;
     bool alwaysInPlace = false;
+    // The component's box on screen, for the views that clip or take touches themselves.
+    engine::Rect screen;
+    if (c->pForm)
+        screen = engine::Rect(float((c->nX + c->pForm->nPosX) / pix),
+                              float(g_nDFScreenHeight - (c->pForm->nPosY + c->nY + c->nH) / pix), float(c->nW / pix),
+                              float(c->nH / pix));
     switch (c->byType) {
         case COMPONENT_EDIT:
-        case COMPONENT_PROGRESS:
-        case COMPONENT_SLAB:
-        case COMPONENT_CARTOON:
-            // The picture-and-caption view until the type's own view lands.
+            // The picture-and-caption view until the text input lands.
             view = CObjSSprite::create(c);
             break;
         case COMPONENT_BUTTON:
@@ -74,12 +83,35 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
             view = CObjSSprite::create(c);
             if (c->pBatchNode) parent = c->pBatchNode;
             break;
-        case COMPONENT_MAPGUIDE:
-            view = CObjSSprite::create(c);
+        case COMPONENT_PROGRESS: view = CObjProgress::create(c); break;
+        case COMPONENT_SLAB: view = CBMFCaption::create(c); break;
+        case COMPONENT_CARTOON: view = CObjCartoon::create(c); break;
+        case COMPONENT_LINK: {
+            CSpecialText* text = CSpecialText::create(c->pSText, false);
+            if (!text) return nullptr;
+            text->nPriorityBase = nPriorityBase;
+            text->SetRealRect(screen);
+            text->setContentSize(engine::Size(float(c->nW / pix), float(c->nH / pix)));
+            addChild(text, c->nOrder, reinterpret_cast<intptr_t>(c));
+            text->setPosition(p);
+            text->nBaseY = static_cast<int>(p.y);
+            return text;
+        }
+        case COMPONENT_MAPGUIDE: {
+            CSpBtnSprite* guide = CSpBtnSprite::create(c);
+            if (!guide) return nullptr;
+            engine::Rect clip = screen;
+            if (nowRateW != 0.0f && nowRateH != 0.0f)
+                clip = engine::Rect(clip.origin.x * nowRateW, clip.origin.y * nowRateH, clip.size.width * nowRateW,
+                                    clip.size.height * nowRateH);
+            guide->rcClip = clip;
+            view = guide;
             touchRect = true;
+            touchFn = CSpBtnSprite::EventCallBack;
             alwaysInPlace = true;
             break;
-        default:  // DSPR, LINK (rich text comes with its own layer) and unknown types
+        }
+        default:  // DSPR and unknown types have no view
             return nullptr;
     }
     if (!view) return nullptr;
@@ -91,7 +123,7 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
         if (!c->bVisible && !alwaysInPlace) x = float(g_nDFScreenWidth) * 2000.0f;
         const int priority = c->pForm ? c->pForm->byZOrder * 100 + c->nOrder : 0;
         AddRegEvent(engine::Rect(x, q.y - float(c->nH / pix), float(c->nW / pix), float(c->nH / pix)), view,
-                    nullptr, priority);
+                    touchFn, priority);
     }
     return view;
 }
