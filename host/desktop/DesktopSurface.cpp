@@ -24,11 +24,13 @@ std::unique_ptr<DesktopSurface> DesktopSurface::open(const RunnerOptions& option
     std::unique_ptr<DesktopSurface> s(new DesktopSurface());
     if (!options.headless) {
         if (!displayAvailable()) {
-            engine::logf(engine::LogLevel::Info, "runner: no display, drawing headless");
+            error = "no display";
         } else if (!s->openWindow(options, error)) {
-            engine::logf(engine::LogLevel::Warn, "runner: no window (%s), drawing headless", error.c_str());
-            error.clear();
+            error = "no window (" + error + ")";
         }
+        if (!s->m_window && options.window) return nullptr;
+        if (!s->m_window) engine::logf(engine::LogLevel::Info, "runner: %s, drawing headless", error.c_str());
+        error.clear();
     }
     if (!s->m_window) {
         auto backend = engine::GLES2Backend::createHeadless(options.width, options.height);

@@ -34,6 +34,7 @@ const char* runnerUsage() {
            "  --host-jar FILE     jar of the Java host\n"
            "  --platform-id N     platform id the host reports (default 0)\n"
            "  --headless          draw offscreen (also chosen when there is no display)\n"
+           "  --window            insist on a window: fail instead of drawing headless\n"
            "  --mute              open no audio device\n"
            "  --frames N          stop after N frames (headless default 150)\n"
            "  --screenshot FILE   write the last frame as a PNG at exit\n"
@@ -57,6 +58,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--window") {
+            o.window = true;
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--storage") {
@@ -93,6 +96,10 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
             error = "unknown option: " + arg;
             return false;
         }
+    }
+    if (o.window && o.headless) {
+        error = "--window and --headless exclude each other";
+        return false;
     }
     return true;
 }

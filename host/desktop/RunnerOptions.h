@@ -10,6 +10,7 @@ struct RunnerOptions {
     std::string hostJar;      // jar of the host class
     int platformId = 0;
     bool headless = false;    // draw offscreen through EGL; also chosen without a display
+    bool window = false;      // a window or nothing: no quiet fall-back to headless
     bool mute = false;        // no audio device: sound goes to the silent backend
     int frames = -1;          // stop after this many frames; -1 = run until the window closes
     std::string screenshot;   // PNG of the last frame, written at exit

@@ -4,9 +4,18 @@
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/resources/Image.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+
+extern char** environ;
 
 namespace {
 
@@ -37,9 +46,77 @@ TEST(RunnerTest, HeadlessRunStopsAfterItsFramesAndWritesAScreenshot) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("storage")));  // the host was asked for it
 }
 
+// A virtual X display for the window path: the server names its display on a pipe once
+// it takes clients.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // the server writes to fd 3
+        std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (m_pid > 0 && poll(&p, 1, 20000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) m_display = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+TEST(RunnerTest, WindowRunDrawsTheSameSceneIntoAnSdlWindow) {
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    TempDir dir;
+    const std::string shot = dir.file("window.png");
+    const ChildResult r = runChild(DUSKMERE_RUNNER,
+                                   {"--window", "--mute", "--frames", "4", "--size", "320x200", "--storage",
+                                    dir.file("storage"), "--screenshot", shot},
+                                   60000, {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0);  // --window: 1 had no window opened
+    auto img = engine::Image::loadFile(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 320);
+    EXPECT_EQ(img->height(), 200);
+    EXPECT_EQ(pixel(*img, 230, 125), (std::array<int, 4>{51, 61, 92, 255}));
+    EXPECT_EQ(pixel(*img, 5, 5), (std::array<int, 4>{20, 23, 36, 255}));
+}
+
+TEST(RunnerTest, WindowInsistedOnWithoutADisplayFails) {
+    TempDir dir;
+    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--window", "--mute", "--frames", "1", "--storage", dir.file("s")},
+                                   60000, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+}
+
 TEST(RunnerTest, BadOptionsEndWithUsage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--frames", "-3"}, {"--size", "10x10"}, {"--size", "800"}, {"--frames"}, {"--no-such-option"}}) {
+             {"--frames", "-3"}, {"--size", "10x10"}, {"--size", "800"}, {"--frames"}, {"--no-such-option"},
+             {"--window", "--headless"}}) {
         const ChildResult r = runChild(DUSKMERE_RUNNER, args);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 2) << args[0];
