@@ -82,7 +82,7 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
             }
         } else if (arg == "--frames") {
             if (!needValue()) return false;
-            if (!parseInt(value, 0, 100000000L, o.frames)) {
+            if (!parseInt(value, 1, 100000000L, o.frames)) {
                 error = "bad frame count: " + std::string(value);
                 return false;
             }

@@ -103,19 +103,19 @@ int main(int argc, char** argv) {
     auto next = clock::now();
     int frame = 0;
     int rc = 0;
-    while (!g_stop.load() && (options.frames < 0 || frame < options.frames)) {
-        if (!surface->pollEvents(host::feedEngine)) break;
+    for (;;) {
+        const bool open = surface->pollEvents(host::feedEngine);
         director->mainLoop();
         ++frame;
-        const bool last = options.frames >= 0 && frame >= options.frames;
+        // The last frame: asked for, or the window closed, or a signal came.
+        const bool last = !open || g_stop.load() || (options.frames >= 0 && frame >= options.frames);
         // A window's frame is read back before it is presented.
-        if (!options.screenshot.empty() && (last || g_stop.load()) &&
-            !surface->renderer().saveScreenshot(options.screenshot)) {
+        if (last && !options.screenshot.empty() && !surface->renderer().saveScreenshot(options.screenshot)) {
             engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", options.screenshot.c_str());
             rc = 1;
-            break;
         }
         surface->present();
+        if (last) break;
         next += frameTime;
         const auto now = clock::now();
         if (next < now - frameTime) next = now;  // far behind: start the schedule again

@@ -115,7 +115,7 @@ TEST(RunnerTest, WindowInsistedOnWithoutADisplayFails) {
 
 TEST(RunnerTest, BadOptionsEndWithUsage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--frames", "-3"}, {"--size", "10x10"}, {"--size", "800"}, {"--frames"}, {"--no-such-option"},
+             {"--frames", "-3"}, {"--frames", "0"}, {"--size", "10x10"}, {"--size", "800"}, {"--frames"}, {"--no-such-option"},
              {"--window", "--headless"}}) {
         const ChildResult r = runChild(DUSKMERE_RUNNER, args);
         ASSERT_TRUE(r.finished);
