@@ -5,7 +5,10 @@
 #include "engine/render/TextureCache.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
 #include "ui/FormLayer.h"
+#include "ui/SpecialTextCenter.h"
+#include "ui/ToopTip9Spr.h"
 
 InterfaceLayer* g_pLayerIF = nullptr;
 
@@ -25,6 +28,7 @@ bool InterfaceLayer::init() {
         pMainInterface->CloseAllForm();
     else
         pMainInterface = new DInterface("ui/Interface.IFP");
+    if (!pMainToopTip) pMainToopTip = new DToopTipCenter();
     if (nowRateW != 0.0f && nowRateH != 0.0f) {
         setAnchorPoint(engine::Vec2(0, 0));
         setScaleX(nowRateW);
@@ -63,14 +67,21 @@ void InterfaceLayer::onExit() {
         removeChild(l, true);
     }
     pListFormLayer->Clear();
-    for (int i = 0; i < pListTipLayer->nCount; i++) removeChild(static_cast<engine::Node*>(pListTipLayer->pItems[i]), true);
+    for (int i = 0; i < pListTipLayer->nCount; i++) {
+        TipFormLayer* layer = static_cast<TipFormLayer*>(pListTipLayer->pItems[i]);
+        // Its tip counts as closed, so a menu can pop up again in the next scene.
+        layer->pTip->bClosed = true;
+        removeChild(layer, true);
+    }
     pListTipLayer->Clear();
 }
 
 void InterfaceLayer::update(float) {
     try {
         if (pMainInterface) pMainInterface->Update();
+        if (pMainToopTip) pMainToopTip->Update();
         _CheckForms();
+        if (pMainToopTip) _CheckTips();
     } catch (...) {
         engine::logText(engine::LogLevel::Error, "interface layer: frame dropped after an exception");
     }
@@ -127,5 +138,40 @@ void InterfaceLayer::_CheckForms() {
         l->Detach();
         removeChild(l, true);
         engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
+}
+
+void InterfaceLayer::_CheckTips() {
+    xnList* fresh = pMainToopTip->pListNew;
+    for (int i = 0; i < fresh->nCount; i++) {
+        ToopTip9Spr* tip = static_cast<ToopTip9Spr*>(fresh->pItems[i]);
+        TipFormLayer* layer = TipFormLayer::create(tip);
+        if (!layer) continue;
+        layer->setPosition(PtIF2Stage(tip->nX, tip->nY));
+        addChild(layer, 99, reinterpret_cast<intptr_t>(tip));
+        pListTipLayer->Add(layer);
+    }
+    fresh->Clear();
+    for (int i = pListTipLayer->nCount - 1; i >= 0; i--) {
+        TipFormLayer* layer = static_cast<TipFormLayer*>(pListTipLayer->pItems[i]);
+        ToopTip9Spr* tip = layer->pTip;
+        if (tip->bMoved) {
+            tip->bMoved = false;
+            layer->setPosition(PtIF2Stage(tip->nX, tip->nY));
+            tip->pSText->bChanged = true;
+        }
+        if (layer->CheckUpdate() == 0) {
+            pListTipLayer->Delete(i);
+            removeChild(layer, true);
+        }
+    }
+}
+
+void InterfaceLayer::RemoveTipLayer(ToopTip9Spr* tip) {
+    for (int i = pListTipLayer->nCount - 1; i >= 0; i--) {
+        TipFormLayer* layer = static_cast<TipFormLayer*>(pListTipLayer->pItems[i]);
+        if (layer->pTip != tip) continue;
+        pListTipLayer->Delete(i);
+        removeChild(layer, true);
     }
 }

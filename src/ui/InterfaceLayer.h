@@ -6,6 +6,7 @@
 
 class DForm;
 class FormLayer;
+class ToopTip9Spr;
 
 // Puts forms on screen: each frame it serves the form model's open requests (behind a
 // modal form), builds a form layer per newly opened form, runs the form layers from the
@@ -22,6 +23,8 @@ public:
     static engine::Vec2 PtIF2Stage(int x, int y);
     // The newest layer showing the form, or null.
     FormLayer* GetFormLayer(DForm* pForm);
+    // Takes the tip's node off the screen at once (its tip is about to go).
+    void RemoveTipLayer(ToopTip9Spr* pTip);
 
     void onEnter() override;
     void onExit() override;
@@ -32,6 +35,7 @@ public:
 
 private:
     void _CheckForms();
+    void _CheckTips();
     bool _FormStillShown(DForm* pForm, FormLayer* pExcept);
 };
 

@@ -7,6 +7,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
 #include "ui/InterfaceLayer.h"
 #include "ui/MyDragLayer.h"
 
@@ -27,6 +28,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();  // the scene and its layers go before the forms
         g_pLayerIF = nullptr;
+        delete pMainToopTip;
         delete pMainInterface;
         pMainInterface = nullptr;
         g_bIFLayerClicked = false;
