@@ -31,14 +31,14 @@ void AchievementCfg::LoadFile(const char* path)
     if (!ini)
         return;
     if (ini->SetSection(0)) {
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n; i++)
             pGroupList->Add(new AchieveGroup{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
                                              CfgIntN(ini, "id%d", i, "1"),
                                              CfgIntN(ini, "page%d", i, "1"), 0});
     }
     if (ini->SetSection(1)) {
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n; i++)
             pFloorList->Add(new AchieveFloor{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
                                              CfgIntN(ini, "id%d", i, "1"),

@@ -48,8 +48,8 @@ void CfgObjSkin::InitFile(const char* path)
             SkinRect r;
             r.nLeft = CfgIntN(ini, "left%d", k, "0");
             r.nTop = CfgIntN(ini, "top%d", k, "0");
-            r.nRight = r.nLeft + CfgIntN(ini, "width%d", k, "1");
-            r.nBottom = r.nTop + CfgIntN(ini, "height%d", k, "1");
+            r.nRight = int((long long)r.nLeft + CfgIntN(ini, "width%d", k, "1"));
+            r.nBottom = int((long long)r.nTop + CfgIntN(ini, "height%d", k, "1"));
             s->rects.push_back(r);
         }
     }

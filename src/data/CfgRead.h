@@ -22,6 +22,15 @@ inline int CfgInt(xnExtstr* ini, const char* key, const char* def)
     return v ? atoi(v) : 0;
 }
 
+// A count of numbered entries. A broken file can hold any number here, so counts beyond
+// CFG_MAX_COUNT read as CFG_MAX_COUNT: the entries past it would only be defaults.
+enum { CFG_MAX_COUNT = 1000 };
+inline int CfgCount(xnExtstr* ini, const char* key, const char* def)
+{
+    int n = CfgInt(ini, key, def);
+    return n < 0 ? 0 : (n > CFG_MAX_COUNT ? CFG_MAX_COUNT : n);
+}
+
 inline std::string CfgStr(xnExtstr* ini, const char* key, const char* def)
 {
     const char* v = CfgText(ini, key, def);

@@ -47,7 +47,7 @@ void EnemyBaseCfg::LoadFile(const char* path)
         e->wAtkRange = (unsigned short)CfgInt(ini, "atkrange", "120");
         e->wFindRange = (unsigned short)CfgInt(ini, "findrange", "150");
         e->pPathObj = points ? points->GetPathObj(e->nID) : nullptr;
-        int n = CfgInt(ini, "skillcnt", "0");
+        int n = CfgCount(ini, "skillcnt", "0");
         for (int k = 1; k <= n; k++)
             e->skills.push_back(CfgIntN(ini, "skill%d", k, "0"));
         EnemyBase*& slot = mapEnemy[(unsigned short)e->nID];
@@ -63,8 +63,9 @@ EnemyBase* EnemyBaseCfg::GetEnemyBase(int id)
     return it == mapEnemy.end() ? nullptr : it->second;
 }
 
-int _DropGroup::PickItem(int r) const
+int _DropGroup::PickItem(int draw) const
 {
+    long long r = draw;
     for (const Entry& e : entries) {
         if (r < e.nWeight)
             return e.nItem;
@@ -94,7 +95,7 @@ void DropGroupConfig2::LoadFile(const char* path)
     for (int i = 0; ini->SetSection(i); i++) {
         _DropGroup* g = new _DropGroup();
         g->nID = atoi(ini->szSection);
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
             g->entries.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "per%d", k, "0")});
         pList->Add(g);
@@ -132,13 +133,13 @@ int _EnemyAward::RandGetGold()
 
 int _EnemyAward::CalcExp(int level) const
 {
-    int d = abs(level - byLv);
+    long long d = llabs((long long)level - byLv);
     if (d <= 4)
         return nExp;
-    int p = d * (4 - d) + 100;
+    long long p = d * (4 - d) + 100;
     if (p <= 0)
         return 1;
-    int v = int((long long)nExp * p / 100);
+    int v = int(nExp * p / 100);
     return v ? v : 1;
 }
 
@@ -162,7 +163,7 @@ void EnemyKillConfig::LoadFile(const char* path)
         a->nExp = CfgInt(ini, "exp", "10");
         a->wGoldPer = (unsigned short)CfgInt(ini, "goldper", "1000");
         a->nGold = CfgInt(ini, "gold", "100");
-        int n = CfgInt(ini, "itemcnt", "0");
+        int n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++)
             a->items.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "itemper%d", k, "0")});
         pList->Add(a);

@@ -24,7 +24,7 @@ static int EndTime(int h, int m, const char* duration)
 {
     int dh = 0, dm = 0;
     CfgDayTime(duration, dh, dm);
-    int hour = h + dh, minute = m + dm;
+    long long hour = (long long)h + dh, minute = (long long)m + dm;
     if (minute >= 60) {
         minute -= 60;
         hour++;
@@ -91,13 +91,13 @@ void TurntableCfg::LoadFile(const char* path)
                 nums = CfgIntList(num, '|');
             if (per)
                 pers = CfgIntList(per, '|');
-            int sum = 0;
+            long long sum = 0;
             for (int i = 0; i < (int)items.size() && i < TURNTABLE_SLOTS; i++) {
                 sum += i < (int)pers.size() ? pers[i] : 0;
                 slots[i].nPrize = items[i];
                 slots[i].nAmount = i < (int)nums.size() ? nums[i] : 0;
                 bool last = i == (int)items.size() - 1 || i == TURNTABLE_SLOTS - 1;
-                slots[i].nBound = last ? 10000 : sum;
+                slots[i].nBound = last ? 10000 : int(sum);
             }
         }
     }
@@ -182,7 +182,7 @@ void ActiveDegree::LoadFile(const char* path)
     if (!ini)
         return;
     if (ini->SetSection(0)) {
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n && i <= ACTIVE_DEGREE_LEVELS; i++) {
             ActiveDegreeLevel& l = levels[i - 1];
             l.nPoint = CfgIntN(ini, "degree%d", i, "1");
@@ -196,7 +196,7 @@ void ActiveDegree::LoadFile(const char* path)
     for (int i = 1; ini->SetSection(i); i++) {
         ActiveDegreeTask* t = new ActiveDegreeTask();
         t->nPoint = CfgInt(ini, "point", "0");
-        int m = CfgInt(ini, "cnt", "0");
+        int m = CfgCount(ini, "cnt", "0");
         for (int j = 1; j <= m; j++) {
             ActiveDegreeEntry e;
             e.nCount = CfgIntN(ini, "count%d", j, "0");

@@ -8,7 +8,8 @@
 struct xnList;
 
 // Times of day of the activity calendar are stored as hour * 65536 + minute.
-inline int ActivityTime(int hour, int minute) { return hour * 65536 + minute; }
+// Broken files can hold any numbers: the value is kept to 32 bits.
+inline int ActivityTime(long long hour, long long minute) { return int(hour * 65536 + minute); }
 
 struct GameActivity {
     int nID;

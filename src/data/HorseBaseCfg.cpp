@@ -68,7 +68,8 @@ int HorseBaseCfg::GetLvExp(int level)
 
 int HorseBaseCfg::GetFeedExp(int level, int exp)
 {
-    for (int i = 0; i <= level - 2 && i < (int)lvExp.values.size(); i++)
-        exp += lvExp.values[i];
-    return exp;
+    long long total = exp;
+    for (int i = 0; i < (long long)level - 1 && i < (int)lvExp.values.size(); i++)
+        total += lvExp.values[i];
+    return int(total);
 }

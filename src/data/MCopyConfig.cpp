@@ -148,7 +148,7 @@ void MCopyConfig::LoadFile(const char* path)
             m->byWeekDay[d + 1] = flags[d];
         m->byWeekDay[0] = flags[6];
 
-        int n = CfgInt(ini, "timecnt", "0");
+        int n = CfgCount(ini, "timecnt", "0");
         for (int k = 1; k <= n; k++) {
             int sh = 0, sm = 0;
             CfgDayTime(CfgText(ini, CfgKey("daytimes%d", k).c_str(), "00:00"), sh, sm);
@@ -158,7 +158,7 @@ void MCopyConfig::LoadFile(const char* path)
                                 (unsigned char)em});
         }
 
-        n = CfgInt(ini, "helpcnt", "0");
+        n = CfgCount(ini, "helpcnt", "0");
         for (int k = 1; k <= n; k++) {
             MCopyHelper h;
             h.wHelperID = (unsigned short)CfgIntN(ini, "helpid%d", k, "11111");
@@ -166,7 +166,7 @@ void MCopyConfig::LoadFile(const char* path)
             m->helpers.push_back(h);
         }
 
-        n = CfgInt(ini, "itemcnt", "0");
+        n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++) {
             MCopyDrop d;
             d.nItem = (unsigned int)CfgIntN(ini, "item%d", k, "0");

@@ -16,10 +16,14 @@ MapTileData::MapTileData()
     szName[0] = 0;
 }
 
+// A real map has a few hundred tiles; a grid beyond this comes from a broken entry and gets
+// no tiles rather than a huge allocation.
+static const long long MAP_MAX_TILES = 65536;
+
 void MapTileData::InitTile()
 {
     tiles.clear();
-    if (nTileCntW <= 0 || nTileCntH <= 0)
+    if (nTileCntW <= 0 || nTileCntH <= 0 || (long long)nTileCntW * nTileCntH > MAP_MAX_TILES)
         return;
     tiles.resize(size_t(nTileCntW) * size_t(nTileCntH));
     for (int i = 0; i < nTileCntH; i++) {
@@ -27,8 +31,8 @@ void MapTileData::InitTile()
             int k = i * nTileCntW + j;
             MapTileInfo& t = tiles[k];
             t.nTileID = wResMap * 1000 + k;
-            t.nX = j * nTileW;
-            t.nY = i * nTileH;
+            t.nX = int((long long)j * nTileW); // kept to 32 bits like the rest of the grid
+            t.nY = int((long long)i * nTileH);
             char pic[64];
             snprintf(pic, sizeof(pic), "Map/%d/tile_%02d.jpg", wResMap, k + 1);
             t.strPic = pic;
@@ -165,7 +169,7 @@ void MapLimitConfig::LoadFile(const char* path)
         d->wMapBase = (unsigned short)CfgInt(ini, "mapbase", "0");
         d->bNoHorse = CfgInt(ini, "horselimit", "0") != 0;
         d->bNoSlave = CfgInt(ini, "slavelimit", "0") != 0;
-        int n = CfgInt(ini, "itemcnt", "0");
+        int n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++) {
             int item = CfgIntN(ini, "item%d", k, "0");
             if (item)

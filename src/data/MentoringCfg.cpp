@@ -33,13 +33,13 @@ void MentoringCfg::LoadFile(const char* path)
         nGraduateGold = CfgInt(ini, "graduategold", "0");
         nGraduateHonour = CfgInt(ini, "graduatehonour", "0");
     }
-    int total = 0;
+    long long total = 0;
     for (int i = 1; ini->SetSection(i); i++) {
         MentoringBase* m = new MentoringBase();
         m->byLevel = (unsigned char)(i + 1);
         CfgCopyName(m->szName, sizeof(m->szName), CfgDesc(ini, "name", "").c_str());
         total += CfgInt(ini, "needval", "0");
-        m->nThreshold = total;
+        m->nThreshold = int(total);
         m->nPupleCnt = CfgInt(ini, "puplecnt", "0");
         std::vector<int> ids = CfgIntList(CfgStr(ini, "exitemid", ""), '|');
         std::vector<int> nums = CfgIntList(CfgStr(ini, "exitemnum", ""), '|');
@@ -85,7 +85,7 @@ void MarrySkillCfg::LoadFile(const char* path)
     if (!ini)
         return;
     if (ini->SetSection(0)) {
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
             pGiftList->Add(new MarryGiftInfo{CfgIntN(ini, "need%d", k, "10000"),
                                              CfgIntN(ini, "exp%d", k, "0"),

@@ -82,10 +82,10 @@ void TestAwardCfg::LoadFile(const char* path)
         CfgDayTime(CfgText(ini, "starttime", "0:0"), nStartH, nStartM);
         int dh = 0, dm = 0;
         CfgDayTime(CfgText(ini, "lasttime", "0:0"), dh, dm);
-        nEndH = nStartH + dh;
-        nEndM = nStartM + dm;
+        nEndH = int((long long)nStartH + dh);
+        nEndM = int((long long)nStartM + dm);
         nCount = CfgInt(ini, "count", "10");
-        int n = CfgInt(ini, "cnt", "0");
+        int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
             pStarList->Add(new TestAward{CfgIntN(ini, "money%d", k, "1"),
                                          CfgIntN(ini, "exp%d", k, "1"), {}});

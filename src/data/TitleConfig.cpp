@@ -46,7 +46,7 @@ TitleObj* TitleConfig::GetObj(int honour)
         return nullptr;
     if (honour == 0)
         return (TitleObj*)pList->pItems[0];
-    int r = honour;
+    long long r = honour;
     for (int i = 0; i < pList->nCount; i++) {
         TitleObj* t = (TitleObj*)pList->pItems[i];
         if (t->nNeedVal > r)
@@ -60,7 +60,7 @@ TitleObj* TitleConfig::GetObj(int honour)
 
 TitleObj* TitleConfig::GetNextObj(int honour)
 {
-    int r = honour;
+    long long r = honour;
     for (int i = 0; i < pList->nCount; i++) {
         TitleObj* t = (TitleObj*)pList->pItems[i];
         if (r < t->nNeedVal)
@@ -73,12 +73,12 @@ TitleObj* TitleConfig::GetNextObj(int honour)
 void TitleConfig::GetPrograssVal(int honour, int& cur, int& max)
 {
     cur = max = 999;
-    int r = honour;
+    long long r = honour;
     for (int i = 0; i < pList->nCount; i++) {
         TitleObj* t = (TitleObj*)pList->pItems[i];
         if (r < t->nNeedVal) {
             max = t->nNeedVal;
-            cur = r;
+            cur = int(r);
             return;
         }
         r -= t->nNeedVal;
@@ -87,10 +87,10 @@ void TitleConfig::GetPrograssVal(int honour, int& cur, int& max)
 
 int TitleConfig::GetMaxHonour()
 {
-    int sum = 0;
+    long long sum = 0;
     for (int i = 0; i < pList->nCount; i++)
         sum += ((TitleObj*)pList->pItems[i])->nNeedVal;
-    return sum;
+    return int(sum);
 }
 
 StarSysCfg::StarSysCfg() : pList(xnList::Create()) {}
@@ -115,7 +115,7 @@ void StarSysCfg::LoadFile(const char* path)
         s->strIco1 = CfgStr(ini, "ico1", "");
         s->strIco2 = CfgStr(ini, "ico2", "");
         for (int j = 1; j <= STAR_JOB_CNT; j++) {
-            int n = CfgIntN(ini, "paramcnt%d", j, "0");
+            int n = CfgCount(ini, CfgKey("paramcnt%d", j).c_str(), "0");
             for (int k = 1; k <= n; k++) {
                 int type = CfgInt(ini, CfgKey("paramtype%d%d", j, k).c_str(), "0");
                 int val = CfgInt(ini, CfgKey("paramval%d%d", j, k).c_str(), "0");

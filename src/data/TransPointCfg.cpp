@@ -32,7 +32,7 @@ static bool PointOnMap(int pointMap, int map)
 {
     if (MapViewConfig::HasView(pointMap))
         return map == pointMap;
-    return map == pointMap + 100 || map == pointMap + 200;
+    return map == pointMap + 100LL || map == pointMap + 200LL;
 }
 
 PathLeadList::PathLeadList() : pList(xnList::Create()) {}
@@ -61,7 +61,7 @@ void PathLeadList::_load(const char* path, bool npc)
         p->bTalkFree = CfgInt(ini, "rtalkfree", "0") != 0;
         if (npc)
             p->nShop = CfgInt(ini, "shop", "-1");
-        int n = CfgInt(ini, "randtalkcnt", "0");
+        int n = CfgCount(ini, "randtalkcnt", "0");
         for (int k = 1; k <= n; k++)
             p->talkLines.push_back(CfgStrN(ini, "randtalk%d", k, "NULL"));
         CfgCopyName(p->szName, sizeof(p->szName), CfgText(ini, "name", "NULL"));
@@ -166,7 +166,7 @@ bool TransGateReaches(const _TransPoint* g, int target)
             return false;
         if (MapViewConfig::HasView(g->nDestMap))
             return target == g->nDestMap;
-        return target == g->nDestMap + 100 || target == g->nDestMap + 200;
+        return target == g->nDestMap + 100LL || target == g->nDestMap + 200LL;
     }
     return target >= 1000 && target % 1000 == g->nDestMap;
 }
@@ -189,7 +189,8 @@ int TransPointCfg::FindMapPath(int start, int target, xnList* route, int country
 
 int TransPointCfg::_findMapPath(int map, int target, xnList* chain, int depth)
 {
-    if (!MapViewConfig::HasView(map))
+    // Map ids past the 16-bit range name no map; they are only kept from overflowing here.
+    if (!MapViewConfig::HasView(map) && map < 0x7FFF0000)
         map += (m_nCountry == 1) ? 100 : 200;
     auto seen = visits.find(map);
     if (seen != visits.end() && seen->second <= depth)

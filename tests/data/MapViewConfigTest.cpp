@@ -86,6 +86,9 @@ TEST_F(MapViewConfigTest, GetInViewTileClampsToTheGrid)
     // A tile width of 0 gives no grid to divide by.
     EXPECT_EQ(view.GetMapTileData(44)->GetInViewTile(0, 0, 600, 600, out), 0);
     EXPECT_EQ(out->nCount, 0);
+    // A grid of ten billion tiles is a broken entry: no tiles instead of a huge allocation.
+    EXPECT_TRUE(view.GetMapTileData(45)->tiles.empty());
+    EXPECT_EQ(view.GetMapTileData(45)->GetInViewTile(0, 0, 600, 600, out), 0);
     out->Free();
 }
 

@@ -7,6 +7,7 @@
 
 #include "TableFixture.h"
 #include "core/xnList.h"
+#include "data/CfgRead.h"
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "state/UserData.h"
@@ -182,8 +183,8 @@ TEST_F(TransPointCfgTest, PointsOfAMapFollowCountryCopies)
         {205, {1}},
         {6, {2, 4}},   // map 6 has its own entry
         {106, {}},
-        {0, {}},       // NPC 3 stands on map 0, which has no copies in the view table
-        {100, {3}},
+        {0, {}},       // NPCs 3 and 5 stand on map 0, which has no view entry
+        {100, {3, 5}},
     };
     for (const Case& c : cases) {
         xnList* out = xnList::Create();
@@ -232,6 +233,8 @@ TEST_F(TransPointCfgTest, NpcRecordsAndLookups)
     EXPECT_EQ(npcs.GetNpcPath(trader.c_str(), 6), npcs.GetNpcPath(4));
     EXPECT_EQ(npcs.GetNpcPath(trader.c_str(), 7), nullptr);
     EXPECT_EQ(npcs.GetNpcPath(99), nullptr);
+    // A broken count stops at CFG_MAX_COUNT entries instead of filling memory.
+    EXPECT_EQ(npcs.GetNpcPath(5)->talkLines.size(), size_t(CFG_MAX_COUNT));
 
     PathObj* wolf = monsters.GetPathObj(4465);
     ASSERT_NE(wolf, nullptr);
