@@ -15,44 +15,44 @@ AchievementCfg::AchievementCfg()
 
 AchievementCfg::~AchievementCfg()
 {
-    CfgDeleteAll<AchieveGroup>(pGroupList);
+    ClearRecordList<AchieveGroup>(pGroupList);
     pGroupList->Free();
-    CfgDeleteAll<AchieveFloor>(pFloorList);
+    ClearRecordList<AchieveFloor>(pFloorList);
     pFloorList->Free();
-    CfgDeleteAll<AchieveObj>(pObjList);
+    ClearRecordList<AchieveObj>(pObjList);
     pObjList->Free();
-    CfgDeleteAll<AchieveAward>(pAwardList);
+    ClearRecordList<AchieveAward>(pAwardList);
     pAwardList->Free();
 }
 
 void AchievementCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
+    if (ini.SetSection(0)) {
         int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n; i++)
             pGroupList->Add(new AchieveGroup{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
-                                             CfgIntN(ini, "id%d", i, "1"),
-                                             CfgIntN(ini, "page%d", i, "1"), 0});
+                                             ini.IntN("id%d", i, "1"),
+                                             ini.IntN("page%d", i, "1"), 0});
     }
-    if (ini->SetSection(1)) {
+    if (ini.SetSection(1)) {
         int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n; i++)
             pFloorList->Add(new AchieveFloor{CfgDesc(ini, CfgKey("name%d", i).c_str(), DEF_NAME),
-                                             CfgIntN(ini, "id%d", i, "1"),
-                                             CfgIntN(ini, "group%d", i, "1"), 0});
+                                             ini.IntN("id%d", i, "1"),
+                                             ini.IntN("group%d", i, "1"), 0});
     }
-    for (int i = 2; ini->SetSection(i); i++) {
+    for (int i = 2; ini.SetSection(i); i++) {
         AchieveObj* a = new AchieveObj();
-        a->strName = CfgStr(ini, "name", DEF_NAME);
-        a->nID = atoi(ini->szSection);
-        a->nFloor = CfgInt(ini, "floor", "1");
-        a->strDesc = CfgStr(ini, "desc", DEF_NAME);
-        a->strIcon = CfgStr(ini, "icon", "");
-        a->nPoint = CfgInt(ini, "point", "0");
-        a->nCnt = CfgInt(ini, "cnt", "1");
+        a->strName = ini.Text("name", DEF_NAME);
+        a->nID = ini.SectionId();
+        a->nFloor = ini.Int("floor", "1");
+        a->strDesc = ini.Text("desc", DEF_NAME);
+        a->strIcon = ini.Text("icon", "");
+        a->nPoint = ini.Int("point", "0");
+        a->nCnt = ini.Int("cnt", "1");
         pObjList->Add(a);
         AddFloorCnt(a->nFloor, 1);
     }
@@ -60,31 +60,29 @@ void AchievementCfg::LoadFile(const char* path)
         AchieveFloor* f = (AchieveFloor*)pFloorList->pItems[i];
         AddGroupCnt(f->nGroup, f->nCount);
     }
-    ini->Free();
 }
 
 void AchievementCfg::LoadAwardFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         AchieveAward* a = new AchieveAward();
-        a->byType = (unsigned char)CfgInt(ini, "type", "0");
-        a->nValue = CfgInt(ini, "value", "1000");
-        a->strName = CfgStr(ini, "name", "\xd0\xc2\xc8\xcb");
-        a->strDesc = CfgStr(ini, "desc", "\xc3\xe8\xca\xf6");
-        if (const char* item = CfgText(ini, "item", nullptr)) {
+        a->byType = (unsigned char)ini.Int("type", "0");
+        a->nValue = ini.Int("value", "1000");
+        a->strName = ini.Text("name", "\xd0\xc2\xc8\xcb");
+        a->strDesc = ini.Text("desc", "\xc3\xe8\xca\xf6");
+        if (const char* item = CfgTextOrNull(ini, "item")) {
             std::vector<int> items = CfgIntList(item, '|');
             std::vector<int> nums;
-            if (const char* num = CfgText(ini, "num", nullptr))
+            if (const char* num = CfgTextOrNull(ini, "num"))
                 nums = CfgIntList(num, '|');
             for (size_t k = 0; k < items.size(); k++)
                 a->rewards.push_back({items[k], k < nums.size() ? nums[k] : 0});
         }
         pAwardList->Add(a);
     }
-    ini->Free();
 }
 
 AchieveGroup* AchievementCfg::GetGroup(int id)

@@ -22,9 +22,9 @@ void CfgCopyName(char* dst, int size, const char* src)
     dst[n] = 0;
 }
 
-std::string CfgDesc(xnExtstr* ini, const char* key, const char* def)
+std::string CfgDesc(const CfgReader& ini, const char* key, const char* def)
 {
-    std::string s = CfgStr(ini, key, def);
+    std::string s = ini.Text(key, def);
     std::vector<char> buf(s.begin(), s.end());
     buf.push_back(0);
     FixDescString(buf.data());
@@ -45,28 +45,25 @@ void CfgDayTime(const char* text, int& hour, int& minute)
         sscanf(text, "%d:%d", &hour, &minute);
 }
 
-void CfgReadPetAttr(xnExtstr* ini, PetAttrSet& a)
+void CfgReadPetAttr(const CfgReader& ini, PetAttrSet& a)
 {
-    a.hp = CfgInt(ini, "hp", "100");
-    a.mp = CfgInt(ini, "mp", "100");
-    a.ad = CfgInt(ini, "ad", "100");
-    a.dd = CfgInt(ini, "dd", "100");
-    a.ap = CfgInt(ini, "ap", "100");
-    a.dp = CfgInt(ini, "dp", "100");
-    a.hpup = CfgInt(ini, "hpup", "1");
-    a.mpup = CfgInt(ini, "mpup", "1");
-    a.adup = CfgInt(ini, "adup", "1");
-    a.ddup = CfgInt(ini, "ddup", "1");
-    a.apup = CfgInt(ini, "apup", "1");
-    a.dpup = CfgInt(ini, "dpup", "1");
+    a.hp = ini.Int("hp", "100");
+    a.mp = ini.Int("mp", "100");
+    a.ad = ini.Int("ad", "100");
+    a.dd = ini.Int("dd", "100");
+    a.ap = ini.Int("ap", "100");
+    a.dp = ini.Int("dp", "100");
+    a.hpup = ini.Int("hpup", "1");
+    a.mpup = ini.Int("mpup", "1");
+    a.adup = ini.Int("adup", "1");
+    a.ddup = ini.Int("ddup", "1");
+    a.apup = ini.Int("apup", "1");
+    a.dpup = ini.Int("dpup", "1");
 }
 
 void CfgLevelExp::Load(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
-        return;
-    for (int i = 0; ini->SetSection(i); i++)
-        values.push_back(CfgInt(ini, "exp", "100"));
-    ini->Free();
+    CfgReader ini(path);
+    for (int i = 0; ini.SetSection(i); i++)
+        values.push_back(ini.Int("exp", "100"));
 }

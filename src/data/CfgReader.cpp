@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/xnExtstr.h"
 #include "core/xnList.h"
@@ -25,6 +26,18 @@ bool CfgReader::SetSection(int index) {
     }
     return true;
 }
+
+bool CfgReader::SetSection(const char* name) {
+    if (m_ex == nullptr || name == nullptr) return false;
+    for (int i = 0; i < m_ex->nSectionCnt; ++i) {
+        auto* sec = static_cast<xnExtstrSection*>(m_ex->pListSection->pItems[i]);
+        if (sec->szName && std::strcmp(sec->szName, name) == 0) return SetSection(i);
+    }
+    SetSection(-1);
+    return false;
+}
+
+bool CfgReader::Has(const char* key) const { return key && m_index.find(key) != m_index.end(); }
 
 const char* CfgReader::SectionName() const { return (m_ex && m_ex->szSection) ? m_ex->szSection : ""; }
 

@@ -23,11 +23,15 @@ public:
     int SectionCount() const;
     // Makes section index current; false past the last one.
     bool SetSection(int index);
+    // Makes the first section of that name current; false when there is none.
+    bool SetSection(const char* name);
     const char* SectionName() const;  // "" when there is none
     int SectionId() const { return atoiText(SectionName()); }
 
     // Value of key in the current section, or def (never null: a null def reads as "").
     const char* Text(const char* key, const char* def) const;
+    // Whether the current section has the key at all (an empty value counts).
+    bool Has(const char* key) const;
     int Int(const char* key, const char* def) const { return atoiText(Text(key, def)); }
     bool Bool(const char* key, const char* def) const { return Int(key, def) != 0; }
     uint32_t Mask(const char* key, const char* def, int width) const;

@@ -20,41 +20,40 @@ EnemyBaseCfg::~EnemyBaseCfg()
 
 void EnemyBaseCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
     MonsterPathLeadCfg* points = MonsterPathLeadCfg::GetInstance();
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         EnemyBase* e = new EnemyBase();
-        e->nID = atoi(ini->szSection);
-        e->wSkin = (unsigned short)CfgInt(ini, "skin", "1");
-        e->wSkinEx = (unsigned short)CfgInt(ini, "skinex", "0");
-        e->byLv = (unsigned char)CfgInt(ini, "lv", "1");
-        e->strName = CfgStr(ini, "name", "Enemy");
-        e->byType = (unsigned char)CfgInt(ini, "type", "0");
-        e->byGroup = (unsigned char)CfgInt(ini, "group", "0");
-        e->byAtkType = (unsigned char)CfgInt(ini, "atktype", "1");
-        e->byNoticeGS = (unsigned char)CfgInt(ini, "noticegs", "0");
-        e->nHp = CfgInt(ini, "hp", "1000");
-        e->nAtkW = CfgInt(ini, "atkw", "100");
-        e->nAtkN = CfgInt(ini, "atkn", "100");
-        e->nDefW = CfgInt(ini, "defw", "100");
-        e->nDefN = CfgInt(ini, "defn", "100");
-        e->nAim = CfgInt(ini, "aim", "100");
-        e->nDodge = CfgInt(ini, "dodge", "100");
-        e->nCrit = CfgInt(ini, "crit", "100");
-        e->nSpeed = CfgInt(ini, "speed", "120");
-        e->wAtkRange = (unsigned short)CfgInt(ini, "atkrange", "120");
-        e->wFindRange = (unsigned short)CfgInt(ini, "findrange", "150");
+        e->nID = ini.SectionId();
+        e->wSkin = (unsigned short)ini.Int("skin", "1");
+        e->wSkinEx = (unsigned short)ini.Int("skinex", "0");
+        e->byLv = (unsigned char)ini.Int("lv", "1");
+        e->strName = ini.Text("name", "Enemy");
+        e->byType = (unsigned char)ini.Int("type", "0");
+        e->byGroup = (unsigned char)ini.Int("group", "0");
+        e->byAtkType = (unsigned char)ini.Int("atktype", "1");
+        e->byNoticeGS = (unsigned char)ini.Int("noticegs", "0");
+        e->nHp = ini.Int("hp", "1000");
+        e->nAtkW = ini.Int("atkw", "100");
+        e->nAtkN = ini.Int("atkn", "100");
+        e->nDefW = ini.Int("defw", "100");
+        e->nDefN = ini.Int("defn", "100");
+        e->nAim = ini.Int("aim", "100");
+        e->nDodge = ini.Int("dodge", "100");
+        e->nCrit = ini.Int("crit", "100");
+        e->nSpeed = ini.Int("speed", "120");
+        e->wAtkRange = (unsigned short)ini.Int("atkrange", "120");
+        e->wFindRange = (unsigned short)ini.Int("findrange", "150");
         e->pPathObj = points ? points->GetPathObj(e->nID) : nullptr;
         int n = CfgCount(ini, "skillcnt", "0");
         for (int k = 1; k <= n; k++)
-            e->skills.push_back(CfgIntN(ini, "skill%d", k, "0"));
+            e->skills.push_back(ini.IntN("skill%d", k, "0"));
         EnemyBase*& slot = mapEnemy[(unsigned short)e->nID];
         delete slot; // a later section with the same key replaces the earlier one
         slot = e;
     }
-    ini->Free();
 }
 
 EnemyBase* EnemyBaseCfg::GetEnemyBase(int id)
@@ -83,24 +82,23 @@ DropGroupConfig2::DropGroupConfig2() : pList(xnList::Create()) {}
 
 DropGroupConfig2::~DropGroupConfig2()
 {
-    CfgDeleteAll<_DropGroup>(pList);
+    ClearRecordList<_DropGroup>(pList);
     pList->Free();
 }
 
 void DropGroupConfig2::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         _DropGroup* g = new _DropGroup();
-        g->nID = atoi(ini->szSection);
+        g->nID = ini.SectionId();
         int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
-            g->entries.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "per%d", k, "0")});
+            g->entries.push_back({ini.IntN("item%d", k, "0"), ini.IntN("per%d", k, "0")});
         pList->Add(g);
     }
-    ini->Free();
 }
 
 _DropGroup* DropGroupConfig2::GetDropGroup(unsigned long id)
@@ -147,28 +145,27 @@ EnemyKillConfig::EnemyKillConfig() : pList(xnList::Create()) {}
 
 EnemyKillConfig::~EnemyKillConfig()
 {
-    CfgDeleteAll<_EnemyAward>(pList);
+    ClearRecordList<_EnemyAward>(pList);
     pList->Free();
 }
 
 void EnemyKillConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         _EnemyAward* a = new _EnemyAward();
-        a->nID = (unsigned short)atoi(ini->szSection);
-        a->byLv = (unsigned char)CfgInt(ini, "lv", "10");
-        a->nExp = CfgInt(ini, "exp", "10");
-        a->wGoldPer = (unsigned short)CfgInt(ini, "goldper", "1000");
-        a->nGold = CfgInt(ini, "gold", "100");
+        a->nID = (unsigned short)ini.SectionId();
+        a->byLv = (unsigned char)ini.Int("lv", "10");
+        a->nExp = ini.Int("exp", "10");
+        a->wGoldPer = (unsigned short)ini.Int("goldper", "1000");
+        a->nGold = ini.Int("gold", "100");
         int n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++)
-            a->items.push_back({CfgIntN(ini, "item%d", k, "0"), CfgIntN(ini, "itemper%d", k, "0")});
+            a->items.push_back({ini.IntN("item%d", k, "0"), ini.IntN("itemper%d", k, "0")});
         pList->Add(a);
     }
-    ini->Free();
 }
 
 _EnemyAward* EnemyKillConfig::GetEAward(unsigned short id)

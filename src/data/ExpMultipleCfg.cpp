@@ -9,31 +9,30 @@ ExpMultipleCfg::ExpMultipleCfg() : pList(xnList::Create()) {}
 
 ExpMultipleCfg::~ExpMultipleCfg()
 {
-    CfgDeleteAll<ExpMultiple>(pList);
+    ClearRecordList<ExpMultiple>(pList);
     pList->Free();
 }
 
 void ExpMultipleCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         ExpMultiple* e = new ExpMultiple();
-        e->nID = atoi(ini->szSection);
-        e->bHasName = CfgText(ini, "name", nullptr) != nullptr;
+        e->nID = ini.SectionId();
+        e->bHasName = ini.Has("name");
         if (e->bHasName)
             e->strName = CfgDesc(ini, "name", "");
-        e->nAddPer = CfgInt(ini, "addper", "0");
-        e->bDisOnline = CfgInt(ini, "disonline", "1") != 0;
-        e->bDisDie = CfgInt(ini, "disdie", "1") != 0;
-        e->bTimeAdd = CfgInt(ini, "timeadd", "0") != 0;
-        e->nTime = CfgInt(ini, "time", "0");
-        e->byTargent = (unsigned char)CfgInt(ini, "targent", "0");
-        e->nFamily = CfgInt(ini, "family", "0");
+        e->nAddPer = ini.Int("addper", "0");
+        e->bDisOnline = ini.Int("disonline", "1") != 0;
+        e->bDisDie = ini.Int("disdie", "1") != 0;
+        e->bTimeAdd = ini.Int("timeadd", "0") != 0;
+        e->nTime = ini.Int("time", "0");
+        e->byTargent = (unsigned char)ini.Int("targent", "0");
+        e->nFamily = ini.Int("family", "0");
         pList->Add(e);
     }
-    ini->Free();
 }
 
 ExpMultiple* ExpMultipleCfg::GetObj(int id)

@@ -14,7 +14,7 @@ GameActivityCfg::GameActivityCfg() : pList(xnList::Create()) {}
 
 GameActivityCfg::~GameActivityCfg()
 {
-    CfgDeleteAll<GameActivity>(pList);
+    ClearRecordList<GameActivity>(pList);
     pList->Free();
 }
 
@@ -34,32 +34,31 @@ static int EndTime(int h, int m, const char* duration)
 
 void GameActivityCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         GameActivity* a = new GameActivity();
-        a->nID = atoi(ini->szSection);
+        a->nID = ini.SectionId();
         a->strName = CfgDesc(ini, "name", "\xce\xb4\xd6\xaa\xbb\xee\xb6\xaf");
         a->strIcon = CfgDesc(ini, "icon", "");
-        a->byCountry = (unsigned char)CfgInt(ini, "country", "0");
-        a->nLvMin = CfgInt(ini, "lvmin", "0");
-        a->nFlag = CfgInt(ini, "flag", "0");
-        a->nNumMax = CfgInt(ini, "nummax", "0");
-        a->nLvMax = CfgInt(ini, "lvmax", "0");
-        a->nAwardType = CfgInt(ini, "awardtype", "0");
-        a->weekDays = CfgIntList(CfgStr(ini, "week", "1|2|3|4|5|6|7"), '|');
+        a->byCountry = (unsigned char)ini.Int("country", "0");
+        a->nLvMin = ini.Int("lvmin", "0");
+        a->nFlag = ini.Int("flag", "0");
+        a->nNumMax = ini.Int("nummax", "0");
+        a->nLvMax = ini.Int("lvmax", "0");
+        a->nAwardType = ini.Int("awardtype", "0");
+        a->weekDays = ini.IntList("week", "1|2|3|4|5|6|7", "|");
         int h = 0, m = 0;
-        CfgDayTime(CfgText(ini, "starttime", "0:0"), h, m);
+        CfgDayTime(ini.Text("starttime", "0:0"), h, m);
         a->nStart = ActivityTime(h, m);
-        a->nEnd = EndTime(h, m, CfgText(ini, "lasttime", "0:0"));
-        a->nRegistEnd = EndTime(h, m, CfgText(ini, "registtime", "0:0"));
-        a->byAction = (unsigned char)CfgInt(ini, "actionevent", "0");
+        a->nEnd = EndTime(h, m, ini.Text("lasttime", "0:0"));
+        a->nRegistEnd = EndTime(h, m, ini.Text("registtime", "0:0"));
+        a->byAction = (unsigned char)ini.Int("actionevent", "0");
         a->strActionObj = CfgDesc(ini, "actionobject", "");
         a->strDesc = CfgDesc(ini, "desc", "");
         pList->Add(a);
     }
-    ini->Free();
 }
 
 GameActivity* GameActivityCfg::GetObj(int id)
@@ -71,19 +70,19 @@ TurntableCfg::TurntableCfg() : pGiftList(xnList::Create()), slots{} {}
 
 TurntableCfg::~TurntableCfg()
 {
-    CfgDeleteAll<TurntableGift>(pGiftList);
+    ClearRecordList<TurntableGift>(pGiftList);
     pGiftList->Free();
 }
 
 void TurntableCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
-        const char* item = CfgText(ini, "item", nullptr);
-        const char* num = CfgText(ini, "num", nullptr);
-        const char* per = CfgText(ini, "per", nullptr);
+    if (ini.SetSection(0)) {
+        const char* item = CfgTextOrNull(ini, "item");
+        const char* num = CfgTextOrNull(ini, "num");
+        const char* per = CfgTextOrNull(ini, "per");
         if (item) {
             std::vector<int> items = CfgIntList(item, '|');
             std::vector<int> nums, pers;
@@ -101,10 +100,9 @@ void TurntableCfg::LoadFile(const char* path)
             }
         }
     }
-    for (int i = 1; ini->SetSection(i); i++)
-        pGiftList->Add(new TurntableGift{CfgInt(ini, "item", "0"), CfgInt(ini, "num", "0"),
-                                         CfgInt(ini, "count", "0")});
-    ini->Free();
+    for (int i = 1; ini.SetSection(i); i++)
+        pGiftList->Add(new TurntableGift{ini.Int("item", "0"), ini.Int("num", "0"),
+                                         ini.Int("count", "0")});
 }
 
 int TurntableCfg::PickPos(int r) const
@@ -129,26 +127,25 @@ ACBossCfg::ACBossCfg() : pList(xnList::Create()) {}
 
 ACBossCfg::~ACBossCfg()
 {
-    CfgDeleteAll<ACBossInfo>(pList);
+    ClearRecordList<ACBossInfo>(pList);
     pList->Free();
 }
 
 void ACBossCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         ACBossInfo* b = new ACBossInfo();
-        b->nID = CfgInt(ini, "id", "0");
-        b->nLv = CfgInt(ini, "lv", "0");
-        b->strName = CfgStr(ini, "name", "\xce\xb4\xd6\xaa\xc3\xfb");
-        b->nIcon = CfgInt(ini, "icon", "0");
-        b->strTxt = CfgStr(ini, "txt", "\xce\xde");
-        b->nMap = CfgInt(ini, "map", "0");
+        b->nID = ini.Int("id", "0");
+        b->nLv = ini.Int("lv", "0");
+        b->strName = ini.Text("name", "\xce\xb4\xd6\xaa\xc3\xfb");
+        b->nIcon = ini.Int("icon", "0");
+        b->strTxt = ini.Text("txt", "\xce\xde");
+        b->nMap = ini.Int("map", "0");
         pList->Add(b);
     }
-    ini->Free();
 }
 
 ACBossInfo* ACBossCfg::GetObj(int id)
@@ -164,7 +161,7 @@ ActiveDegree::ActiveDegree() : levels{}, pTaskList(xnList::Create())
 
 ActiveDegree::~ActiveDegree()
 {
-    CfgDeleteAll<ActiveDegreeTask>(pTaskList);
+    ClearRecordList<ActiveDegreeTask>(pTaskList);
     pTaskList->Free();
 }
 
@@ -178,42 +175,41 @@ void ActiveDegree::GetNums(const char* text, std::vector<int>* out)
 
 void ActiveDegree::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
+    if (ini.SetSection(0)) {
         int n = CfgCount(ini, "cnt", "0");
         for (int i = 1; i <= n && i <= ACTIVE_DEGREE_LEVELS; i++) {
             ActiveDegreeLevel& l = levels[i - 1];
-            l.nPoint = CfgIntN(ini, "degree%d", i, "1");
+            l.nPoint = ini.IntN("degree%d", i, "1");
             std::vector<int> ids, nums;
-            GetNums(CfgText(ini, CfgKey("id%d", i).c_str(), nullptr), &ids);
-            GetNums(CfgText(ini, CfgKey("num%d", i).c_str(), nullptr), &nums);
+            GetNums(CfgTextOrNull(ini, CfgKey("id%d", i).c_str()), &ids);
+            GetNums(CfgTextOrNull(ini, CfgKey("num%d", i).c_str()), &nums);
             for (size_t k = 0; k < ids.size() && k < nums.size(); k++)
                 l.awards.push_back({ids[k], nums[k]});
         }
     }
-    for (int i = 1; ini->SetSection(i); i++) {
+    for (int i = 1; ini.SetSection(i); i++) {
         ActiveDegreeTask* t = new ActiveDegreeTask();
-        t->nPoint = CfgInt(ini, "point", "0");
+        t->nPoint = ini.Int("point", "0");
         int m = CfgCount(ini, "cnt", "0");
         for (int j = 1; j <= m; j++) {
             ActiveDegreeEntry e;
-            e.nCount = CfgIntN(ini, "count%d", j, "0");
-            e.strName = CfgStrN(ini, "name%d", j, "");
-            e.strIcon = CfgStrN(ini, "icon%d", j, "");
-            e.strForm = CfgStrN(ini, "form%d", j, "");
-            e.strComp = CfgStrN(ini, "comp%d", j, "");
-            e.strDesc = CfgStrN(ini, "desc%d", j, "");
-            e.byAction = (unsigned char)CfgIntN(ini, "action%d", j, "0");
-            e.byObject = (unsigned char)CfgIntN(ini, "object%d", j, "0");
-            e.nObjID = CfgIntN(ini, "aoid%d", j, "0");
-            e.nObjVal = CfgIntN(ini, "aoval%d", j, "0");
+            e.nCount = ini.IntN("count%d", j, "0");
+            e.strName = ini.TextN("name%d", j, "");
+            e.strIcon = ini.TextN("icon%d", j, "");
+            e.strForm = ini.TextN("form%d", j, "");
+            e.strComp = ini.TextN("comp%d", j, "");
+            e.strDesc = ini.TextN("desc%d", j, "");
+            e.byAction = (unsigned char)ini.IntN("action%d", j, "0");
+            e.byObject = (unsigned char)ini.IntN("object%d", j, "0");
+            e.nObjID = ini.IntN("aoid%d", j, "0");
+            e.nObjVal = ini.IntN("aoval%d", j, "0");
             t->entries.push_back(e);
         }
         pTaskList->Add(t);
     }
-    ini->Free();
 }
 
 int ActiveDegree::CheckLevel(int total)

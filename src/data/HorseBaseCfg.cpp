@@ -20,30 +20,29 @@ HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()) {}
 
 HorseBaseCfg::~HorseBaseCfg()
 {
-    CfgDeleteAll<HorseBasic>(pList);
+    ClearRecordList<HorseBasic>(pList);
     pList->Free();
 }
 
 void HorseBaseCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         HorseBasic* h = new HorseBasic();
-        h->id = atoi(ini->szSection);
-        h->name = CfgCutNote(CfgStr(ini, "name", "\xd7\xf8\xc6\xef"));
+        h->id = ini.SectionId();
+        h->name = CfgCutNote(ini.Text("name", "\xd7\xf8\xc6\xef"));
         CfgReadPetAttr(ini, *h);
-        h->quality = (unsigned char)CfgInt(ini, "quality", "0");
-        std::vector<int> skins = CfgIntList(CfgStr(ini, "skin", "1000"), '|');
+        h->quality = (unsigned char)ini.Int("quality", "0");
+        std::vector<int> skins = ini.IntList("skin", "1000", "|");
         for (int s = 0; s < HORSE_SKIN_STAGES; s++)
             h->skin[s] = s < (int)skins.size() ? skins[s] : skins[0];
-        h->lvlimit = (unsigned char)CfgInt(ini, "lvlimit", "50");
-        h->speed = CfgInt(ini, "speed", "100");
-        h->potential = CfgInt(ini, "potential", "10");
+        h->lvlimit = (unsigned char)ini.Int("lvlimit", "50");
+        h->speed = ini.Int("speed", "100");
+        h->potential = ini.Int("potential", "10");
         pList->Add(h);
     }
-    ini->Free();
 }
 
 void HorseBaseCfg::LoadLvFile(const char* path)

@@ -105,45 +105,45 @@ MCopyConfig::MCopyConfig() : pList(xnList::Create()), nKindCnt{0, 0, 0} {}
 
 MCopyConfig::~MCopyConfig()
 {
-    CfgDeleteAll<MCopyBase>(pList);
+    ClearRecordList<MCopyBase>(pList);
     pList->Free();
 }
 
 void MCopyConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         MCopyBase* m = new MCopyBase();
-        m->nID = (unsigned short)atoi(ini->szSection);
-        m->strName = CfgStr(ini, "name", "MCopy");
-        m->wBaseMap = (unsigned short)CfgInt(ini, "basemap", "3");
-        m->wIcon = (unsigned short)CfgInt(ini, "ico", "1");
-        m->byKind = (unsigned char)CfgInt(ini, "type", "0");
+        m->nID = (unsigned short)ini.SectionId();
+        m->strName = ini.Text("name", "MCopy");
+        m->wBaseMap = (unsigned short)ini.Int("basemap", "3");
+        m->wIcon = (unsigned short)ini.Int("ico", "1");
+        m->byKind = (unsigned char)ini.Int("type", "0");
         if (m->byKind < MCOPY_TAB_KINDS)
             nKindCnt[m->byKind]++;
-        m->nExpPow = CfgInt(ini, "expow", "100");
-        m->byChgLv = (unsigned char)CfgInt(ini, "chglv", "0");
-        m->byLvNeed = (unsigned char)CfgInt(ini, "lvneed", "1");
-        m->byLife = (unsigned char)CfgInt(ini, "life", "0");
-        m->byLimitHelp = (unsigned char)CfgInt(ini, "limithelp", "0");
-        m->byLimitSlave = (unsigned char)CfgInt(ini, "limitslave", "0");
-        m->byLimitGroup = (unsigned char)CfgInt(ini, "limitgroup", "0");
-        m->byLimitItem = (unsigned char)CfgInt(ini, "limititem", "0");
-        m->byLimitTime = (unsigned char)CfgInt(ini, "limittime", "0");
-        m->byWinType = (unsigned char)CfgInt(ini, "wintype", "0");
-        m->wWinID = (unsigned short)CfgInt(ini, "winid", "0");
-        m->nPosX = CfgInt(ini, "px", "2500");
-        m->nPosY = CfgInt(ini, "py", "2500");
-        m->byHelpNum = (unsigned char)CfgInt(ini, "helpnum", "1");
-        m->nGold = CfgInt(ini, "gold", "0");
-        m->nExp = CfgInt(ini, "exp", "0");
-        m->nPlayTime = CfgInt(ini, "ptime", "0");
+        m->nExpPow = ini.Int("expow", "100");
+        m->byChgLv = (unsigned char)ini.Int("chglv", "0");
+        m->byLvNeed = (unsigned char)ini.Int("lvneed", "1");
+        m->byLife = (unsigned char)ini.Int("life", "0");
+        m->byLimitHelp = (unsigned char)ini.Int("limithelp", "0");
+        m->byLimitSlave = (unsigned char)ini.Int("limitslave", "0");
+        m->byLimitGroup = (unsigned char)ini.Int("limitgroup", "0");
+        m->byLimitItem = (unsigned char)ini.Int("limititem", "0");
+        m->byLimitTime = (unsigned char)ini.Int("limittime", "0");
+        m->byWinType = (unsigned char)ini.Int("wintype", "0");
+        m->wWinID = (unsigned short)ini.Int("winid", "0");
+        m->nPosX = ini.Int("px", "2500");
+        m->nPosY = ini.Int("py", "2500");
+        m->byHelpNum = (unsigned char)ini.Int("helpnum", "1");
+        m->nGold = ini.Int("gold", "0");
+        m->nExp = ini.Int("exp", "0");
+        m->nPlayTime = ini.Int("ptime", "0");
 
         // The text runs Monday to Saturday, then Sunday.
         unsigned char flags[7];
-        ReadFlags(CfgStr(ini, "wday", "1111111"), flags, 7);
+        ReadFlags(ini.Text("wday", "1111111"), flags, 7);
         for (int d = 0; d < 6; d++)
             m->byWeekDay[d + 1] = flags[d];
         m->byWeekDay[0] = flags[6];
@@ -151,9 +151,9 @@ void MCopyConfig::LoadFile(const char* path)
         int n = CfgCount(ini, "timecnt", "0");
         for (int k = 1; k <= n; k++) {
             int sh = 0, sm = 0;
-            CfgDayTime(CfgText(ini, CfgKey("daytimes%d", k).c_str(), "00:00"), sh, sm);
+            CfgDayTime(ini.Text(CfgKey("daytimes%d", k).c_str(), "00:00"), sh, sm);
             int eh = sh, em = sm;
-            CfgDayTime(CfgText(ini, CfgKey("daytimee%d", k).c_str(), "24:00"), eh, em);
+            CfgDayTime(ini.Text(CfgKey("daytimee%d", k).c_str(), "24:00"), eh, em);
             m->times.push_back({(unsigned char)sh, (unsigned char)sm, (unsigned char)eh,
                                 (unsigned char)em});
         }
@@ -161,23 +161,22 @@ void MCopyConfig::LoadFile(const char* path)
         n = CfgCount(ini, "helpcnt", "0");
         for (int k = 1; k <= n; k++) {
             MCopyHelper h;
-            h.wHelperID = (unsigned short)CfgIntN(ini, "helpid%d", k, "11111");
-            ReadFlags(CfgStrN(ini, "helpjob%d", k, "11111"), h.byJob, 5);
+            h.wHelperID = (unsigned short)ini.IntN("helpid%d", k, "11111");
+            ReadFlags(ini.TextN("helpjob%d", k, "11111"), h.byJob, 5);
             m->helpers.push_back(h);
         }
 
         n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++) {
             MCopyDrop d;
-            d.nItem = (unsigned int)CfgIntN(ini, "item%d", k, "0");
-            d.wPer = (unsigned short)CfgIntN(ini, "per%d", k, "0");
-            d.wPerEx = (unsigned short)CfgIntN(ini, "perex%d", k, "0");
-            d.wShow = (unsigned short)CfgIntN(ini, "dis%d", k, "0");
+            d.nItem = (unsigned int)ini.IntN("item%d", k, "0");
+            d.wPer = (unsigned short)ini.IntN("per%d", k, "0");
+            d.wPerEx = (unsigned short)ini.IntN("perex%d", k, "0");
+            d.wShow = (unsigned short)ini.IntN("dis%d", k, "0");
             m->drops.push_back(d);
         }
         pList->Add(m);
     }
-    ini->Free();
 }
 
 MCopyBase* MCopyConfig::GetMCopy(unsigned short id)

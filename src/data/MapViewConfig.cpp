@@ -68,35 +68,34 @@ MapViewConfig::MapViewConfig() : pList(xnList::Create()) {}
 
 MapViewConfig::~MapViewConfig()
 {
-    CfgDeleteAll<MapTileData>(pList);
+    ClearRecordList<MapTileData>(pList);
     pList->Free();
 }
 
 void MapViewConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         MapTileData* m = new MapTileData();
-        m->wMapID = (unsigned short)atoi(ini->szSection);
-        m->wResMap = (unsigned short)CfgInt(ini, "realmap", "0");
+        m->wMapID = (unsigned short)ini.SectionId();
+        m->wResMap = (unsigned short)ini.Int("realmap", "0");
         if (m->wResMap == 0)
             m->wResMap = m->wMapID;
-        m->byOwnMiniMap = (unsigned char)CfgInt(ini, "isminimap", "1");
-        m->nTileCntW = CfgInt(ini, "tilecntw", "1");
-        m->nTileCntH = CfgInt(ini, "tilecnth", "1");
-        m->nTileW = CfgInt(ini, "tilew", "512");
-        m->nTileH = CfgInt(ini, "tileh", "512");
-        m->nMapW = CfgInt(ini, "mapsizew", "512");
-        m->nMapH = CfgInt(ini, "mapsizeh", "512");
-        CfgCopyName(m->szName, sizeof(m->szName), CfgText(ini, "name", "unkown map"));
-        m->strMusic = CfgStr(ini, "music", "");
+        m->byOwnMiniMap = (unsigned char)ini.Int("isminimap", "1");
+        m->nTileCntW = ini.Int("tilecntw", "1");
+        m->nTileCntH = ini.Int("tilecnth", "1");
+        m->nTileW = ini.Int("tilew", "512");
+        m->nTileH = ini.Int("tileh", "512");
+        m->nMapW = ini.Int("mapsizew", "512");
+        m->nMapH = ini.Int("mapsizeh", "512");
+        CfgCopyName(m->szName, sizeof(m->szName), ini.Text("name", "unkown map"));
+        m->strMusic = ini.Text("music", "");
         m->InitTile();
         pList->Add(m);
         m_index.emplace(m->wMapID, m); // an earlier entry of the same id wins
     }
-    ini->Free();
 }
 
 MapTileData* MapViewConfig::GetMapTileData(int id)
@@ -117,13 +116,13 @@ MapEffectCfg::MapEffectCfg() : pList(xnList::Create()) {}
 
 MapEffectCfg::~MapEffectCfg()
 {
-    CfgDeleteAll<MapEffectObj>(pList);
+    ClearRecordList<MapEffectObj>(pList);
     pList->Free();
 }
 
 void MapEffectCfg::Clear()
 {
-    CfgDeleteAll<MapEffectObj>(pList);
+    ClearRecordList<MapEffectObj>(pList);
 }
 
 MapEffectObj* MapEffectCfg::AddEffect(int x, int y, int effID, int tick)
@@ -138,46 +137,44 @@ void MapEffectCfg::LoadFile(int resMap)
     Clear();
     char path[64];
     snprintf(path, sizeof(path), "Map/%d/mapeffcfg.txt", resMap);
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
-        int eff = CfgInt(ini, "effid", "0");
-        int x = CfgInt(ini, "x", "1000");
-        int y = CfgInt(ini, "y", "1000");
-        int tick = CfgInt(ini, "tick", "0");
+    for (int i = 0; ini.SetSection(i); i++) {
+        int eff = ini.Int("effid", "0");
+        int x = ini.Int("x", "1000");
+        int y = ini.Int("y", "1000");
+        int tick = ini.Int("tick", "0");
         AddEffect(x, y, eff, tick);
     }
-    ini->Free();
 }
 
 MapLimitConfig::MapLimitConfig() : pList(xnList::Create()) {}
 
 MapLimitConfig::~MapLimitConfig()
 {
-    CfgDeleteAll<MapLimitData>(pList);
+    ClearRecordList<MapLimitData>(pList);
     pList->Free();
 }
 
 void MapLimitConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         MapLimitData* d = new MapLimitData();
-        d->wMapBase = (unsigned short)CfgInt(ini, "mapbase", "0");
-        d->bNoHorse = CfgInt(ini, "horselimit", "0") != 0;
-        d->bNoSlave = CfgInt(ini, "slavelimit", "0") != 0;
+        d->wMapBase = (unsigned short)ini.Int("mapbase", "0");
+        d->bNoHorse = ini.Int("horselimit", "0") != 0;
+        d->bNoSlave = ini.Int("slavelimit", "0") != 0;
         int n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++) {
-            int item = CfgIntN(ini, "item%d", k, "0");
+            int item = ini.IntN("item%d", k, "0");
             if (item)
                 d->items.push_back((unsigned short)item);
         }
         pList->Add(d);
     }
-    ini->Free();
 }
 
 int MapLimitConfig::CheckMapHorseLimit(unsigned short mapBase)

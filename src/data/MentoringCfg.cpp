@@ -14,41 +14,40 @@ MentoringCfg::MentoringCfg()
 
 MentoringCfg::~MentoringCfg()
 {
-    CfgDeleteAll<MentoringBase>(pList);
+    ClearRecordList<MentoringBase>(pList);
     pList->Free();
 }
 
 void MentoringCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
-        nExpAddID = CfgInt(ini, "expaddid", "0");
-        nDaylyExpCoe = CfgInt(ini, "daylyexpcoe", "0");
-        nDaylyGoldCoe = CfgInt(ini, "daylygoldcoe", "0");
-        nDaylyPower = CfgInt(ini, "daylypower", "0");
-        nDaylyHonour = CfgInt(ini, "daylyhonour", "0");
-        nGraduateExp = CfgInt(ini, "graduateexp", "0");
-        nGraduateGold = CfgInt(ini, "graduategold", "0");
-        nGraduateHonour = CfgInt(ini, "graduatehonour", "0");
+    if (ini.SetSection(0)) {
+        nExpAddID = ini.Int("expaddid", "0");
+        nDaylyExpCoe = ini.Int("daylyexpcoe", "0");
+        nDaylyGoldCoe = ini.Int("daylygoldcoe", "0");
+        nDaylyPower = ini.Int("daylypower", "0");
+        nDaylyHonour = ini.Int("daylyhonour", "0");
+        nGraduateExp = ini.Int("graduateexp", "0");
+        nGraduateGold = ini.Int("graduategold", "0");
+        nGraduateHonour = ini.Int("graduatehonour", "0");
     }
     long long total = 0;
-    for (int i = 1; ini->SetSection(i); i++) {
+    for (int i = 1; ini.SetSection(i); i++) {
         MentoringBase* m = new MentoringBase();
         m->byLevel = (unsigned char)(i + 1);
         CfgCopyName(m->szName, sizeof(m->szName), CfgDesc(ini, "name", "").c_str());
-        total += CfgInt(ini, "needval", "0");
+        total += ini.Int("needval", "0");
         m->nThreshold = int(total);
-        m->nPupleCnt = CfgInt(ini, "puplecnt", "0");
-        std::vector<int> ids = CfgIntList(CfgStr(ini, "exitemid", ""), '|');
-        std::vector<int> nums = CfgIntList(CfgStr(ini, "exitemnum", ""), '|');
-        std::vector<int> pers = CfgIntList(CfgStr(ini, "exitemper", ""), '|');
+        m->nPupleCnt = ini.Int("puplecnt", "0");
+        std::vector<int> ids = ini.IntList("exitemid", "", "|");
+        std::vector<int> nums = ini.IntList("exitemnum", "", "|");
+        std::vector<int> pers = ini.IntList("exitemper", "", "|");
         for (size_t k = 0; k < ids.size() && k < nums.size() && k < pers.size(); k++)
             m->exItems.push_back({ids[k], nums[k], pers[k]});
         pList->Add(m);
     }
-    ini->Free();
 }
 
 MentoringBase* MentoringCfg::GetCurBase(int value)
@@ -73,40 +72,39 @@ MarrySkillCfg::MarrySkillCfg() : pSkillList(xnList::Create()), pGiftList(xnList:
 
 MarrySkillCfg::~MarrySkillCfg()
 {
-    CfgDeleteAll<MarrySkillBase>(pSkillList);
+    ClearRecordList<MarrySkillBase>(pSkillList);
     pSkillList->Free();
-    CfgDeleteAll<MarryGiftInfo>(pGiftList);
+    ClearRecordList<MarryGiftInfo>(pGiftList);
     pGiftList->Free();
 }
 
 void MarrySkillCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
+    if (ini.SetSection(0)) {
         int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
-            pGiftList->Add(new MarryGiftInfo{CfgIntN(ini, "need%d", k, "10000"),
-                                             CfgIntN(ini, "exp%d", k, "0"),
-                                             CfgIntN(ini, "gold%d", k, "0"),
-                                             CfgIntN(ini, "point%d", k, "0")});
+            pGiftList->Add(new MarryGiftInfo{ini.IntN("need%d", k, "10000"),
+                                             ini.IntN("exp%d", k, "0"),
+                                             ini.IntN("gold%d", k, "0"),
+                                             ini.IntN("point%d", k, "0")});
     }
-    for (int i = 1; ini->SetSection(i); i++) {
+    for (int i = 1; ini.SetSection(i); i++) {
         MarrySkillBase* s = new MarrySkillBase();
-        s->strName = CfgStr(ini, "name", "\xc3\xce\xd6\xd0\xc7\xe9\xc8\xcb");
-        s->strIcon = CfgStr(ini, "icon", "");
-        s->nType = CfgInt(ini, "type", "0");
+        s->strName = ini.Text("name", "\xc3\xce\xd6\xd0\xc7\xe9\xc8\xcb");
+        s->strIcon = ini.Text("icon", "");
+        s->nType = ini.Int("type", "0");
         // A skill without a cost list has no levels.
-        if (const char* cost = CfgText(ini, "cost", nullptr)) {
+        if (const char* cost = CfgTextOrNull(ini, "cost")) {
             std::vector<int> costs = CfgIntList(cost, '|');
-            std::vector<int> vals = CfgIntList(CfgStr(ini, "value", ""), '|');
+            std::vector<int> vals = ini.IntList("value", "", "|");
             for (size_t k = 0; k < costs.size(); k++)
                 s->levels.push_back({costs[k], k < vals.size() ? vals[k] : 0});
         }
         pSkillList->Add(s);
     }
-    ini->Free();
 }
 
 MarrySkillBase* MarrySkillCfg::GetSkill(int index)
@@ -118,7 +116,7 @@ MarrySkillBase* MarrySkillCfg::GetSkill(int index)
 
 MarryGiftInfo* MarrySkillCfg::GetGift(int n)
 {
-    return CfgAtPos<MarryGiftInfo>(pGiftList, n);
+    return RecordAtPosition<MarryGiftInfo>(pGiftList, n);
 }
 
 const char* MarrySkillTypeText(int type)

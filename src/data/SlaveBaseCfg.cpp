@@ -8,9 +8,9 @@ SlaveStrengthenCfg theSlaveStrengthenCfg;
 SlaveVariatCfg theSlaveVariatCfg;
 
 // "0|2001|0|2003" -> {1: 2001, 3: 2003}: positions of the pieces above 0.
-static void ReadPositionList(xnExtstr* ini, const char* key, std::map<int, int>& out, int maxPos)
+static void ReadPositionList(const CfgReader& ini, const char* key, std::map<int, int>& out, int maxPos)
 {
-    const char* text = CfgText(ini, key, nullptr);
+    const char* text = CfgTextOrNull(ini, key);
     if (!text)
         return;
     std::vector<int> vals = CfgIntList(text, '|');
@@ -23,34 +23,33 @@ SlaveBaseCfg::SlaveBaseCfg() : pList(xnList::Create()) {}
 
 SlaveBaseCfg::~SlaveBaseCfg()
 {
-    CfgDeleteAll<SlaveBasic>(pList);
+    ClearRecordList<SlaveBasic>(pList);
     pList->Free();
 }
 
 void SlaveBaseCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         SlaveBasic* s = new SlaveBasic();
-        s->id = atoi(ini->szSection);
-        s->name = CfgCutNote(CfgStr(ini, "name", "\xb3\xe8\xce\xef"));
+        s->id = ini.SectionId();
+        s->name = CfgCutNote(ini.Text("name", "\xb3\xe8\xce\xef"));
         CfgReadPetAttr(ini, *s);
-        s->quality = (unsigned char)CfgInt(ini, "quality", "0");
-        s->skill = CfgInt(ini, "skill", "0");
-        s->skin = CfgInt(ini, "skin", "1000");
-        s->lvlimit = (unsigned char)CfgInt(ini, "lvlimit", "50");
-        s->exchangelv = (unsigned char)CfgInt(ini, "exchangelv", "0");
-        s->exchangeid = CfgInt(ini, "exchangeid", "1000");
-        s->exchangegold = CfgInt(ini, "exchangegold", "1000");
+        s->quality = (unsigned char)ini.Int("quality", "0");
+        s->skill = ini.Int("skill", "0");
+        s->skin = ini.Int("skin", "1000");
+        s->lvlimit = (unsigned char)ini.Int("lvlimit", "50");
+        s->exchangelv = (unsigned char)ini.Int("exchangelv", "0");
+        s->exchangeid = ini.Int("exchangeid", "1000");
+        s->exchangegold = ini.Int("exchangegold", "1000");
         // The evolution check has one slot per consumed pet: later positions are dropped.
         ReadPositionList(ini, "exchangecost", s->exchangecost, SLAVE_EXCHANGE_SLOTS);
         ReadPositionList(ini, "exchangeitem", s->exchangeitem, 1 << 30);
-        s->atkdistance = CfgInt(ini, "atkdistance", "5");
+        s->atkdistance = ini.Int("atkdistance", "5");
         pList->Add(s);
     }
-    ini->Free();
 }
 
 void SlaveBaseCfg::LoadLvFile(const char* path)
@@ -77,56 +76,54 @@ SlaveStrengthenCfg::SlaveStrengthenCfg() : pList(xnList::Create()) {}
 
 SlaveStrengthenCfg::~SlaveStrengthenCfg()
 {
-    CfgDeleteAll<SlaveStrengthen>(pList);
+    ClearRecordList<SlaveStrengthen>(pList);
     pList->Free();
 }
 
 void SlaveStrengthenCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++)
-        pList->Add(new SlaveStrengthen{CfgInt(ini, "param", "1"), CfgInt(ini, "paramper", "10"),
-                                       CfgInt(ini, "paramlvneed", "0"),
-                                       CfgInt(ini, "paramgoldneed", "10000"),
-                                       CfgInt(ini, "paramcostneed", "1")});
-    ini->Free();
+    for (int i = 0; ini.SetSection(i); i++)
+        pList->Add(new SlaveStrengthen{ini.Int("param", "1"), ini.Int("paramper", "10"),
+                                       ini.Int("paramlvneed", "0"),
+                                       ini.Int("paramgoldneed", "10000"),
+                                       ini.Int("paramcostneed", "1")});
 }
 
 SlaveStrengthen* SlaveStrengthenCfg::GetBase(unsigned char, int step)
 {
-    return CfgAtPos<SlaveStrengthen>(pList, step);
+    return RecordAtPosition<SlaveStrengthen>(pList, step);
 }
 
 SlaveVariatCfg::SlaveVariatCfg() : pList(xnList::Create()) {}
 
 SlaveVariatCfg::~SlaveVariatCfg()
 {
-    CfgDeleteAll<SlaveVariat>(pList);
+    ClearRecordList<SlaveVariat>(pList);
     pList->Free();
 }
 
 void SlaveVariatCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         SlaveVariat* v = new SlaveVariat();
-        v->goldcost = CfgInt(ini, "goldcost", "1");
-        v->rlt1 = CfgInt(ini, "rlt1", "100");
-        int sucper = CfgInt(ini, "sucper", "100");
+        v->goldcost = ini.Int("goldcost", "1");
+        v->rlt1 = ini.Int("rlt1", "100");
+        int sucper = ini.Int("sucper", "100");
         for (int k = 1; k <= 4; k++)
-            v->support[k - 1] = int((long long)CfgIntN(ini, "support%d", k, "750") * sucper / 100);
+            v->support[k - 1] = int((long long)ini.IntN("support%d", k, "750") * sucper / 100);
         pList->Add(v);
     }
-    ini->Free();
 }
 
 SlaveVariat* SlaveVariatCfg::GetBase(unsigned char level)
 {
-    return CfgAtPos<SlaveVariat>(pList, level);
+    return RecordAtPosition<SlaveVariat>(pList, level);
 }
 
 int SlaveVariatCfg::GetMaxLv()

@@ -25,26 +25,25 @@ TestLibraryCfg::TestLibraryCfg() : pList(xnList::Create()) {}
 
 TestLibraryCfg::~TestLibraryCfg()
 {
-    CfgDeleteAll<TestQuestion>(pList);
+    ClearRecordList<TestQuestion>(pList);
     pList->Free();
 }
 
 void TestLibraryCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         TestQuestion* q = new TestQuestion();
-        q->nID = atoi(ini->szSection);
-        q->strQuestion = CfgStr(ini, "question", DEF_QUESTION);
-        q->strAnswer = CfgStr(ini, "answer", DEF_CHOICE);
+        q->nID = ini.SectionId();
+        q->strQuestion = ini.Text("question", DEF_QUESTION);
+        q->strAnswer = ini.Text("answer", DEF_CHOICE);
         for (int k = 1; k <= 3; k++)
-            q->strChoose[k - 1] = CfgStrN(ini, "choosen%d", k, DEF_CHOICE);
-        q->nStar = CfgInt(ini, "star", "1");
+            q->strChoose[k - 1] = ini.TextN("choosen%d", k, DEF_CHOICE);
+        q->nStar = ini.Int("star", "1");
         pList->Add(q);
     }
-    ini->Free();
 }
 
 TestQuestion* TestLibraryCfg::GetTest(int id)
@@ -67,42 +66,41 @@ TestAwardCfg::TestAwardCfg()
 
 TestAwardCfg::~TestAwardCfg()
 {
-    CfgDeleteAll<TestAward>(pStarList);
+    ClearRecordList<TestAward>(pStarList);
     pStarList->Free();
-    CfgDeleteAll<TestAward>(pRankList);
+    ClearRecordList<TestAward>(pRankList);
     pRankList->Free();
 }
 
 void TestAwardCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection(0)) {
-        CfgDayTime(CfgText(ini, "starttime", "0:0"), nStartH, nStartM);
+    if (ini.SetSection(0)) {
+        CfgDayTime(ini.Text("starttime", "0:0"), nStartH, nStartM);
         int dh = 0, dm = 0;
-        CfgDayTime(CfgText(ini, "lasttime", "0:0"), dh, dm);
+        CfgDayTime(ini.Text("lasttime", "0:0"), dh, dm);
         nEndH = int((long long)nStartH + dh);
         nEndM = int((long long)nStartM + dm);
-        nCount = CfgInt(ini, "count", "10");
+        nCount = ini.Int("count", "10");
         int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
-            pStarList->Add(new TestAward{CfgIntN(ini, "money%d", k, "1"),
-                                         CfgIntN(ini, "exp%d", k, "1"), {}});
+            pStarList->Add(new TestAward{ini.IntN("money%d", k, "1"),
+                                         ini.IntN("exp%d", k, "1"), {}});
     }
-    for (int i = 1; ini->SetSection(i); i++) {
-        TestAward* a = new TestAward{CfgInt(ini, "money", "1"), CfgInt(ini, "exp", "0"), {}};
-        for (int id : CfgIntList(CfgStr(ini, "item", ""), '|'))
+    for (int i = 1; ini.SetSection(i); i++) {
+        TestAward* a = new TestAward{ini.Int("money", "1"), ini.Int("exp", "0"), {}};
+        for (int id : ini.IntList("item", "", "|"))
             if (id > 0)
                 a->items.push_back(id);
         pRankList->Add(a);
     }
-    ini->Free();
 }
 
 TestAward* TestAwardCfg::GetAwardByStar(int star)
 {
-    return CfgAtPos<TestAward>(pStarList, star);
+    return RecordAtPosition<TestAward>(pStarList, star);
 }
 
 TestAward* TestAwardCfg::GetAwardByRank(int rank)

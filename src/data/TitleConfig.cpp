@@ -12,32 +12,31 @@ TitleConfig::TitleConfig() : pList(xnList::Create()) {}
 
 TitleConfig::~TitleConfig()
 {
-    CfgDeleteAll<TitleObj>(pList);
+    ClearRecordList<TitleObj>(pList);
     pList->Free();
 }
 
 void TitleConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         TitleObj* t = new TitleObj();
-        t->nNeedVal = CfgInt(ini, "needval", "0");
-        t->nLostVal = CfgInt(ini, "lostval", "0");
-        t->nSupportVal = CfgInt(ini, "supportval", "0");
-        t->nHp = CfgInt(ini, "hp", "0");
-        t->nMp = CfgInt(ini, "mp", "0");
-        t->nAd = CfgInt(ini, "ad", "0");
-        t->nDd = CfgInt(ini, "dd", "0");
-        t->nAp = CfgInt(ini, "ap", "0");
-        t->nDp = CfgInt(ini, "dp", "0");
+        t->nNeedVal = ini.Int("needval", "0");
+        t->nLostVal = ini.Int("lostval", "0");
+        t->nSupportVal = ini.Int("supportval", "0");
+        t->nHp = ini.Int("hp", "0");
+        t->nMp = ini.Int("mp", "0");
+        t->nAd = ini.Int("ad", "0");
+        t->nDd = ini.Int("dd", "0");
+        t->nAp = ini.Int("ap", "0");
+        t->nDp = ini.Int("dp", "0");
         t->strName1 = CfgDesc(ini, "name1", "\xc6\xbd\xc3\xf1");
         t->strName2 = CfgDesc(ini, "name2", "\xc6\xbd\xc3\xf1");
         t->nIndex = pList->nCount;
         pList->Add(t);
     }
-    ini->Free();
 }
 
 TitleObj* TitleConfig::GetObj(int honour)
@@ -97,39 +96,38 @@ StarSysCfg::StarSysCfg() : pList(xnList::Create()) {}
 
 StarSysCfg::~StarSysCfg()
 {
-    CfgDeleteAll<StarLvObject>(pList);
+    ClearRecordList<StarLvObject>(pList);
     pList->Free();
 }
 
 void StarSysCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
     // The file lists only what changes: each star starts from the rows of the star before.
     int rows[STAR_JOB_CNT][STAR_ATTR_CNT];
     memset(rows, 0, sizeof(rows));
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         StarLvObject* s = new StarLvObject();
-        s->byLevel = (unsigned char)atoi(ini->szSection);
-        s->strIco1 = CfgStr(ini, "ico1", "");
-        s->strIco2 = CfgStr(ini, "ico2", "");
+        s->byLevel = (unsigned char)ini.SectionId();
+        s->strIco1 = ini.Text("ico1", "");
+        s->strIco2 = ini.Text("ico2", "");
         for (int j = 1; j <= STAR_JOB_CNT; j++) {
             int n = CfgCount(ini, CfgKey("paramcnt%d", j).c_str(), "0");
             for (int k = 1; k <= n; k++) {
-                int type = CfgInt(ini, CfgKey("paramtype%d%d", j, k).c_str(), "0");
-                int val = CfgInt(ini, CfgKey("paramval%d%d", j, k).c_str(), "0");
+                int type = ini.Int(CfgKey("paramtype%d%d", j, k).c_str(), "0");
+                int val = ini.Int(CfgKey("paramval%d%d", j, k).c_str(), "0");
                 s->gains[j - 1].push_back({type, val});
                 if (type >= 0 && type < STAR_ATTR_CNT)
                     rows[j - 1][type] = val;
             }
             memcpy(s->nAttr[j - 1], rows[j - 1], sizeof(rows[j - 1]));
         }
-        s->nCostGold = CfgInt(ini, "costgold", "0");
-        s->nCostExp = CfgInt(ini, "costexp", "0");
+        s->nCostGold = ini.Int("costgold", "0");
+        s->nCostExp = ini.Int("costexp", "0");
         pList->Add(s);
     }
-    ini->Free();
 }
 
 StarLvObject* StarSysCfg::GetStarInfo(unsigned char level)

@@ -39,36 +39,35 @@ PathLeadList::PathLeadList() : pList(xnList::Create()) {}
 
 PathLeadList::~PathLeadList()
 {
-    CfgDeleteAll<PathObj>(pList);
+    ClearRecordList<PathObj>(pList);
     pList->Free();
 }
 
 void PathLeadList::_load(const char* path, bool npc)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         PathObj* p = new PathObj();
-        p->nID = (unsigned int)atoi(ini->szSection);
-        p->nSkin = CfgInt(ini, "skin", "0");
-        p->nMap = CfgInt(ini, "map", "0");
-        p->nX = CfgInt(ini, "posx", "0");
-        p->nY = CfgInt(ini, "posy", "0");
-        p->nLevel = CfgInt(ini, "lv", npc ? "99" : "0");
+        p->nID = (unsigned int)ini.SectionId();
+        p->nSkin = ini.Int("skin", "0");
+        p->nMap = ini.Int("map", "0");
+        p->nX = ini.Int("posx", "0");
+        p->nY = ini.Int("posy", "0");
+        p->nLevel = ini.Int("lv", npc ? "99" : "0");
         if (npc)
-            p->nEffect = CfgInt(ini, "eff", "0");
-        p->bTalkFree = CfgInt(ini, "rtalkfree", "0") != 0;
+            p->nEffect = ini.Int("eff", "0");
+        p->bTalkFree = ini.Int("rtalkfree", "0") != 0;
         if (npc)
-            p->nShop = CfgInt(ini, "shop", "-1");
+            p->nShop = ini.Int("shop", "-1");
         int n = CfgCount(ini, "randtalkcnt", "0");
         for (int k = 1; k <= n; k++)
-            p->talkLines.push_back(CfgStrN(ini, "randtalk%d", k, "NULL"));
-        CfgCopyName(p->szName, sizeof(p->szName), CfgText(ini, "name", "NULL"));
+            p->talkLines.push_back(ini.TextN("randtalk%d", k, "NULL"));
+        CfgCopyName(p->szName, sizeof(p->szName), ini.Text("name", "NULL"));
         p->byKind = npc ? GUIDEPT_NPC : GUIDEPT_MONSTER;
         pList->Add(p);
     }
-    ini->Free();
 }
 
 PathObj* PathLeadList::_getPath(int id)
@@ -111,7 +110,7 @@ TransPointCfg::TransPointCfg() : nSearchCnt(0), m_nCountry(0) {}
 TransPointCfg::~TransPointCfg()
 {
     for (auto& it : mapGates) {
-        CfgDeleteAll<_TransPoint>(it.second);
+        ClearRecordList<_TransPoint>(it.second);
         it.second->Free();
     }
     mapGates.clear();
@@ -119,32 +118,31 @@ TransPointCfg::~TransPointCfg()
 
 void TransPointCfg::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
+    for (int i = 0; ini.SetSection(i); i++) {
         _TransPoint* g = new _TransPoint();
-        g->nID = (unsigned int)atoi(ini->szSection);
-        g->nMap = CfgInt(ini, "srcmap", "0");
+        g->nID = (unsigned int)ini.SectionId();
+        g->nMap = ini.Int("srcmap", "0");
         xnList*& gates = mapGates[(unsigned short)g->nMap];
         if (!gates)
             gates = xnList::Create();
-        CfgCopyName(g->szName, sizeof(g->szName), CfgText(ini, "name", "TransGate"));
-        g->nDestMap = CfgInt(ini, "destmap", "0");
-        g->byIsMapCopy = (unsigned char)CfgInt(ini, "ismapcopy", "0");
-        g->nX = CfgInt(ini, "srcx", "1000");
-        g->nY = CfgInt(ini, "srcy", "1000");
-        g->nSrcRange = CfgInt(ini, "srcrange", "100");
-        g->nDestX = CfgInt(ini, "destx", "1000");
-        g->nDestY = CfgInt(ini, "desty", "1000");
-        g->nDestRange = CfgInt(ini, "destrange", "100");
-        g->sEffID = (short)CfgInt(ini, "effid", "0");
-        g->byLvLimit = (unsigned char)CfgInt(ini, "lvlimit", "0");
+        CfgCopyName(g->szName, sizeof(g->szName), ini.Text("name", "TransGate"));
+        g->nDestMap = ini.Int("destmap", "0");
+        g->byIsMapCopy = (unsigned char)ini.Int("ismapcopy", "0");
+        g->nX = ini.Int("srcx", "1000");
+        g->nY = ini.Int("srcy", "1000");
+        g->nSrcRange = ini.Int("srcrange", "100");
+        g->nDestX = ini.Int("destx", "1000");
+        g->nDestY = ini.Int("desty", "1000");
+        g->nDestRange = ini.Int("destrange", "100");
+        g->sEffID = (short)ini.Int("effid", "0");
+        g->byLvLimit = (unsigned char)ini.Int("lvlimit", "0");
         g->byKind = GUIDEPT_GATE;
         g->byMark = 4;
         gates->Add(g);
     }
-    ini->Free();
 }
 
 xnList* TransPointCfg::GetMapTP(int map)

@@ -17,24 +17,23 @@ UserConfig::UserConfig()
 
 void UserConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    if (ini->SetSection("exp")) {
+    if (ini.SetSection("exp")) {
         for (int n = 1; n <= USER_MAX_LEVEL; n++)
-            nExp[n - 1] = CfgIntN(ini, "%d", n, "0");
+            nExp[n - 1] = ini.IntN("%d", n, "0");
     }
     // The job rows are the second to the fifth sections, whatever their names.
     for (int j = 1; j <= USER_JOB_CNT; j++) {
-        if (!ini->SetSection(j))
+        if (!ini.SetSection(j))
             continue;
         for (int n = 1; n <= USER_MAX_LEVEL; n++) {
-            std::vector<int> vals = CfgIntList(CfgStrN(ini, "%d", n, "0"), '|');
+            std::vector<int> vals = CfgIntList(ini.TextN("%d", n, "0"), '|');
             for (size_t v = 0; v < vals.size() && v < USER_LV_VALUES; v++)
                 nLvValue[n - 1][j - 1][v] = vals[v];
         }
     }
-    ini->Free();
 }
 
 int UserConfig::GetExp(int level)
@@ -52,17 +51,16 @@ ActiveConfig::~ActiveConfig()
 
 void ActiveConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++) {
-        ActiveItem* a = new ActiveItem{atoi(ini->szSection), CfgInt(ini, "item", "0"),
-                                       CfgInt(ini, "flag", "0")};
+    for (int i = 0; ini.SetSection(i); i++) {
+        ActiveItem* a = new ActiveItem{ini.SectionId(), ini.Int("item", "0"),
+                                       ini.Int("flag", "0")};
         ActiveItem*& slot = mapItem[a->nID];
         delete slot;
         slot = a;
     }
-    ini->Free();
 }
 
 ActiveItem* ActiveConfig::GetItem(int id)
@@ -79,13 +77,12 @@ WarRankItemConfig::~WarRankItemConfig()
 
 void WarRankItemConfig::LoadFile(const char* path)
 {
-    xnExtstr* ini = xnExtstr::Import(path);
-    if (!ini)
+    CfgReader ini(path);
+    if (!ini.IsOpen())
         return;
-    for (int i = 0; ini->SetSection(i); i++)
-        items.push_back(new WarRankItem{CfgInt(ini, "title", "0"), CfgInt(ini, "item1", "0"),
-                                        CfgInt(ini, "count1", "0"), CfgInt(ini, "money", "0")});
-    ini->Free();
+    for (int i = 0; ini.SetSection(i); i++)
+        items.push_back(new WarRankItem{ini.Int("title", "0"), ini.Int("item1", "0"),
+                                        ini.Int("count1", "0"), ini.Int("money", "0")});
 }
 
 void WarRankItemConfig::GetItem(int high, int low, std::list<WarRankItem*>& out)
