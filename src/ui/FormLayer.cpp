@@ -10,6 +10,7 @@
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjSSprite.h"
 #include "ui/CSpecialText.h"
+#include "ui/DCompAction.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/InterfaceLayer.h"
@@ -254,6 +255,7 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
         view->setScaleY(float(c->byScaleYPer) / 100.0f);
         c->byScaleYPer = 0;
     }
+    if (c->byAction != 0) gfun_RunCompAction(c, view);
     if (c->pSText) {
         if (CSpecialText* text = dynamic_cast<CSpecialText*>(view)) {
             if (c->pSText->bChanged) {

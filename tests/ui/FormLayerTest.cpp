@@ -218,6 +218,12 @@ TEST_F(FormLayerTest, ComponentChangesReachTheViewsOnTheNextFrame) {
     EXPECT_FLOAT_EQ(iconView->getScaleY(), 0.5f);
     EXPECT_EQ(icon->byScaleYPer, 0);
     ExpectAt(layer, 10, 620);
+
+    icon->byAction = 24;  // a one-shot fade-out, run by the next pass
+    stepFrames(1);
+    EXPECT_EQ(icon->byAction, 0);
+    stepFrames(20);
+    EXPECT_EQ(iconView->getOpacity(), 0);
 }
 
 TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {

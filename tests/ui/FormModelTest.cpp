@@ -59,7 +59,7 @@ struct RecordingView {
 }  // namespace
 
 TEST_F(FormModelTest, ReadsFormsAndComponentsInFileOrder) {
-    ASSERT_EQ(pMainInterface->pListForm->nCount, 5);  // bag, center, lock, a second "bag", huge
+    ASSERT_EQ(pMainInterface->pListForm->nCount, 6);  // bag, center, lock, a second "bag", huge, demo
     DForm* bag = pMainInterface->GetDForm("bag");
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag, pMainInterface->pListForm->pItems[0]);  // the first form of a name wins
