@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "ui/CCtrlFrame.h"
+#include "ui/CObjButton.h"
 #include "ui/CObjSSprite.h"
 #include "ui/CSpecialText.h"
 #include "ui/DCompAction.h"
@@ -256,6 +257,9 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
         c->byScaleYPer = 0;
     }
     if (c->byAction != 0) gfun_RunCompAction(c, view);
+    if (c->byType == COMPONENT_BUTTON) {
+        if (CObjButton* button = dynamic_cast<CObjButton*>(view)) button->Update();
+    }
     if (c->pSText) {
         if (CSpecialText* text = dynamic_cast<CSpecialText*>(view)) {
             if (c->pSText->bChanged) {

@@ -12,6 +12,7 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 #include "ui/CBMFCaption.h"
+#include "ui/CObjButton.h"
 #include "ui/CObjCartoon.h"
 #include "ui/CObjProgress.h"
 #include "ui/CObjSSprite.h"
@@ -75,9 +76,10 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
             view = CObjSSprite::create(c);
             break;
         case COMPONENT_BUTTON:
-            view = CObjSSprite::create(c);
+            view = CObjButton::create(c);
             if (c->pBatchNode) parent = c->pBatchNode;
             touchRect = true;
+            touchFn = CObjButton::EventCallBack;
             break;
         case COMPONENT_SSPR:
             view = CObjSSprite::create(c);
