@@ -11,6 +11,7 @@
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "state/UserData.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -132,11 +133,11 @@ TEST_F(TransPointCfgTest, SearchGivesUpPastItsBudget)
     // Maps 1 and 2 each lead first into a maze (every maze map has gates to the next two)
     // and then to map 998, one gate short of the target 999. The maze of 20 maps costs a
     // few hundred search steps; the maze of 80 costs more than the budget of 1000.
-    std::string dir = ::testing::TempDir() + "route_budget";
-    std::filesystem::create_directories(dir + "/Map");
-    std::filesystem::create_directories(dir + "/cfg");
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("Map"));
+    std::filesystem::create_directories(dir.file("cfg"));
     {
-        std::ofstream m(dir + "/Map/mapconfig.ini"), g(dir + "/cfg/MapTransCfg.txt");
+        std::ofstream m(dir.file("Map/mapconfig.ini")), g(dir.file("cfg/MapTransCfg.txt"));
         auto gate = [&g](int src, int k, int dest) {
             g << "[" << src * 10 + k << "]\nsrcmap=" << src << "\ndestmap=" << dest << "\n";
         };
@@ -156,7 +157,7 @@ TEST_F(TransPointCfgTest, SearchGivesUpPastItsBudget)
         }
         gate(998, 1, 999);
     }
-    engine::FileUtils::getInstance()->setResourceRoot(dir);
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
     MapViewConfig mazeView;
     TransPointCfg maze;
     mazeView.LoadFile("Map/mapconfig.ini");
