@@ -13,13 +13,14 @@ void fnCCehckEvent(InterfaceEvent* pEvent, void* pParam) {
 }  // namespace
 
 CCtrlCheck::CCtrlCheck(DComponent* comp, uint8_t style) : bEnable(false), byStyle(style), bCheck(false), pComp(comp) {
-    pComp->SetEvent(fnCCehckEvent, this);
+    if (pComp) pComp->SetEvent(fnCCehckEvent, this);
     SetCheck(false);
     SetEnable(true);
 }
 
 void CCtrlCheck::SetCheck(bool checked) {
     bCheck = checked;
+    if (!pComp) return;
     if (byStyle == 1)
         pComp->SetViewSpr(checked ? "BT_KG.png" : "BT_KG2.png");
     else
@@ -30,5 +31,5 @@ bool CCtrlCheck::GetCheck() { return bCheck; }
 
 void CCtrlCheck::SetEnable(bool enableIt) {
     bEnable = enableIt;
-    pComp->SetEnable(enableIt);
+    if (pComp) pComp->SetEnable(enableIt);
 }

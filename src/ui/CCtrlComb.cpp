@@ -17,10 +17,10 @@ void fnCBPopMComb(void* pParam, int index) { static_cast<CCtrlComb*>(pParam)->Se
 
 CCtrlComb::CCtrlComb(DComponent* caption, DComponent* button)
     : pMenu(nullptr), nSel(-1), pComp(caption), pListStr(xnList::Create()) {
-    button->SetEvent(CCombDownEvent, this);
+    if (button) button->SetEvent(CCombDownEvent, this);
     const int fx = caption && caption->pForm ? caption->pForm->nPosX : 0;
     const int fy = caption && caption->pForm ? caption->pForm->nPosY : 0;
-    pMenu = new CPopMenuCtrl(caption->GetPosX() + fx, caption->GetPosY() + fy + 20, (caption ? caption->nW : 0) + 60,
+    pMenu = new CPopMenuCtrl((caption ? caption->nX : 0) + fx, (caption ? caption->nY : 0) + fy + 20, (caption ? caption->nW : 0) + 60,
                              200, fnCBPopMComb, this);
 }
 
@@ -47,7 +47,7 @@ void CCtrlComb::ClickDown() {
 void CCtrlComb::SetCurSel(int i) {
     if (i < 0 || i >= pListStr->nCount) return;
     nSel = i;
-    pComp->SetCaption(static_cast<CombEntry*>(pListStr->pItems[i])->szText.c_str(), 1);
+    if (pComp) pComp->SetCaption(static_cast<CombEntry*>(pListStr->pItems[i])->szText.c_str(), 1);
 }
 
 CombEntry* CCtrlComb::_Sel() {

@@ -33,7 +33,8 @@ void CCtrlList::SetRowCnt(DComponent** comps, int n) {
     delete[] pColX;
     nColCnt = n;
     pColX = new int32_t[n];
-    for (int i = 0; i < n; i++) pColX[i] = comps[i]->GetPosX() - comps[0]->GetPosX();
+    const int x0 = comps[0] ? comps[0]->nX : 0;
+    for (int i = 0; i < n; i++) pColX[i] = (comps[i] ? comps[i]->nX : x0) - x0;
 }
 
 void CCtrlList::InsertItem(const char* text, int pos) {

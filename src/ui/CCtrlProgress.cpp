@@ -43,7 +43,7 @@ void CCtrlProgress::_Show(int shown) {
         snprintf(label, sizeof label, " ");
     else
         snprintf(label, sizeof label, "%d/%d", shown, nMax);
-    pComp->SetProgress(shown, nMax, label);
+    if (pComp) pComp->SetProgress(shown, nMax, label);
 }
 
 void CCtrlProgress::Update() {

@@ -16,7 +16,7 @@ CCtrlRadio::CCtrlRadio(DComponent** comps, int n) : nSel(0), pEntry(nullptr), nC
     pEntry = new CtrlRadioEntry[nCount > 0 ? nCount : 1];
     for (int i = 0; i < nCount; i++) {
         pEntry[i] = CtrlRadioEntry{this, comps ? comps[i] : nullptr, i};
-        pEntry[i].pComp->SetEvent(RadioCBEvent, &pEntry[i]);
+        if (pEntry[i].pComp) pEntry[i].pComp->SetEvent(RadioCBEvent, &pEntry[i]);
     }
     SetSel(0);
 }
@@ -24,7 +24,8 @@ CCtrlRadio::CCtrlRadio(DComponent** comps, int n) : nSel(0), pEntry(nullptr), nC
 CCtrlRadio::~CCtrlRadio() { delete[] pEntry; }
 
 void CCtrlRadio::SetSel(int i) {
-    for (int k = 0; k < nCount; k++) pEntry[k].pComp->SetViewSpr(pEntry[k].nIndex == i ? "BT_GOU.png" : "");
+    for (int k = 0; k < nCount; k++)
+        if (pEntry[k].pComp) pEntry[k].pComp->SetViewSpr(pEntry[k].nIndex == i ? "BT_GOU.png" : "");
     nSel = i;
 }
 

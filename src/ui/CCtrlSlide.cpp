@@ -17,17 +17,18 @@ void fnCSlideMEvent(InterfaceEvent* pEvent, void* pParam) {
 }  // namespace
 
 CCtrlSlide::CCtrlSlide(DComponent* bar, DComponent* btn) : pBar(bar), pBtn(btn) {
+    if (!pBar || !pBtn) return;  // a form without its slider parts
     pBar->SetEvent(fnCSlideMEvent, this);
     SetSlide(50);
 }
 
 void CCtrlSlide::SetSlide(int v) {
-    if (v < 0 || v > 100) return;
+    if (v < 0 || v > 100 || !pBar || !pBtn) return;
     pBtn->SetPos(v * pBar->nW / 100 + pBar->nX - pBtn->nW / 2, pBtn->nY, 0);
 }
 
 int CCtrlSlide::GetSlide() {
     // A track without width has no scale: the thumb is at its start.
-    if (pBar->nW == 0) return 0;
+    if (!pBar || !pBtn || pBar->nW == 0) return 0;
     return (pBtn->nX + pBtn->nW / 2 - pBar->nX) * 100 / pBar->nW;
 }

@@ -8,6 +8,7 @@
 namespace {
 
 DComponent* PageButton(DForm* form, int k) {
+    if (!form) return nullptr;
     char name[24];
     snprintf(name, sizeof name, "page%d", k);
     return form->GetComponent(name);
@@ -17,9 +18,13 @@ DComponent* PageButton(DForm* form, int k) {
 
 TabMenuObj::TabMenuObj() : pForm(nullptr) {}
 
-void TabMenuObj::Open(int effect) { pForm->Open(static_cast<uint8_t>(effect)); }
+void TabMenuObj::Open(int effect) {
+    if (pForm) pForm->Open(static_cast<uint8_t>(effect));
+}
 
-void TabMenuObj::Close() { pForm->Close(); }
+void TabMenuObj::Close() {
+    if (pForm) pForm->Close();
+}
 
 bool TabMenuObj::CheckCanOpen() { return true; }
 
@@ -30,9 +35,11 @@ TabMenuCtrl::TabMenuCtrl(TabMenuObj** tabs, int n)
     for (int i = 0; i < nCount; i++) pTabs[i] = tabs ? tabs[i] : nullptr;
     for (int k = 1; k <= nCount; k++)
         for (int i = 0; i < nCount; i++)
-            if (pTabs[i]) PageButton(pTabs[i]->pForm, k)->SetEvent(TMCSelPage, this);
-    for (int i = 0; i < nCount; i++)
-        if (pTabs[i]) pTabs[i]->pForm->GetComponent("close")->SetEvent(TMCCloseEvent, this);
+            if (DComponent* page = pTabs[i] ? PageButton(pTabs[i]->pForm, k) : nullptr) page->SetEvent(TMCSelPage, this);
+    for (int i = 0; i < nCount; i++) {
+        DComponent* close = pTabs[i] && pTabs[i]->pForm ? pTabs[i]->pForm->GetComponent("close") : nullptr;
+        if (close) close->SetEvent(TMCCloseEvent, this);
+    }
 }
 
 TabMenuCtrl::~TabMenuCtrl() { delete[] pTabs; }
@@ -57,7 +64,7 @@ void TabMenuCtrl::Open(int effect, int index) {
         if (!t || !t->pForm || t->CheckColor(nCount)) continue;
         for (int k = 1; k <= nCount; k++) {
             const int v = (k == index + 1) ? 255 : 127;
-            PageButton(t->pForm, k)->SetSprColor(v, v, v);
+            if (DComponent* page = PageButton(t->pForm, k)) page->SetSprColor(v, v, v);
         }
     }
     nCur = index;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/DisplayGlobals.h"
 #include "engine/base/FileUtils.h"
@@ -20,6 +21,13 @@
 
 namespace {
 
+int g_rowIndex = -1;
+std::string g_rowName;
+void OnRow(int index, char* name) {
+    g_rowIndex = index;
+    g_rowName = name;
+}
+
 // The demo window as a window object builds it: page buttons as a radio group, a check
 // box, a slider and a list of five rows made from the form's row template.
 struct DemoMenu {
@@ -34,6 +42,7 @@ struct DemoMenu {
         frame->InitFParts(f->GetComponent("row"), &name, 1);
         frame->SetFPCnt(5, false, false);
         for (int i = 0; i < 5; i++) frame->SetFPCompCaption(i, "name", "row", 0);
+        frame->SetEvent(OnRow);
     }
     DForm* form;
     std::unique_ptr<CCtrlRadio> radio;
@@ -67,6 +76,13 @@ protected:
         pMainInterface = nullptr;
     }
     engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
+    void Tap(int x, int y) {
+        touches()->touchBegan(1, At(x, y));
+        clock.advanceMs(80);
+        touches()->touchEnded(1, At(x, y));
+        clock.advanceMs(600);  // no double click with the next tap
+        stepFrames(1);
+    }
     // World point of an interface pixel of the demo form (corner at 100, 40).
     static engine::Vec2 At(int x, int y) { return engine::Vec2(float(100 + x), float(640 - 40 - y)); }
 
@@ -121,8 +137,25 @@ TEST_F(DemoWindowTest, OpensDrawsAtItsPlaceAndScrollsItsList) {
     stepFrames(20);
     EXPECT_EQ(menu.frame->nScrollPos, 40);
 
-    // Closed with its effect: gone from the screen once the effect has run.
-    form->Close();
+    // Taps through its buttons and its list.
+    EXPECT_EQ(menu.radio->GetSel(), 0);
+    Tap(110, 25);  // page2
+    EXPECT_EQ(menu.radio->GetSel(), 1);
+    EXPECT_STREQ(form->GetComponent("page2")->szSprName, "BT_GOU.png");
+    EXPECT_FALSE(menu.check->GetCheck());
+    Tap(25, 65);  // the check box
+    EXPECT_TRUE(menu.check->GetCheck());
+    Tap(25, 65);
+    EXPECT_FALSE(menu.check->GetCheck());
+    Tap(135, 65);  // three quarters along the slider's track
+    EXPECT_NEAR(menu.slide->GetSlide(), 75, 6);
+    Tap(150, 175 - 40);  // the third row, the list being scrolled by 40
+    EXPECT_EQ(g_rowIndex, 2);
+    EXPECT_EQ(g_rowName, "row");
+
+    // Closed by its close button with its effect: gone once the effect has run.
+    Tap(285, 15);
+    EXPECT_FALSE(form->bOpened);
     stepFrames(15);
     EXPECT_EQ(g_pLayerIF->GetFormLayer(form), nullptr);
     EXPECT_FALSE(form->bHasLayer);

@@ -3,6 +3,7 @@
 #include "UiLayerFixture.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/FormLayer.h"
+#include "ui/TabMenuCtrl.h"
 
 namespace {
 
@@ -276,4 +277,67 @@ TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(frame->pLayer, rebuilt);
     EXPECT_FALSE(frame->bRebuild);
+}
+
+namespace {
+int g_clicks = 0;
+void CountClick(InterfaceEvent* e, void*) {
+    if (e->byEvent == INTERFACE_EVENT_CLICK) g_clicks++;
+}
+}  // namespace
+
+TEST_F(FormLayerTest, AModalFormHoldsBackTheTouchesOfLowerForms) {
+    AddInterfaceLayer();
+    DForm* bag = Form("bag", 0, 0, 400, 300);
+    DComponent* ok = Comp(bag, "ok", COMPONENT_BUTTON, 20, 20, 80, 40);
+    ok->SetEvent(CountClick, nullptr);
+    DForm* box = Form("msg", 500, 200, 200, 100);
+    box->byZOrder = 10;
+    DComponent* yes = Comp(box, "yes", COMPONENT_BUTTON, 10, 10, 60, 30);
+    yes->SetEvent(CountClick, nullptr);
+    bag->Open(1);
+    box->Open(1);
+    stepFrames(1);
+    pMainInterface->pModalForm = box;
+    g_clicks = 0;
+    Tap(60, 600);  // the bag's button, under the modal box
+    EXPECT_EQ(g_clicks, 0);
+    Tap(540, 415);  // the box's own button
+    EXPECT_EQ(g_clicks, 1);
+    clock.advanceMs(600);
+    pMainInterface->pModalForm = nullptr;
+    Tap(60, 600);
+    EXPECT_EQ(g_clicks, 2);
+}
+
+namespace {
+class PageTab : public TabMenuObj {
+public:
+    explicit PageTab(DForm* f) { pForm = f; }
+};
+}  // namespace
+
+TEST_F(FormLayerTest, TappedPageButtonsSwitchTabFormsOnScreen) {
+    AddInterfaceLayer();
+    DForm* forms[2] = {Form("tab0", 100, 100, 300, 200), Form("tab1", 100, 100, 300, 200)};
+    for (DForm* f : forms) {
+        Comp(f, "page1", COMPONENT_BUTTON, 10, 10, 60, 30);
+        Comp(f, "page2", COMPONENT_BUTTON, 80, 10, 60, 30);
+    }
+    PageTab t0(forms[0]), t1(forms[1]);
+    TabMenuObj* tabs[2] = {&t0, &t1};
+    TabMenuCtrl group(tabs, 2);
+    group.Open(1, 0);
+    stepFrames(1);
+    ASSERT_NE(g_pLayerIF->GetFormLayer(forms[0]), nullptr);
+    Tap(210, 515);  // "page2" of the first tab
+    stepFrames(2);
+    EXPECT_EQ(g_pLayerIF->GetFormLayer(forms[0]), nullptr);
+    FormLayer* shown = g_pLayerIF->GetFormLayer(forms[1]);
+    ASSERT_NE(shown, nullptr);
+    engine::Node* page1 = shown->getChildByTag(reinterpret_cast<intptr_t>(forms[1]->GetComponent("page1")));
+    engine::Node* page2 = shown->getChildByTag(reinterpret_cast<intptr_t>(forms[1]->GetComponent("page2")));
+    ASSERT_TRUE(page1 && page2);
+    EXPECT_EQ(page1->getColor(), engine::Color3B(127, 127, 127));
+    EXPECT_EQ(page2->getColor(), engine::Color3B(255, 255, 255));
 }
