@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/EnemyBaseCfg.h"
 #include "data/EquipConfig.h"
 #include "data/FaceConfig.h"
 #include "data/FaqHelpCfg.h"
@@ -15,6 +16,7 @@
 #include "data/SkillConfig.h"
 #include "data/StateConfig.h"
 #include "data/TableLoadList.h"
+#include "data/TransPointCfg.h"
 #include "data/VipConfig.h"
 #include "engine/base/FileUtils.h"
 
@@ -46,6 +48,12 @@ TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
     SkillConfig* skills = CSingleton<SkillConfig>::GetInstance();
     ASSERT_NE(skills->GetJobSkill(1, 0), nullptr);
     EXPECT_EQ(skills->GetJobSkill(1, 0), skills->GetSkillBase(101));
+    // The monster kinds load after their points, so each kind finds its point.
+    EnemyBase* wolf = CSingleton<EnemyBaseCfg>::GetInstance()->GetEnemyBase(101);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(wolf->pPathObj, CSingleton<MonsterPathLeadCfg>::GetInstance()->GetPathObj(101));
+    EXPECT_NE(wolf->pPathObj, nullptr);
+    EXPECT_NE(CSingleton<TransPointCfg>::GetInstance()->GetMapTP(1), nullptr);
 }
 
 // The tables the login scene and the entry into the game load themselves.
