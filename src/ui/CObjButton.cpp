@@ -130,7 +130,9 @@ void CObjButton::OnTouch(int kind, int x, int y) {
         if (pCurSpr) {
             int t = s_downX - x;
             float y0 = float(int(pCurSpr->getPositionY()));
-            pCurSpr->setTag(t);
+            // -1 is the untagged value Update waits on; a release one point to the right
+            // means the same (no side change) and must still end the swipe.
+            pCurSpr->setTag(t == engine::Node::kNoTag ? 0 : t);
             if (float(t) > W / 2) {
                 if (pNextSpr) {
                     Slide(pNextSpr, 0, y0);

@@ -216,3 +216,21 @@ TEST_F(TipCenterTest, PopTipMsgFormatsTheWindowsTextOnce) {
     ASSERT_EQ(center.pListTip->nCount, 1);
     EXPECT_STREQ(Tip(center, 0)->szText, "no %s%n here: 3");
 }
+
+TEST_F(TipCenterTest, RandomChatTextNeverReadsPastItsRecord) {
+    ToopTip9Spr bubble(0, 120, 200, 100, 2, "9spr2");
+    const char alphabet[] = {'/', '#', '!', 'W', 'P', '$', '1', '0', 'a', '\xB0', '\xA1', '\xFF'};
+    srand48(11);
+    for (int round = 0; round < 300; round++) {
+        ChatInfo c;
+        memset(&c, 0, sizeof c);
+        c.nLinkCnt = int(lrand48() % 9) - 2;   // also out of range
+        for (auto& l : c.xLinks) l.dwItemID = uint32_t(lrand48());
+        size_t len = size_t(lrand48() % 513);   // up to a full field without its terminator
+        for (size_t i = 0; i < len && i < sizeof c.szText; i++) c.szText[i] = alphabet[lrand48() % sizeof alphabet];
+        center.ShowTalkTip(&bubble, &c);
+        ASSERT_GE(bubble.pSText->pListSText->nCount, 1);
+        center.UpdateFace();
+    }
+    center.ClearFace(&bubble);
+}
