@@ -164,3 +164,42 @@ TEST_F(DemoWindowTest, OpensDrawsAtItsPlaceAndScrollsItsList) {
     p = At(150, 90);
     EXPECT_EQ(probe(*frame, int(p.x), int(p.y)), black);
 }
+
+TEST_F(DemoWindowTest, AFrameShowsNothingWhileItsFormMoves) {
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    DForm* form = new DForm("cells");
+    pMainInterface->pListForm->Add(form);
+    form->nPosX = 100;
+    form->nPosY = 40;
+    form->nWidth = 300;
+    form->nHeight = 200;
+    CCtrlFrame* frame = new CCtrlFrame(0, 0, 300, 200);
+    form->pFrame = frame;
+    CCtrlFPart* part = new CCtrlFPart();
+    part->pBase = new DComponent("cell");
+    part->pBase->byType = COMPONENT_SSPR;
+    part->pBase->pForm = form;
+    part->pBase->SetViewSpr("HEAD.png");  // yellow, 20 x 20
+    part->pBase->nX = 50;
+    part->pBase->nY = 50;
+    part->pBase->nW = 20;
+    part->pBase->nH = 20;
+    part->pFrame = frame;
+    frame->pListPart->Add(part);
+    form->Open(2);  // zooms in over 0.3 s
+    stepFrames(3);
+    std::unique_ptr<engine::Image> shot = h.renderer->readFrame();
+    ASSERT_TRUE(shot);
+    bool anyYellow = false;
+    for (int y = 0; y < 640 && !anyYellow; y += 2)
+        for (int x = 0; x < 960 && !anyYellow; x += 2) anyYellow = probe(*shot, x, y) == rgba(255, 255, 0, 255);
+    EXPECT_FALSE(anyYellow);
+    stepFrames(10);
+    shot = h.renderer->readFrame();
+    engine::Vec2 p = At(60, 60);
+    EXPECT_EQ(probe(*shot, int(p.x), int(p.y)), rgba(255, 255, 0, 255));
+    p = At(40, 60);
+    EXPECT_EQ(probe(*shot, int(p.x), int(p.y)), rgba(0, 0, 0, 255));
+}

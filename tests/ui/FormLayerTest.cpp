@@ -227,9 +227,9 @@ TEST_F(FormLayerTest, ComponentChangesReachTheViewsOnTheNextFrame) {
     EXPECT_EQ(iconView->getOpacity(), 0);
 }
 
-TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
-    AddInterfaceLayer();
-    DForm* form = Form("list", 0, 0, 400, 400);
+namespace {
+// A frame of six 200 x 50 cells in a 200 x 100 window at (10, 20) of the form.
+CCtrlFrame* SixCellFrame(DForm* form) {
     CCtrlFrame* frame = new CCtrlFrame(10, 20, 200, 100);
     form->pFrame = frame;
     for (int i = 0; i < 6; i++) {
@@ -243,6 +243,14 @@ TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
         part->pFrame = frame;
         frame->pListPart->Add(part);
     }
+    return frame;
+}
+}  // namespace
+
+TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
+    AddInterfaceLayer();
+    DForm* form = Form("list", 0, 0, 400, 400);
+    CCtrlFrame* frame = SixCellFrame(form);
     form->Open(1);
     stepFrames(1);
     FrameLayer* fl = g_pLayerIF->GetFormLayer(form)->GetFrameLayer();
@@ -340,4 +348,33 @@ TEST_F(FormLayerTest, TappedPageButtonsSwitchTabFormsOnScreen) {
     ASSERT_TRUE(page1 && page2);
     EXPECT_EQ(page1->getColor(), engine::Color3B(127, 127, 127));
     EXPECT_EQ(page2->getColor(), engine::Color3B(255, 255, 255));
+}
+
+TEST_F(FormLayerTest, ALockedFormHandsADragToItsFrameAndScrollsByProgram) {
+    AddInterfaceLayer();
+    DForm* form = Form("list", 0, 0, 400, 400);
+    form->bLock = true;
+    CCtrlFrame* frame = SixCellFrame(form);
+    frame->nPriority = -1;
+    form->Open(1);
+    stepFrames(1);
+    FormLayer* layer = g_pLayerIF->GetFormLayer(form);
+    ASSERT_NE(layer, nullptr);
+    touches()->touchBegan(1, Vec2(100, 560));
+    EXPECT_TRUE(layer->bFrameTouch);
+    for (int i = 1; i <= 6; i++) {
+        clock.advanceMs(70);
+        touches()->touchMoved(1, Vec2(100, float(560 + 10 * i)));
+    }
+    touches()->touchEnded(1, Vec2(100, 620));
+    EXPECT_FALSE(layer->bFrameTouch);
+    stepFrames(20);
+    EXPECT_EQ(frame->nScrollPos, 60);
+
+    // Absolute: a window shows the row at 100 pixels.
+    frame->nGoY = 100;
+    frame->byMoveMode = 200;
+    stepFrames(20);
+    EXPECT_EQ(frame->nGoY, 0);
+    EXPECT_FLOAT_EQ(layer->GetFrameLayer()->getPositionY(), 80);
 }
