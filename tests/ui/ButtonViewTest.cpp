@@ -135,8 +135,11 @@ TEST_F(ButtonViewTest, HandSignsComeBeforeTheirMoveAndTapsCloseTips) {
     DToopTipCenter tips;
     pMainToopTip = &tips;
     tips.ShowInterfaceTip("message");
+    ToopTip9Spr menu(0, 0, 100, 100, 0, "9spr2");
+    tips.ShowPopMenus(&menu);
     Touch(0, 0, 0);
     EXPECT_TRUE(static_cast<ToopTip9Spr*>(tips.pListTip->pItems[0])->bCloseReq);
+    EXPECT_TRUE(menu.bCloseReq);
     Touch(1, 0, 0);
     Touch(1, 40, 0);
     Touch(2, 40, 0);

@@ -7,10 +7,14 @@
 #include "state/UserData.h"
 #include "ui/DToopTipCenter.h"
 #include "windows/hud/MyMessageBox.h"
+#include "world/HandSignCmd.h"
 
 MainMenu* pMainMenu = nullptr;
 
-MainMenu::MainMenu() : pMessageBox(new MyMessageBox()) {}
+MainMenu::MainMenu() : pMessageBox(new MyMessageBox()) {
+    // The swipe recogniser lives for the process; buttons feed it from the first form on.
+    if (!g_pHandSign) g_pHandSign = new HandSignCmd();
+}
 
 MainMenu::~MainMenu() {
     delete pMessageBox;
