@@ -229,6 +229,14 @@ void CSpecialText::UpdateChildChg() {
     }
 }
 
+bool CSpecialText::HasRun(const STextObj* run) {
+    if (!pCenter) return false;
+    xnList* runs = pCenter->pListSText;
+    for (int i = 0; i < runs->nCount; i++)
+        if (runs->pItems[i] == run) return true;
+    return false;
+}
+
 void CSpecialText::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
     if (!bClip || !renderer || !isVisible()) {
         MyDragLayer::visit(renderer, parentToWorld);
@@ -298,8 +306,10 @@ void CSpecialText::onTouchEnded(engine::Touch* touch) {
 void CSpecialText::onTouchCancelled(engine::Touch* touch) {
     // Undo a run's press tint; the touch is over without a tap.
     if (MyEventRect* r = pActiveRect) {
-        if (engine::Node* n = static_cast<engine::Node*>(r->pUser))
-            if (STextObj* o = RunOf(n)) n->setColor(engine::Color3B(o->byR, o->byG, o->byB));
+        if (engine::Node* n = static_cast<engine::Node*>(r->pUser)) {
+            STextObj* o = RunOf(n);
+            if (o && HasRun(o)) n->setColor(engine::Color3B(o->byR, o->byG, o->byB));
+        }
     }
     bDragging = false;
     MyDragLayer::onTouchCancelled(touch);
@@ -308,8 +318,11 @@ void CSpecialText::onTouchCancelled(engine::Touch* touch) {
 void STextEventCB(int phase, int x, int y, void* user) {
     engine::Node* node = static_cast<engine::Node*>(user);
     if (!node) return;
+    // The window may have removed runs since the last layout; their nodes stay until the
+    // next one and must not reach a freed run.
+    CSpecialText* view = dynamic_cast<CSpecialText*>(node->getParent());
     STextObj* o = RunOf(node);
-    if (!o) return;
+    if (!o || (view && !view->HasRun(o))) return;
     if (phase == 0) {
         node->setColor(engine::Color3B(o->byR >> 1, o->byG >> 1, o->byB >> 1));
         if (o->bTouchRec && o->pfnClick) {
@@ -320,7 +333,6 @@ void STextEventCB(int phase, int x, int y, void* user) {
         node->setColor(engine::Color3B(o->byR, o->byG, o->byB));
         if (!o->pfnClick) return;
         if (o->bTouchRec) {
-            engine::Node* view = node->getParent();
             double P = view ? view->getPositionY() : 0;
             double Hv = view ? view->getContentSize().height : 0;
             double pix = g_nDFScreenPix;

@@ -18,6 +18,8 @@ public:
     void ResetChildren();
     void ResetPose();
     void UpdateChildChg();
+    // The run is still in the model (a node may outlive its run until the next layout).
+    bool HasRun(const struct STextObj* pRun);
 
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
     bool onTouchBegan(engine::Touch* touch) override;

@@ -279,3 +279,14 @@ TEST_F(RichTextTest, ScrollBarThumbFollowsTheLayoutAndPlacesTheContent) {
     v->ResetPose();
     EXPECT_EQ(v->getPositionY(), 600);
 }
+
+TEST_F(RichTextTest, RunsRemovedDuringATapAreNotReached) {
+    SpecialTextCenter m;
+    m.AddSText(1, 0, false, "link", 200, 100, 60, (void*)"link", OnClick);
+    AddView(&m, 0, 600, 300, 200);
+    touches()->touchBegan(1, engine::Vec2(6, 595));
+    m.ClearSText();   // the window drops its lines before the next layout
+    touches()->touchEnded(1, engine::Vec2(6, 595));
+    EXPECT_TRUE(g_clicks.empty());
+    EXPECT_FALSE(g_bIFLayerClicked);
+}
