@@ -4,28 +4,18 @@
 #include <ctime>
 
 #include "core/xnList.h"
+#include "core/xnTime.h"
 #include "data/CfgRead.h"
 #include "data/EnemyBaseCfg.h"
-#include "engine/base/Clock.h"
 
 MCopyConfig theMCopyConfig;
 
 void MCopyDayTime(int& wday, int& hour, int& minute)
 {
-    if (engine::Clock::isManual()) {
-        uint64_t secs = engine::Clock::nowMicros() / 1000000u;
-        uint64_t days = secs / 86400u;
-        wday = int((days + 4) % 7); // 1970-01-01 was a Thursday
-        hour = int(secs % 86400u / 3600u);
-        minute = int(secs % 3600u / 60u);
-        return;
-    }
-    time_t now = time(nullptr);
-    struct tm lt;
-    localtime_r(&now, &lt);
-    wday = lt.tm_wday;
-    hour = lt.tm_hour;
-    minute = lt.tm_min;
+    const tm* now = xnGetDayTime();
+    wday = now->tm_wday;
+    hour = now->tm_hour;
+    minute = now->tm_min;
 }
 
 // Digit flags of a fixed-width mask such as "1111100": "0" closes, anything else opens.

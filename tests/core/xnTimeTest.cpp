@@ -38,3 +38,17 @@ TEST(xnTime, WallClock)
     EXPECT_GE(now->tm_mday, 1);
     EXPECT_EQ(xnGetDayTime(), now);  // one record, refilled
 }
+
+TEST(xnTime, WallClockFollowsTheTestClock)
+{
+    // 2026-12-27 (a Sunday) 14:30:05 UTC
+    TestClock clock(uint64_t(1798381805) * 1000u);
+    EXPECT_EQ(xnGetSecCount(), 1798381805u);
+    tm* now = xnGetDayTime();
+    EXPECT_EQ(now->tm_wday, 0);
+    EXPECT_EQ(now->tm_hour, 14);
+    EXPECT_EQ(now->tm_min, 30);
+    clock.advanceMs(30u * 60u * 1000u);
+    EXPECT_EQ(xnGetDayTime()->tm_hour, 15);
+    EXPECT_EQ(xnGetDayTime()->tm_min, 0);
+}
