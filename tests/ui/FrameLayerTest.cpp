@@ -225,3 +225,17 @@ TEST_F(FrameLayerTest, OpacityAndColourReachTheDirectChildren) {
     EXPECT_EQ(leaf->getOpacity(), 100);  // passed on by the inner frame layer
     EXPECT_EQ(leaf->getColor(), engine::Color3B(10, 20, 30));
 }
+
+TEST_F(FrameLayerTest, LoopedContentWrapsByHalfItsWidth) {
+    FrameLayer* fl = Strip(true, 100);
+    fl->bLoop = true;
+    // The strip is 600 wide: a jump by 600 / 2 - 25 shows the same picture.
+    const float cases[][2] = {{100, -175}, {50, -225}, {-250, -250}, {-350, -75}};
+    for (const auto& c : cases) {
+        fl->setPosition(Vec2(c[0], 200));
+        EXPECT_FLOAT_EQ(fl->getPositionX(), c[1]) << c[0];
+    }
+    fl->bLockX = true;  // a vertical loop does not wrap
+    fl->setPosition(Vec2(100, 200));
+    EXPECT_FLOAT_EQ(fl->getPositionX(), 100);
+}
