@@ -10,6 +10,7 @@
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjButton.h"
 #include "ui/CObjSSprite.h"
+#include "ui/CObjTextInput.h"
 #include "ui/CSpecialText.h"
 #include "ui/DCompAction.h"
 #include "ui/DComponent.h"
@@ -245,12 +246,18 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
             const engine::Vec2 t = FrameLayer::PtIF2Stage(c->nX, c->nY);
             const float x = c->bVisible ? t.x : float(g_nDFScreenWidth) * 10.0f;
             ChgRegERect(view, engine::Rect(x, t.y - float(c->nH / pix), float(c->nW / pix), float(c->nH / pix)));
+        } else if (c->byType == COMPONENT_EDIT) {
+            _PlaceEdit(c, view);
         }
-    } else if (pForm->bPosChanged && c->pSText) {
-        if (MyDragLayer* text = dynamic_cast<MyDragLayer*>(view))
-            text->SetRealRect(engine::Rect(float((c->nX + pForm->nPosX) / pix),
-                                           float(H - (pForm->nPosY + c->nY + c->nH) / pix), float(c->nW / pix),
-                                           float(c->nH / pix)));
+    } else if (pForm->bPosChanged) {
+        if (c->pSText) {
+            if (MyDragLayer* text = dynamic_cast<MyDragLayer*>(view))
+                text->SetRealRect(engine::Rect(float((c->nX + pForm->nPosX) / pix),
+                                               float(H - (pForm->nPosY + c->nY + c->nH) / pix), float(c->nW / pix),
+                                               float(c->nH / pix)));
+        } else if (c->byType == COMPONENT_EDIT) {
+            _PlaceEdit(c, view);
+        }
     }
     if (c->byScaleYPer != 0) {
         view->setScaleY(float(c->byScaleYPer) / 100.0f);
@@ -259,6 +266,8 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
     if (c->byAction != 0) gfun_RunCompAction(c, view);
     if (c->byType == COMPONENT_BUTTON) {
         if (CObjButton* button = dynamic_cast<CObjButton*>(view)) button->Update();
+    } else if (c->byType == COMPONENT_EDIT) {
+        if (CObjTextInput* input = dynamic_cast<CObjTextInput*>(view)) input->byInputType = c->byStyle;
     }
     if (c->pSText) {
         if (CSpecialText* text = dynamic_cast<CSpecialText*>(view)) {
@@ -273,6 +282,19 @@ void FormLayer::_SyncComp(DComponent* c, engine::Node* view) {
             }
         }
     }
+}
+
+void FormLayer::_PlaceEdit(DComponent* c, engine::Node* view) {
+    CObjTextInput* input = dynamic_cast<CObjTextInput*>(view);
+    if (!input) return;
+    const int pix = Pix();
+    const int H = g_nDFScreenHeight;
+    const int w = c->nW / pix, h = c->nH / pix;
+    // A hidden field is moved out of reach, even when its form moves.
+    if (c->bVisible)
+        input->SetRect((pForm->nPosX + c->nX) / pix, H - (pForm->nPosY + c->nY) / pix - h, w, h);
+    else
+        input->SetRect(g_nDFScreenWidth * 2, H, w, h);
 }
 
 void FormLayer::InitFrame() {

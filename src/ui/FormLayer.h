@@ -44,6 +44,7 @@ public:
 private:
     void _DCompCheck(engine::Node* pNode);
     void _SyncComp(DComponent* c, engine::Node* pView);
+    void _PlaceEdit(DComponent* c, engine::Node* pView);
     // Runs action on the layer and on three levels of its descendants.
     void _FadeTree(bool bIn);
     engine::Vec2 _FramePoint();

@@ -16,6 +16,7 @@
 #include "ui/CObjCartoon.h"
 #include "ui/CObjProgress.h"
 #include "ui/CObjSSprite.h"
+#include "ui/CObjTextInput.h"
 #include "ui/CSpBtnSprite.h"
 #include "ui/CSpecialText.h"
 #include "ui/DComponent.h"
@@ -71,10 +72,14 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
                               float(g_nDFScreenHeight - (c->pForm->nPosY + c->nY + c->nH) / pix), float(c->nW / pix),
                               float(c->nH / pix));
     switch (c->byType) {
-        case COMPONENT_EDIT:
-            // The picture-and-caption view until the text input lands.
-            view = CObjSSprite::create(c);
+        case COMPONENT_EDIT: {
+            CObjTextInput* input = CObjTextInput::create(c);
+            // A field hidden from the start is out of reach until it is shown.
+            if (input && !c->bVisible)
+                input->SetRect(g_nDFScreenWidth * 2, g_nDFScreenHeight, c->nW / pix, c->nH / pix);
+            view = input;
             break;
+        }
         case COMPONENT_BUTTON:
             view = CObjButton::create(c);
             if (c->pBatchNode) parent = c->pBatchNode;

@@ -2,6 +2,7 @@
 
 #include "UiLayerFixture.h"
 #include "ui/CCtrlFrame.h"
+#include "ui/CObjTextInput.h"
 #include "ui/FormLayer.h"
 #include "ui/TabMenuCtrl.h"
 
@@ -219,6 +220,27 @@ TEST_F(FormLayerTest, ComponentChangesReachTheViewsOnTheNextFrame) {
     EXPECT_FLOAT_EQ(iconView->getScaleY(), 0.5f);
     EXPECT_EQ(icon->byScaleYPer, 0);
     ExpectAt(layer, 10, 620);
+
+    // A text field's touch area follows its form and goes out of reach when hidden.
+    DComponent* edit = Comp(form, "name", COMPONENT_EDIT, 50, 200, 100, 30);
+    form->Close();
+    stepFrames(2);
+    form->Open(1);
+    stepFrames(1);
+    layer = g_pLayerIF->GetFormLayer(form);
+    iconView = layer->getChildByTag(reinterpret_cast<intptr_t>(icon));
+    CObjTextInput* input = dynamic_cast<CObjTextInput*>(layer->getChildByTag(reinterpret_cast<intptr_t>(edit)));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->rcTouch, engine::Rect(60, 390, 100, 30));
+    edit->byStyle = INPUT_TYPE_PSWD;
+    edit->SetVisible(false);
+    stepFrames(1);
+    EXPECT_EQ(input->byInputType, INPUT_TYPE_PSWD);
+    EXPECT_EQ(input->rcTouch.origin.x, 1920);
+    edit->SetVisible(true);
+    form->SetPos(20, 20, 0);
+    stepFrames(1);
+    EXPECT_EQ(input->rcTouch, engine::Rect(70, 390, 100, 30));
 
     icon->byAction = 24;  // a one-shot fade-out, run by the next pass
     stepFrames(1);
