@@ -408,5 +408,6 @@ void FormLayer::onTouchCancelled(engine::Touch* touch) {
         if (FrameLayer* fl = GetFrameLayer()) fl->onTouchCancelled(touch);
         bFrameTouch = false;
     }
+    CancelRectTouch(pActiveRect);
     MyDragLayer::onTouchCancelled(touch);
 }

@@ -323,8 +323,13 @@ void FrameLayer::onTouchEnded(engine::Touch* touch) {
     SetStopPositon(pos, moved, true, 0.5f);
 }
 
+void CancelRectTouch(MyEventRect* r) {
+    if (r && r->pfnCallback == CObjButton::EventCallBack && r->pUser) static_cast<CObjButton*>(r->pUser)->CancelTouch();
+}
+
 void FrameLayer::onTouchCancelled(engine::Touch*) {
     g_bIFLayerClicked = false;
+    CancelRectTouch(pActiveRect);
     pActiveRect = nullptr;
     if (!bDragging) return;
     bDragging = false;

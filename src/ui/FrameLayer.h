@@ -63,5 +63,8 @@ protected:
     void VisitUnclipped(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld);
 };
 
+// A touch on the rectangle was cancelled: a pressed button loses its press tint.
+void CancelRectTouch(MyEventRect* pRect);
+
 // Plays a UI sound effect by its short name ("Sound/slide").
 void gfun_PlayUISound(const char* szName);

@@ -400,3 +400,21 @@ TEST_F(FormLayerTest, ALockedFormHandsADragToItsFrameAndScrollsByProgram) {
     EXPECT_EQ(frame->nGoY, 0);
     EXPECT_FLOAT_EQ(layer->GetFrameLayer()->getPositionY(), 80);
 }
+
+TEST_F(FormLayerTest, ACancelledTouchTakesThePressTintOff) {
+    AddInterfaceLayer();
+    DForm* bag = Form("bag", 0, 0, 400, 300);
+    DComponent* ok = Comp(bag, "ok", COMPONENT_BUTTON, 20, 20, 80, 40);
+    ok->SetEvent(CountClick, nullptr);
+    bag->Open(1);
+    stepFrames(1);
+    engine::Node* view = g_pLayerIF->GetFormLayer(bag)->getChildByTag(reinterpret_cast<intptr_t>(ok));
+    ASSERT_NE(view, nullptr);
+    g_clicks = 0;
+    touches()->touchBegan(1, Vec2(60, 600));
+    EXPECT_NE(view->getColor(), engine::Color3B(255, 255, 255));
+    touches()->touchCancelled(1);
+    EXPECT_EQ(view->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_FALSE(g_bIFLayerClicked);
+    EXPECT_EQ(g_clicks, 0);
+}
