@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "UiLayerFixture.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/FileUtils.h"
 #include "ui/FrameLayer.h"
 #include "world/GuideCenter.h"
 
@@ -140,17 +143,28 @@ TEST_F(FrameLayerTest, ReleasesOutsideTheLimitsSnapBackToAnEnd) {
 }
 
 TEST_F(FrameLayerTest, LongSnapsMarkSnappingAndCanRefuseTouches) {
+    engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
+    auto* audio = new engine::NullAudioBackend();
+    engine::AudioEngine::getInstance()->setBackend(std::unique_ptr<engine::AudioBackend>(audio));
+    auto slides = [audio]() {
+        int n = 0;
+        for (const auto& e : audio->events())
+            if (e.what == "effect" && e.path.find("Sound/slide.ogg") != std::string::npos) n++;
+        return n;
+    };
     FrameLayer* fl = Strip(true, 0);
     fl->bNoTouchWhileSnapping = true;
     fl->setPosition(Vec2(110, 200));
     Vec2 t = fl->getPosition();
     fl->SetStopPositon(t, false, true, 0.5f);  // 10 points: quiet
     EXPECT_FALSE(fl->bSnapping);
+    EXPECT_EQ(slides(), 0);
     Settle();
     fl->setPosition(Vec2(131, 200));
     t = fl->getPosition();
     fl->SetStopPositon(t, false, true, 0.5f);  // 31 points
     EXPECT_TRUE(fl->bSnapping);
+    EXPECT_EQ(slides(), 1);
     stepFrames(2);
     touches()->touchBegan(1, Vec2(200, 150));
     EXPECT_FALSE(g_bIFLayerClicked);  // refused while snapping
@@ -169,6 +183,7 @@ TEST_F(FrameLayerTest, LongSnapsMarkSnappingAndCanRefuseTouches) {
     touches()->touchBegan(1, Vec2(350, 150));  // outside the real rectangle
     EXPECT_FALSE(g_bIFLayerClicked);
     touches()->touchEnded(1, Vec2(350, 150));
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
 }
 
 TEST_F(FrameLayerTest, AButtonDraggedWithTheListSeesTheFullTravel) {
