@@ -418,3 +418,25 @@ TEST_F(FormLayerTest, ACancelledTouchTakesThePressTintOff) {
     EXPECT_FALSE(g_bIFLayerClicked);
     EXPECT_EQ(g_clicks, 0);
 }
+
+TEST_F(FormLayerTest, AButtonHiddenWhenItsFormOpensIsOutOfReachUntilShown) {
+    AddInterfaceLayer();
+    DForm* bag = Form("bag", 0, 0, 400, 300);
+    DComponent* ok = Comp(bag, "ok", COMPONENT_BUTTON, 20, 20, 80, 40);
+    ok->SetEvent(CountClick, nullptr);
+    ok->SetVisible(false);
+    ok->bChanged = false;  // as a window leaves it before the form first shows
+    bag->Open(1);
+    stepFrames(1);
+    FormLayer* layer = g_pLayerIF->GetFormLayer(bag);
+    MyEventRect* r = static_cast<MyEventRect*>(layer->pListRect->pItems[0]);
+    EXPECT_GE(r->rect.origin.x, 960.0f * 2000 - 5);
+    g_clicks = 0;
+    Tap(60, 600);
+    EXPECT_EQ(g_clicks, 0);
+    ok->SetVisible(true);
+    stepFrames(1);
+    clock.advanceMs(600);
+    Tap(60, 600);
+    EXPECT_EQ(g_clicks, 1);
+}
