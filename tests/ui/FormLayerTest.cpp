@@ -2,7 +2,15 @@
 
 #include "UiLayerFixture.h"
 #include "ui/CCtrlFrame.h"
+#include "engine/base/FileUtils.h"
+#include "ui/CBMFCaption.h"
+#include "ui/CObjButton.h"
+#include "ui/CObjCartoon.h"
+#include "ui/CObjProgress.h"
 #include "ui/CObjTextInput.h"
+#include "ui/CSpBtnSprite.h"
+#include "ui/CSpecialText.h"
+#include "ui/SpecialTextCenter.h"
 #include "ui/FormLayer.h"
 #include "ui/TabMenuCtrl.h"
 
@@ -439,4 +447,53 @@ TEST_F(FormLayerTest, AButtonHiddenWhenItsFormOpensIsOutOfReachUntilShown) {
     clock.advanceMs(600);
     Tap(60, 600);
     EXPECT_EQ(g_clicks, 1);
+}
+
+TEST_F(FormLayerTest, EachComponentTypeGetsItsView) {
+    engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);  // the caption font
+    AddInterfaceLayer();
+    DForm* form = Form("all", 100, 40, 400, 300);
+    struct Case {
+        const char* name;
+        uint8_t type;
+    };
+    const Case cases[] = {{"edit", COMPONENT_EDIT},   {"btn", COMPONENT_BUTTON}, {"spr", COMPONENT_SSPR},
+                          {"bar", COMPONENT_PROGRESS}, {"dspr", COMPONENT_DSPR}, {"num", COMPONENT_SLAB},
+                          {"anim", COMPONENT_CARTOON}, {"text", COMPONENT_LINK}, {"map", COMPONENT_MAPGUIDE},
+                          {"odd", 9}};
+    for (const Case& c : cases) {
+        DComponent* comp = Comp(form, c.name, c.type, 10, 20, 120, 60);
+        if (c.type == COMPONENT_LINK) comp->pSText = new SpecialTextCenter();
+    }
+    form->Open(1);
+    stepFrames(1);
+    FormLayer* layer = g_pLayerIF->GetFormLayer(form);
+    ASSERT_NE(layer, nullptr);
+    auto view = [&](const char* name) { return layer->getChildByTag(reinterpret_cast<intptr_t>(form->GetComponent(name))); };
+    EXPECT_NE(dynamic_cast<CObjTextInput*>(view("edit")), nullptr);
+    EXPECT_NE(dynamic_cast<CObjButton*>(view("btn")), nullptr);
+    EXPECT_NE(dynamic_cast<CObjSSprite*>(view("spr")), nullptr);
+    EXPECT_NE(dynamic_cast<CObjProgress*>(view("bar")), nullptr);
+    EXPECT_EQ(view("dspr"), nullptr);
+    EXPECT_NE(dynamic_cast<CBMFCaption*>(view("num")), nullptr);
+    EXPECT_NE(dynamic_cast<CObjCartoon*>(view("anim")), nullptr);
+    EXPECT_EQ(view("odd"), nullptr);
+
+    // Rich text and the map guide work on the component's box on screen.
+    CSpecialText* text = dynamic_cast<CSpecialText*>(view("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->rcReal, engine::Rect(110, 520, 120, 60));
+    EXPECT_EQ(text->getContentSize(), engine::Size(120, 60));
+    EXPECT_EQ(text->nBaseY, -20);
+    CSpBtnSprite* map = dynamic_cast<CSpBtnSprite*>(view("map"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->rcClip, engine::Rect(110, 520, 120, 60));
+    // Buttons and map guides take touches through the form layer: two rectangles.
+    EXPECT_EQ(layer->pListRect->nCount, 2);
+
+    DComponent* link = form->GetComponent("text");
+    link->pSText->AddSText(1, 0, true, "abc", 255, 255, 255);
+    EXPECT_TRUE(link->pSText->bChanged);
+    stepFrames(1);
+    EXPECT_FALSE(link->pSText->bChanged);  // the view rebuilt its runs
 }
