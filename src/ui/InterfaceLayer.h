@@ -21,7 +21,7 @@ public:
     // Interface pixels to this layer's points: (x / pix, (H * pix - y) / pix), integer
     // divisions, H the design height.
     static engine::Vec2 PtIF2Stage(int x, int y);
-    // The newest layer showing the form, or null.
+    // The first layer in the list that shows the form, or null.
     FormLayer* GetFormLayer(DForm* pForm);
     // Takes the tip's node off the screen at once (its tip is about to go).
     void RemoveTipLayer(ToopTip9Spr* pTip);
