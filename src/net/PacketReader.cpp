@@ -39,6 +39,7 @@ size_t PacketReader::GbkCutLength(const char* text, size_t length) {
 }
 
 static size_t FieldTextLength(const uint8_t* field, size_t width) {
+    if (width == 0) return 0;  // also covers the empty reader, whose data may be null
     const void* zero = std::memchr(field, 0, width);
     size_t length = zero ? size_t(static_cast<const uint8_t*>(zero) - field) : width;
     return PacketReader::GbkCutLength(reinterpret_cast<const char*>(field), length);
@@ -63,7 +64,7 @@ bool PacketReader::CopyText(size_t offset, size_t width, char* dst, size_t dstSi
     const uint8_t* field = m_data + offset;
     size_t length = FieldTextLength(field, width);
     if (length > dstSize - 1) length = GbkCutLength(reinterpret_cast<const char*>(field), dstSize - 1);
-    std::memcpy(dst, field, length);
+    if (length > 0) std::memcpy(dst, field, length);
     dst[length] = 0;
     return true;
 }

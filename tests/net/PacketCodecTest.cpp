@@ -34,6 +34,19 @@ TEST(PacketReaderTest, ReadPastTheEndYieldsZeroAndMarksShort) {
     EXPECT_TRUE(reader.IsShort());
 }
 
+TEST(PacketReaderTest, ReaderWithoutAPacketReadsNothing) {
+    PacketReader none(static_cast<const ZPacket*>(nullptr));
+    EXPECT_EQ(none.Size(), 0u);
+    EXPECT_EQ(none.TailText(0), "");
+    EXPECT_EQ(none.Text(0, 0), "");
+    char text[4] = "old";
+    EXPECT_TRUE(none.CopyText(0, 0, text, sizeof text));
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(none.IsShort());
+    EXPECT_EQ(none.U8(0), 0);
+    EXPECT_TRUE(none.IsShort());
+}
+
 TEST(PacketReaderTest, FixedTextsStopAtZeroStayInTheirFieldAndKeepWholeCharacters) {
     // "ab" then zero padding; then a full 4-byte field without a terminator whose last byte
     // starts a double-byte character; then a tail text.
