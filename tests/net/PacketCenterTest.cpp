@@ -60,6 +60,23 @@ TEST_F(NetTest, ListenersJoiningOrLeavingDuringDispatch) {
     EXPECT_EQ(late->seen.size(), 2u);
 }
 
+TEST_F(NetTest, PacketsFramedBeforeADropWaitForTheNextConnection) {
+    RecordingListener recorder;
+    Connect();
+    server.Send(5, 1);
+    server.DropClient();
+    // Framed by the receive thread, but the frame that notices the drop dispatches nothing.
+    ASSERT_TRUE(WaitSocketUntil([] { return g_packetCenter.Socket().GetState() <= 0; }));
+    EXPECT_EQ(g_packetCenter.Update(), 0);
+    EXPECT_EQ(g_packetCenter.Update(), 1);
+    EXPECT_TRUE(recorder.seen.empty());
+
+    Connect(2);
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.seen.empty(); }));
+    ASSERT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(recorder.seen[0], FakeGameServer::Frame(5, 1));
+}
+
 TEST_F(NetTest, ReceiveTimesAreStampedByGroup) {
     TestClock clock(500000);
     RecordingListener recorder;
