@@ -16,6 +16,15 @@ public:
     // Group 1 commands of the record: 6 (the role entered the game) and the kicks 14, 20, 26.
     bool AccountPacketProcess(ZPacket* packet);
 
+    // Per-frame update (the platform payment poll) and once-a-second pass.
+    void Update();
+    void UpdateSec();
+    // Drops the connection and goes back to a new login scene with the reconnect model off.
+    void ReturnLogin();
+
+    static constexpr int kPayPlatform = 10;
+    static constexpr uint32_t kPayTimeoutMs = 40000;
+
     ItemCenter* itemCenter;   // items and the item mall's goods; owned
 
     uint32_t money = 0;       // gold
@@ -30,7 +39,8 @@ public:
     uint8_t vipLvl = 0;
     uint32_t enterTick = 0;   // tick when the server accepted the role, 0 before
     uint32_t vipPoints = 0;   // VIP progress towards the next level
-    uint8_t noReconnect = 1;  // 1 = a drop is not answered by an automatic reconnect
+    uint8_t noReconnect = 1;
+    uint32_t payWaitTick = 0;  // when a pending payment was first seen, 0 = none  // 1 = a drop is not answered by an automatic reconnect
 };
 
 extern UserData* pChar;

@@ -20,7 +20,11 @@ public:
     GuideCenter(const GuideCenter&) = delete;
     GuideCenter& operator=(const GuideCenter&) = delete;
 
+    // Entering the game scene: resumes the saved step, if any.
+    void SetGameSceneGuide();
+
     GuideObj* current;  // owned; null when no step runs
+    int nSavedStep;     // step to resume, 0 = none
 };
 
 extern GuideCenter* pGuideCenter;

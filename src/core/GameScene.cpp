@@ -1,0 +1,262 @@
+#include "core/GameScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/CSoundCenter.h"
+#include "core/DisplayGlobals.h"
+#include "core/IosThirdPlat.h"
+#include "core/LoadBackdrop.h"
+#include "core/ResManager.h"
+#include "core/SprCache.h"
+#include "core/TextConvert.h"
+#include "core/xnTime.h"
+#include "data/LoadingTxtConfig.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "net/PacketCenter.h"
+#include "net/ReconnectModel.h"
+#include "state/UserData.h"
+#include "ui/CObjSSprite.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/hud/MainMenu.h"
+#include "world/ASyncPListCenter.h"
+#include "world/ControlLayer.h"
+#include "world/GuideCenter.h"
+#include "world/GuideLayer.h"
+#include "world/MapControl.h"
+#include "world/MapLayer.h"
+#include "world/ParticleCenter.h"
+#include "world/ParticleLayer.h"
+
+namespace {
+
+int pixOrOne() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
+
+void showNode(engine::Node* n, bool on) {
+    if (n) n->setVisible(on);
+}
+
+} // namespace
+
+char* GetLoadingSpr() {
+    char name[32];
+    std::snprintf(name, sizeof name, "ui/LOADING%d.jpg", std::rand() % 4 + 1);
+    return strdup(name);
+}
+
+GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
+
+GameScene::GameScene()
+    : pLoadSpr(nullptr),
+      pBack(nullptr),
+      pLoadEff(nullptr),
+      pLight(nullptr),
+      pBar(nullptr),
+      pTip(nullptr),
+      bOverlayActive(true),
+      bPicOneEff(false) {}
+
+GameScene::~GameScene() = default;
+
+bool GameScene::init() { return engine::Scene::init(); }
+
+void GameScene::_CheckLoadingEff(const char* szName) {
+    int n = 0;
+    bPicOneEff = szName && std::sscanf(szName, "ui/LOADING%d.jpg", &n) == 1 && n == 1;
+}
+
+void GameScene::onEnter() {
+    engine::Scene::onEnter();
+    std::srand(xnGetTickCount());
+    scheduleUpdate();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("icon/num/1.plist");
+    frames->addSpriteFramesWithFile("icon/item/1.plist");
+    if (gfun_CheckSprCache("icon/item/4.plist", false)) {
+        frames->addSpriteFramesWithFile("icon/item/2.plist");
+        frames->addSpriteFramesWithFile("icon/item/3.plist");
+        frames->addSpriteFramesWithFile("icon/item/4.plist");
+    }
+    for (const char* sheet : {"icon/skill/1.plist", "icon/fuckskill/1.plist", "icon/map/1.plist", "icon/head/1.plist",
+                              "icon/activity/1.plist", "icon/state/1.plist"})
+        frames->addSpriteFramesWithFile(sheet);
+
+    if (!g_pLayerIF) {
+        g_pLayerIF = InterfaceLayer::create();
+        if (g_pLayerIF) g_pLayerIF->retain();
+    }
+    if (g_pLayerIF) {
+        g_pLayerIF->removeFromParentAndCleanup(false);
+        addChild(g_pLayerIF, 5, 5);
+    }
+    if (!pChar) pChar = new UserData();
+    if (!pMainMenu) pMainMenu = new MainMenu();
+    if (!g_pSoundCenter) g_pSoundCenter = new CSoundCenter();
+    if (!g_pMapCenter) g_pMapCenter = new MapControl();
+    delete pGuideCenter;
+    pGuideCenter = new GuideCenter();
+    if (!pParticleCenter) pParticleCenter = new ParticleCenter();
+
+    pCtrlLayer = ControlLayer::create();
+    pMapLayer = MapLayer::create();
+    addChild(pMapLayer, 1, 1);
+    addChild(pCtrlLayer, 2, 2);
+    pMapLayer->pCtrlLayer = pCtrlLayer;
+
+    if (pMainInterface) {
+        const struct { const char* name; uint8_t effect; } forms[] = {
+            {"map", 1}, {"team", 1}, {"main7", 3}, {"main5", 5}, {"liaotian2", 1}, {"main4", 1}, {"gonggao1", 1}};
+        for (const auto& f : forms)
+            if (DForm* form = pMainInterface->GetDForm(f.name)) form->Open(f.effect);
+    }
+    _BuildOverlay();
+    addChild(ParticleLayer::create(), 3, 3);
+    addChild(GuideLayer::create(), 10, 4);
+
+    const int W = nowScreenWidth, pix = pixOrOne();
+    pTip = engine::LabelTTF::create("", "STHeitiSC-Medium", float(30 / pix));
+    pTip->setColor(engine::Color3B{255, 255, 255});
+    pTip->setPosition(float((W / pix) / 2), float(35 / pix));
+    addChild(pTip, 95, 95);
+    _SetRandomTip();
+
+    pGuideCenter->SetGameSceneGuide();
+    pMainMenu->CloseMessageBox();
+}
+
+void GameScene::_BuildOverlay() {
+    const int W = nowScreenWidth, H = nowScreenHeight, pix = pixOrOne();
+    char* name = GetLoadingSpr();
+    _CheckLoadingEff(name);
+    pLoadSpr = GFun_InitSpriteByJPG(name);
+    std::free(name);
+    pLoadSpr->setPosition(float((W / pix) / 2), float((H / pix) / 2));
+    if (W != 1024) pLoadSpr->setScaleX(W / 1024.0f);
+    if (H != 768) pLoadSpr->setScaleY(H / 768.0f);
+    addChild(pLoadSpr, 90, 90);
+    const engine::Vec2 plate(float((W / pix) / 2), float((H / pix) / 5));
+    pBack = gfun_LoadSprite("ui/LOADBACK.png");
+    pBack->setPosition(plate);
+    addChild(pBack, 91, 91);
+    pBar = gfun_CreateLoadBar();
+    pBar->setPosition(plate);
+    addChild(pBar, 92, 92);
+    pLight = gfun_LoadSprite("ui/LOADLIGHT.png");
+    pLight->setAnchorPoint(engine::Vec2(0.8f, 0.5f));
+    pLight->setPosition(plate);
+    pLight->setVisible(false);
+    addChild(pLight, 93, 93);
+    pLoadEff = engine::Sprite::create();
+    pLoadEff->setPosition(float((W / pix) * 99 / 200), float((H / pix) * 131 / 200));
+    pLoadEff->setVisible(bPicOneEff);
+    addChild(pLoadEff, 94, 94);
+    for (engine::Node* n : {static_cast<engine::Node*>(pLoadSpr), static_cast<engine::Node*>(pBack),
+                            static_cast<engine::Node*>(pBar), static_cast<engine::Node*>(pLight),
+                            static_cast<engine::Node*>(pLoadEff)})
+        n->retain();
+}
+
+void GameScene::_SetRandomTip() {
+    if (!pTip) return;
+    const char* tip = LoadingTxtConfig::GetInstance()->GetLoadingTxt();
+    const char* utf8 = IConvConvert_GBKToUTF8(tip ? tip : "");
+    pTip->setString(utf8 ? utf8 : "");
+}
+
+void GameScene::onExit() {
+    for (engine::Node** n : {reinterpret_cast<engine::Node**>(&pLoadSpr), reinterpret_cast<engine::Node**>(&pBack),
+                             reinterpret_cast<engine::Node**>(&pBar), reinterpret_cast<engine::Node**>(&pLight),
+                             reinterpret_cast<engine::Node**>(&pLoadEff)}) {
+        if (*n) (*n)->release();
+        *n = nullptr;
+    }
+    pTip = nullptr;
+    if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
+    pMapLayer = nullptr;
+    engine::Scene::onExit();
+}
+
+void GameScene::CountFrame(uint32_t dwBefore, uint32_t dwAfter) {
+    if (!g_pMapCenter) return;
+    if (uint32_t(dwAfter - dwBefore) > kSlowFrameMs)
+        ++g_pMapCenter->dwSlowFrameCnt;
+    else if (g_pMapCenter->dwSlowFrameCnt <= MapControl::kCrowdSlowFrames)
+        g_pMapCenter->dwSlowFrameCnt = 0;
+}
+
+void GameScene::update(float) {
+    const uint32_t before = xnGetTickCount();
+    try {
+        TryUpdate();
+    } catch (const std::exception& e) {
+        engine::logf(engine::LogLevel::Error, "game scene: frame update failed: %s", e.what());
+        return;
+    } catch (...) {
+        engine::logf(engine::LogLevel::Error, "game scene: frame update failed");
+        return;
+    }
+    CountFrame(before, xnGetTickCount());
+}
+
+void GameScene::_UpdateOverlay(uint32_t now) {
+    if (!pLoadSpr || !g_pMapCenter) return;
+    const uint32_t age = now - g_pMapCenter->dwMapChangeTick;
+    const int W = nowScreenWidth, pix = pixOrOne();
+    if (age <= 1499) {
+        if (!bOverlayActive) {
+            bOverlayActive = true;
+            char* name = GetLoadingSpr();
+            _CheckLoadingEff(name);
+            GFun_ChgSpriteByJPG(pLoadSpr, name);
+            std::free(name);
+            _SetRandomTip();
+        }
+        pLoadSpr->setOpacity(255);
+        pLoadSpr->setVisible(true);
+        for (engine::Node* n : {static_cast<engine::Node*>(pBack), static_cast<engine::Node*>(pLight),
+                                static_cast<engine::Node*>(pBar), static_cast<engine::Node*>(pTip)})
+            showNode(n, true);
+        pLoadEff->setVisible(bPicOneEff);
+        pBar->setPercentage(float(age / 15));
+        pLight->setScaleY(age <= 599 ? (age + 200) / 800.0f : (1800.0f - age) / 1200.0f);
+        pLight->setPositionX(float((W / pix) / 2 - 384 / pix + int(age * 766 / uint32_t(pix)) / 1500));
+        return;
+    }
+    bOverlayActive = false;
+    const bool fading = age <= 2499;
+    pLoadSpr->setVisible(fading);
+    if (fading) pLoadSpr->setOpacity(uint8_t(((2500 - age) >> 2) & 0xFF));
+    for (engine::Node* n : {static_cast<engine::Node*>(pBack), static_cast<engine::Node*>(pLight),
+                            static_cast<engine::Node*>(pBar), static_cast<engine::Node*>(pTip),
+                            static_cast<engine::Node*>(pLoadEff)})
+        showNode(n, false);
+    if (fading && (g_pMapCenter->nMapIndex == 27 || g_pMapCenter->nMapIndex == 50) && pMainMenu)
+        pMainMenu->PlayEffect(219);
+}
+
+void GameScene::TryUpdate() {
+    g_packetCenter.Update();
+    ASyncPListCenter::GetInstance()->Update();
+    const uint32_t now = xnGetTickCount();
+    _UpdateOverlay(now);
+    if (pChar) pChar->Update();
+    if (pMainMenu) pMainMenu->Update();
+    static uint32_t s_dwLastSec = now;
+    if (uint32_t(now - s_dwLastSec) > 1000) {
+        s_dwLastSec = now;
+        if (pChar) pChar->UpdateSec();
+        if (pMainMenu) pMainMenu->UpdateSec();
+        ResManager::GetInstance()->Update();
+    }
+    if (g_pTPObj) g_pTPObj->TP_Update();
+    theReconnectModel.Update();
+    if (g_pTPObj && g_pTPObj->nLoginStep == 0 && pChar) pChar->ReturnLogin();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/nodes/Scene.h"
+
+namespace engine {
+class LabelTTF;
+class ProgressTimer;
+class Sprite;
+} // namespace engine
+
+// The world scene: the layer stack, the loading overlay after every map change, and the
+// frame that drives networking, the player record, the windows, the per-second pass, the
+// platform bridge and the reconnect model in a fixed order.
+class GameScene : public engine::Scene {
+public:
+    static constexpr uint32_t kSlowFrameMs = 100;
+
+    static GameScene* create();
+    GameScene();
+    ~GameScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Runs TryUpdate under a guard and keeps the slow-frame count of the map control.
+    void update(float dt) override;
+    virtual void TryUpdate();
+
+    void _CheckLoadingEff(const char* szName);
+    // The slow-frame rule: +1 after a frame slower than 100 ms, else back to 0 while 19 or less.
+    static void CountFrame(uint32_t dwBefore, uint32_t dwAfter);
+
+    engine::Sprite* pLoadSpr;
+    engine::Sprite* pBack;
+    engine::Sprite* pLoadEff;   // shown over loading picture 1 (the effect table is not loaded yet)
+    engine::Sprite* pLight;
+    engine::ProgressTimer* pBar;
+    engine::LabelTTF* pTip;
+    bool bOverlayActive;
+    bool bPicOneEff;
+
+private:
+    void _BuildOverlay();
+    void _UpdateOverlay(uint32_t now);
+    void _SetRandomTip();
+};
+
+// "ui/LOADING%d.jpg" with 1..4 drawn from rand(); the caller frees it.
+char* GetLoadingSpr();

@@ -1,0 +1,64 @@
+#include "login/LoginScene.h"
+
+#include <cstdlib>
+
+#include "core/CSoundCenter.h"
+#include "core/IosThirdPlat.h"
+#include "core/ResControl.h"
+#include "core/xnTime.h"
+#include "data/LoadingTxtConfig.h"
+#include "data/RandNameConfig.h"
+#include "engine/base/Ref.h"
+#include "net/PacketCenter.h"
+#include "net/ReconnectModel.h"
+#include "state/UserData.h"
+#include "ui/DInterface.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/hud/MainMenu.h"
+#include "world/ASyncPListCenter.h"
+#include "world/MapControl.h"
+
+LoginScene* LoginScene::create() { return engine::createAutoreleased<LoginScene>(); }
+
+LoginScene::~LoginScene() = default;
+
+bool LoginScene::init() { return engine::Scene::init(); }
+
+void LoginScene::onEnter() {
+    engine::Scene::onEnter();
+    scheduleUpdate();
+    std::srand(xnGetTickCount());
+    theReconnectModel.SetModelWorked(false);
+    RandNameConfig::GetInstance()->LoadFile("cfg/RandNameCfg.txt");
+    RandNameConfig::GetInstance()->LoadFBFile("cfg/Forbid.txt");
+    LoadingTxtConfig::GetInstance()->LoadFile("cfg/loadingcfg.txt");
+    ResControl::GetInstance()->Load("cfg/ResControl.txt");
+    if (pMainInterface) pMainInterface->CloseAllForm();
+    if (!g_pLayerIF) {
+        g_pLayerIF = InterfaceLayer::create();
+        if (g_pLayerIF) g_pLayerIF->retain();
+    }
+    if (g_pLayerIF) {
+        g_pLayerIF->removeFromParentAndCleanup(false);
+        addChild(g_pLayerIF, 10, 2);
+    }
+    if (!g_pSoundCenter) g_pSoundCenter = new CSoundCenter();
+    if (!pChar) pChar = new UserData();
+    if (!pMainMenu) pMainMenu = new MainMenu();
+    if (!g_pMapCenter) g_pMapCenter = new MapControl();
+    g_pSoundCenter->PlayerBackMp3("music/entry.mp3", true);
+    if (!g_pTPObj) g_pTPObj = new IosThirdPlat();
+}
+
+void LoginScene::onExit() {
+    if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
+    engine::Scene::onExit();
+}
+
+void LoginScene::update(float) {
+    g_packetCenter.Update();
+    ASyncPListCenter::GetInstance()->Update();
+    if (g_pTPObj) g_pTPObj->TP_Update();
+}
+
+int LoginScene::PacketProcess(ZPacket*) { return 0; }

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/nodes/Scene.h"
+#include "net/PacketListener.h"
+
+// The login scene. So far what every entry does before the login windows exist: the
+// per-entry tables, the process-wide objects, the interface layer, the entry music, and a
+// frame that dispatches packets and polls the platform bridge.
+class LoginScene : public engine::Scene, public PacketListener {
+public:
+    static LoginScene* create();
+    ~LoginScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    int PacketProcess(ZPacket* packet) override;
+};

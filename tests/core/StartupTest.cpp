@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+
+#include "core/AppDelegate.h"
+#include "core/DisplayGlobals.h"
+#include "core/GameScene.h"
+#include "core/HttpVersionManager.h"
+#include "core/PreLoginScene.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "support/EngineTest.h"
+#include "windows/hud/MainMenu.h"
+#include "world/MapControl.h"
+
+namespace {
+
+struct FitCase {
+    float w, h;
+    int designW, designH;
+    float rateW, rateH;
+};
+
+TEST(AppDelegateTest, FitsTheDesignSizeToTheFrame) {
+    const FitCase cases[] = {
+        {1920, 1080, 1440, 900, 1.33333f, 1.2f}, {1280, 720, 1280, 720, 0, 0},   {960, 540, 1137, 640, 0.84375f, 0.84375f},
+        {1280, 600, 1365, 640, 0.9375f, 0.9375f}, {800, 600, 960, 720, 0.83333f, 0.83333f},
+        {480, 320, 960, 640, 0.5f, 0.5f},        {1440, 900, 1440, 900, 0, 0},  {1440, 901, 1440, 900, 1.0f, 1.00111f},
+        {960, 640, 960, 640, 0, 0},              {960, 639, 961, 640, 0.998437f, 0.998437f},
+    };
+    for (const FitCase& c : cases) {
+        nowRateW = nowRateH = 0;
+        AppDelegate::FitScreen(c.w, c.h, 1);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(g_nDFScreenWidth, c.designW);
+        EXPECT_EQ(g_nDFScreenHeight, c.designH);
+        EXPECT_NEAR(nowRateW, c.rateW, 1e-4);
+        EXPECT_NEAR(nowRateH, c.rateH, 1e-4);
+        EXPECT_EQ(nowScreenWidth, int(c.w));
+        EXPECT_EQ(nowScreenHeight, int(c.h));
+    }
+}
+
+TEST(PreLoginSceneTest, ExtractionPercentOfTheHostCount) {
+    const struct { int count, percent; } cases[] = {
+        {0, 0}, {47, 0}, {48, 1}, {2400, 50}, {4800, 100}, {9600, 100}, {999998, 100},
+        {999999, 0}, {2000000000, 0}, {-7, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PreLoginScene::ExtractPercent(c.count), c.percent) << c.count;
+    // Counts past 21 million must not wrap the product (999999 and above read as one file).
+    EXPECT_EQ(PreLoginScene::ExtractPercent(999998), 100);
+    EXPECT_DOUBLE_EQ(PreLoginScene::LightScaleY(10, 768), 0.5);
+    EXPECT_DOUBLE_EQ(PreLoginScene::LightScaleY(40, 768), 1.0);
+    EXPECT_EQ(PreLoginScene::LightX(50, 960, 1), 480 - 384 + 383);
+}
+
+TEST(HttpVersionManagerTest, DownloadEstimateNeverDividesByZero) {
+    EXPECT_EQ(HttpVersionManager::DownloadEstimate(20000, 2000000), 80);
+    EXPECT_EQ(HttpVersionManager::DownloadEstimate(10000, 2000000), 40);
+    EXPECT_EQ(HttpVersionManager::DownloadEstimate(1000, 0), 80);
+    EXPECT_EQ(HttpVersionManager::DownloadEstimate(0, 0), 0);
+    // The product is 32-bit: just past 536,870 ms it wraps and the bar drops back.
+    EXPECT_LT(HttpVersionManager::DownloadEstimate(536871, 2000000), 80);
+}
+
+// A game scene whose frames can be made slow or made to throw.
+class ProbeScene : public GameScene {
+public:
+    void TryUpdate() override {
+        if (clock) clock->advanceMs(extraMs);
+        if (throwing) throw std::runtime_error("probe");
+        GameScene::TryUpdate();
+    }
+    TestClock* clock = nullptr;
+    uint32_t extraMs = 0;
+    bool throwing = false;
+};
+
+class GameSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(DUSKMERE_FIXTURES "/res");
+        AppDelegate::FitScreen(960, 640, 1);
+        scene = engine::createAutoreleased<ProbeScene>();
+        ASSERT_NE(scene, nullptr);
+        scene->clock = &clock;
+        director()->runWithScene(scene);
+        director()->stepFrame();
+        ASSERT_NE(g_pMapCenter, nullptr);
+        ASSERT_NE(pMainMenu, nullptr);
+    }
+    // Frames until the map change is `age` ms old at the next frame's update.
+    void frameAtAge(uint32_t age) {
+        g_pMapCenter->dwMapChangeTick = clock.tickMs() + 33 - age;
+        director()->stepFrame();
+    }
+    ProbeScene* scene = nullptr;
+};
+
+TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
+    g_pMapCenter->nMapIndex = 27;
+    frameAtAge(750);
+    EXPECT_TRUE(scene->pLoadSpr->isVisible());
+    EXPECT_EQ(scene->pLoadSpr->getOpacity(), 255);
+    EXPECT_TRUE(scene->pBar->isVisible());
+    EXPECT_TRUE(scene->pBack->isVisible());
+    EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 50.f);
+    EXPECT_TRUE(scene->bOverlayActive);
+
+    const int effects = pMainMenu->nPlayEffectCnt;
+    frameAtAge(2000);
+    EXPECT_TRUE(scene->pLoadSpr->isVisible());
+    EXPECT_NEAR(scene->pLoadSpr->getOpacity(), (500 >> 2) & 0xFF, 1);  // frames are 33.3 ms
+    EXPECT_FALSE(scene->pBar->isVisible());
+    EXPECT_FALSE(scene->pBack->isVisible());
+    EXPECT_FALSE(scene->bOverlayActive);
+    frameAtAge(2100);
+    EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + 2);  // once per frame of the fade
+    EXPECT_EQ(pMainMenu->nPlayEffect, 219);
+
+    frameAtAge(2500);
+    EXPECT_FALSE(scene->pLoadSpr->isVisible());
+    EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + 2);
+
+    // The next map change re-arms the overlay.
+    frameAtAge(0);
+    EXPECT_TRUE(scene->bOverlayActive);
+    EXPECT_TRUE(scene->pLoadSpr->isVisible());
+    EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 0.f);
+}
+
+TEST_F(GameSceneTest, SlowFramesCountAndOnlyAShortRunIsForgiven) {
+    g_pMapCenter->dwSlowFrameCnt = 0;
+    scene->extraMs = 150;
+    stepFrames(5);
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 5u);
+    scene->extraMs = 0;
+    stepFrames(1);
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 0u);
+    scene->extraMs = 101;
+    stepFrames(20);
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 20u);
+    scene->extraMs = 100;  // not slower than 100 ms
+    stepFrames(3);
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 20u);
+}
+
+TEST_F(GameSceneTest, AThrowingFrameLeavesTheCounterAlone) {
+    g_pMapCenter->dwSlowFrameCnt = 3;
+    scene->extraMs = 500;
+    scene->throwing = true;
+    stepFrames(4);
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 3u);
+    scene->throwing = false;
+    scene->extraMs = 0;
+    stepFrames(1);  // later frames run normally
+    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 0u);
+}
+
+TEST(GameSceneNameTest, PictureOneShowsTheLoadingEffect) {
+    GameScene scene;
+    const struct { const char* name; bool one; } cases[] = {
+        {"ui/LOADING1.jpg", true}, {"ui/LOADING2.jpg", false}, {"ui/LOADING4.jpg", false}, {"ui/OTHER1.jpg", false}};
+    for (const auto& c : cases) {
+        scene._CheckLoadingEff(c.name);
+        EXPECT_EQ(scene.bPicOneEff, c.one) << c.name;
+    }
+    for (int i = 0; i < 20; ++i) {
+        char* name = GetLoadingSpr();
+        int n = 0;
+        ASSERT_EQ(std::sscanf(name, "ui/LOADING%d.jpg", &n), 1);
+        EXPECT_TRUE(n >= 1 && n <= 4);
+        std::free(name);
+    }
+}
+
+} // namespace
