@@ -102,12 +102,12 @@ int ODSocket::Send(const void* buffer, int length, int flags) {
     return WriteAll(m_sock.load(), buffer, length, flags);
 }
 
-int ODSocket::SendShared(const void* buffer, int length, int flags) {
+int ODSocket::SendShared(const void* buffer, int length, int flags, uint32_t serial) {
     int fd;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         fd = m_sock.load();
-        if (!m_open || fd < 0) return -1;
+        if (!m_open || fd < 0 || serial != m_openSerial.load()) return -1;
         ++m_writers;
     }
     int result = WriteAll(fd, buffer, length, flags);
@@ -120,7 +120,9 @@ int ODSocket::SendShared(const void* buffer, int length, int flags) {
 
 void ODSocket::SetOpen(bool open) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_open = open && m_sock.load() >= 0;
+    bool opened = open && m_sock.load() >= 0;
+    if (opened && !m_open) m_openSerial.store(m_openSerial.load() + 1);
+    m_open = opened;
 }
 
 int ODSocket::WriteAll(int fd, const void* buffer, int length, int flags) {

@@ -26,9 +26,13 @@ public:
     // Writes all bytes; -1 as soon as one write fails or writes nothing. Never raises SIGPIPE.
     int Send(const void* buffer, int length, int flags);
     // Send from another thread: fails at once unless the connection was opened for
-    // shared writes (SetOpen), so nothing overtakes the greeting on a new connection.
-    int SendShared(const void* buffer, int length, int flags);
+    // shared writes (SetOpen), so nothing overtakes the greeting on a new connection, and
+    // unless it is still the connection `serial` (OpenSerial when the write was asked for)
+    // names, so requests meant for a dropped connection never reach the next one.
+    int SendShared(const void* buffer, int length, int flags, uint32_t serial);
     void SetOpen(bool open);
+    // Counts the connections opened for shared writes.
+    uint32_t OpenSerial() const { return m_openSerial.load(); }
     int Recv(void* buffer, int length, int flags);
     // Shuts the connection down in both directions (the descriptor stays until Release).
     void Close();
@@ -56,6 +60,7 @@ private:
     std::condition_variable m_idle;    // signalled when the last shared write ends
     int m_writers = 0;
     bool m_open = false;
+    std::atomic<uint32_t> m_openSerial{0};  // written under m_lock
     int m_family = 2, m_type = 1, m_protocol = 0;
     int m_cancelFd = -1;
     const std::atomic<bool>* m_cancelFlag = nullptr;

@@ -28,16 +28,16 @@ void SendPacketPool::Stop() {
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
     std::lock_guard<std::mutex> lock(m_lock);
-    for (ZPacket* packet : m_queue) ZPacket::Free(packet);
+    for (const Queued& queued : m_queue) ZPacket::Free(queued.packet);
     m_queue.clear();
     m_idle.notify_all();
 }
 
-void SendPacketPool::AddSendPacket(ZPacket* packet) {
+void SendPacketPool::AddSendPacket(ZPacket* packet, uint32_t serial) {
     if (!packet) return;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_queue.push_back(packet);
+        m_queue.push_back(Queued{packet, serial});
     }
     m_wake.notify_one();
 }
@@ -50,12 +50,12 @@ void SendPacketPool::UpdateSendPacket() {
             m_wake.wait(lock);
             continue;
         }
-        ZPacket* packet = m_queue.front();
+        Queued queued = m_queue.front();
         m_queue.pop_front();
         m_writing = true;
         lock.unlock();
-        m_owner->_handleSendPacket(packet);  // a failed write just drops the packet
-        ZPacket::Free(packet);
+        m_owner->_handleSendPacket(queued.packet, queued.serial);  // a failed write just drops it
+        ZPacket::Free(queued.packet);
         lock.lock();
         m_writing = false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -21,15 +22,19 @@ public:
     // Ends the thread after the write in progress; queued packets are freed unsent.
     void Stop();
 
-    // Takes ownership of a heap packet.
-    void AddSendPacket(ZPacket* packet);
+    // Takes ownership of a heap packet, asked for on the connection `serial` names.
+    void AddSendPacket(ZPacket* packet, uint32_t serial = 0);
     // The send thread's loop.
     void UpdateSendPacket();
     // Waits until the queue is empty and no write is in progress; false on time-out.
     bool WaitIdle(int timeoutMs);
 
 private:
-    std::deque<ZPacket*> m_queue;
+    struct Queued {
+        ZPacket* packet;
+        uint32_t serial;
+    };
+    std::deque<Queued> m_queue;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::mutex m_lock;

@@ -85,11 +85,13 @@ void SocketManager::DisConnect() {
 void SocketManager::SendPacket(const ZPacket* packet) {
     if (!packet || !m_byLink.load()) return;
     ZPacket* copy = ZPacket::Clone(packet, packet->TotalSize());
-    if (copy) m_pSendPool->AddSendPacket(copy);
+    // A request belongs to the connection open now; asked for while connecting, it belongs to
+    // none that is still open and is dropped by the send thread.
+    if (copy) m_pSendPool->AddSendPacket(copy, OpenSerial());
 }
 
-int SocketManager::_handleSendPacket(ZPacket* packet) {
-    return SendShared(packet, int(packet->TotalSize()), 0);
+int SocketManager::_handleSendPacket(ZPacket* packet, uint32_t serial) {
+    return SendShared(packet, int(packet->TotalSize()), 0, serial);
 }
 
 bool SocketManager::WaitSendIdle(int timeoutMs) {

@@ -39,8 +39,9 @@ public:
     void DisConnect();
     // Copies the packet for the send thread; dropped while the link flag is 0.
     void SendPacket(const ZPacket* packet);
-    // Send thread: writes the whole packet; -1 when the write failed.
-    int _handleSendPacket(ZPacket* packet);
+    // Send thread: writes the whole packet on the connection `serial` names (see
+    // ODSocket::SendShared); -1 when the write failed or that connection is gone.
+    int _handleSendPacket(ZPacket* packet, uint32_t serial);
     ZPacket* GetPacket() { return m_packetPool.GetNextPacket(); }
     void Filp() { m_packetPool.Flip(); }
     // The receive thread's loop.

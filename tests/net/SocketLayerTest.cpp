@@ -241,6 +241,25 @@ TEST_F(NetTest, FrameThreadNeverWaitsForABlockedWrite) {
     g_packetCenter.Start();
 }
 
+TEST_F(NetTest, RequestsQueuedForADroppedConnectionNeverReachTheNextOne) {
+    DeafServer deaf;
+    g_packetCenter.ConnectServer("127.0.0.1", deaf.port);
+    ASSERT_TRUE(PumpUntil([] { return Linked(); }));
+    PacketWriter big(50, 1, uint16_t(ZPACKET_MAX_DATA));
+    PacketListener sender;
+    for (int i = 0; i < 400; ++i) sender.SendPacket(big.Packet());  // the send thread blocks
+    for (int i = 0; i < 20000; ++i) sender.SendCmd(50, 2);           // and these wait behind it
+    g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+    ASSERT_TRUE(server.WaitForConnections(1));
+    ASSERT_TRUE(PumpUntil([] { return Linked(); }));
+    ASSERT_TRUE(g_packetCenter.Socket().WaitSendIdle(FakeGameServer::kWaitMs));
+    sender.SendCmd(50, 79);
+    ASSERT_TRUE(server.WaitForRequest(50, 79));
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);  // only what was asked on the new connection
+    EXPECT_EQ(requests[0].cmd, 79);
+}
+
 TEST(ODSocketTest, WritingToAClosedConnectionFailsWithoutASignal) {
     FakeGameServer server;
     ASSERT_TRUE(server.Start());
