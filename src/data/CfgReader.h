@@ -76,6 +76,13 @@ R* RecordAtPosition(const xnList* list, int pos) {
     return static_cast<R*>(list->pItems[pos - 1]);
 }
 
+// Record at 0-based index i, or null outside 0 .. nCount - 1.
+template <class R>
+R* RecordAtIndex(const xnList* list, int i) {
+    if (list == nullptr || i < 0 || i >= list->nCount) return nullptr;
+    return static_cast<R*>(list->pItems[i]);
+}
+
 // First record (as type R) whose id field equals id, in list order; null when none.
 template <class R, class Id>
 R* FirstWithId(const xnList* list, Id id) {

@@ -165,7 +165,7 @@ void ItemReplaceConfig::LoadFile(const char* path) {
     }
 }
 
-ItemReplaceTag* ItemReplaceConfig::GetItemReplaceTag(int i) const { return RecordAtPosition<ItemReplaceTag>(pList, i + 1); }
+ItemReplaceTag* ItemReplaceConfig::GetItemReplaceTag(int i) const { return RecordAtIndex<ItemReplaceTag>(pList, i); }
 
 void EquipResolveConfig::LoadFile(const char* path) {
     CfgReader cfg(path);

@@ -27,6 +27,6 @@ void FaqHelpCfg::LoadFile(const char* path) {
     }
 }
 
-FaqHelpObj* FaqHelpCfg::GetPage(int i) const { return RecordAtPosition<FaqHelpObj>(pList, i + 1); }
+FaqHelpObj* FaqHelpCfg::GetPage(int i) const { return RecordAtIndex<FaqHelpObj>(pList, i); }
 
 FaqHelpCfg theFaqHelpCfg;

@@ -1,5 +1,7 @@
 #include "TableFixture.h"
 
+#include <climits>
+
 #include "data/EquipConfig.h"
 
 class EquipConfigTest : public TableFixture {};
@@ -115,6 +117,7 @@ TEST_F(EquipConfigTest, ExchangeAndDismantlingTablesAnswerEmptyUntilLoaded) {
     EXPECT_EQ(r->gains.back().count, 0);
     EXPECT_EQ(replace.GetItemReplaceTag(1), nullptr);
     EXPECT_EQ(replace.GetItemReplaceTag(-1), nullptr);
+    EXPECT_EQ(replace.GetItemReplaceTag(INT_MAX), nullptr);
 
     resolve.LoadFile("cfg/EquipResolveCfg.txt");
     struct Case { int level; int type; };

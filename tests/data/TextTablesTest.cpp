@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -112,4 +113,6 @@ TEST_F(TextTablesTest, TipsEmoticonsAndHelpPages) {
     EXPECT_EQ(help.GetPage(1)->count, 0);  // negative count: no rows
     EXPECT_EQ(help.GetPage(1)->pListEntry->nCount, 0);
     EXPECT_EQ(help.GetPage(2), nullptr);
+    EXPECT_EQ(help.GetPage(-1), nullptr);
+    EXPECT_EQ(help.GetPage(INT_MAX), nullptr);
 }
