@@ -48,6 +48,11 @@ const char* CfgReader::Text(const char* key, const char* def) const {
     return (it == m_index.end() || it->second == nullptr) ? def : it->second;
 }
 
+int CfgReader::Count(const char* key, const char* def, int max) const {
+    int n = Int(key, def);
+    return n < 0 ? 0 : (n > max ? max : n);
+}
+
 uint32_t CfgReader::Mask(const char* key, const char* def, int width) const {
     return ChangeToJob(Text(key, def), width);
 }

@@ -35,6 +35,12 @@ public:
     int Int(const char* key, const char* def) const { return atoiText(Text(key, def)); }
     bool Bool(const char* key, const char* def) const { return Int(key, def) != 0; }
     uint32_t Mask(const char* key, const char* def, int width) const;
+    // A count key of numbered entries. A broken file can hold any number there; the entries
+    // past the keys it has would only be defaults, so a count reads at most max (and a
+    // negative one 0) instead of filling memory with defaults.
+    static const int MAX_ENTRIES = 1000;         // entries of one record
+    static const int MAX_LIST_ENTRIES = 100000;  // a whole table's list of texts
+    int Count(const char* key, const char* def, int max = MAX_ENTRIES) const;
     // Integers of a separated list ("1|2|3"); every piece is kept, an empty one reads 0.
     std::vector<int> IntList(const char* key, const char* def, const char* sep) const;
 

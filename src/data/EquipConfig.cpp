@@ -102,7 +102,7 @@ void EquipGroupConfig::LoadFile(const char* path) {
         auto* g = new EquipGroupInfo;
         g->id = cfg.SectionId();
         g->name = cfg.Text("name", "?");
-        int n = cfg.Int("count", "0");
+        int n = cfg.Count("count", "0");
         for (int i = 1; i <= n; ++i) {
             EquipGroupVal v;
             v.pieces = static_cast<uint8_t>(cfg.IntN("needcnt%d", i, "0"));
@@ -155,9 +155,9 @@ void ItemReplaceConfig::LoadFile(const char* path) {
     CfgReader cfg(path);
     for (int s = 0; cfg.SetSection(s); ++s) {
         auto* r = new ItemReplaceTag;
-        int n = cfg.Int("costcnt", "0");
+        int n = cfg.Count("costcnt", "0");
         for (int i = 1; i <= n; ++i) r->costs.push_back({cfg.IntN("costitem%d", i, "0"), cfg.IntN("costitemcnt%d", i, "0")});
-        n = cfg.Int("getcnt", "0");
+        n = cfg.Count("getcnt", "0");
         for (int i = 1; i <= n; ++i)
             r->gains.push_back({cfg.IntN("getitem%d", i, "0"), cfg.IntN("getitemcnt%d", i, "0"), cfg.IntN("getper%d", i, "0")});
         r->type = cfg.Int("type", "0");

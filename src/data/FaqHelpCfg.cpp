@@ -14,15 +14,13 @@ void FaqHelpCfg::LoadFile(const char* path) {
         auto* page = new FaqHelpObj;
         page->id = cfg.SectionId();
         page->name = cfg.Text("name", "");
-        page->count = cfg.Int("cnt", "0");
+        page->count = cfg.Count("cnt", "0");
         for (int i = 1; i <= page->count; ++i) {
             auto* e = new FaqHelpEntry;
             e->question = cfg.TextN("faqname%d", i, "0");
             e->answer = cfg.TextN("faqdesc%d", i, "0");
             page->pListEntry->Add(e);
         }
-        // A negative count lists no rows.
-        if (page->count < 0) page->count = 0;
         pList->Add(page);
     }
 }

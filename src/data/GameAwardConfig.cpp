@@ -20,7 +20,7 @@ std::vector<AwardItem> pairItems(const char* itemText, const char* countText) {
 
 void readTiers(CfgReader& cfg, int section, const char* valueKey, xnList* out) {
     if (!cfg.SetSection(section)) return;
-    int n = cfg.Int("cnt", "0");
+    int n = cfg.Count("cnt", "0");
     for (int i = 1; i <= n; ++i) {
         auto* t = new TieredAward;
         t->value = cfg.IntN(valueKey, i, "0");
@@ -51,12 +51,12 @@ void GameAwardConfig::LoadFile(const char* path) {
     CfgReader cfg(path);
     if (!cfg.IsOpen()) return;
     if (cfg.SetSection(0)) {
-        int n = cfg.Int("cnt", "0");
+        int n = cfg.Count("cnt", "0");
         for (int i = 1; i <= n; ++i)
             pListOnline->Add(new OnlineAward{cfg.IntN("time%d", i, "0"), cfg.IntN("item%d", i, "0"), cfg.IntN("num%d", i, "0")});
     }
     if (cfg.SetSection(1)) {
-        int n = cfg.Int("cnt", "0");
+        int n = cfg.Count("cnt", "0");
         for (int i = 1; i <= n; ++i)
             pListMonthly->Add(new SignAward{cfg.IntN("count%d", i, "0"), cfg.IntN("item%d", i, "0"), cfg.IntN("num%d", i, "0")});
     }

@@ -13,7 +13,7 @@ void LoadingTxtConfig::LoadFile(const char* path) {
     ClearRecordList<std::string>(pList);
     CfgReader cfg(path);
     if (!cfg.SetSection(0)) return;
-    int n = cfg.Int("cnt", "0");
+    int n = cfg.Count("cnt", "0", CfgReader::MAX_LIST_ENTRIES);
     char key[16];
     for (int i = 1; i <= n; ++i) {
         std::snprintf(key, sizeof key, "%d", i);

@@ -21,7 +21,7 @@ void MakeSkillConfig::LoadFile(const char* path) {
     for (int s = 0; cfg.SetSection(s); ++s) {
         auto* r = new MakeSkillTag;
         r->id = cfg.SectionId();
-        int n = cfg.Int("needcnt", "0");
+        int n = cfg.Count("needcnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* need = new MakeSkillNeed;
             need->item = cfg.IntN("needitem%d", i, "0");

@@ -10,7 +10,7 @@ MallConfig::~MallConfig() { FreeRecordList<MallGoods>(pList); }
 void MallConfig::LoadFile(const char* path) {
     CfgReader cfg(path);
     for (int page = 0; cfg.SetSection(page); ++page) {
-        int n = cfg.Int("itemcount", "0");
+        int n = cfg.Count("itemcount", "0");
         for (int i = 1; i <= n; ++i) {
             auto* g = new MallGoods;
             g->itemId = static_cast<uint32_t>(cfg.IntN("itemid%d", i, "0"));
@@ -59,7 +59,7 @@ void ShopConfig::LoadFile(const char* path) {
     for (int s = 0; cfg.SetSection(s); ++s) {
         auto* shop = new ShopInfoCfg;
         shop->shopId = cfg.SectionId();
-        int n = cfg.Int("itemcount", "0");
+        int n = cfg.Count("itemcount", "0");
         for (int i = 1; i <= n; ++i) {
             auto* g = new ShopItemCfg;
             g->shopId = shop->shopId;

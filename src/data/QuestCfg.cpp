@@ -13,7 +13,7 @@ void readDigits(const char* text, uint8_t* out, size_t n) {
 }
 
 void readTexts(const CfgReader& cfg, const char* countKey, const char* keyFmt, xnList* out) {
-    int n = cfg.Int(countKey, "0");
+    int n = cfg.Count(countKey, "0");
     for (int i = 1; i <= n; ++i) out->Add(new std::string(cfg.TextN(keyFmt, i, "txt")));
 }
 } // namespace
@@ -62,7 +62,7 @@ void QuestCfg::LoadFile(const char* path) {
         _addNewQuest(q, q->line);
 
         q->prereqMode = static_cast<uint8_t>(cfg.Int("sptype", "0"));
-        int n = cfg.Int("spcnt", "0");
+        int n = cfg.Count("spcnt", "0");
         for (int i = 1; i <= n; ++i) q->pListPrereq->Add(new QuestPrereq{cfg.IntN("line%d", i, "0"), cfg.IntN("step%d", i, "0")});
 
         q->level = static_cast<uint8_t>(cfg.Int("lvneed", "0"));
@@ -84,7 +84,7 @@ void QuestCfg::LoadFile(const char* path) {
         q->takerText = cfg.Text("textdest", "unkown");
 
         uint8_t counter = 0;
-        n = cfg.Int("destcnt", "0");
+        n = cfg.Count("destcnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* t = new QuestTarget;
             t->kind = static_cast<uint8_t>(cfg.IntN("desttype%d", i, "0"));
@@ -96,7 +96,7 @@ void QuestCfg::LoadFile(const char* path) {
         }
         q->counterCount = counter;
 
-        n = cfg.Int("chgmoncnt", "0");
+        n = cfg.Count("chgmoncnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* d = new QuestDrop;
             d->monster = static_cast<uint16_t>(cfg.IntN("chgmonster%d", i, "0"));
@@ -108,7 +108,7 @@ void QuestCfg::LoadFile(const char* path) {
         q->gold = cfg.Int("awardgold", "1");
         q->perJobItems = static_cast<uint8_t>(cfg.Int("awarditemtype", "0"));
 
-        n = cfg.Int("awarditemcnt", "0");
+        n = cfg.Count("awarditemcnt", "0");
         for (int i = 1; i <= n; ++i) {
             int item = cfg.IntN("awarditem%d", i, "0");
             int count = cfg.IntN("awardnum%d", i, "0");

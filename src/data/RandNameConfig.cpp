@@ -10,7 +10,7 @@
 namespace {
 
 void readNumberedTexts(CfgReader& cfg, const char* countKey, xnList* out) {
-    int n = cfg.Int(countKey, "0");
+    int n = cfg.Count(countKey, "0", CfgReader::MAX_LIST_ENTRIES);
     char key[16];
     for (int i = 1; i <= n; ++i) {
         std::snprintf(key, sizeof key, "%d", i);

@@ -70,7 +70,7 @@ void SkillConfig::LoadFile(const char* path) {
         sk->acttype = static_cast<uint8_t>(cfg.Int("acttype", "0"));
         sk->stype = static_cast<uint8_t>(cfg.Int("stype", "0"));
 
-        int n = cfg.Int("concnt", "0");
+        int n = cfg.Count("concnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* c = new SkillCondition;
             c->contype = static_cast<uint8_t>(cfg.IntN("contype%d", i, "0"));
@@ -79,14 +79,14 @@ void SkillConfig::LoadFile(const char* path) {
             c->conid = static_cast<uint16_t>(cfg.IntN("conid%d", i, "0"));
             sk->pListCondition->Add(c);
         }
-        n = cfg.Int("statecnt", "0");
+        n = cfg.Count("statecnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* st = new SkillState;
             st->statedest = cfg.IntN("statedest%d", i, "0");
             st->stateid = cfg.IntN("stateid%d", i, "0");
             sk->pListState->Add(st);
         }
-        n = cfg.Int("lvcnt", "0");
+        n = cfg.Count("lvcnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* lv = new SEffLvInfo;
             lv->lvlimit = static_cast<uint8_t>(cfg.IntN("lvlimit%d", i, "0"));

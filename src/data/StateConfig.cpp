@@ -24,7 +24,7 @@ void StateConfig::LoadFile(const char* path) {
         st->effex = static_cast<uint16_t>(cfg.Int("effex", "0"));
         st->workTime = static_cast<uint8_t>(cfg.Int("workTime", "1"));
         st->time = cfg.Int("time", "3000");
-        int n = cfg.Int("spmcnt", "0");
+        int n = cfg.Count("spmcnt", "0");
         for (int i = 1; i <= n; ++i) {
             auto* m = new StateModifier;
             m->spmtype = static_cast<uint8_t>(cfg.IntN("spmtype%d", i, "0"));

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
+#include "data/CfgReader.h"
 #include "data/EquipConfig.h"
 #include "data/FaceConfig.h"
 #include "data/FaqHelpCfg.h"
@@ -122,5 +124,56 @@ TEST(TableFuzzTest, RandomTablesLoadAndAnswer) {
         names.CheckForbid(&text[0]);
     }
     out->Free();
+    fu->setResourceRoot(saved);
+}
+
+// A count key with a huge value loads only as many entries as a count may ask for (the rest
+// would be defaults), so a broken file cannot exhaust memory; the sections after it load.
+TEST(TableFuzzTest, HugeCountsStopAtTheLimit) {
+    TempDir dir;
+    auto* fu = engine::FileUtils::getInstance();
+    std::string saved = fu->getResourceRoot();
+    fu->setResourceRoot(dir.path());
+    const int rec = CfgReader::MAX_ENTRIES, list = CfgReader::MAX_LIST_ENTRIES;
+    // Each load returns the entries read for the huge count, or -1 when the next section is lost.
+    struct Case { const char* key; int expected; std::function<int()> load; };
+    const Case cases[] = {
+        {"lvcnt", rec, [] { SkillConfig t; t.LoadFile("t.txt");
+            return t.GetSkillBase(2) ? t.GetSkillBase(1)->pListLv->nCount : -1; }},
+        {"statecnt", rec, [] { SkillConfig t; t.LoadFile("t.txt");
+            return t.GetSkillBase(2) ? t.GetSkillBase(1)->pListState->nCount : -1; }},
+        {"spmcnt", rec, [] { StateConfig t; t.LoadFile("t.txt");
+            return t.GetStateBase(2) ? t.GetStateBase(1)->pListModifier->nCount : -1; }},
+        {"count", rec, [] { EquipGroupConfig t; t.LoadFile("t.txt");
+            return t.GetItem(2) ? int(t.GetItem(1)->bonuses.size()) : -1; }},
+        {"getcnt", rec, [] { ItemReplaceConfig t; t.LoadFile("t.txt");
+            return t.GetItemReplaceTag(1) ? int(t.GetItemReplaceTag(0)->gains.size()) : -1; }},
+        {"needcnt", rec, [] { MakeSkillConfig t; t.LoadFile("t.txt");
+            const auto& group = t.GetGroups(0)->begin()->second;
+            return group.size() == 2 ? group.begin()->second->pListNeed->nCount : -1; }},
+        {"itemcount", rec, [] { ShopConfig t; t.LoadFile("t.txt");
+            return t.GetCfg(2) ? t.GetCfg(1)->pListGoods->nCount : -1; }},
+        {"itemcnt", rec, [] { VipAwardConfig t; t.LoadFile("t.txt");
+            return t.GetObjByVipLv(2) ? int(t.GetObjByVipLv(1)->items.size()) : -1; }},
+        {"destcnt", rec, [] { QuestCfg t; t.LoadFile("t.txt");
+            return t.GetQuestByID(2) ? t.GetQuestByID(1)->pListTarget->nCount : -1; }},
+        {"dlgsrccnt", rec, [] { QuestCfg t; t.LoadFile("t.txt");
+            return t.GetQuestByID(2) ? t.GetQuestByID(1)->pListGiverDlg->nCount : -1; }},
+        {"cnt", rec, [] { FaqHelpCfg t; t.LoadFile("t.txt");
+            if (!t.GetPage(1)) return -1;
+            EXPECT_EQ(t.GetPage(0)->count, t.GetPage(0)->pListEntry->nCount);  // rows shown = rows read
+            return t.GetPage(0)->pListEntry->nCount; }},
+        {"cnt", rec, [] { GameAwardConfig t; t.LoadFile("t.txt"); return t.pListOnline->nCount; }},
+        {"itemcount", rec, [] { MallConfig t; t.LoadFile("t.txt"); return t.pList->nCount; }},
+        {"cnt", list, [] { RandNameConfig t; t.LoadFile("t.txt"); return t.pListPart[0]->nCount; }},
+        {"Cnt", list, [] { RandNameConfig t; t.LoadFBFile("t.txt"); return t.pListForbid->nCount; }},
+        {"cnt", list, [] { LoadingTxtConfig t; t.LoadFile("t.txt"); return t.pList->nCount; }},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir.file("t.txt"), std::ios::binary) << "[1]\n" << c.key << "=2000000000\n[2]\n";
+        EXPECT_EQ(c.load(), c.expected) << c.key;
+        std::ofstream(dir.file("t.txt"), std::ios::binary) << "[1]\n" << c.key << "=-5\n[2]\n";
+        EXPECT_EQ(c.load(), 0) << c.key << " negative";
+    }
     fu->setResourceRoot(saved);
 }
