@@ -84,7 +84,12 @@ CObjButton::~CObjButton() {
 }
 
 void CObjButton::EventCallBack(int kind, int x, int y, void* view) {
-    if (CObjButton* b = static_cast<CObjButton*>(view)) b->OnTouch(kind, x, y);
+    CObjButton* b = static_cast<CObjButton*>(view);
+    if (!b) return;
+    if (kind == 3)
+        b->CancelTouch();
+    else
+        b->OnTouch(kind, x, y);
 }
 
 void CObjButton::OnTouch(int kind, int x, int y) {

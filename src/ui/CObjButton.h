@@ -18,7 +18,8 @@ public:
     ~CObjButton() override;
     bool init(DComponent* pComp);
 
-    // Touch-rectangle callback: kind 0 began, 1 moved, 2 ended; x, y from the rectangle's
+    // Touch-rectangle callback: kind 0 began, 1 moved, 2 ended, 3 cancelled (the press tint
+    // goes, nothing is raised); x, y from the rectangle's
     // top-left corner in points, y downwards. The view is the user value.
     static void EventCallBack(int nKind, int x, int y, void* pView);
     // Per frame: finished swipes, floating numbers and effects.

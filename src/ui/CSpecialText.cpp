@@ -304,13 +304,6 @@ void CSpecialText::onTouchEnded(engine::Touch* touch) {
 }
 
 void CSpecialText::onTouchCancelled(engine::Touch* touch) {
-    // Undo a run's press tint; the touch is over without a tap.
-    if (MyEventRect* r = pActiveRect) {
-        if (engine::Node* n = static_cast<engine::Node*>(r->pUser)) {
-            STextObj* o = RunOf(n);
-            if (o && HasRun(o)) n->setColor(engine::Color3B(o->byR, o->byG, o->byB));
-        }
-    }
     bDragging = false;
     MyDragLayer::onTouchCancelled(touch);
 }
@@ -341,6 +334,8 @@ void STextEventCB(int phase, int x, int y, void* user) {
         } else {
             o->pfnClick(o->pParam);
         }
+    } else if (phase == 3) {
+        node->setColor(engine::Color3B(o->byR, o->byG, o->byB));   // cancelled: no tap
     } else if (phase == 9) {
         node->setColor(engine::Color3B(o->byR, o->byG, o->byB));
         if (o->bTouchRec && o->pfnClick) {

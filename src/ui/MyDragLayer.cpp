@@ -127,8 +127,10 @@ void MyDragLayer::onTouchEnded(engine::Touch* touch) {
     CallRect(r, 2, touch);
 }
 
-void MyDragLayer::onTouchCancelled(engine::Touch*) {
-    // A cancelled touch must not leave the UI blocked.
+void MyDragLayer::onTouchCancelled(engine::Touch* touch) {
+    // A cancelled touch must not leave the UI blocked, nor a pressed look on what it held.
     g_bIFLayerClicked = false;
+    MyEventRect* r = pActiveRect;
     pActiveRect = nullptr;
+    if (r) CallRect(r, 3, touch);
 }

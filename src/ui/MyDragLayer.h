@@ -5,7 +5,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Layer.h"
 
-// Callback of a touch rectangle: event 0 began, 1 moved, 2 ended; x, y relative to the
+// Callback of a touch rectangle: event 0 began, 1 moved, 2 ended, 3 cancelled (the system
+// took the touch away: undo any pressed look, report no click); x, y relative to the
 // rectangle's left and top edges, in points, y downwards.
 typedef void (*EventRectFn)(int nEvent, int x, int y, void* pUser);
 

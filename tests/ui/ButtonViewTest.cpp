@@ -122,6 +122,15 @@ TEST_F(ButtonViewTest, PressTintLocksModalFormsAndSilentButtons) {
     EXPECT_EQ(g_events, (std::vector<int>{DOWN, UP, CLICK}));
     ui.pModalForm = nullptr;
 
+    // A cancelled touch undoes the tint and raises nothing more.
+    g_events.clear();
+    Touch(0);
+    Touch(3);
+    EXPECT_TRUE(Same(btn->getColor(), 200, 100, 50));
+    EXPECT_EQ(g_events, (std::vector<int>{DOWN}));
+    Touch(2);
+    EXPECT_EQ(g_events, (std::vector<int>{DOWN, UP}));   // no click without a down
+
     // Without a callback: the tint, and nothing else.
     comp->SetEvent(nullptr, nullptr);
     g_events.clear();

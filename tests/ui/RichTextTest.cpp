@@ -212,6 +212,14 @@ TEST_F(RichTextTest, TapsOnLinkedRunsClickOnReleaseAndDragsDoNot) {
     EXPECT_EQ(g_clicks.size(), 1u);
     EXPECT_EQ(link->getColor(), engine::Color3B(200, 100, 60));
 
+    // A cancelled touch on the link restores its colour without a click.
+    touches()->touchBegan(1, engine::Vec2(lx, ly));
+    EXPECT_EQ(link->getColor(), engine::Color3B(100, 50, 30));
+    touches()->touchCancelled(1);
+    EXPECT_EQ(link->getColor(), engine::Color3B(200, 100, 60));
+    EXPECT_EQ(g_clicks.size(), 1u);
+    EXPECT_FALSE(g_bIFLayerClicked);
+
     // Outside the view's rectangle nothing is taken.
     touches()->touchBegan(1, engine::Vec2(50, ly));
     EXPECT_FALSE(g_bIFLayerClicked);
