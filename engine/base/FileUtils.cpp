@@ -61,7 +61,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     std::string candidate = m_root + name;
     if (isRegularFile(candidate)) return candidate;
+    if (!m_packaged.empty() && isRegularFile(m_packaged + name)) return m_packaged + name;
     return std::string();
+}
+
+void FileUtils::setPackagedRoot(const std::string& dir) {
+    m_packaged = dir;
+    if (!m_packaged.empty() && m_packaged.back() != '/') m_packaged += '/';
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

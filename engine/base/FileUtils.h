@@ -20,6 +20,10 @@ public:
     void addSearchPath(const std::string& subdir);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
+    // Folder of the files packaged with the application, read where the resource tree lacks
+    // a name (before the tree is extracted on a first start); "" = none.
+    void setPackagedRoot(const std::string& dir);
+    const std::string& getPackagedRoot() const { return m_packaged; }
     // Folder for files the program writes (user defaults, downloads).
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return m_writable; }
@@ -39,6 +43,7 @@ public:
 private:
     std::string m_root;
     std::string m_writable;
+    std::string m_packaged;
     std::vector<std::string> m_searchPaths;
 };
 

@@ -36,8 +36,10 @@ const char* runnerUsage() {
            "  --headless          draw offscreen (also chosen when there is no display)\n"
            "  --window            insist on a window: fail instead of drawing headless\n"
            "  --mute              open no audio device\n"
+           "  --plain             show the runner's own test scene instead of starting the client\n"
            "  --frames N          stop after N frames (headless default 150)\n"
            "  --screenshot FILE   write the last frame as a PNG at exit\n"
+           "  --shot-frame N      write the screenshot at frame N instead\n"
            "  --size WxH          view frame size (default 960x640)\n"
            "  --help              this text\n";
 }
@@ -62,6 +64,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
             o.window = true;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--plain") {
+            o.plain = true;
         } else if (arg == "--storage") {
             if (!needValue()) return false;
             o.storage = value;
@@ -74,6 +78,12 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
         } else if (arg == "--screenshot") {
             if (!needValue()) return false;
             o.screenshot = value;
+        } else if (arg == "--shot-frame") {
+            if (!needValue()) return false;
+            if (!parseInt(value, 1, 2147483647L, o.shotFrame)) {
+                error = "bad frame number: " + std::string(value);
+                return false;
+            }
         } else if (arg == "--platform-id") {
             if (!needValue()) return false;
             if (!parseInt(value, -2147483647L, 2147483647L, o.platformId)) {

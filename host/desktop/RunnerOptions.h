@@ -12,8 +12,10 @@ struct RunnerOptions {
     bool headless = false;    // draw offscreen through EGL; also chosen without a display
     bool window = false;      // a window or nothing: no quiet fall-back to headless
     bool mute = false;        // no audio device: sound goes to the silent backend
+    bool plain = false;       // the runner's own test scene instead of the client
     int frames = -1;          // stop after this many frames; -1 = run until the window closes
     std::string screenshot;   // PNG of the last frame, written at exit
+    int shotFrame = 0;        // > 0: the screenshot is of this frame instead
     int width = 960;          // view frame size in points (the window's size)
     int height = 640;
     bool help = false;

@@ -13,6 +13,7 @@
 #include "DesktopSurface.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
+#include "core/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -96,7 +97,15 @@ int main(int argc, char** argv) {
     const engine::Color3B bg = host::PlainScene::kBackground;
     surface->renderer().setClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1.0f);
     host::useDesktopKeyboard([&surface](bool on) { surface->setTextInput(on); });
-    director->runWithScene(host::PlainScene::create());
+    // Pictures shipped beside the archive, shown before the first extraction ends.
+    engine::FileUtils::getInstance()->setPackagedRoot(DUSKMERE_PACKAGED_PICTURES);
+    AppDelegate app;
+    if (options.plain) {
+        director->runWithScene(host::PlainScene::create());
+    } else if (!app.applicationDidFinishLaunching()) {
+        engine::logf(engine::LogLevel::Error, "runner: the client did not start");
+        return 1;
+    }
 
     using clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(static_cast<int64_t>(director->getAnimationInterval() * 1e6));
@@ -110,7 +119,8 @@ int main(int argc, char** argv) {
         // The last frame: asked for, or the window closed, or a signal came.
         const bool last = !open || g_stop.load() || (options.frames >= 0 && frame >= options.frames);
         // A window's frame is read back before it is presented.
-        if (last && !options.screenshot.empty() && !surface->renderer().saveScreenshot(options.screenshot)) {
+        const bool shot = options.shotFrame > 0 ? frame == options.shotFrame : last;
+        if (shot && !options.screenshot.empty() && !surface->renderer().saveScreenshot(options.screenshot)) {
             engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", options.screenshot.c_str());
             rc = 1;
         }

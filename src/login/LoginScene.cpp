@@ -8,6 +8,7 @@
 #include "core/xnTime.h"
 #include "data/LoadingTxtConfig.h"
 #include "data/RandNameConfig.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
@@ -26,6 +27,7 @@ bool LoginScene::init() { return engine::Scene::init(); }
 
 void LoginScene::onEnter() {
     engine::Scene::onEnter();
+    engine::logf(engine::LogLevel::Info, "login: scene entered");
     scheduleUpdate();
     std::srand(xnGetTickCount());
     theReconnectModel.SetModelWorked(false);

@@ -2,7 +2,11 @@
 
 #include <array>
 #include <filesystem>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,7 +32,7 @@ std::array<int, 4> pixel(const engine::Image& img, int x, int y) {
 TEST(RunnerTest, HeadlessRunStopsAfterItsFramesAndWritesAScreenshot) {
     TempDir dir;
     const std::string shot = dir.file("last.png");
-    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--mute", "--frames", "4", "--size", "320x200", "--storage",
+    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--mute", "--plain", "--frames", "4", "--size", "320x200", "--storage",
                                                      dir.file("storage"), "--screenshot", shot});
     ASSERT_TRUE(r.started);
     ASSERT_TRUE(r.finished);
@@ -92,7 +96,7 @@ TEST(RunnerTest, WindowRunDrawsTheSameSceneIntoAnSdlWindow) {
     TempDir dir;
     const std::string shot = dir.file("window.png");
     const ChildResult r = runChild(DUSKMERE_RUNNER,
-                                   {"--window", "--mute", "--frames", "4", "--size", "320x200", "--storage",
+                                   {"--window", "--mute", "--plain", "--frames", "4", "--size", "320x200", "--storage",
                                     dir.file("storage"), "--screenshot", shot},
                                    60000, {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
     ASSERT_TRUE(r.finished);
@@ -129,6 +133,52 @@ TEST(RunnerTest, MissingHostJarIsAClearFailure) {
                                                      "--storage", dir.file("storage")});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tolerance) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+}
+
+TEST(RunnerTest, FirstStartExtractsThenReachesTheLoginScene) {
+    TempDir dir;
+    const std::string shot = dir.file("extract.png");
+    const std::string log = dir.file("run.log");
+    const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --frames 200 --shot-frame 3 --storage " +
+                            dir.file("storage") + " --screenshot " + shot + " 2> " + log;
+    const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 90000);
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string out = readText(log);
+    const size_t extract = out.find("11111UnZip");
+    const size_t done = out.find("11111PreLoginSceneOK");
+    const size_t login = out.find("login: scene entered");
+    ASSERT_NE(extract, std::string::npos) << out;
+    ASSERT_NE(done, std::string::npos) << out;
+    ASSERT_NE(login, std::string::npos) << out;
+    EXPECT_LT(extract, done);
+    EXPECT_LT(done, login);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("storage") + "/duskmere/res/ui/LOADBAR.png"));
+
+    // Frame 3 is the extraction screen: the sky behind, the bar's back plate at a fifth of the height.
+    auto img = engine::Image::loadFile(shot);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width(), 960);
+    ASSERT_EQ(img->height(), 640);
+    EXPECT_TRUE(near(pixel(*img, 5, 300), {0x4F, 0x86, 0xC6, 255}, 8));
+    EXPECT_TRUE(near(pixel(*img, 680, 640 - 128), {0x2A, 0x26, 0x20, 255}, 8));
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/ClientCfg.h"
+#include "core/GameLoadScene.h"
+#include "core/IosThirdPlat.h"
+#include "core/JniUtil.h"
+#include "engine/base/FileUtils.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/storage/UserDefaults.h"
+#include "login/LoginScene.h"
+#include "support/EngineTest.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+#include "support/TestJvm.h"
+#include "support/WaitFor.h"
+#include "support/ZipWriter.h"
+
+namespace {
+
+void setProperty(const std::string& key, const std::string& value) {
+    engine::JniStaticMethod("java/lang/System", "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
+        .callString(key, value);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class GameLoadSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_NE(TestJvm::get(DUSKMERE_TEST_CLASSPATH), nullptr) << TestJvm::error();
+        ASSERT_TRUE(http.ok());
+        setProperty("duskmere.storage", storage.path());
+        setProperty("duskmere.archive", storage.file("none.zip"));
+        engine::FileUtils::getInstance()->setResourceRoot(res(""));
+        std::filesystem::create_directories(res(""));
+        ud()->setFilePath(storage.file("UserDefault.xml"));
+        ud()->setIntegerForKey("BaseVersion", 1);
+        ud()->setIntegerForKey("DataVersion", 14070100);
+        g_clientCfg.strUpdateServer = http.url("");
+        if (!g_pTPObj) g_pTPObj = new IosThirdPlat();
+        g_pTPObj->nUpdateLock = 0;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        g_clientCfg.strUpdateServer.clear();
+    }
+    static engine::UserDefaults* ud() { return engine::UserDefaults::getInstance(); }
+    std::string res(const std::string& name) const { return storage.path() + "/duskmere/res/" + name; }
+
+    void serveList(const std::string& list) { http.serve(GameLoadScene::kServerListPath, list); }
+
+    // Runs the patch scene until the login scene replaces it: after the first frame the
+    // host's downloads (on its own thread) are awaited, then frames run the unpacking.
+    bool runToLogin(int downloads) {
+        GameLoadScene* scene = GameLoadScene::create();
+        director()->runWithScene(scene);
+        director()->stepFrame();
+        director()->stepFrame();
+        if (downloads > 0 && !waitFor([&] { return JniUtil().getUnZipCnt() >= downloads; })) return false;
+        for (int i = 0; i < 90; ++i) {
+            if (dynamic_cast<LoginScene*>(director()->getRunningScene())) return true;
+            director()->stepFrame();
+        }
+        return false;
+    }
+
+    TempDir storage;
+    LoopbackHttpServer http;
+};
+
+TEST_F(GameLoadSceneTest, ANewerPatchIsDownloadedUnpackedAndRecorded) {
+    ZipWriter zip;
+    zip.add("cfg/patched.txt", "new data");
+    http.serve("/GameUpdate3/p1.zip", zip.bytes());
+    serveList("[14070100]\nurl=old.zip\nfile=old.zip\n[14070200]\nurl=p1.zip\nfile=p1.zip\nfilecnt=1\nsize=2048\n");
+    ASSERT_TRUE(runToLogin(1));
+    EXPECT_EQ(readFile(res("cfg/patched.txt")), "new data");
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070200);
+    EXPECT_EQ(ud()->getStringForKey("ResUrl1", ""), "1");
+    for (const std::string& r : http.requests()) EXPECT_EQ(r.find("old.zip"), std::string::npos) << r;
+}
+
+TEST_F(GameLoadSceneTest, NothingNewGoesStraightToLogin) {
+    serveList("[14070000]\nurl=a.zip\nfile=a.zip\n[14070100]\nurl=b.zip\nfile=b.zip\n");
+    ASSERT_TRUE(runToLogin(0));
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070100);
+    EXPECT_EQ(http.requests().size(), 1u);  // the list only
+}
+
+TEST_F(GameLoadSceneTest, AFailedUnzipKeepsTheVersionsForTheNextCheck) {
+    http.serve("/GameUpdate3/bad.zip", "this is not a zip archive");
+    serveList("[14070300]\nurl=bad.zip\nfile=bad.zip\nfilecnt=3\nsize=10\n");
+    ud()->setStringForKey("ResUrl1", "http://127.0.0.1:1/unused");  // longer than 4: fetched, fails
+    ASSERT_TRUE(runToLogin(1));
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070100);
+    EXPECT_EQ(ud()->getStringForKey("ResUrl1", ""), "http://127.0.0.1:1/unused");
+}
+
+TEST_F(GameLoadSceneTest, HostileNamesNeverReachTheHost) {
+    ZipWriter zip;
+    zip.add("x.txt", "x");
+    http.serve("/GameUpdate3/evil.zip", zip.bytes());
+    serveList("[14070400]\nurl=evil.zip\nfile=../../evil.zip\n"
+              "[14070500]\nurl=../evil.zip\nfile=e.zip\n"
+              "[14070600]\nurl=http://198.51.100.7/evil.zip\nfile=e2.zip\n"
+              "[14070700]\nurl=evil.zip\nfile=sub\\evil.zip\n");
+    ASSERT_TRUE(runToLogin(0));
+    EXPECT_EQ(http.requests().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(storage.path() + "/../evil.zip"));
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070100);
+}
+
+} // namespace

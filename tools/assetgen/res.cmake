@@ -1,0 +1,15 @@
+# Placeholder pictures of the client's resource tree, generated from res.manifest into the
+# build folder and packed into the resource archive with assets/res.
+set(RES_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/res)
+set(RES_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/res.manifest)
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RES_GENERATED}
+  COMMAND assetgen batch ${RES_MANIFEST} ${RES_GENERATED}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
+  DEPENDS assetgen ${RES_MANIFEST}
+  COMMENT "Generating the placeholder pictures of the resource tree"
+  VERBATIM)
+add_custom_target(duskmere_res_pictures DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/res.stamp)
+set_property(TARGET duskmere_res_archive APPEND PROPERTY DUSKMERE_RES_DIRS ${RES_GENERATED})
+add_dependencies(duskmere_res_archive duskmere_res_pictures)
