@@ -1,10 +1,12 @@
 #include "login/LoginScene.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "core/CSoundCenter.h"
 #include "core/IosThirdPlat.h"
 #include "core/ResControl.h"
+#include "core/xnExtstr.h"
 #include "core/xnTime.h"
 #include "data/LoadingTxtConfig.h"
 #include "data/RandNameConfig.h"
@@ -50,6 +52,7 @@ void LoginScene::onEnter() {
     if (!g_pMapCenter) g_pMapCenter = new MapControl();
     g_pSoundCenter->PlayerBackMp3("music/entry.mp3", true);
     if (!g_pTPObj) g_pTPObj = new IosThirdPlat();
+    _ConnectGateway();
 }
 
 void LoginScene::onExit() {
@@ -64,3 +67,22 @@ void LoginScene::update(float) {
 }
 
 int LoginScene::PacketProcess(ZPacket*) { return 0; }
+
+void LoginScene::_ConnectGateway() {
+    if (g_packetCenter.byLink) return;
+    xnExtstr* reader = xnExtstr::Import("Servercfg.ini");
+    if (!reader) {
+        engine::logf(engine::LogLevel::Warn, "login: no server lines");
+        return;
+    }
+    // The gateways are the lines of area 0.
+    for (int i = 0; reader->SetSection(i); ++i) {
+        if (std::atoi(reader->ReadString("index", "101")) / 100 != 0) continue;
+        const std::string ip = reader->ReadString("ip", "127.0.0.1");
+        const int port = std::atoi(reader->ReadString("port", "8030"));
+        engine::logf(engine::LogLevel::Info, "login: connecting to %s:%d", ip.c_str(), port);
+        g_packetCenter.ConnectServer(ip.c_str(), port);
+        break;
+    }
+    reader->Free();
+}

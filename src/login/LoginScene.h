@@ -3,8 +3,8 @@
 #include "net/PacketListener.h"
 
 // The login scene. So far what every entry does before the login windows exist: the
-// per-entry tables, the process-wide objects, the interface layer, the entry music, and a
-// frame that dispatches packets and polls the platform bridge.
+// per-entry tables, the process-wide objects, the interface layer, the entry music, the
+// connection to a gateway, and a frame that dispatches packets and polls the platform bridge.
 class LoginScene : public engine::Scene, public PacketListener {
 public:
     static LoginScene* create();
@@ -14,4 +14,8 @@ public:
     void onExit() override;
     void update(float dt) override;
     int PacketProcess(ZPacket* packet) override;
+
+private:
+    // Connects to the first gateway of "Servercfg.ini" unless a connection is up.
+    void _ConnectGateway();
 };

@@ -22,7 +22,7 @@ FakeGameServer::~FakeGameServer() {
     Stop();
 }
 
-bool FakeGameServer::Start() {
+bool FakeGameServer::Start(uint16_t port) {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0) return false;
     int on = 1;
@@ -30,7 +30,7 @@ bool FakeGameServer::Start() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listenFd, 8) != 0) {
         ::close(m_listenFd);

@@ -30,7 +30,8 @@ public:
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
-    bool Start();
+    // port 0: an ephemeral port.
+    bool Start(uint16_t port = 0);
     void Stop();
     uint16_t Port() const { return m_port; }
 
