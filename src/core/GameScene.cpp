@@ -28,7 +28,9 @@
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/MainMenu.h"
 #include "world/ASyncPListCenter.h"
+#include "world/CCEffectSprite.h"
 #include "world/ControlLayer.h"
+#include "world/EffectCenter.h"
 #include "world/GuideCenter.h"
 #include "world/GuideLayer.h"
 #include "world/MapControl.h"
@@ -154,7 +156,8 @@ void GameScene::_BuildOverlay() {
     pLight->setPosition(plate);
     pLight->setVisible(false);
     addChild(pLight, 93, 93);
-    pLoadEff = engine::Sprite::create();
+    pLoadEff = CCEffectSprite::create(EffectCenter::GetInstance()->GetEffObj(208), -1, false);
+    if (!pLoadEff) pLoadEff = engine::Sprite::create();  // an effect table without 208
     pLoadEff->setPosition(float((W / pix) * 99 / 200), float((H / pix) * 131 / 200));
     pLoadEff->setVisible(bPicOneEff);
     addChild(pLoadEff, 94, 94);
@@ -225,6 +228,7 @@ void GameScene::_UpdateOverlay(uint32_t now) {
                                 static_cast<engine::Node*>(pBar), static_cast<engine::Node*>(pTip)})
             showNode(n, true);
         pLoadEff->setVisible(bPicOneEff);
+        if (auto* eff = dynamic_cast<CCEffectSprite*>(pLoadEff)) eff->CheckEnd(false, 0);  // restarts its loop
         pBar->setPercentage(float(age / 15));
         pLight->setScaleY(age <= 599 ? (age + 200) / 800.0f : (1800.0f - age) / 1200.0f);
         pLight->setPositionX(float((W / pix) / 2 - 384 / pix + int(age * 766 / uint32_t(pix)) / 1500));

@@ -32,7 +32,7 @@ public:
 
     engine::Sprite* pLoadSpr;
     engine::Sprite* pBack;
-    engine::Sprite* pLoadEff;   // shown over loading picture 1 (the effect table is not loaded yet)
+    engine::Sprite* pLoadEff;   // effect 208 over loading picture 1 (an empty sprite without it)
     engine::Sprite* pLight;
     engine::ProgressTimer* pBar;
     engine::LabelTTF* pTip;

@@ -4,6 +4,7 @@
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
 #include "data/MapViewConfig.h"
+#include "world/EffectCenter.h"
 #include "net/ReconnectModel.h"
 
 MapControl* g_pMapCenter = nullptr;
@@ -18,6 +19,7 @@ MapControl::MapControl()
       nWeatherSound(0) {
     MapViewConfig::GetInstance()->LoadFile("Map/mapconfig.ini");
     CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+    EffectCenter::GetInstance()->InitFile("cfg/effectcfg.ini");
 }
 
 MapControl::~MapControl() {

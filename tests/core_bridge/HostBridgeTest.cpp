@@ -109,3 +109,71 @@ TEST_F(HostBridgeTest, SoundCenterPathsAndVolumes) {
 }
 
 } // namespace
+
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "state/UserData.h"
+#include "support/FakeGameServer.h"
+#include "support/PacketPump.h"
+#include "support/TestClock.h"
+
+namespace {
+
+// The payment poll of the player record on the platform that reports payments.
+class PayPollTest : public HostBridgeTest {
+protected:
+    void SetUp() override {
+        HostBridgeTest::SetUp();
+        TestHost::setInt("getTPID", UserData::kPayPlatform);
+        ASSERT_TRUE(server.Start());
+        g_packetCenter.Start();
+        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink != 0; }));
+        g_pTPObj = &tp;
+        SetLoginAccount("acc1", "pw");
+    }
+    void TearDown() override {
+        g_pTPObj = nullptr;
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+    }
+    FakeGameServer server;
+    TestClock clock;
+};
+
+TEST_F(PayPollTest, ADonePaymentSendsItsReceiptOnce) {
+    UserData user;
+    tp.nPayState = 2;
+    tp.szPayReceipt = "R-123";
+    user.Update();
+    ASSERT_TRUE(server.WaitForRequest(AccountPacket::kGroup, 24));
+    const auto reqs = server.Requests();
+    const auto& pay = reqs.back();
+    ASSERT_EQ(pay.payload.size(), 51u + 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pay.payload.data())), "acc1");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pay.payload.data() + 50)), "R-123");
+    EXPECT_EQ(tp.nPayState, 0);
+}
+
+TEST_F(PayPollTest, NoReceiptNoConfirmationAndPendingTimesOut) {
+    UserData user;
+    tp.nPayState = 2;
+    tp.szPayReceipt = nullptr;  // nothing set it
+    user.Update();
+    EXPECT_EQ(tp.nPayState, 0);
+    tp.nPayState = 5;  // pending
+    user.Update();
+    clock.advanceMs(40000);
+    user.Update();
+    EXPECT_EQ(tp.nPayState, 5);
+    clock.advanceMs(1);
+    user.Update();
+    EXPECT_EQ(tp.nPayState, 0);
+    // A marker request shows that nothing was sent before it.
+    user.SendCmd(50, 79);
+    ASSERT_TRUE(server.WaitForRequest(50, 79));
+    EXPECT_EQ(server.CountOf(AccountPacket::kGroup, 24), 0u);
+}
+
+} // namespace
