@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/ResControl.h"
 #include "core/ResManager.h"
 #include "core/xnList.h"
 #include "engine/base/FileUtils.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/resources/Image.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -15,8 +18,27 @@ _plistResObj* entry(ResManager& m, int cls, int i) {
     return i < m.pListRes[cls]->nCount ? static_cast<_plistResObj*>(m.pListRes[cls]->pItems[i]) : nullptr;
 }
 
+// A one-frame sheet "skin/1/1.plist" (frame "skin/1/a.png") written into dir.
+void writeSheet(const TempDir& dir) {
+    std::filesystem::create_directories(dir.file("skin/1"));
+    const uint8_t px[4 * 4 * 4] = {};
+    ASSERT_TRUE(engine::Image::writePNG(dir.file("skin/1/1.png"), 4, 4, px));
+    std::ofstream(dir.file("skin/1/1.plist"))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+           "<key>skin/1/a.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key>"
+           "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{4,4}</string></dict>"
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+           "<string>1.png</string></dict></dict></plist>\n";
+}
+
 TEST(ResManagerTest, CountsUsersAndReleasesThirtySecondsAfterTheLast) {
     TestClock clock;
+    TempDir dir;
+    writeSheet(dir);
+    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("skin/1/1.plist"));
+    ASSERT_NE(frames->getSpriteFrameByName("skin/1/a.png"), nullptr);
     ResManager m;
     m.AddPList("skin/1/1.plist", 1, 1);
     m.AddPList("skin/1/1.plist", 1, 1);
@@ -32,9 +54,11 @@ TEST(ResManagerTest, CountsUsersAndReleasesThirtySecondsAfterTheLast) {
     clock.advanceMs(30000);
     m.Update();
     EXPECT_EQ(m.pListRes[1]->nCount, 1);
+    EXPECT_NE(frames->getSpriteFrameByName("skin/1/a.png"), nullptr);
     clock.advanceMs(1);
     m.Update();
     EXPECT_EQ(m.pListRes[1]->nCount, 0);
+    EXPECT_EQ(frames->getSpriteFrameByName("skin/1/a.png"), nullptr);  // given back to the engine
 }
 
 TEST(ResManagerTest, AUserComingBackKeepsTheSheet) {

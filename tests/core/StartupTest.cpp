@@ -178,3 +178,33 @@ TEST(GameSceneNameTest, PictureOneShowsTheLoadingEffect) {
 }
 
 } // namespace
+
+#include "core/UrlUpdateCfg.h"
+#include "core/xnList.h"
+
+namespace {
+
+TEST(UrlUpdateCfgTest, SectionsBecomePatchesAndHostileNamesAreSkipped) {
+    UrlUpdateCfg cfg;
+    cfg.LoadMemory("[abc]\nurl=a.zip\nfile=a.zip\n[14070200x]\nurl=b.zip\nfile=b.zip\nsize=5\nfilecnt=3\n"
+                   "[1]\nurl=../x.zip\nfile=y.zip\n[2]\nurl=c.zip\nfile=sub/c.zip\n[3]\nurl=d.zip\n",
+                   "http://h/up/");
+    ASSERT_EQ(cfg.pList->nCount, 2);
+    auto* first = static_cast<UrlTaskInfo*>(cfg.pList->pItems[0]);
+    EXPECT_EQ(first->nVersion, 0);  // not a number: asked for on every check
+    EXPECT_EQ(first->nSize, 1);
+    EXPECT_EQ(first->nFileCnt, 0);
+    EXPECT_STREQ(first->szUrl, "http://h/up/a.zip");
+    auto* second = static_cast<UrlTaskInfo*>(cfg.pList->pItems[1]);
+    EXPECT_EQ(second->nVersion, 14070200);
+    EXPECT_EQ(second->nSize, 5);
+    EXPECT_EQ(second->nFileCnt, 3);
+    cfg.LoadMemory("");
+    EXPECT_EQ(cfg.pList->nCount, 2);
+    cfg.Clear();
+    EXPECT_EQ(cfg.pList->nCount, 0);
+    for (const char* bad : {"", "a/b", "a\\b", "..", "x..y", "c:x"}) EXPECT_FALSE(UrlUpdateCfg::IsPlainFileName(bad)) << bad;
+    EXPECT_TRUE(UrlUpdateCfg::IsPlainFileName("patch-14070200.zip"));
+}
+
+} // namespace
