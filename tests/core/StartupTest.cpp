@@ -13,7 +13,12 @@
 #include "engine/nodes/Sprite.h"
 #include "support/EngineTest.h"
 #include "windows/hud/MainMenu.h"
+#include "ui/InterfaceLayer.h"
+#include "world/ControlLayer.h"
+#include "world/GuideCenter.h"
 #include "world/MapControl.h"
+#include "world/MapLayer.h"
+#include "world/ParticleCenter.h"
 
 namespace {
 
@@ -130,6 +135,21 @@ TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
     EXPECT_TRUE(scene->bOverlayActive);
     EXPECT_TRUE(scene->pLoadSpr->isVisible());
     EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 0.f);
+}
+
+TEST_F(GameSceneTest, LayerStackAndOverlayByTagAndZOrder) {
+    const struct { int tag, z; } stack[] = {{1, 1}, {2, 2}, {3, 3}, {5, 5}, {4, 10}, {90, 90}, {91, 91},
+                                            {92, 92}, {93, 93}, {94, 94}, {95, 95}};
+    for (const auto& s : stack) {
+        engine::Node* child = scene->getChildByTag(s.tag);
+        ASSERT_NE(child, nullptr) << s.tag;
+        EXPECT_EQ(child->getZOrder(), s.z) << s.tag;
+    }
+    EXPECT_EQ(scene->getChildByTag(1), pMapLayer);
+    EXPECT_EQ(pMapLayer->pCtrlLayer, pCtrlLayer);
+    EXPECT_EQ(scene->getChildByTag(5), g_pLayerIF);
+    EXPECT_NE(pGuideCenter, nullptr);
+    EXPECT_NE(pParticleCenter, nullptr);
 }
 
 TEST_F(GameSceneTest, SlowFramesCountAndOnlyAShortRunIsForgiven) {
