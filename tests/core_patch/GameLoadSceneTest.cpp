@@ -122,3 +122,25 @@ TEST_F(GameLoadSceneTest, HostileNamesNeverReachTheHost) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameLoadSceneTest, ListsAreReadInOrderAndTheLastRequestSetsTheVersion) {
+    ZipWriter zip;
+    zip.add("cfg/a.txt", "a");
+    http.serve("/r1/p.zip", zip.bytes());
+    http.serve("/r1/list.txt", "[14070300]\nurl=p.zip\nfile=p.zip\n");
+    http.serve("/GameUpdate3/p.zip", zip.bytes());
+    serveList("[14070200]\nurl=p.zip\nfile=p.zip\n");
+    ud()->setStringForKey("ResUrl1", http.url("/r1/list.txt"));
+    ud()->setStringForKey("ResUrl2", "1");  // too short: not fetched
+    ASSERT_TRUE(runToLogin(2));
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070200);
+    const auto reqs = http.requests();
+    ASSERT_GE(reqs.size(), 4u);
+    EXPECT_EQ(reqs[0], "/r1/list.txt");
+    EXPECT_EQ(reqs[1], "/GameUpdate3/ViersionList.txt");
+    EXPECT_EQ(ud()->getStringForKey("ResUrl1", ""), "1");
+}
+
+} // namespace
