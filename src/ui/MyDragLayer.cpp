@@ -42,9 +42,12 @@ void MyDragLayer::MovePosition(const engine::Vec2& pt) {
 }
 
 void MyDragLayer::AddRegEvent(const engine::Rect& rc, void* pUser, EventRectFn pfn, int nPriority) {
+    // Both divisions truncate on their own: at scale 2 the box starts 2 points early and
+    // grows by 5, not 4.
     const int m = 5 / g_nDFScreenPix;
+    const int grow = 10 / g_nDFScreenPix;
     MyEventRect* r = new MyEventRect{
-        engine::Rect(rc.origin.x - m, rc.origin.y - m, rc.size.width + 2 * m, rc.size.height + 2 * m), pfn, pUser,
+        engine::Rect(rc.origin.x - m, rc.origin.y - m, rc.size.width + grow, rc.size.height + grow), pfn, pUser,
         nPriority};
     pListRect->Add(r);
 }

@@ -117,14 +117,17 @@ TEST_F(MyDragLayerTest, RegistrationMarginAndChangedRectangle) {
         Tap(1, c.x, c.y);
         EXPECT_EQ(!g_hits.empty(), c.hit) << c.x << "," << c.y;
     }
-    // The margin shrinks with the interface scale: 5 / 2 = 2 points.
+    // The margin shrinks with the interface scale: 5 / 2 = 2 points before, 10 / 2 = 5 more
+    // in size, so the box reaches 143.
     g_nDFScreenPix = 2;
     l->ClearRegERect();
     l->AddRegEvent(engine::Rect(100, 100, 40, 40), (void*)"btn", Record, 100);
-    g_hits.clear();
-    Tap(1, 98, 98);
-    Tap(1, 97, 120);
-    EXPECT_EQ(g_hits.size(), 2u);
+    const Case scaled[] = {{98, 98, true}, {97, 120, false}, {143, 143, true}, {143.5f, 120, false}};
+    for (const Case& c : scaled) {
+        g_hits.clear();
+        Tap(1, c.x, c.y);
+        EXPECT_EQ(!g_hits.empty(), c.hit) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(MyDragLayerTest, OneTouchAtATimeAcrossLayers) {
