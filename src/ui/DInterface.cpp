@@ -143,7 +143,10 @@ DComponent* DInterface::GetComponent(const char* formName, const char* compName)
     return f ? f->GetComponent(compName) : nullptr;
 }
 
-void DInterface::RequestOpen(DForm* form) { pListOpenQueue->Add(form); }
+// Scripts reach this directly; a null form would only crash the interface layer later.
+void DInterface::RequestOpen(DForm* form) {
+    if (form) pListOpenQueue->Add(form);
+}
 
 void DInterface::CloseAllForm() {
     for (int i = 0; i < pListForm->nCount; i++) {

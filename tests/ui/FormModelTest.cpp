@@ -175,6 +175,10 @@ TEST_F(FormModelTest, OpenQueuesOnceAndCloseEventClosesTheForm) {
     EXPECT_FALSE(bag->bOpened);
     bag->Open(2);  // opened again while its old layer may still be closing: queued again
     EXPECT_EQ(pMainInterface->pListOpenQueue->nCount, 2);
+    pMainInterface->RequestOpen(bag);  // asked for directly: no check for duplicates
+    pMainInterface->RequestOpen(nullptr);  // a failed lookup from a script queues nothing
+    ASSERT_EQ(pMainInterface->pListOpenQueue->nCount, 3);
+    EXPECT_EQ(pMainInterface->pListOpenQueue->pItems[2], bag);
 }
 
 TEST_F(FormModelTest, CloseAllFormKeepsWarCopyMapForms) {
