@@ -159,8 +159,9 @@ void DInterface::CloseAllFormBut(const int* zorders, int count) {
     for (int i = 0; i < pListForm->nCount; i++) {
         DForm* f = static_cast<DForm*>(pListForm->pItems[i]);
         bool keep = false;
+        // Compared as stored: FORM_ZORDER_NET_WAIT (999) lives in byZOrder as 231.
         for (int k = 0; zorders && k < count; k++)
-            if (f->byZOrder == zorders[k]) keep = true;
+            if (f->byZOrder == static_cast<uint8_t>(zorders[k])) keep = true;
         if (!keep) f->Close();
     }
 }

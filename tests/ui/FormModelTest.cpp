@@ -198,7 +198,7 @@ TEST_F(FormModelTest, CloseAllFormKeepsWarCopyMapForms) {
 
     bag->Open();
     lock->Open();
-    const int keep[] = {1, 231};
+    const int keep[] = {FORM_ZORDER_WARCOPY, FORM_ZORDER_NET_WAIT};
     pMainInterface->CloseAllFormBut(keep, 2);
     EXPECT_TRUE(bag->bOpened);
     EXPECT_TRUE(lock->bOpened);
