@@ -9,6 +9,7 @@
 #include "data/EnemyBaseCfg.h"
 #include "data/GameActivityCfg.h"
 #include "data/HorseBaseCfg.h"
+#include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
 #include "data/MapViewConfig.h"
 #include "data/MentoringCfg.h"
@@ -86,6 +87,17 @@ TEST_F(ClientTablesTest, WorldMapsGatesAndMonsters)
     ASSERT_NE(cave, nullptr);
     EXPECT_NE(view.GetMapTileData(cave->wBaseMap), nullptr);
     EXPECT_NE(points.GetPathObj(cave->wWinID), nullptr);
+    // Ids up to 9999 in a drop list name drop groups: the shown drops are real items.
+    ItemConfig items;
+    items.LoadFile("cfg/itemcfg.txt");
+    for (const MCopyDrop& d : cave->drops) {
+        EXPECT_GT(d.nItem, 9999u);
+        EXPECT_NE(items.GetItemBase((unsigned short)d.nItem), nullptr) << d.nItem;
+    }
+    // Dream-realm stage n is the dungeon 1000 + n.
+    MCopyBase* dream = dungeons.GetMCopy(1001);
+    ASSERT_NE(dream, nullptr);
+    EXPECT_EQ(dream->byKind, MCOPY_KIND_DREAM);
 
     MapTileData* village = view.GetMapTileData(1);
     ASSERT_NE(village, nullptr);
