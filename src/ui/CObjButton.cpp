@@ -240,7 +240,9 @@ void CObjButton::Update() {
         CCEffectSprite* e = static_cast<CCEffectSprite*>(pListEffSpr->pItems[i]);
         if (!e->CheckEnd(true, 0)) continue;
         pListEffSpr->Delete(i);
-        e->removeFromParentAndCleanup(false);
+        // With cleanup: a detached sprite whose animation still ran would be kept by the
+        // action manager for ever.
+        e->removeFromParentAndCleanup(true);
         e->release();
     }
     if (c->bEffectChanged) SyncEffects();
@@ -262,7 +264,7 @@ void CObjButton::SyncEffects() {
         }
         if (!found && s->endTick == 0) {
             pListEffSpr->Delete(i);
-            s->removeFromParentAndCleanup(false);
+            s->removeFromParentAndCleanup(true);
             s->release();
         }
     }

@@ -236,9 +236,16 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
     }
     ASSERT_EQ(btn->pListEffSpr->nCount, 1);
     EXPECT_EQ(static_cast<CCEffectSprite*>(btn->pListEffSpr->pItems[0])->GetEffID(), 2);
+    CCEffectSprite* standing = static_cast<CCEffectSprite*>(btn->pListEffSpr->pItems[0]);
+    standing->retain();
     comp->ClearEffect();
     btn->Update();
     EXPECT_EQ(btn->pListEffSpr->nCount, 0);
+    // Gone with its actions: nothing keeps a detached sprite playing.
+    EXPECT_EQ(standing->getParent(), nullptr);
+    EXPECT_EQ(standing->getNumberOfRunningActions(), 0u);
+    standing->release();
+
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("effect/5.plist");
 }
 
