@@ -57,8 +57,10 @@ public:
     const Size& getFrameSize() const { return m_frameSize; }
     void setContentScaleFactor(float scale);
     float getContentScaleFactor() const { return m_contentScale; }
-    // The visible world in points.
+    // The visible world in points; all of it is visible, from the origin.
     Size getWinSize() const { return m_frameSize / m_contentScale; }
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return Vec2(); }
     // From view coordinates (pixels, origin top left, y down) to world points.
     Vec2 convertToGL(const Vec2& viewPoint) const;
     Vec2 convertToUI(const Vec2& worldPoint) const;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 namespace {
 
@@ -77,7 +79,13 @@ bool FileUtils::isFileExist(const std::string& name) const {
 bool FileUtils::getFileData(const std::string& name, std::vector<unsigned char>& out) const {
     out.clear();
     std::string path = fullPathForFilename(name);
-    if (path.empty()) return false;
+    if (path.empty()) {
+        if (!isSafeRelativeName(name))
+            logf(LogLevel::Warn, "FileUtils: refused resource name outside the root: %s", name.c_str());
+        else if (m_popupNotify)
+            logf(LogLevel::Warn, "FileUtils: missing resource: %s", name.c_str());
+        return false;
+    }
     return readFile(path, out);
 }
 

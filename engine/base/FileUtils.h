@@ -37,6 +37,11 @@ public:
     // Whole file; false (and out emptied) when missing, refused or unreadable.
     bool getFileData(const std::string& name, std::vector<unsigned char>& out) const;
 
+    // When on (the default), a resource asked for by getFileData that is missing or refused
+    // is reported in the log; the game switches this off at start-up.
+    void setPopupNotify(bool notify) { m_popupNotify = notify; }
+    bool isPopupNotify() const { return m_popupNotify; }
+
     // Reads an absolute path (already resolved); false when unreadable.
     static bool readFile(const std::string& path, std::vector<unsigned char>& out);
 
@@ -45,6 +50,7 @@ private:
     std::string m_writable;
     std::string m_packaged;
     std::vector<std::string> m_searchPaths;
+    bool m_popupNotify = true;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 TEST(FileUtilsTest, NamesThatLeaveTheRootAreRefused) {
     struct Case { const char* name; bool safe; };
@@ -30,4 +31,26 @@ TEST(FileUtilsTest, ResolvesThroughSearchPathThenRoot) {
     EXPECT_EQ(std::string(data.begin(), data.end()), "override\n");
     EXPECT_TRUE(fu.isFileExist("probe.txt"));
     EXPECT_EQ(fu.fullPathForFilename("override"), "");  // folders are not files
+}
+
+namespace {
+void collect(engine::LogLevel, const std::string& text, void* user) {
+    static_cast<std::vector<std::string>*>(user)->push_back(text);
+}
+} // namespace
+
+TEST(FileUtilsTest, MissingResourcesAreLoggedUnlessSwitchedOff) {
+    engine::FileUtils fu;
+    fu.setResourceRoot(DUSKMERE_FIXTURES "/res");
+    std::vector<std::string> lines;
+    engine::setLogSink(collect, &lines);
+    std::vector<unsigned char> data;
+    fu.getFileData("ui/missing.png", data);
+    fu.setPopupNotify(false);
+    fu.getFileData("ui/missing.png", data);
+    fu.getFileData("../outside.txt", data);  // refusals are always reported
+    engine::setLogSink(nullptr, nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("ui/missing.png"), std::string::npos);
+    EXPECT_NE(lines[1].find("../outside.txt"), std::string::npos);
 }
