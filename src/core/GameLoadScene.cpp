@@ -73,19 +73,10 @@ void GameLoadScene::onEnter() {
     pTree = b.pTree;
     pCloud1 = b.pCloud1;
     pCloud2 = b.pCloud2;
-    pBack = gfun_LoadSprite("ui/LOADBACK.png");
-    pBack->setPosition(plate);
-    pBack->setScale(sx, sy);
-    addChild(pBack, 1, engine::Node::kNoTag);
-    pBar = gfun_CreateLoadBar();
-    pBar->setPosition(plate);
-    pBar->setScale(sx, sy);
-    addChild(pBar, 2, engine::Node::kNoTag);
-    pCaption = engine::LabelTTF::create("", "STHeitiSC-Medium", float(24 / pix));
-    gfun_SetCaptionGBK(pCaption, kLoadingCaption);
-    pCaption->setColor(engine::Color3B{0, 250, 22});
-    pCaption->setPosition(float((W / 2) / pix), float(70 / pix));
-    addChild(pCaption, 4, engine::Node::kNoTag);
+    LoadPlate p = gfun_AddLoadPlate(this, plate, sx, sy);
+    pBack = p.pBack;
+    pBar = p.pBar;
+    pCaption = gfun_AddLoadCaption(this, kLoadingCaption, engine::Vec2(float((W / 2) / pix), float(70 / pix)), pix);
 }
 
 void GameLoadScene::StartGame() {

@@ -69,6 +69,28 @@ engine::ProgressTimer* gfun_CreateLoadBar() {
     return bar;
 }
 
+LoadPlate gfun_AddLoadPlate(engine::Node* parent, const engine::Vec2& at, float sx, float sy) {
+    LoadPlate plate;
+    plate.pBack = gfun_LoadSprite("ui/LOADBACK.png");
+    plate.pBack->setPosition(at);
+    plate.pBack->setScale(sx, sy);
+    parent->addChild(plate.pBack, 1, engine::Node::kNoTag);
+    plate.pBar = gfun_CreateLoadBar();
+    plate.pBar->setPosition(at);
+    plate.pBar->setScale(sx, sy);
+    parent->addChild(plate.pBar, 2, engine::Node::kNoTag);
+    return plate;
+}
+
+engine::LabelTTF* gfun_AddLoadCaption(engine::Node* parent, const char* szGBK, const engine::Vec2& at, int pix) {
+    engine::LabelTTF* caption = engine::LabelTTF::create("", "STHeitiSC-Medium", float(24 / pix));
+    gfun_SetCaptionGBK(caption, szGBK);
+    caption->setColor(engine::Color3B{0, 250, 22});
+    caption->setPosition(at);
+    parent->addChild(caption, 4, engine::Node::kNoTag);
+    return caption;
+}
+
 void gfun_SetCaptionGBK(engine::LabelTTF* label, const char* szGBK) {
     const char* utf8 = IConvConvert_GBKToUTF8(szGBK);
     label->setString(utf8 ? utf8 : "");

@@ -91,24 +91,15 @@ void PreLoginScene::_BuildBackdrop() {
     pTree = b.pTree;
     pCloud1 = b.pCloud1;
     pCloud2 = b.pCloud2;
-    pBack = gfun_LoadSprite("ui/LOADBACK.png");
-    pBack->setPosition(plate);
-    pBack->setScale(sx, sy);
-    addChild(pBack, 1, engine::Node::kNoTag);
-    pBar = gfun_CreateLoadBar();
-    pBar->setPosition(plate);
-    pBar->setScale(sx, sy);
-    addChild(pBar, 2, engine::Node::kNoTag);
+    LoadPlate p = gfun_AddLoadPlate(this, plate, sx, sy);
+    pBack = p.pBack;
+    pBar = p.pBar;
     pLight = gfun_LoadSprite("ui/LOADLIGHT.png");
     pLight->setAnchorPoint(engine::Vec2(0.8f, 0.5f));
     pLight->setPosition(plate);
     pLight->setScale(sx, sy);
     addChild(pLight, 3, engine::Node::kNoTag);
-    pCaption = engine::LabelTTF::create("", "STHeitiSC-Medium", float(24 / pix));
-    gfun_SetCaptionGBK(pCaption, kLoadingCaption);
-    pCaption->setColor(engine::Color3B{0, 250, 22});
-    pCaption->setPosition(plate.x, plate.y - float(80 / pix));
-    addChild(pCaption, 4, engine::Node::kNoTag);
+    pCaption = gfun_AddLoadCaption(this, kLoadingCaption, engine::Vec2(plate.x, plate.y - float(80 / pix)), pix);
 }
 
 void PreLoginScene::update(float) {
