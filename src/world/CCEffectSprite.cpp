@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/ResManager.h"
 #include "core/SprCache.h"
 #include "core/xnTime.h"
 #include "engine/actions/Animate.h"
@@ -31,6 +32,10 @@ CCEffectSprite::CCEffectSprite()
     : loopsLeft(0), slotKey(0), endTick(0), linkRecord(nullptr), effectDef(nullptr), animation(nullptr) {}
 
 CCEffectSprite::~CCEffectSprite() {
+    // The manager may already be gone when the last sprites are freed at exit.
+    if (!sheetPath.empty())
+        if (ResManager* res = ResManager::GetInstance())
+            res->SubPList(sheetPath.c_str(), effectDef ? effectDef->id : 0, 0);
     stopAllActions();
     if (animation) animation->release();
 }
@@ -60,13 +65,19 @@ bool CCEffectSprite::SetupFrames(int d) {
     };
     char sheet[64];
     snprintf(sheet, sizeof sheet, "effect/%d.plist", e->plist);
+    ResManager* res = ResManager::GetInstance();
+    if (!sheetPath.empty() && res) res->SubPList(sheetPath.c_str(), 0, 0);
     sheetPath = sheet;
+    const bool sheetExists = gfun_CheckSprCache(sheet, false);
     engine::SpriteFrame* first = cache->getSpriteFrameByName(frameName(1));
-    if (!first && gfun_CheckSprCache(sheet, false)) {
+    if (!first && sheetExists) {
         cache->addSpriteFramesWithFile(sheet);
         first = cache->getSpriteFrameByName(frameName(1));
     }
-    if (!first) return false;
+    if (!first) {
+        sheetPath.clear();
+        return false;
+    }
     setSpriteFrame(first);
     std::vector<engine::SpriteFrame*> frames;
     for (int n = 1;; n++) {
@@ -79,6 +90,9 @@ bool CCEffectSprite::SetupFrames(int d) {
     engine::Animation* anim = engine::Animation::createWithSpriteFrames(frames, delay);
     animation = engine::Animate::create(anim);
     animation->retain();
+    // The sheet's frames stay in the cache while any effect shows them.
+    if (sheetExists && res) res->AddPList(sheet, e->id, 0);
+    else sheetPath.clear();
     loopsLeft = e->looptm;
     runAction(animation);
     if (e->posX != 0 || e->posY != 0)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "core/ResManager.h"
+#include "core/xnList.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "ui/CObjButton.h"
 #include "ui/DForm.h"
@@ -212,6 +215,15 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
     btn->Update();
     EXPECT_EQ(btn->pListNumSpr->nCount, 0);
 
+    ResManager sheets;  // current for this test
+    auto refs = [&](int id) {
+        xnList* list = sheets.pListRes[0];
+        for (int i = 0; i < list->nCount; i++) {
+            auto* obj = static_cast<_plistResObj*>(list->pItems[i]);
+            if (obj->nID == id && std::string(obj->szPlist) == "effect/5.plist") return int(obj->nRefCnt);
+        }
+        return -1;
+    };
     EffectCenter effects;
     EffectObj* twice = new EffectObj;
     twice->id = 1;
@@ -230,12 +242,15 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
     btn->Update();
     ASSERT_EQ(btn->pListEffSpr->nCount, 2);
     EXPECT_EQ(comp->pListEffect->nCount, 1);   // only the standing slot entry stays
+    EXPECT_EQ(refs(1), 1);  // each shown effect holds its sheet
+    EXPECT_EQ(refs(2), 1);
     for (int i = 0; i < 20; i++) {
         stepFrames(1);
         btn->Update();
     }
     ASSERT_EQ(btn->pListEffSpr->nCount, 1);
     EXPECT_EQ(static_cast<CCEffectSprite*>(btn->pListEffSpr->pItems[0])->GetEffID(), 2);
+    EXPECT_EQ(refs(1), 0);  // the finished one-shot let its sheet go
     CCEffectSprite* standing = static_cast<CCEffectSprite*>(btn->pListEffSpr->pItems[0]);
     standing->retain();
     comp->ClearEffect();
@@ -245,6 +260,7 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
     EXPECT_EQ(standing->getParent(), nullptr);
     EXPECT_EQ(standing->getNumberOfRunningActions(), 0u);
     standing->release();
+    EXPECT_EQ(refs(2), 0);
 
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("effect/5.plist");
 }
