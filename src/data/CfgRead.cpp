@@ -3,22 +3,16 @@
 #include <cstring>
 
 #include "core/StringHelpers.h"
+#include "core/TextConvert.h"
 #include "data/SpliceString.h"
 
 void CfgCopyName(char* dst, int size, const char* src)
 {
     if (!dst || size <= 0)
         return;
-    int n = 0;
-    if (src) {
-        while (src[n]) {
-            int w = ((unsigned char)src[n] >= 0x81 && src[n + 1]) ? 2 : 1;
-            if (n + w > size - 1)
-                break;
-            n += w;
-        }
+    size_t n = src ? GBKFitLength(src, size_t(size - 1)) : 0;
+    if (n)
         memcpy(dst, src, n);
-    }
     dst[n] = 0;
 }
 

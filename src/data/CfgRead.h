@@ -13,11 +13,10 @@
 
 // A count of numbered entries. A broken file can hold any number here, so counts beyond
 // CFG_MAX_COUNT read as CFG_MAX_COUNT: the entries past it would only be defaults.
-enum { CFG_MAX_COUNT = 1000 };
+enum { CFG_MAX_COUNT = CfgReader::MAX_ENTRIES };
 inline int CfgCount(const CfgReader& ini, const char* key, const char* def)
 {
-    int n = ini.Int(key, def);
-    return n < 0 ? 0 : (n > CFG_MAX_COUNT ? CFG_MAX_COUNT : n);
+    return ini.Count(key, def, CFG_MAX_COUNT);
 }
 
 // The value of a key, or null when the section does not have the key at all.

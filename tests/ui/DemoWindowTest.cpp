@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "UiLayerFixture.h"
 #include "core/DisplayGlobals.h"
 #include "engine/base/FileUtils.h"
 #include "engine/input/TouchDispatcher.h"
@@ -51,31 +52,22 @@ struct DemoMenu {
     CCtrlFrame* frame;  // owned by the form
 };
 
-class DemoWindowTest : public EngineTest {
+class DemoWindowTest : public UiLayerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        g_nDFScreenWidth = 960;
-        g_nDFScreenHeight = 640;
-        g_nDFScreenPix = 1;
-        nowRateW = nowRateH = 0;
-        g_bIFLayerClicked = false;
+    DInterface* MakeInterface() override {
         engine::FileUtils::getInstance()->setResourceRoot(DUSKMERE_FIXTURES "/res");
-        pMainInterface = new DInterface("ui/Interface.IFP");
+        DInterface* ui = new DInterface("ui/Interface.IFP");
         engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);  // the pictures
-        scene = runScene();
-        g_pLayerIF = InterfaceLayer::create();
-        scene->addChild(g_pLayerIF, 10, 2);
+        return ui;
+    }
+    void SetUp() override {
+        UiLayerTest::SetUp();
+        AddInterfaceLayer();
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        EngineTest::TearDown();
-        g_pLayerIF = nullptr;
-        delete pMainToopTip;
-        delete pMainInterface;
-        pMainInterface = nullptr;
+        UiLayerTest::TearDown();
     }
-    engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
     void Tap(int x, int y) {
         touches()->touchBegan(1, At(x, y));
         clock.advanceMs(80);
@@ -85,8 +77,6 @@ protected:
     }
     // World point of an interface pixel of the demo form (corner at 100, 40).
     static engine::Vec2 At(int x, int y) { return engine::Vec2(float(100 + x), float(640 - 40 - y)); }
-
-    engine::Scene* scene = nullptr;
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
         g_nDFScreenPix = 1;
         nowRateW = nowRateH = 0;
         g_bIFLayerClicked = false;
-        pMainInterface = new DInterface(nullptr);
+        pMainInterface = MakeInterface();
         scene = runScene();
     }
     void TearDown() override {
@@ -33,6 +33,9 @@ protected:
         pMainInterface = nullptr;
         g_bIFLayerClicked = false;
     }
+
+    // An empty interface; a test that reads a definition file overrides this.
+    virtual DInterface* MakeInterface() { return new DInterface(nullptr); }
 
     InterfaceLayer* AddInterfaceLayer() {
         g_pLayerIF = InterfaceLayer::create();
