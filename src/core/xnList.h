@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Growable array of untyped pointers. The list never owns, copies or frees its items;
 // callers cast them back to their own type. Always made by Create and released by Free.
@@ -28,3 +29,13 @@ struct xnList {
     // Fills out with every item of this list that is not in other; returns out->nCount.
     int CheckMyOnly(xnList* other, xnList* out);
 };
+
+// Lists of integers keep each value in place of a pointer.
+inline int xnListAddInt(xnList* list, int value)
+{
+    return list->Add(reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+}
+inline int xnListGetInt(const xnList* list, int index)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(list->pItems[index]));
+}

@@ -55,9 +55,15 @@ void CfgReadPetAttr(const CfgReader& ini, PetAttrSet& a)
     a.dpup = ini.Int("dpup", "1");
 }
 
-void CfgLevelExp::Load(const char* path)
+void CfgLoadLevelExp(const char* path, xnList* out)
 {
     CfgReader ini(path);
     for (int i = 0; ini.SetSection(i); i++)
-        values.push_back(ini.Int("exp", "100"));
+        xnListAddInt(out, ini.Int("exp", "100"));
+}
+
+void CfgAddIntList(xnList* out, const std::string& text, char sep)
+{
+    for (int v : CfgIntList(text, sep))
+        xnListAddInt(out, v);
 }

@@ -60,17 +60,16 @@ struct PetAttrSet {
 void CfgReadPetAttr(const CfgReader& ini, PetAttrSet& attr);
 
 // Experience per level of a pet or mount level file: one section per level, level 1 first,
-// key "exp" (default 100); section names are not used.
-struct CfgLevelExp {
-    std::vector<int> values;
+// key "exp" (default 100); section names are not used. The values are appended to out.
+void CfgLoadLevelExp(const char* path, xnList* out);
+// The value of a level from 1 to the number of levels; 0 otherwise.
+inline int CfgLevelExpAt(const xnList* list, int level)
+{
+    return level >= 1 && level <= list->nCount ? xnListGetInt(list, level - 1) : 0;
+}
 
-    void Load(const char* path);
-    // The value of a level from 1 to the number of levels; 0 otherwise.
-    int Get(int level) const
-    {
-        return level >= 1 && level <= (int)values.size() ? values[level - 1] : 0;
-    }
-};
+// Appends the integers of a separated list to out (see CfgIntList).
+void CfgAddIntList(xnList* out, const std::string& text, char sep);
 
 // A description field: cut at "//", spaces and tabs removed.
 std::string CfgDesc(const CfgReader& ini, const char* key, const char* def);

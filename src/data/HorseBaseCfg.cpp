@@ -16,12 +16,13 @@ int HorseBasic::GetSkinByLv(int level) const
     return skin[0];
 }
 
-HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()) {}
+HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()), pLvList(xnList::Create()) {}
 
 HorseBaseCfg::~HorseBaseCfg()
 {
     ClearRecordList<HorseBasic>(pList);
     pList->Free();
+    pLvList->Free();
 }
 
 void HorseBaseCfg::LoadFile(const char* path)
@@ -47,7 +48,7 @@ void HorseBaseCfg::LoadFile(const char* path)
 
 void HorseBaseCfg::LoadLvFile(const char* path)
 {
-    lvExp.Load(path);
+    CfgLoadLevelExp(path, pLvList);
 }
 
 HorseBasic* HorseBaseCfg::GetBasic(int id)
@@ -62,13 +63,13 @@ HorseBasic* HorseBaseCfg::GetBasic(int id)
 
 int HorseBaseCfg::GetLvExp(int level)
 {
-    return lvExp.Get(level);
+    return CfgLevelExpAt(pLvList, level);
 }
 
 int HorseBaseCfg::GetFeedExp(int level, int exp)
 {
     long long total = exp;
-    for (int i = 0; i < (long long)level - 1 && i < (int)lvExp.values.size(); i++)
-        total += lvExp.values[i];
+    for (int i = 0; i < (long long)level - 1 && i < pLvList->nCount; i++)
+        total += xnListGetInt(pLvList, i);
     return int(total);
 }

@@ -36,5 +36,5 @@ public:
     int GetFeedExp(int level, int exp);
 
     xnList* pList;          // owned HorseBasic
-    CfgLevelExp lvExp; // level 1 first
+    xnList* pLvList;        // experience per level (integers), level 1 first
 };

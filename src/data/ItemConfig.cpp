@@ -1,5 +1,6 @@
 #include "data/ItemConfig.h"
 
+#include "data/CfgRead.h"
 #include "data/CfgReader.h"
 
 const char* const szItemType[9] = {
@@ -53,7 +54,7 @@ void ItemConfig::LoadFile(const char* path) {
         item->useValue = cfg.Int("useval", "0");
         // Composed without a fixed buffer, so a long value is kept whole.
         item->script = std::string("data\\lua_script\\itemscript\\") + cfg.Text("script", "");
-        item->attach = cfg.IntList("attach", "0", ",");
+        CfgAddIntList(item->attach, cfg.Text("attach", "0"), ',');
         item->jobMask = cfg.Mask("job", "11111", 5);
         item->flags = cfg.Mask("Flag", "111111111111", 12);
         for (int a = 0; a < ATTR_COUNT; ++a) item->attributes[a] = cfg.Int(kAttrKeys[a], "0");

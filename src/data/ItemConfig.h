@@ -36,7 +36,7 @@ struct ItemExBase {
     int useKind = 0;          // "usetype": 4 restores stamina
     int useValue = 0;         // "useval"
     std::string script;       // "data\lua_script\itemscript\" + "script"
-    std::vector<int> attach;  // "attach": attached-attribute set ids
+    xnList* attach = xnList::Create();  // "attach": attached-attribute set ids (integers)
     uint32_t jobMask = 0;     // "job": bit j for job j
     uint32_t flags = 0;       // "Flag": ItemFlag bits
     int attributes[ATTR_COUNT] = {};  // "life", "magic", "ad", "ap", "adDef", "apDef", "hit", "dodge", "crit"
@@ -47,6 +47,11 @@ struct ItemExBase {
     int timeLimit = 0;        // "timelimit": nonzero, the item expires
     int castTime = 0;         // "cast": ms of the casting bar
     int setId = 0;            // "group": equipment set id
+
+    ItemExBase() = default;
+    ~ItemExBase() { attach->Free(); }
+    ItemExBase(const ItemExBase&) = delete;
+    ItemExBase& operator=(const ItemExBase&) = delete;
 
     // Bit n of flags (0 or 1); 0 for n outside 0 to 31.
     int GetItemFlag(int n) const { return (n >= 0 && n < 32) ? static_cast<int>((flags >> n) & 1u) : 0; }

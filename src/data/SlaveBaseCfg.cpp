@@ -19,12 +19,13 @@ static void ReadPositionList(const CfgReader& ini, const char* key, std::map<int
             out[i] = vals[i];
 }
 
-SlaveBaseCfg::SlaveBaseCfg() : pList(xnList::Create()) {}
+SlaveBaseCfg::SlaveBaseCfg() : pList(xnList::Create()), pLvList(xnList::Create()) {}
 
 SlaveBaseCfg::~SlaveBaseCfg()
 {
     ClearRecordList<SlaveBasic>(pList);
     pList->Free();
+    pLvList->Free();
 }
 
 void SlaveBaseCfg::LoadFile(const char* path)
@@ -54,7 +55,7 @@ void SlaveBaseCfg::LoadFile(const char* path)
 
 void SlaveBaseCfg::LoadLvFile(const char* path)
 {
-    lvExp.Load(path);
+    CfgLoadLevelExp(path, pLvList);
 }
 
 SlaveBasic* SlaveBaseCfg::GetBaseInfo(int id)
@@ -69,7 +70,7 @@ SlaveBasic* SlaveBaseCfg::GetBaseInfo(int id)
 
 int SlaveBaseCfg::GetLvExp(int level)
 {
-    return lvExp.Get(level);
+    return CfgLevelExpAt(pLvList, level);
 }
 
 SlaveStrengthenCfg::SlaveStrengthenCfg() : pList(xnList::Create()) {}

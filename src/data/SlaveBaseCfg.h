@@ -38,7 +38,7 @@ public:
     int GetLvExp(int level);
 
     xnList* pList;            // owned SlaveBasic
-    CfgLevelExp lvExp;   // level 1 first
+    xnList* pLvList;          // experience per level (integers), level 1 first
 };
 
 struct SlaveStrengthen {

@@ -48,7 +48,7 @@ void VipAwardConfig::LoadFile(const char* path) {
         auto* a = new VipAwardObj;
         a->gold = cfg.Int("gold", "0");
         int n = cfg.Count("itemcnt", "0");
-        for (int i = 1; i <= n; ++i) a->items.push_back(cfg.IntN("item%d", i, "0"));
+        for (int i = 1; i <= n; ++i) xnListAddInt(a->items, cfg.IntN("item%d", i, "0"));
         pList->Add(a);
     }
 }

@@ -39,7 +39,12 @@ public:
 // One VIP level's gift of "cfg/VipAwardcfg.txt".
 struct VipAwardObj {
     int gold = 0;
-    std::vector<int> items;  // item id * 100 + count
+    xnList* items = xnList::Create();  // integers: item id * 100 + count
+
+    VipAwardObj() = default;
+    ~VipAwardObj() { items->Free(); }
+    VipAwardObj(const VipAwardObj&) = delete;
+    VipAwardObj& operator=(const VipAwardObj&) = delete;
 };
 
 class VipAwardConfig : public CSingleton<VipAwardConfig> {

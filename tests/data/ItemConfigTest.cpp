@@ -21,7 +21,7 @@ TEST_F(ItemConfigTest, ReadsEveryFieldOfARecord) {
     EXPECT_EQ(it->useKind, 1);
     EXPECT_EQ(it->useValue, 100);
     EXPECT_EQ(it->script, "data\\lua_script\\itemscript\\hp_small.lua");
-    EXPECT_EQ(it->attach, (std::vector<int>{3, 7, 9}));
+    EXPECT_EQ(IntsOf(it->attach), (std::vector<int>{3, 7, 9}));
     EXPECT_EQ(it->jobMask, 0x05u);  // "10100": jobs 0 and 2
     EXPECT_EQ(it->GetItemFlag(ITEM_FLAG_SELL), 0);  // first digit 0: not sellable
     EXPECT_EQ(it->GetItemFlag(ITEM_FLAG_STORE), 1);
@@ -52,7 +52,7 @@ TEST_F(ItemConfigTest, DefaultsIdsDuplicatesAndShortMasks) {
     EXPECT_EQ(bare->durability, 1);
     EXPECT_EQ(bare->jobMask, 0x1Fu);
     EXPECT_EQ(bare->flags, 0xFFFu);
-    EXPECT_EQ(bare->attach, (std::vector<int>{0}));
+    EXPECT_EQ(IntsOf(bare->attach), (std::vector<int>{0}));
     EXPECT_EQ(bare->script, "data\\lua_script\\itemscript\\");
 
     const ItemExBase* wrapped = cfg.GetItemBase(4464);  // section 70000
@@ -66,7 +66,7 @@ TEST_F(ItemConfigTest, DefaultsIdsDuplicatesAndShortMasks) {
     EXPECT_EQ(shortMasks->level, 0);            // present but empty reads 0, not the default 1
     EXPECT_EQ(shortMasks->jobMask, 0x07u);      // "11": the position after the end counts as set
     EXPECT_EQ(shortMasks->flags, 0x1Bu);        // "1101"
-    EXPECT_EQ(shortMasks->attach, (std::vector<int>{0}));
+    EXPECT_EQ(IntsOf(shortMasks->attach), (std::vector<int>{0}));
 
     EXPECT_EQ(cfg.GetItemBase(9999), nullptr);
 }

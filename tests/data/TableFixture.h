@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "core/xnList.h"
 
 #include "engine/base/FileUtils.h"
 #include "support/GbkText.h"
@@ -19,3 +22,16 @@ protected:
 private:
     std::string m_root;
 };
+
+// The values of a list of integers, for comparison.
+inline std::vector<int> IntsOf(const xnList* list) {
+    std::vector<int> v;
+    for (int i = 0; i < list->nCount; ++i) v.push_back(xnListGetInt(list, i));
+    return v;
+}
+
+// The record at index i of a list, as type R.
+template <class R>
+R* ItemOf(const xnList* list, int i) {
+    return static_cast<R*>(list->pItems[i]);
+}

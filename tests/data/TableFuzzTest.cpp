@@ -154,7 +154,7 @@ TEST(TableFuzzTest, HugeCountsStopAtTheLimit) {
         {"itemcount", rec, [] { ShopConfig t; t.LoadFile("t.txt");
             return t.GetCfg(2) ? t.GetCfg(1)->pListGoods->nCount : -1; }},
         {"itemcnt", rec, [] { VipAwardConfig t; t.LoadFile("t.txt");
-            return t.GetObjByVipLv(2) ? int(t.GetObjByVipLv(1)->items.size()) : -1; }},
+            return t.GetObjByVipLv(2) ? t.GetObjByVipLv(1)->items->nCount : -1; }},
         {"destcnt", rec, [] { QuestCfg t; t.LoadFile("t.txt");
             return t.GetQuestByID(2) ? t.GetQuestByID(1)->pListTarget->nCount : -1; }},
         {"dlgsrccnt", rec, [] { QuestCfg t; t.LoadFile("t.txt");

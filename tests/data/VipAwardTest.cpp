@@ -33,10 +33,10 @@ TEST_F(VipAwardTest, VipLevelsByPosition) {
     VipAwardObj* g1 = gifts.GetObjByVipLv(1);
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(g1->gold, 1000);
-    ASSERT_EQ(g1->items.size(), 2u);
-    EXPECT_EQ(g1->items[0] / 100, 30001);
-    EXPECT_EQ(g1->items[0] % 100, 5);
-    EXPECT_TRUE(gifts.GetObjByVipLv(2)->items.empty());
+    ASSERT_EQ(g1->items->nCount, 2);
+    EXPECT_EQ(xnListGetInt(g1->items, 0) / 100, 30001);
+    EXPECT_EQ(xnListGetInt(g1->items, 0) % 100, 5);
+    EXPECT_EQ(gifts.GetObjByVipLv(2)->items->nCount, 0);
     EXPECT_EQ(gifts.GetObjByVipLv(3), nullptr);
 }
 
