@@ -11,6 +11,9 @@ EnemyBaseCfg theEnemyBaseCfg;
 DropGroupConfig2 theDropGroupConfig2;
 EnemyKillConfig theEnemyKillConfig;
 
+EnemyBase::EnemyBase() : skills(xnList::Create()) {}
+EnemyBase::~EnemyBase() { skills->Free(); }
+
 EnemyBaseCfg::~EnemyBaseCfg()
 {
     for (auto& it : mapEnemy)
@@ -49,7 +52,7 @@ void EnemyBaseCfg::LoadFile(const char* path)
         e->pPathObj = points ? points->GetPathObj(e->nID) : nullptr;
         int n = CfgCount(ini, "skillcnt", "0");
         for (int k = 1; k <= n; k++)
-            e->skills.push_back(ini.IntN("skill%d", k, "0"));
+            xnListAddInt(e->skills, ini.IntN("skill%d", k, "0"));
         EnemyBase*& slot = mapEnemy[(unsigned short)e->nID];
         delete slot; // a later section with the same key replaces the earlier one
         slot = e;
@@ -62,13 +65,17 @@ EnemyBase* EnemyBaseCfg::GetEnemyBase(int id)
     return it == mapEnemy.end() ? nullptr : it->second;
 }
 
+_DropGroup::_DropGroup() : nID(0), entries(xnList::Create()) {}
+_DropGroup::~_DropGroup() { FreeRecordList<Entry>(entries); }
+
 int _DropGroup::PickItem(int draw) const
 {
     long long r = draw;
-    for (const Entry& e : entries) {
-        if (r < e.nWeight)
-            return e.nItem;
-        r -= e.nWeight;
+    for (int i = 0; i < entries->nCount; i++) {
+        const Entry* e = (const Entry*)entries->pItems[i];
+        if (r < e->nWeight)
+            return e->nItem;
+        r -= e->nWeight;
     }
     return 0;
 }
@@ -96,7 +103,7 @@ void DropGroupConfig2::LoadFile(const char* path)
         g->nID = ini.SectionId();
         int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
-            g->entries.push_back({ini.IntN("item%d", k, "0"), ini.IntN("per%d", k, "0")});
+            g->entries->Add(new _DropGroup::Entry{ini.IntN("item%d", k, "0"), ini.IntN("per%d", k, "0")});
         pList->Add(g);
     }
 }
@@ -106,18 +113,22 @@ _DropGroup* DropGroupConfig2::GetDropGroup(unsigned long id)
     return CfgFindByID<_DropGroup>(pList, (int)id);
 }
 
+_EnemyAward::_EnemyAward() : nID(0), byLv(0), nExp(0), wGoldPer(0), nGold(0), items(xnList::Create()) {}
+_EnemyAward::~_EnemyAward() { FreeRecordList<Entry>(items); }
+
 void _EnemyAward::RandGetItem(xnList* out)
 {
     if (!out)
         return;
     DropGroupConfig2* groups = DropGroupConfig2::GetInstance();
-    for (const Entry& e : items) {
-        if (rand() % 10000 >= e.nChance)
+    for (int i = 0; i < items->nCount; i++) {
+        const Entry* e = (const Entry*)items->pItems[i];
+        if (rand() % 10000 >= e->nChance)
             continue;
-        if (e.nItem > 9999) {
-            out->Add((void*)(intptr_t)e.nItem);
-        } else if (_DropGroup* g = groups ? groups->GetDropGroup(e.nItem) : nullptr) {
-            out->Add((void*)(intptr_t)g->RandGetItem());
+        if (e->nItem > 9999) {
+            xnListAddInt(out, e->nItem);
+        } else if (_DropGroup* g = groups ? groups->GetDropGroup(e->nItem) : nullptr) {
+            xnListAddInt(out, g->RandGetItem());
         }
     }
 }
@@ -163,7 +174,7 @@ void EnemyKillConfig::LoadFile(const char* path)
         a->nGold = ini.Int("gold", "100");
         int n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++)
-            a->items.push_back({ini.IntN("item%d", k, "0"), ini.IntN("itemper%d", k, "0")});
+            a->items->Add(new _EnemyAward::Entry{ini.IntN("item%d", k, "0"), ini.IntN("itemper%d", k, "0")});
         pList->Add(a);
     }
 }

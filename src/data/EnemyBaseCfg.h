@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <string>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -12,22 +11,27 @@ class PathObj;
 enum { ENEMY_ATKTYPE_GATHER = 3 };
 
 struct EnemyBase {
-    int nID;
-    unsigned short wSkin;
-    unsigned short wSkinEx;  // weapon layer; 0 none
-    unsigned char byLv;
+    int nID = 0;
+    unsigned short wSkin = 0;
+    unsigned short wSkinEx = 0;  // weapon layer; 0 none
+    unsigned char byLv = 0;
     std::string strName;
-    unsigned char byType;    // nonzero: wanders within its square when idle
-    unsigned char byGroup;
-    unsigned char byAtkType; // ENEMY_ATKTYPE_GATHER or an attackable monster
-    unsigned char byNoticeGS;
-    int nHp;                 // 0: the server's maximum
-    int nAtkW, nAtkN, nDefW, nDefN, nAim, nDodge, nCrit;
-    int nSpeed;
-    unsigned short wAtkRange;
-    unsigned short wFindRange;
-    std::vector<int> skills;
-    PathObj* pPathObj;       // the monster's point, not owned; null when it has none
+    unsigned char byType = 0;    // nonzero: wanders within its square when idle
+    unsigned char byGroup = 0;
+    unsigned char byAtkType = 0; // ENEMY_ATKTYPE_GATHER or an attackable monster
+    unsigned char byNoticeGS = 0;
+    int nHp = 0;                 // 0: the server's maximum
+    int nAtkW = 0, nAtkN = 0, nDefW = 0, nDefN = 0, nAim = 0, nDodge = 0, nCrit = 0;
+    int nSpeed = 0;
+    unsigned short wAtkRange = 0;
+    unsigned short wFindRange = 0;
+    xnList* skills;          // skill ids (integers)
+    PathObj* pPathObj = nullptr; // the monster's point, not owned; null when it has none
+
+    EnemyBase();
+    ~EnemyBase();
+    EnemyBase(const EnemyBase&) = delete;
+    EnemyBase& operator=(const EnemyBase&) = delete;
 };
 
 class EnemyBaseCfg : public CSingleton<EnemyBaseCfg> {
@@ -48,7 +52,12 @@ struct _DropGroup {
         int nWeight; // parts per 10000
     };
     int nID;
-    std::vector<Entry> entries;
+    xnList* entries; // owned Entry
+
+    _DropGroup();
+    ~_DropGroup();
+    _DropGroup(const _DropGroup&) = delete;
+    _DropGroup& operator=(const _DropGroup&) = delete;
 
     int RandGetItem();
     // The pick for a draw r in 0..9999: 0 when r lies beyond the weights.
@@ -76,7 +85,12 @@ struct _EnemyAward {
     int nExp;
     unsigned short wGoldPer;
     int nGold;
-    std::vector<Entry> items;
+    xnList* items; // owned Entry
+
+    _EnemyAward();
+    ~_EnemyAward();
+    _EnemyAward(const _EnemyAward&) = delete;
+    _EnemyAward& operator=(const _EnemyAward&) = delete;
 
     void RandGetItem(xnList* out);
     int RandGetGold();

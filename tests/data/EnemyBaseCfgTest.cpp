@@ -25,6 +25,7 @@ TEST_F(EnemyBaseCfgTest, MonstersByKindWithTheirPoints)
     EXPECT_EQ(king->wSkin, 2002);
     EXPECT_EQ(enemies.GetEnemyBase(70001), king);
     EXPECT_EQ(king->pPathObj, nullptr); // 70001 has no point
+    EXPECT_EQ(IntsOf(king->skills), std::vector<int>{305});
 
     EnemyBase* plain = enemies.GetEnemyBase(9);
     ASSERT_NE(plain, nullptr);
@@ -33,7 +34,7 @@ TEST_F(EnemyBaseCfgTest, MonstersByKindWithTheirPoints)
     EXPECT_EQ(plain->strName, "Enemy");
     EXPECT_EQ(plain->nHp, 1000);
     EXPECT_EQ(plain->byAtkType, 1);
-    EXPECT_TRUE(plain->skills.empty());
+    EXPECT_EQ(plain->skills->nCount, 0);
 
     EnemyBase* ore = enemies.GetEnemyBase(78);
     ASSERT_NE(ore, nullptr);
@@ -50,7 +51,8 @@ TEST_F(EnemyBaseCfgTest, MonstersByKindWithTheirPoints)
 TEST(EnemyAwardTest, DropGroupPicksByWeight)
 {
     _DropGroup g;
-    g.entries = {{101, 2500}, {102, 2500}};
+    g.entries->Add(new _DropGroup::Entry{101, 2500});
+    g.entries->Add(new _DropGroup::Entry{102, 2500});
     const struct {
         int r, item;
     } cases[] = {{0, 101}, {2499, 101}, {2500, 102}, {4999, 102}, {5000, 0}, {9999, 0}};
@@ -87,7 +89,8 @@ TEST(EnemyAwardTest, GoldAndItemRolls)
 
     // Sure items above 9999 always come; a group id that names no group adds nothing.
     DropGroupConfig2 groups;
-    a.items = {{20001, 10000}, {55, 10000}, {20002, 0}};
+    for (auto e : {_EnemyAward::Entry{20001, 10000}, {55, 10000}, {20002, 0}})
+        a.items->Add(new _EnemyAward::Entry(e));
     xnList* out = xnList::Create();
     a.RandGetItem(out);
     ASSERT_EQ(out->nCount, 1);
