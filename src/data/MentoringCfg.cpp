@@ -6,6 +6,12 @@
 MentoringCfg theMentoringCfg;
 MarrySkillCfg theMarrySkillCfg;
 
+MentoringBase::MentoringBase() : exItems(xnList::Create()) {}
+MentoringBase::~MentoringBase() { FreeRecordList<MentoringItem>(exItems); }
+
+MarrySkillBase::MarrySkillBase() : levels(xnList::Create()) {}
+MarrySkillBase::~MarrySkillBase() { FreeRecordList<MarrySkillLv>(levels); }
+
 MentoringCfg::MentoringCfg()
     : pList(xnList::Create()), nExpAddID(0), nDaylyExpCoe(0), nDaylyGoldCoe(0), nDaylyPower(0),
       nDaylyHonour(0), nGraduateExp(0), nGraduateGold(0), nGraduateHonour(0)
@@ -45,7 +51,7 @@ void MentoringCfg::LoadFile(const char* path)
         std::vector<int> nums = ini.IntList("exitemnum", "", "|");
         std::vector<int> pers = ini.IntList("exitemper", "", "|");
         for (size_t k = 0; k < ids.size() && k < nums.size() && k < pers.size(); k++)
-            m->exItems.push_back({ids[k], nums[k], pers[k]});
+            m->exItems->Add(new MentoringItem{ids[k], nums[k], pers[k]});
         pList->Add(m);
     }
 }
@@ -101,7 +107,7 @@ void MarrySkillCfg::LoadFile(const char* path)
             std::vector<int> costs = CfgIntList(cost, '|');
             std::vector<int> vals = ini.IntList("value", "", "|");
             for (size_t k = 0; k < costs.size(); k++)
-                s->levels.push_back({costs[k], k < vals.size() ? vals[k] : 0});
+                s->levels->Add(new MarrySkillLv{costs[k], k < vals.size() ? vals[k] : 0});
         }
         pSkillList->Add(s);
     }

@@ -1,7 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -16,11 +14,16 @@ struct MentoringItem {
 };
 
 struct MentoringBase {
-    unsigned char byLevel;
-    char szName[MENTOR_NAME_LEN + 1];
-    int nThreshold; // running total of needval up to this level
-    int nPupleCnt;
-    std::vector<MentoringItem> exItems;
+    unsigned char byLevel = 0;
+    char szName[MENTOR_NAME_LEN + 1] = {};
+    int nThreshold = 0; // running total of needval up to this level
+    int nPupleCnt = 0;
+    xnList* exItems;    // owned MentoringItem
+
+    MentoringBase();
+    ~MentoringBase();
+    MentoringBase(const MentoringBase&) = delete;
+    MentoringBase& operator=(const MentoringBase&) = delete;
 };
 
 class MentoringCfg : public CSingleton<MentoringCfg> {
@@ -54,11 +57,22 @@ struct MarryGiftInfo {
 // Effect kinds of couple skills, indexes into their description texts.
 enum { MARRY_SKILL_TYPES = 5 };
 
+// One level of a couple skill.
+struct MarrySkillLv {
+    int nCost;  // couple points that learning it takes
+    int nValue; // effect amount shown with the type text
+};
+
 struct MarrySkillBase {
     std::string strName;
     std::string strIcon;
-    int nType;
-    std::vector<std::pair<int, int>> levels; // (cost, value) per skill level
+    int nType = 0;
+    xnList* levels; // owned MarrySkillLv, level by level
+
+    MarrySkillBase();
+    ~MarrySkillBase();
+    MarrySkillBase(const MarrySkillBase&) = delete;
+    MarrySkillBase& operator=(const MarrySkillBase&) = delete;
 };
 
 class MarrySkillCfg : public CSingleton<MarrySkillCfg> {

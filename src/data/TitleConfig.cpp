@@ -92,6 +92,18 @@ int TitleConfig::GetMaxHonour()
     return int(sum);
 }
 
+StarLvObject::StarLvObject()
+{
+    for (xnList*& g : gains)
+        g = xnList::Create();
+}
+
+StarLvObject::~StarLvObject()
+{
+    for (xnList*& g : gains)
+        FreeRecordList<StarGain>(g);
+}
+
 StarSysCfg::StarSysCfg() : pList(xnList::Create()) {}
 
 StarSysCfg::~StarSysCfg()
@@ -118,7 +130,7 @@ void StarSysCfg::LoadFile(const char* path)
             for (int k = 1; k <= n; k++) {
                 int type = ini.Int(CfgKey("paramtype%d%d", j, k).c_str(), "0");
                 int val = ini.Int(CfgKey("paramval%d%d", j, k).c_str(), "0");
-                s->gains[j - 1].push_back({type, val});
+                s->gains[j - 1]->Add(new StarGain{type, val});
                 if (type >= 0 && type < STAR_ATTR_CNT)
                     rows[j - 1][type] = val;
             }

@@ -1,7 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -37,14 +35,25 @@ public:
 
 enum { STAR_JOB_CNT = 4, STAR_ATTR_CNT = 13 };
 
+// An attribute value that a star sets for a job.
+struct StarGain {
+    int nType;
+    int nValue;
+};
+
 struct StarLvObject {
-    unsigned char byLevel;
-    int nCostGold;  // 0: the star needs nothing
-    int nCostExp;
+    unsigned char byLevel = 0;
+    int nCostGold = 0;  // 0: the star needs nothing
+    int nCostExp = 0;
     std::string strIco1; // nonempty: a large star with a reward picture
     std::string strIco2;
-    std::vector<std::pair<int, int>> gains[STAR_JOB_CNT]; // (type, value) set at this star, per job
-    int nAttr[STAR_JOB_CNT][STAR_ATTR_CNT];               // values in effect at this star, per job
+    xnList* gains[STAR_JOB_CNT];                 // owned StarGain set at this star, per job 1 to 4
+    int nAttr[STAR_JOB_CNT][STAR_ATTR_CNT] = {}; // values in effect at this star, per job
+
+    StarLvObject();
+    ~StarLvObject();
+    StarLvObject(const StarLvObject&) = delete;
+    StarLvObject& operator=(const StarLvObject&) = delete;
 };
 
 class StarSysCfg : public CSingleton<StarSysCfg> {

@@ -32,10 +32,10 @@ TEST_F(MentoringCfgTest, TeacherLevelsByRunningThreshold)
     MentoringBase* first = mentor.GetNextBase(0);
     EXPECT_EQ(first->nThreshold, 100);
     EXPECT_STREQ(first->szName, GbkText("见习导师").c_str());
-    ASSERT_EQ(first->exItems.size(), 2u);
-    EXPECT_EQ(first->exItems[1].nItemID, 5002);
-    EXPECT_EQ(first->exItems[1].nNum, 2);
-    EXPECT_EQ(first->exItems[1].nPer, 200);
+    ASSERT_EQ(first->exItems->nCount, 2);
+    EXPECT_EQ(ItemOf<MentoringItem>(first->exItems, 1)->nItemID, 5002);
+    EXPECT_EQ(ItemOf<MentoringItem>(first->exItems, 1)->nNum, 2);
+    EXPECT_EQ(ItemOf<MentoringItem>(first->exItems, 1)->nPer, 200);
 
     // A long name keeps at most 20 bytes, cut before a character would split.
     std::string full = GbkText("A德高望重的传道授业解惑大宗师");
@@ -55,13 +55,16 @@ TEST_F(MentoringCfgTest, CoupleGiftsAndSkills)
     MarrySkillBase* s = marry.GetSkill(0);
     EXPECT_EQ(s->strName, GbkText("心心相印"));
     EXPECT_EQ(s->strIcon, "marry_1.png");
-    EXPECT_EQ(s->levels, (std::vector<std::pair<int, int>>{{10, 5}, {20, 9}, {30, 0}}));
+    std::vector<std::pair<int, int>> levels;
+    for (int k = 0; k < s->levels->nCount; k++)
+        levels.push_back({ItemOf<MarrySkillLv>(s->levels, k)->nCost, ItemOf<MarrySkillLv>(s->levels, k)->nValue});
+    EXPECT_EQ(levels, (std::vector<std::pair<int, int>>{{10, 5}, {20, 9}, {30, 0}}));
     EXPECT_STREQ(MarrySkillTypeText(s->nType), GbkText("增加物理攻击").c_str());
     EXPECT_STREQ(MarrySkillTypeText(5), "");
 
     MarrySkillBase* bare = marry.GetSkill(1); // no cost list: no levels
     EXPECT_EQ(bare->strName, GbkText("梦中情人"));
-    EXPECT_TRUE(bare->levels.empty());
+    EXPECT_EQ(bare->levels->nCount, 0);
     EXPECT_EQ(marry.GetSkill(2), nullptr);
 }
 

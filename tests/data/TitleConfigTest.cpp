@@ -68,8 +68,8 @@ TEST_F(TitleConfigTest, StarRowsCarryEarlierValues)
     EXPECT_EQ(s12->nAttr[0][4], 20);
     EXPECT_EQ(s12->nAttr[0][6], 15);
     EXPECT_EQ(s12->nAttr[1][1], 300);
-    ASSERT_EQ(s12->gains[0].size(), 2u); // type 13 is kept in the list but sets no row
-    EXPECT_EQ(s12->gains[0][1].first, 13);
+    ASSERT_EQ(s12->gains[0]->nCount, 2); // type 13 is kept in the list but sets no row
+    EXPECT_EQ(ItemOf<StarGain>(s12->gains[0], 1)->nType, 13);
     for (int j = 0; j < STAR_JOB_CNT; j++)
         for (int t = 0; t < STAR_ATTR_CNT; t++)
             EXPECT_EQ(s13->nAttr[j][t], s12->nAttr[j][t]);
