@@ -190,9 +190,9 @@ void GameScene::onExit() {
 void GameScene::CountFrame(uint32_t dwBefore, uint32_t dwAfter) {
     if (!g_pMapCenter) return;
     if (uint32_t(dwAfter - dwBefore) > kSlowFrameMs)
-        ++g_pMapCenter->dwSlowFrameCnt;
-    else if (g_pMapCenter->dwSlowFrameCnt <= MapControl::kCrowdSlowFrames)
-        g_pMapCenter->dwSlowFrameCnt = 0;
+        ++g_pMapCenter->slowFrames;
+    else if (g_pMapCenter->slowFrames <= MapControl::kCrowdSlowFrames)
+        g_pMapCenter->slowFrames = 0;
 }
 
 void GameScene::update(float) {
@@ -211,7 +211,7 @@ void GameScene::update(float) {
 
 void GameScene::_UpdateOverlay(uint32_t now) {
     if (!pLoadSpr || !g_pMapCenter) return;
-    const uint32_t age = now - g_pMapCenter->dwMapChangeTick;
+    const uint32_t age = now - g_pMapCenter->enterTick;
     const int W = nowScreenWidth, pix = pixOrOne();
     if (age <= 1499) {
         if (!bOverlayActive) {
@@ -242,7 +242,7 @@ void GameScene::_UpdateOverlay(uint32_t now) {
                             static_cast<engine::Node*>(pBar), static_cast<engine::Node*>(pTip),
                             static_cast<engine::Node*>(pLoadEff)})
         showNode(n, false);
-    if (fading && (g_pMapCenter->nMapIndex == 27 || g_pMapCenter->nMapIndex == 50) && pMainMenu)
+    if (fading && (g_pMapCenter->mapIndex == 27 || g_pMapCenter->mapIndex == 50) && pMainMenu)
         pMainMenu->PlayEffect(219);
 }
 

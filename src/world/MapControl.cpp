@@ -1,53 +1,278 @@
 #include "world/MapControl.h"
 
+#include <cstring>
+
 #include "core/CSoundCenter.h"
+#include "core/DisplayGlobals.h"
+#include "core/Geometry.h"
+#include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
+#include "data/CfgRead.h"
 #include "data/MapViewConfig.h"
-#include "world/EffectCenter.h"
+#include "data/TransPointCfg.h"
 #include "net/ReconnectModel.h"
+#include "state/UserData.h"
+#include "world/EffectCenter.h"
+#include "world/MapAIObj.h"
+#include "world/MapLayer.h"
+#include "world/MapObjManager.h"
 
 MapControl* g_pMapCenter = nullptr;
 
 MapControl::MapControl()
-    : dwMapChangeTick(xnGetTickCount()),
-      nMapIndex(0),
-      dwSlowFrameCnt(0),
-      bCrowdRule(false),
-      dwCrowdTick(0),
-      nInstanceID(0),
-      nWeatherSound(0) {
+    : weatherKind(0),
+      weatherParticle(0),
+      weatherSound(0),
+      mapId(0),
+      mapIndex(0),
+      viewLeft(2000),
+      viewBottom(1500),
+      slowStamp(0),
+      slowFrames(0),
+      tileData(nullptr),
+      blockBarrier(nullptr),
+      alphaBarrier(nullptr),
+      pathFinder(nullptr),
+      actCtrl(nullptr),
+      viewTiles(xnList::Create()),
+      viewObjects(xnList::Create()),
+      effectsInView(xnList::Create()),
+      effectsGone(xnList::Create()),
+      gates(nullptr),
+      mapEffects(nullptr),
+      linkEffects(xnList::Create()),
+      monsters(new MapAIObjManager()),
+      pets(nullptr),
+      npcs(nullptr),
+      players(nullptr),
+      myObj(nullptr),
+      myId(0),
+      myKind(0),
+      shakeRequest(0),
+      selected(nullptr),
+      enterTick(xnGetTickCount()) {
+    npcs = new MapAIObjManager();
+    pets = new MapAIObjManager();
+    players = new MapPlayerManager();
     MapViewConfig::GetInstance()->LoadFile("Map/mapconfig.ini");
     CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
     EffectCenter::GetInstance()->InitFile("cfg/effectcfg.ini");
 }
 
 MapControl::~MapControl() {
+    myObj = nullptr;
+    // Objects going away still reach the map control (link effects, targets): keep it whole
+    // until every manager is gone.
+    for (MapObjManager** m : {reinterpret_cast<MapObjManager**>(&monsters), reinterpret_cast<MapObjManager**>(&npcs),
+                              reinterpret_cast<MapObjManager**>(&pets), reinterpret_cast<MapObjManager**>(&players)}) {
+        MapObjManager* doomed = *m;
+        *m = nullptr;
+        delete doomed;
+    }
+    _clearLinkEffects();
+    linkEffects->Free();
+    viewTiles->Free();
+    viewObjects->Free();
+    effectsInView->Free();
+    effectsGone->Free();
     if (g_pMapCenter == this) g_pMapCenter = nullptr;
 }
 
-void MapControl::EnterMap(int nInstance, int nIndex) {
-    dwSlowFrameCnt = 0;
+MapControl* MapControl::GetDefault() { return g_pMapCenter; }
+
+int MapControl::ScreenW() { return g_nDFScreenWidth * g_nDFScreenPix; }
+int MapControl::ScreenH() { return g_nDFScreenHeight * g_nDFScreenPix; }
+
+void MapControl::_clearLinkEffects() {
+    for (int i = 0; i < linkEffects->nCount; i++) delete static_cast<MapLinkEff*>(linkEffects->pItems[i]);
+    linkEffects->Clear();
+}
+
+int MapControl::EnterMap(int nMapId, int nMapIndex) {
+    tileData = MapViewConfig::GetInstance() ? MapViewConfig::GetInstance()->GetMapTileData(nMapIndex) : nullptr;
+    if (!tileData) return 0;
+
+    slowFrames = 0;
+    slowStamp = 0;
+
     // A map entered again by a reconnection shows no loading overlay.
     if (!theReconnectModel.GetModelWorked())
-        dwMapChangeTick = xnGetTickCount();
+        enterTick = xnGetTickCount();
     else
         theReconnectModel.SetModelWorked(false);
-    nInstanceID = nInstance;
-    nMapIndex = nIndex;
-    if (g_pSoundCenter && nWeatherSound) g_pSoundCenter->StopEffect(nWeatherSound);
-    nWeatherSound = 0;
-    MapTileData* data = MapViewConfig::GetInstance()->GetMapTileData(nIndex);
-    if (g_pSoundCenter) g_pSoundCenter->PlayerBackMp3(data && !data->strMusic.empty() ? data->strMusic.c_str() : nullptr, true);
+
+    if (pChar) pChar->noReconnect = 0;
+    mapId = nMapId;
+    mapIndex = nMapIndex;
+
+    if (g_pSoundCenter)
+        g_pSoundCenter->PlayerBackMp3(tileData->strMusic.empty() ? nullptr : tileData->strMusic.c_str(), true);
+    MapEffectCfg* effCfg = MapEffectCfg::GetInstance();
+    if (effCfg) effCfg->LoadFile(tileData->wResMap);
+    if (pMapLayer) pMapLayer->InitMap();
+    effectsInView->Clear();
+    effectsGone->Clear();
+
+    mapEffects = effCfg ? effCfg->pList : nullptr;
+
+    weatherKind = 0;
+    if (weatherSound && g_pSoundCenter) g_pSoundCenter->StopEffect(unsigned(weatherSound));
+    weatherSound = 0;
+
+    // Gates show their effect like any map effect.
+    gates = TransPointCfg::GetInstance() ? TransPointCfg::GetInstance()->GetMapTP(tileData->wMapID) : nullptr;
+    if (gates && effCfg) {
+        for (int i = 0; i < gates->nCount; i++) {
+            const _TransPoint* g = static_cast<const _TransPoint*>(gates->pItems[i]);
+            effCfg->AddEffect(g->nX, g->nY, g->sEffID, 0);
+        }
+    }
+
+    _clearLinkEffects();
+    monsters->ClearMapObj();
+    players->ClearMapObj();
+    pets->ClearMapObj();
+    npcs->ClearMapObj();
+    _placeNpcs();
+    return 1;
+}
+
+void MapControl::_placeNpcs() {
+    NpcPathLeadCfg* cfg = NpcPathLeadCfg::GetInstance();
+    if (!cfg) return;
+    xnList* list = xnList::Create();
+    cfg->GetNpcListByMIndex(mapIndex, list);
+    for (int i = 0; i < list->nCount; i++) {
+        PathObj* p = static_cast<PathObj*>(list->pItems[i]);
+        MapAIObj* o = static_cast<MapAIObj*>(npcs->AddMapObj(p->nID, MAPOBJ_NPC));
+        o->x = p->nX;
+        o->y = p->nY;
+        o->speed = 0;
+        o->skins[MSKIN_BODY] = uint16_t(p->nSkin);
+        o->guidePoint = p;
+        o->camp = 0;
+        o->direction = 4;
+        o->hp = o->maxHp = 99999;
+        o->level = uint8_t(p->nLevel);
+        CfgCopyName(o->name, sizeof o->name, p->szName);
+        if (p->nEffect) o->AddEff(p->nEffect, 0, 0, 0, true);
+    }
+    list->Free();
 }
 
 void MapControl::Update() {
     const uint32_t now = xnGetTickCount();
-    if (!bCrowdRule && dwSlowFrameCnt > kCrowdSlowFrames) {
-        bCrowdRule = true;
-        dwCrowdTick = now;
-    } else if (bCrowdRule && uint32_t(now - dwCrowdTick) >= kCrowdResetMs) {
-        bCrowdRule = false;
-        dwSlowFrameCnt = 0;
+    if (slowStamp && now - slowStamp > kCrowdResetMs) {
+        slowStamp = 0;
+        slowFrames = 0;
+    }
+    if (slowFrames > kCrowdSlowFrames && !slowStamp) slowStamp = now;
+
+    if (!myObj && myId) myObj = GetMapObj(myKind, myId);
+    if (!myObj) return;
+
+    monsters->Update();
+    npcs->Update();
+    pets->Update();
+    players->Update();
+    if (!myObj || !tileData) return;
+    _updateView();
+}
+
+void MapControl::_updateView() {
+    const int W = ScreenW(), H = ScreenH();
+    viewLeft = myObj->x - W / 2;
+    viewBottom = myObj->y + H / 2;
+    if (viewLeft < 0) viewLeft = 0;
+    if (viewBottom < H) viewBottom = H;
+    if (viewLeft > tileData->nMapW - W) viewLeft = tileData->nMapW - W;
+    if (viewBottom > tileData->nMapH) viewBottom = tileData->nMapH;
+
+    const int L = viewLeft, B = viewBottom;
+    tileData->GetInViewTile(L - W / 4, B - 5 * H / 4, L + 5 * W / 4, B + H / 4, viewTiles);
+
+    xnList* fresh = xnList::Create();
+    if (mapEffects) {
+        for (int i = 0; i < mapEffects->nCount; i++) {
+            MapEffectObj* e = static_cast<MapEffectObj*>(mapEffects->pItems[i]);
+            if (e->nX >= L - W / 4 && e->nX <= L + 5 * W / 4 && e->nY >= B - 5 * H / 4 && e->nY <= B + H / 3)
+                fresh->Add(e);
+        }
+    }
+    effectsInView->CheckMyOnly(fresh, effectsGone);
+    effectsInView->Free();
+    effectsInView = fresh;
+}
+
+int MapControl::GetMapWidth() const { return tileData ? tileData->nMapW : 0; }
+int MapControl::GetMapHeight() const { return tileData ? tileData->nMapH : 0; }
+
+void MapControl::LinkMapObj(MapAIObj*) {}
+
+void MapControl::DeLinkMapObj(MapObj*) {}
+
+MapAIObj* MapControl::GetMapObj(uint8_t kind, uint32_t id) {
+    MapObjManager* m = nullptr;
+    switch (kind) {
+    case MAPOBJ_PLAYER:
+    case MAPOBJ_PLAYER_ALT: m = players; break;
+    case MAPOBJ_PET: m = pets; break;
+    case MAPOBJ_MONSTER: m = monsters; break;
+    case MAPOBJ_NPC: m = npcs; break;
+    default: return nullptr;
+    }
+    return m ? static_cast<MapAIObj*>(m->GetMapObj(id)) : nullptr;
+}
+
+int MapControl::RemoveMapObj(uint8_t kind, uint32_t id) {
+    switch (kind) {
+    case MAPOBJ_PLAYER:
+    case MAPOBJ_PLAYER_ALT: return players->DelMapObj(id);
+    case MAPOBJ_PET: return pets->DelMapObj(id);
+    case MAPOBJ_MONSTER: return monsters->DelMapObj(id);
+    default: return 0;
+    }
+}
+
+void MapControl::AddMapEff(int effId, intptr_t a, intptr_t b, uint32_t) {
+    if (!a || !b) return;
+    linkEffects->Add(new MapLinkEff{effId, a, b});
+}
+
+void MapControl::AddCharNAtkEff(MapAIObj* attacker, MapAIObj* target) {
+    if (!attacker || !target || attacker->kind != MAPOBJ_PLAYER) return;
+    const MapPlayer* p = dynamic_cast<const MapPlayer*>(attacker);
+    if (!p) return;
+    int eff = 0;
+    switch (p->job) {
+    case 2: eff = 272; break;
+    case 3: eff = 273; break;
+    case 4: eff = 274; break;
+    default: return;
+    }
+    target->AddEff(eff, attacker->x - target->x, attacker->y - target->y, 0, true);
+}
+
+bool MapControl::CheckDispHitNum(MapAIObj* attacker, MapAIObj* target) {
+    if (!myObj) return false;
+    if (attacker == myObj || target == myObj) return true;
+    return (attacker && attacker->ownerId == myObj->id) || (target && target->ownerId == myObj->id);
+}
+
+void MapControl::AskBornEff(MapAIObj* obj) {
+    if (!obj || xnGetTickCount() - enterTick < kBornEffDelayMs) return;
+    if (viewLeft < obj->x && obj->x < viewLeft + ScreenW() && viewBottom - ScreenH() < obj->y && obj->y < viewBottom)
+        obj->AddEff(25, 0, 0, 0, true);
+}
+
+void MapControl::_forgetTarget(MapAIObj* obj) {
+    for (MapObjManager* m : {static_cast<MapObjManager*>(monsters), static_cast<MapObjManager*>(npcs),
+                             static_cast<MapObjManager*>(pets), static_cast<MapObjManager*>(players)}) {
+        if (!m) continue;
+        for (int i = 0; i < m->objList->nCount; i++) {
+            MapAIObj* o = static_cast<MapAIObj*>(m->objList->pItems[i]);
+            if (o->attackTarget == obj) o->attackTarget = nullptr;
+        }
     }
 }

@@ -1,28 +1,104 @@
 #pragma once
 #include <cstdint>
 
-// The map control: the map the player is on, when it last changed, the frame-rate watch of
-// the crowd rule, the map music. One instance, g_pMapCenter.
-class MapControl {
+#include "net/PacketListener.h"
+
+struct xnList;
+class MapTileData;
+class MapBarrier;
+class MapFindPath;
+class MObjActCtrl;
+class MapSprObj;
+class MapObj;
+class MapAIObj;
+class MapAIObjManager;
+class MapPlayerManager;
+
+// One effect the map view draws for the map control: between two view records when the
+// effect's kind is 7, else at a map point (a, b).
+struct MapLinkEff {
+    int32_t effId;
+    intptr_t a;
+    intptr_t b;
+};
+
+// The map the player is on and everything on it. One instance, g_pMapCenter.
+class MapControl : public PacketListener {
 public:
     static constexpr uint32_t kCrowdSlowFrames = 19;      // above this the crowd rule engages
     static constexpr uint32_t kCrowdResetMs = 120000;
+    static constexpr uint32_t kBornEffDelayMs = 1000;
+    static constexpr int kNearTargetRange = 200;
 
     MapControl();
-    ~MapControl();
+    ~MapControl() override;
     MapControl(const MapControl&) = delete;
     MapControl& operator=(const MapControl&) = delete;
 
-    void EnterMap(int nInstanceID, int nMapIndex);
+    static MapControl* GetDefault();
+
+    // 1 on success, 0 when the map index has no view entry.
+    int EnterMap(int nMapId, int nMapIndex);
     void Update();
 
-    uint32_t dwMapChangeTick;  // tick of the last map change (creation before any)
-    int nMapIndex;             // base map index of the last map entry
-    uint32_t dwSlowFrameCnt;   // frames slower than 100 ms in a row (see GameScene)
-    bool bCrowdRule;           // fewer map objects drawn while the client is slow
-    uint32_t dwCrowdTick;      // when the crowd rule engaged
-    int nInstanceID;
-    unsigned nWeatherSound;    // engine id of the looping weather effect, 0 = none
+    int GetMapWidth() const;
+    int GetMapHeight() const;
+
+    void LinkMapObj(MapAIObj* obj);
+    void DeLinkMapObj(MapObj* obj);
+    // Kind 1 or 5 players, 2 pets, 3 monsters, 4 NPCs; null otherwise or when absent.
+    MapAIObj* GetMapObj(uint8_t kind, uint32_t id);
+    // NPCs and unknown kinds are never removed here.
+    int RemoveMapObj(uint8_t kind, uint32_t id);
+    // Dropped when either operand is 0; the time is not used.
+    void AddMapEff(int effId, intptr_t a, intptr_t b, uint32_t time);
+    void AddCharNAtkEff(MapAIObj* attacker, MapAIObj* target);
+    bool CheckDispHitNum(MapAIObj* attacker, MapAIObj* target);
+    void AskBornEff(MapAIObj* obj);
+
+    int32_t weatherKind;
+    int32_t weatherParticle;
+    int32_t weatherSound;
+    int32_t mapId;
+    int32_t mapIndex;
+    int32_t viewLeft;
+    int32_t viewBottom;
+    uint32_t slowStamp;
+    uint32_t slowFrames;
+    MapTileData* tileData;        // not owned; null before a valid map
+    MapBarrier* blockBarrier;     // owned
+    MapBarrier* alphaBarrier;     // owned
+    MapFindPath* pathFinder;      // owned
+    MObjActCtrl* actCtrl;         // owned
+    xnList* viewTiles;            // MapTileInfo*, not owned
+    xnList* viewObjects;          // MapSprObj*, not owned
+    xnList* effectsInView;        // MapEffectObj*, not owned
+    xnList* effectsGone;          // MapEffectObj*, not owned
+    xnList* gates;                // _TransPoint*, the gate table's list; not owned
+    xnList* mapEffects;           // MapEffectObj*, MapEffectCfg's list; not owned
+    xnList* linkEffects;          // MapLinkEff*, owned until the map view takes them
+    MapAIObjManager* monsters;
+    MapAIObjManager* pets;
+    MapAIObjManager* npcs;
+    MapPlayerManager* players;
+    MapAIObj* myObj;
+    uint32_t myId;
+    uint8_t myKind;
+    uint8_t shakeRequest;
+    MapSprObj* selected;
+    uint32_t enterTick;
+
+    // The screen in map pixels.
+    static int ScreenW();
+    static int ScreenH();
+
+private:
+    void _clearLinkEffects();
+    void _placeNpcs();
+    void _updateView();
+    // Clears every object's attack target that points at the object going away.
+    friend class MapAIObj;
+    void _forgetTarget(MapAIObj* obj);
 };
 
 extern MapControl* g_pMapCenter;

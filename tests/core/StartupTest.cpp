@@ -99,14 +99,14 @@ protected:
     }
     // Frames until the map change is `age` ms old at the next frame's update.
     void frameAtAge(uint32_t age) {
-        g_pMapCenter->dwMapChangeTick = clock.tickMs() + 33 - age;
+        g_pMapCenter->enterTick = clock.tickMs() + 33 - age;
         director()->stepFrame();
     }
     ProbeScene* scene = nullptr;
 };
 
 TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
-    g_pMapCenter->nMapIndex = 27;
+    g_pMapCenter->mapIndex = 27;
     frameAtAge(750);
     EXPECT_TRUE(scene->pLoadSpr->isVisible());
     EXPECT_EQ(scene->pLoadSpr->getOpacity(), 255);
@@ -153,31 +153,31 @@ TEST_F(GameSceneTest, LayerStackAndOverlayByTagAndZOrder) {
 }
 
 TEST_F(GameSceneTest, SlowFramesCountAndOnlyAShortRunIsForgiven) {
-    g_pMapCenter->dwSlowFrameCnt = 0;
+    g_pMapCenter->slowFrames = 0;
     scene->extraMs = 150;
     stepFrames(5);
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 5u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 5u);
     scene->extraMs = 0;
     stepFrames(1);
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 0u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 0u);
     scene->extraMs = 101;
     stepFrames(20);
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 20u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 20u);
     scene->extraMs = 100;  // not slower than 100 ms
     stepFrames(3);
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 20u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 20u);
 }
 
 TEST_F(GameSceneTest, AThrowingFrameLeavesTheCounterAlone) {
-    g_pMapCenter->dwSlowFrameCnt = 3;
+    g_pMapCenter->slowFrames = 3;
     scene->extraMs = 500;
     scene->throwing = true;
     stepFrames(4);
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 3u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 3u);
     scene->throwing = false;
     scene->extraMs = 0;
     stepFrames(1);  // later frames run normally
-    EXPECT_EQ(g_pMapCenter->dwSlowFrameCnt, 0u);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 0u);
 }
 
 TEST(GameSceneNameTest, PictureOneShowsTheLoadingEffect) {

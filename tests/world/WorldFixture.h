@@ -1,0 +1,74 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/MCopyConfig.h"
+#include "data/MapViewConfig.h"
+#include "data/TransPointCfg.h"
+#include "engine/base/FileUtils.h"
+#include "support/TestClock.h"
+#include "ui/DToopTipCenter.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
+#include "world/MapObjManager.h"
+
+// A map control over the small world tree (tests/fixtures/world) with tables of its own,
+// so the process-wide tables stay as other suites left them.
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_FIXTURES "/world");
+        view = std::make_unique<MapViewConfig>();
+        effects = std::make_unique<MapEffectCfg>();
+        npcTable = std::make_unique<NpcPathLeadCfg>();
+        npcTable->LoadFile("cfg/NpcCfg.txt");
+        gateTable = std::make_unique<TransPointCfg>();
+        gateTable->LoadFile("cfg/MapTransCfg.txt");
+        copies = std::make_unique<MCopyConfig>();
+        copies->LoadFile("cfg/mapcopycfg.txt");
+        m_prevTip = pMainToopTip;
+        tips = std::make_unique<DToopTipCenter>();
+        pMainToopTip = tips.get();
+        m_prevMap = g_pMapCenter;
+        map = new MapControl();
+        g_pMapCenter = map;
+    }
+    void TearDown() override {
+        delete map;
+        g_pMapCenter = m_prevMap;
+        tips.reset();
+        pMainToopTip = m_prevTip;
+        copies.reset();
+        gateTable.reset();
+        npcTable.reset();
+        effects.reset();
+        view.reset();
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+    }
+
+    MapAIObj* AddObj(uint8_t kind, uint32_t id) {
+        MapObjManager* m = kind == MAPOBJ_PLAYER ? static_cast<MapObjManager*>(map->players)
+                           : kind == MAPOBJ_PET  ? static_cast<MapObjManager*>(map->pets)
+                           : kind == MAPOBJ_NPC  ? static_cast<MapObjManager*>(map->npcs)
+                                                 : static_cast<MapObjManager*>(map->monsters);
+        return static_cast<MapAIObj*>(m->AddMapObj(id, kind));
+    }
+
+    TestClock clock;
+    std::unique_ptr<MapViewConfig> view;
+    std::unique_ptr<MapEffectCfg> effects;
+    std::unique_ptr<NpcPathLeadCfg> npcTable;
+    std::unique_ptr<TransPointCfg> gateTable;
+    std::unique_ptr<MCopyConfig> copies;
+    std::unique_ptr<DToopTipCenter> tips;
+    MapControl* map = nullptr;
+
+private:
+    std::string m_root;
+    MapControl* m_prevMap = nullptr;
+    DToopTipCenter* m_prevTip = nullptr;
+};
