@@ -39,3 +39,20 @@ PacketWriter AccountPacket::EnterGame(uint32_t roleId) {
     writer.PutU32(4, roleId);
     return writer;
 }
+
+PacketWriter AccountPacket::CreateRole(const char* name, uint8_t sex, uint8_t country, uint8_t job,
+                                       const char* invite) {
+    PacketWriter writer(kGroup, CMD_CREATE_ROLE, kCreateRoleSize);
+    writer.PutText(kCreateName, kCreateNameWidth, name);
+    writer.PutU8(kCreateSex, sex);
+    writer.PutU8(kCreateCountry, country);
+    writer.PutU8(kCreateJob, job);
+    writer.PutText(kCreateInvite, kCreateInviteWidth, invite);
+    return writer;
+}
+
+PacketWriter AccountPacket::DeleteRole(uint32_t roleId) {
+    PacketWriter writer(kGroup, CMD_DELETE_ROLE, kDeleteRoleSize);
+    writer.PutU32(4, roleId);
+    return writer;
+}
