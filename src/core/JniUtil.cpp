@@ -65,6 +65,12 @@ const char* JniUtil::getLoginToken() { return callText("getLoginToken", s_szToke
 const char* JniUtil::getAndSDpath() { return callText("getSDPath", s_szSDPath); }
 const char* JniUtil::getMacAddress() { return callText("getMacAddress", s_szMac); }
 
+std::string JniUtil::getAppKey() {
+    JniStaticMethod m(kHostClass, "getAppKey", "()Ljava/lang/String;");
+    if (!m) return std::string();
+    return m.callString().value_or(std::string());
+}
+
 void JniUtil::initResToSDCard() { callVoid("initResToSDCard"); }
 void JniUtil::goTpCenter() { callVoid("goTpCenter"); }
 void JniUtil::Update() { callVoid("update"); }

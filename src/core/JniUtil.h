@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Calls of the host activity's static methods, one member per method. No state: callers make
 // one on the stack per call. A method the host lacks makes its call a no-op that returns 0,
@@ -23,6 +24,9 @@ public:
     const char* getLoginToken();
     const char* getAndSDpath();
     const char* getMacAddress();
+    // The application key of the host's secure store as 64 hex digits ("" when the host has
+    // none). Returned by value, never kept in a shared buffer: the caller wipes it.
+    std::string getAppKey();
     void initResToSDCard();
     int goLogin();
     // Role name and extra text are GBK; the host gets them as UTF-8.

@@ -8,6 +8,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.security.SecureRandom;
 import java.util.Collections;
 import java.util.concurrent.ExecutorService;
@@ -32,6 +33,7 @@ public final class Duskmere {
 
     private static final Object LOCK = new Object();
     private static final Pattern DEVICE_ID = Pattern.compile("[0-9a-f]{16}");
+    private static final Pattern APP_KEY = Pattern.compile("[0-9a-f]{64}");
     private static final SecureRandom RANDOM = new SecureRandom();
 
     // Guarded by LOCK.
@@ -260,6 +262,46 @@ public final class Duskmere {
     }
 
     public static String getAndIDFA() { return NO_ADVERTISING_ID; }
+
+    // ---- secure store ----
+
+    /**
+     * The application key under which the client seals its stored secrets: 32 random bytes
+     * as 64 hex digits, made once and kept in the host folder in a file that only its user
+     * may read or write. "" when no key can be kept (the client then stores no secret).
+     */
+    public static String getAppKey() {
+        Path file = HostSettings.hostFolder().resolve("appkey");
+        synchronized (LOCK) {
+            try {
+                if (Files.isRegularFile(file)) {
+                    String kept = Files.readString(file, StandardCharsets.US_ASCII).trim();
+                    if (APP_KEY.matcher(kept).matches()) {
+                        Files.setPosixFilePermissions(file, PosixFilePermissions.fromString("rw-------"));
+                        return kept;
+                    }
+                    HostLog.warn("the application key file is damaged; a new key is made and the secrets "
+                            + "sealed under the old one read as empty");
+                }
+                byte[] key = new byte[32];
+                RANDOM.nextBytes(key);
+                StringBuilder hex = new StringBuilder();
+                for (byte b : key) hex.append(String.format("%02x", b & 0xFF));
+                Files.createDirectories(file.getParent());
+                Path part = file.resolveSibling("appkey.part");
+                Files.deleteIfExists(part);
+                // Made private from the start, so the key is never readable by others.
+                Files.createFile(part, PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rw-------")));
+                Files.writeString(part, hex + "\n", StandardCharsets.US_ASCII);
+                Files.move(part, file, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+                java.util.Arrays.fill(key, (byte) 0);
+                return hex.toString();
+            } catch (IOException | UnsupportedOperationException e) {
+                HostLog.warn("cannot keep the application key: " + e);
+                return "";
+            }
+        }
+    }
 
     /** The first network interface's hardware address ("aa:bb:..."), or "". */
     public static String getMacAddress() {

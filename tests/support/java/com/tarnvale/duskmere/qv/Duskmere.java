@@ -94,6 +94,7 @@ public final class Duskmere {
     public static String getLoginToken() { return answerText("getLoginToken"); }
     public static String getSDPath() { return answerText("getSDPath"); }
     public static String getMacAddress() { return answerText("getMacAddress"); }
+    public static String getAppKey() { return answerText("getAppKey"); }
     public static void initResToSDCard() { record("initResToSDCard"); }
     public static void goTpCenter() { record("goTpCenter"); }
     public static void update() { record("update"); }
