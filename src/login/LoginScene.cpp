@@ -23,7 +23,31 @@
 
 LoginScene* LoginScene::create() { return engine::createAutoreleased<LoginScene>(); }
 
+LoginScene::LoginScene()
+    : requestTick(0),
+      lineMenu(nullptr),
+      loginMenu(nullptr),
+      createMenu(nullptr),
+      chooseMenu(nullptr),
+      gatewayLine(nullptr),
+      introPictures{},
+      introLabels{},
+      introTexts{},
+      backSky(nullptr),
+      backTree(nullptr),
+      backCloud(nullptr),
+      backCloud2(nullptr),
+      backEffects{},
+      introStartTick(0),
+      introIndex(0),
+      gatewayTick(0),
+      lastResult(0) {}
+
 LoginScene::~LoginScene() = default;
+
+void LoginScene::ArmRequest() { requestTick = xnGetTickCount(); }
+
+void LoginScene::ReconnectGateway() { _ConnectRandomGateway(); }
 
 bool LoginScene::init() { return engine::Scene::init(); }
 
@@ -52,7 +76,7 @@ void LoginScene::onEnter() {
     if (!g_pMapCenter) g_pMapCenter = new MapControl();
     g_pSoundCenter->PlayerBackMp3("music/entry.mp3", true);
     if (!g_pTPObj) g_pTPObj = new IosThirdPlat();
-    _ConnectGateway();
+    _ConnectRandomGateway();
 }
 
 void LoginScene::onExit() {
@@ -68,12 +92,12 @@ void LoginScene::update(float) {
 
 int LoginScene::PacketProcess(ZPacket*) { return 0; }
 
-void LoginScene::_ConnectGateway() {
-    if (g_packetCenter.byLink) return;
+bool LoginScene::_ConnectRandomGateway() {
+    if (g_packetCenter.byLink) return true;
     xnExtstr* reader = xnExtstr::Import("Servercfg.ini");
     if (!reader) {
         engine::logf(engine::LogLevel::Warn, "login: no server lines");
-        return;
+        return false;
     }
     // The gateways are the lines of area 0.
     for (int i = 0; reader->SetSection(i); ++i) {
@@ -85,4 +109,5 @@ void LoginScene::_ConnectGateway() {
         break;
     }
     reader->Free();
+    return true;
 }
