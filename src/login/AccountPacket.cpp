@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "net/PacketReader.h"
 
 char* g_szLoginAcc = nullptr;
 char* g_szLoginPswd = nullptr;
@@ -134,24 +133,4 @@ PacketWriter AccountPacket::DeleteRole(uint32_t roleId) {
     PacketWriter writer(kGroup, CMD_DELETE_ROLE, kDeleteRoleSize);
     writer.PutU32(4, roleId);
     return writer;
-}
-
-int AccountPacket::ReadRoleList(PacketReader& reader, ACCOUNT_SIMPLEINFOS_Data& out) {
-    std::memset(&out, 0, sizeof out);
-    if (!reader.Has(0, 1)) return -1;
-    const uint8_t count = reader.U8(0);
-    int n = 0;
-    for (int i = 0; i < count % 100; ++i) {
-        const size_t at = kRoleRecords + kRoleRecordSize * size_t(i);
-        if (!reader.Has(at, kRoleRecordSize)) break;  // only whole records
-        ACCOUNT_SIMPLEINFO& role = out.roles[n++];
-        role.id = reader.U32(at);
-        role.level = reader.U8(at + 4);
-        role.job = reader.U8(at + 5);
-        role.country = reader.U8(at + 6);
-        role.sex = reader.U8(at + 7);
-        reader.CopyText(at + 8, kRoleNameWidth, role.name, sizeof role.name);
-    }
-    out.count = uint8_t(count / 100 * 100 + n);
-    return n;
 }

@@ -4,8 +4,6 @@
 
 #include "net/PacketWriter.h"
 
-class PacketReader;
-
 // Login globals: set on the login road, read elsewhere. Texts are zero-terminated GBK owned
 // here (null until set); the password and the back key are never logged.
 extern char* g_szLoginAcc;
@@ -21,25 +19,6 @@ void SetLoginAccount(const char* account, const char* password);
 void SetLoginBackKey(const char* backKey);
 void SetLoginZoneName(const char* zoneName);
 
-#pragma pack(push, 1)
-// One role of the role list, 24 bytes as on the wire.
-struct ACCOUNT_SIMPLEINFO {
-    uint32_t id;
-    uint8_t level;
-    uint8_t job;
-    uint8_t country;
-    uint8_t sex;      // 0 female, 1 male
-    char name[16];    // GBK, always terminated once read from a packet
-};
-// The role list of reply 4, laid out as on the wire: the count byte (the number of roles is
-// its value modulo 100), then the records (record i at byte 1 + 24 * i).
-struct ACCOUNT_SIMPLEINFOS_Data {
-    static constexpr int kMaxRoles = 99;
-    uint8_t count;
-    ACCOUNT_SIMPLEINFO roles[kMaxRoles];
-};
-#pragma pack(pop)
-static_assert(sizeof(ACCOUNT_SIMPLEINFO) == 24, "role record is 24 bytes on the wire");
 
 // Layouts of the account group (group 1): the requests the login road sends and the replies
 // the login scene reads. The test server builds its replies and reads the requests with
@@ -120,9 +99,7 @@ public:
     static constexpr size_t kResultRender = 6;
     static constexpr size_t kResultAreaLock = 7;
     static constexpr uint16_t kLoginResultSize = 8;
-    // Reply 4: count byte, then 24-byte role records.
-    static constexpr size_t kRoleRecords = 1;
-    static constexpr size_t kRoleRecordSize = 24;
+    // Reply 4: the role list (ACCOUNT_SIMPLEINFOS_Data of the role choice).
     // Reply 16: code, account char[32] at 5, password char[16] at 37, back key from 53 to the end.
     static constexpr size_t kRegAccount = 5;
     static constexpr size_t kRegAccountWidth = 32;
@@ -177,10 +154,4 @@ public:
     static PacketWriter EnterGame(uint32_t roleId);
     // 29: four zero bytes, then the role id.
     static PacketWriter DeleteRole(uint32_t roleId);
-
-    // Reads the role list of reply 4 into `out` (zero-filled first): only records that lie
-    // wholly inside the payload are copied, with their names terminated, and the count byte
-    // keeps its hundreds digit but counts only those records. Returns the records read; -1
-    // when the payload lacks even the count byte.
-    static int ReadRoleList(PacketReader& reader, ACCOUNT_SIMPLEINFOS_Data& out);
 };
