@@ -29,10 +29,18 @@ static void ReadFlags(const std::string& text, unsigned char* out, int width)
 MCopyBase::MCopyBase()
     : nID(0), wBaseMap(0), wIcon(0), byKind(0), nExpPow(0), byChgLv(0), byLvNeed(0), byLife(0),
       byLimitHelp(0), byLimitSlave(0), byLimitGroup(0), byLimitItem(0), byLimitTime(0),
-      byWinType(0), wWinID(0), nPosX(0), nPosY(0), byHelpNum(0), nGold(0), nExp(0), nPlayTime(0)
+      byWinType(0), wWinID(0), nPosX(0), nPosY(0), byHelpNum(0), nGold(0), nExp(0), nPlayTime(0),
+      times(xnList::Create()), helpers(xnList::Create()), drops(xnList::Create())
 {
     for (unsigned char& d : byWeekDay)
         d = 0;
+}
+
+MCopyBase::~MCopyBase()
+{
+    FreeRecordList<MCopyTime>(times);
+    FreeRecordList<MCopyHelper>(helpers);
+    FreeRecordList<MCopyDrop>(drops);
 }
 
 int MCopyBase::CheckTime()
@@ -46,9 +54,10 @@ int MCopyBase::CheckTimeAt(int wday, int hour, int minute) const
 {
     if (wday < 0 || wday > 6 || !byWeekDay[wday])
         return 0;
-    if (times.empty())
+    if (times->nCount == 0)
         return 1;
-    for (const MCopyTime& t : times) {
+    for (int i = 0; i < times->nCount; i++) {
+        const MCopyTime& t = *(const MCopyTime*)times->pItems[i];
         bool afterStart = hour > t.byStartH || (hour == t.byStartH && minute >= t.byStartM);
         bool beforeEnd = hour < t.byEndH || (hour == t.byEndH && minute <= t.byEndM);
         if (afterStart && beforeEnd)
@@ -60,7 +69,8 @@ int MCopyBase::CheckTimeAt(int wday, int hour, int minute) const
 int MCopyBase::PickItem(int r) const
 {
     DropGroupConfig2* groups = DropGroupConfig2::GetInstance();
-    for (const MCopyDrop& d : drops) {
+    for (int i = 0; i < drops->nCount; i++) {
+        const MCopyDrop& d = *(const MCopyDrop*)drops->pItems[i];
         if (r < d.wPer) {
             if (d.nItem > 9999)
                 return (int)d.nItem;
@@ -83,9 +93,11 @@ unsigned short MCopyBase::RandGetHelper(unsigned char job)
     if (job >= 5)
         return 0;
     std::vector<unsigned short> ids;
-    for (const MCopyHelper& h : helpers)
-        if (h.byJob[job])
-            ids.push_back(h.wHelperID);
+    for (int i = 0; i < helpers->nCount; i++) {
+        const MCopyHelper* h = (const MCopyHelper*)helpers->pItems[i];
+        if (h->byJob[job])
+            ids.push_back(h->wHelperID);
+    }
     if (ids.empty())
         return 0;
     return ids[size_t(lrand48()) % ids.size()];
@@ -144,26 +156,26 @@ void MCopyConfig::LoadFile(const char* path)
             CfgDayTime(ini.Text(CfgKey("daytimes%d", k).c_str(), "00:00"), sh, sm);
             int eh = sh, em = sm;
             CfgDayTime(ini.Text(CfgKey("daytimee%d", k).c_str(), "24:00"), eh, em);
-            m->times.push_back({(unsigned char)sh, (unsigned char)sm, (unsigned char)eh,
-                                (unsigned char)em});
+            m->times->Add(new MCopyTime{(unsigned char)sh, (unsigned char)sm, (unsigned char)eh,
+                                        (unsigned char)em});
         }
 
         n = CfgCount(ini, "helpcnt", "0");
         for (int k = 1; k <= n; k++) {
-            MCopyHelper h;
-            h.wHelperID = (unsigned short)ini.IntN("helpid%d", k, "11111");
-            ReadFlags(ini.TextN("helpjob%d", k, "11111"), h.byJob, 5);
-            m->helpers.push_back(h);
+            MCopyHelper* h = new MCopyHelper();
+            h->wHelperID = (unsigned short)ini.IntN("helpid%d", k, "11111");
+            ReadFlags(ini.TextN("helpjob%d", k, "11111"), h->byJob, 5);
+            m->helpers->Add(h);
         }
 
         n = CfgCount(ini, "itemcnt", "0");
         for (int k = 1; k <= n; k++) {
-            MCopyDrop d;
-            d.nItem = (unsigned int)ini.IntN("item%d", k, "0");
-            d.wPer = (unsigned short)ini.IntN("per%d", k, "0");
-            d.wPerEx = (unsigned short)ini.IntN("perex%d", k, "0");
-            d.wShow = (unsigned short)ini.IntN("dis%d", k, "0");
-            m->drops.push_back(d);
+            MCopyDrop* d = new MCopyDrop();
+            d->nItem = (unsigned int)ini.IntN("item%d", k, "0");
+            d->wPer = (unsigned short)ini.IntN("per%d", k, "0");
+            d->wPerEx = (unsigned short)ini.IntN("perex%d", k, "0");
+            d->wShow = (unsigned short)ini.IntN("dis%d", k, "0");
+            m->drops->Add(d);
         }
         pList->Add(m);
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -31,6 +30,9 @@ struct MCopyDrop {
 class MCopyBase {
 public:
     MCopyBase();
+    ~MCopyBase();
+    MCopyBase(const MCopyBase&) = delete;
+    MCopyBase& operator=(const MCopyBase&) = delete;
 
     // 1 when the dungeon is open at the local time of day now.
     int CheckTime();
@@ -59,13 +61,13 @@ public:
     unsigned short wWinID;       // monster point of the goal
     int nPosX;
     int nPosY;
-    std::vector<MCopyTime> times;
-    std::vector<MCopyHelper> helpers;
+    xnList* times;   // owned MCopyTime: open times of day; none means always
+    xnList* helpers; // owned MCopyHelper
     unsigned char byHelpNum;
     int nGold;
     int nExp;
     int nPlayTime;
-    std::vector<MCopyDrop> drops;
+    xnList* drops;   // owned MCopyDrop, in file order
 };
 
 class MCopyConfig : public CSingleton<MCopyConfig> {

@@ -90,9 +90,10 @@ TEST_F(ClientTablesTest, WorldMapsGatesAndMonsters)
     // Ids up to 9999 in a drop list name drop groups: the shown drops are real items.
     ItemConfig items;
     items.LoadFile("cfg/itemcfg.txt");
-    for (const MCopyDrop& d : cave->drops) {
-        EXPECT_GT(d.nItem, 9999u);
-        EXPECT_NE(items.GetItemBase((unsigned short)d.nItem), nullptr) << d.nItem;
+    for (int i = 0; i < cave->drops->nCount; i++) {
+        const MCopyDrop* d = static_cast<const MCopyDrop*>(cave->drops->pItems[i]);
+        EXPECT_GT(d->nItem, 9999u);
+        EXPECT_NE(items.GetItemBase((unsigned short)d->nItem), nullptr) << d->nItem;
     }
     // Dream-realm stage n is the dungeon 1000 + n.
     MCopyBase* dream = dungeons.GetMCopy(1001);

@@ -86,8 +86,8 @@ TEST_F(MCopyConfigTest, CheckTimeReadsTheClock)
 TEST_F(MCopyConfigTest, DropsAndHelpers)
 {
     MCopyBase* temple = dungeons.GetMCopy(1002);
-    ASSERT_EQ(temple->drops.size(), 2u);
-    EXPECT_EQ(temple->drops[1].wShow, 1);
+    ASSERT_EQ(temple->drops->nCount, 2);
+    EXPECT_EQ(ItemOf<MCopyDrop>(temple->drops, 1)->wShow, 1);
     const struct {
         int r, item;
     } picks[] = {{0, 20001}, {2999, 20001}, {3000, 20002}, {9999, 20002}};
@@ -95,9 +95,9 @@ TEST_F(MCopyConfigTest, DropsAndHelpers)
         EXPECT_EQ(temple->PickItem(p.r), p.item) << p.r;
     EXPECT_EQ(dungeons.GetMCopy(1001)->PickItem(0), 0);
 
-    ASSERT_EQ(temple->helpers.size(), 2u);
-    EXPECT_EQ(temple->helpers[0].byJob[0], 1);
-    EXPECT_EQ(temple->helpers[0].byJob[1], 0);
+    ASSERT_EQ(temple->helpers->nCount, 2);
+    EXPECT_EQ(ItemOf<MCopyHelper>(temple->helpers, 0)->byJob[0], 1);
+    EXPECT_EQ(ItemOf<MCopyHelper>(temple->helpers, 0)->byJob[1], 0);
     EXPECT_EQ(temple->RandGetHelper(0), 3001); // only helper 3001 allows job 0
     EXPECT_EQ(temple->RandGetHelper(1), 0);    // nobody allows job 1
     EXPECT_EQ(temple->RandGetHelper(5), 0);
