@@ -157,6 +157,9 @@ MapLimitConfig::~MapLimitConfig()
     pList->Free();
 }
 
+MapLimitData::MapLimitData() : items(xnList::Create()) {}
+MapLimitData::~MapLimitData() { items->Free(); }
+
 void MapLimitConfig::LoadFile(const char* path)
 {
     CfgReader ini(path);
@@ -171,7 +174,7 @@ void MapLimitConfig::LoadFile(const char* path)
         for (int k = 1; k <= n; k++) {
             int item = ini.IntN("item%d", k, "0");
             if (item)
-                d->items.push_back((unsigned short)item);
+                xnListAddInt(d->items, item);
         }
         pList->Add(d);
     }
@@ -203,8 +206,8 @@ int MapLimitConfig::CheckMapItemULimit(unsigned short mapBase, unsigned short it
         MapLimitData* d = (MapLimitData*)pList->pItems[i];
         if (d->wMapBase != mapBase)
             continue;
-        for (unsigned short id : d->items)
-            if (id == itemID)
+        for (int k = 0; k < d->items->nCount; k++)
+            if ((unsigned short)xnListGetInt(d->items, k) == itemID)
                 return 1;
     }
     return 0;

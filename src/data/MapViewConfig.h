@@ -82,10 +82,15 @@ public:
 };
 
 struct MapLimitData {
-    unsigned short wMapBase;
-    bool bNoHorse;
-    bool bNoSlave;
-    std::vector<unsigned short> items; // banned item ids
+    unsigned short wMapBase = 0;
+    bool bNoHorse = false;
+    bool bNoSlave = false;
+    xnList* items; // banned item ids (integers)
+
+    MapLimitData();
+    ~MapLimitData();
+    MapLimitData(const MapLimitData&) = delete;
+    MapLimitData& operator=(const MapLimitData&) = delete;
 };
 
 // Per-map bans. Nothing loads it in the client, so every query answers 0.

@@ -19,7 +19,12 @@ _BaseGuidePt::_BaseGuidePt() : nID(0), nMap(0), nX(0), nY(0), byMark(0), byKind(
     szName[0] = 0;
 }
 
-PathObj::PathObj() : nSkin(0), nLevel(0), nEffect(0), nShop(0), wQuest(0), bTalkFree(false) {}
+PathObj::PathObj()
+    : nSkin(0), nLevel(0), nEffect(0), nShop(0), wQuest(0), bTalkFree(false), talkLines(xnList::Create())
+{
+}
+
+PathObj::~PathObj() { FreeRecordList<std::string>(talkLines); }
 
 _TransPoint::_TransPoint()
     : nDestMap(0), nSrcRange(0), nDestX(0), nDestY(0), nDestRange(0), sEffID(0), byLvLimit(0),
@@ -63,7 +68,7 @@ void PathLeadList::_load(const char* path, bool npc)
             p->nShop = ini.Int("shop", "-1");
         int n = CfgCount(ini, "randtalkcnt", "0");
         for (int k = 1; k <= n; k++)
-            p->talkLines.push_back(ini.TextN("randtalk%d", k, "NULL"));
+            p->talkLines->Add(new std::string(ini.TextN("randtalk%d", k, "NULL")));
         CfgCopyName(p->szName, sizeof(p->szName), ini.Text("name", "NULL"));
         p->byKind = npc ? GUIDEPT_NPC : GUIDEPT_MONSTER;
         pList->Add(p);

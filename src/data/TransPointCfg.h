@@ -33,6 +33,9 @@ public:
 class PathObj : public _BaseGuidePt {
 public:
     PathObj();
+    ~PathObj() override;
+    PathObj(const PathObj&) = delete;
+    PathObj& operator=(const PathObj&) = delete;
 
     int nSkin;
     int nLevel;
@@ -40,7 +43,7 @@ public:
     int nShop;            // NPCs only; -1 for none
     unsigned short wQuest;
     bool bTalkFree;
-    std::vector<std::string> talkLines; // idle lines of the speech bubble
+    xnList* talkLines;    // owned std::string: idle lines of the speech bubble
 };
 
 // A gate (transfer point) standing on its source map.

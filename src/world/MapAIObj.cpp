@@ -248,10 +248,11 @@ void MapAIObj::SetTalkInfo(const ChatInfo* chat) {
 }
 
 void MapAIObj::_npcTalk(uint32_t now) {
-    if (!guidePoint || !guidePoint->bTalkFree || guidePoint->talkLines.empty()) return;
+    if (!guidePoint || !guidePoint->bTalkFree || guidePoint->talkLines->nCount == 0) return;
     if (!talkBubble) talkBubble = _newBubble();
     if (int32_t(now - lastUpdate) <= 0) return;
-    const std::string& line = guidePoint->talkLines[size_t(std::rand()) % guidePoint->talkLines.size()];
+    xnList* lines = guidePoint->talkLines;
+    const std::string& line = *static_cast<std::string*>(lines->pItems[std::rand() % lines->nCount]);
     if (pMainToopTip) pMainToopTip->ShowTalkTip(talkBubble, line.c_str());
     lastUpdate = now + kTalkMinMs + uint32_t(std::rand()) % kTalkSpreadMs;
 }

@@ -213,9 +213,9 @@ TEST_F(TransPointCfgTest, NpcRecordsAndLookups)
     EXPECT_EQ(shop->nLevel, 99);
     EXPECT_TRUE(shop->bTalkFree);
     EXPECT_EQ(shop->byKind, GUIDEPT_NPC);
-    ASSERT_EQ(shop->talkLines.size(), 2u);
-    EXPECT_EQ(shop->talkLines[0], GbkText("欢迎光临"));
-    EXPECT_EQ(shop->talkLines[1], "NULL");
+    ASSERT_EQ(shop->talkLines->nCount, 2);
+    EXPECT_EQ(*ItemOf<std::string>(shop->talkLines, 0), GbkText("欢迎光临"));
+    EXPECT_EQ(*ItemOf<std::string>(shop->talkLines, 1), "NULL");
 
     PathObj* smith = npcs.GetNpcPath(2);
     ASSERT_NE(smith, nullptr);
@@ -235,7 +235,7 @@ TEST_F(TransPointCfgTest, NpcRecordsAndLookups)
     EXPECT_EQ(npcs.GetNpcPath(trader.c_str(), 7), nullptr);
     EXPECT_EQ(npcs.GetNpcPath(99), nullptr);
     // A broken count stops at CFG_MAX_COUNT entries instead of filling memory.
-    EXPECT_EQ(npcs.GetNpcPath(5)->talkLines.size(), size_t(CFG_MAX_COUNT));
+    EXPECT_EQ(npcs.GetNpcPath(5)->talkLines->nCount, CFG_MAX_COUNT);
 
     PathObj* wolf = monsters.GetPathObj(4465);
     ASSERT_NE(wolf, nullptr);
