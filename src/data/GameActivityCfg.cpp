@@ -1,6 +1,8 @@
 #include "data/GameActivityCfg.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/xnList.h"
 #include "data/CfgRead.h"
@@ -9,6 +11,9 @@ GameActivityCfg theGameActivityCfg;
 TurntableCfg theTurntableCfg;
 ACBossCfg theACBossCfg;
 ActiveDegree theActiveDegree;
+
+GameActivity::GameActivity() : weekDays(xnList::Create()) {}
+GameActivity::~GameActivity() { weekDays->Free(); }
 
 GameActivityCfg::GameActivityCfg() : pList(xnList::Create()) {}
 
@@ -48,7 +53,7 @@ void GameActivityCfg::LoadFile(const char* path)
         a->nNumMax = ini.Int("nummax", "0");
         a->nLvMax = ini.Int("lvmax", "0");
         a->nAwardType = ini.Int("awardtype", "0");
-        a->weekDays = ini.IntList("week", "1|2|3|4|5|6|7", "|");
+        CfgAddIntList(a->weekDays, ini.Text("week", "1|2|3|4|5|6|7"), '|');
         int h = 0, m = 0;
         CfgDayTime(ini.Text("starttime", "0:0"), h, m);
         a->nStart = ActivityTime(h, m);
@@ -153,11 +158,13 @@ ACBossInfo* ACBossCfg::GetObj(int id)
     return CfgFindByID<ACBossInfo>(pList, id);
 }
 
-ActiveDegree::ActiveDegree() : levels{}, pTaskList(xnList::Create())
-{
-    for (ActiveDegreeLevel& l : levels)
-        l.nPoint = 0;
-}
+ActiveDegreeTask::ActiveDegreeTask() : entries(xnList::Create()) {}
+ActiveDegreeTask::~ActiveDegreeTask() { FreeRecordList<ActiveDegreeEntry>(entries); }
+
+ActiveDegreeLevel::ActiveDegreeLevel() : awards(xnList::Create()) {}
+ActiveDegreeLevel::~ActiveDegreeLevel() { FreeRecordList<ActiveDegreeAward>(awards); }
+
+ActiveDegree::ActiveDegree() : pTaskList(xnList::Create()) {}
 
 ActiveDegree::~ActiveDegree()
 {
@@ -165,12 +172,31 @@ ActiveDegree::~ActiveDegree()
     pTaskList->Free();
 }
 
-void ActiveDegree::GetNums(const char* text, std::vector<int>* out)
+void ActiveDegree::GetNums(char* text, xnList* out)
 {
     if (!text || !out)
         return;
-    for (int v : CfgIntList(text, '|'))
-        out->push_back(v);
+    // The pieces of SpliceString: an empty text is one piece, as is each empty gap.
+    for (char* piece = text;;) {
+        char* bar = strchr(piece, '|');
+        if (bar)
+            *bar = '\0';
+        xnListAddInt(out, atoi(piece));
+        if (!bar)
+            break;
+        piece = bar + 1;
+    }
+}
+
+// GetNums over a copy of a key's value (the reader's text stays whole); nothing for a
+// missing key.
+static void GetNumsOfKey(ActiveDegree& degree, const CfgReader& ini, const std::string& key, xnList* out)
+{
+    const char* text = CfgTextOrNull(ini, key.c_str());
+    if (!text)
+        return;
+    std::string copy = text;
+    degree.GetNums(&copy[0], out);
 }
 
 void ActiveDegree::LoadFile(const char* path)
@@ -183,11 +209,14 @@ void ActiveDegree::LoadFile(const char* path)
         for (int i = 1; i <= n && i <= ACTIVE_DEGREE_LEVELS; i++) {
             ActiveDegreeLevel& l = levels[i - 1];
             l.nPoint = ini.IntN("degree%d", i, "1");
-            std::vector<int> ids, nums;
-            GetNums(CfgTextOrNull(ini, CfgKey("id%d", i).c_str()), &ids);
-            GetNums(CfgTextOrNull(ini, CfgKey("num%d", i).c_str()), &nums);
-            for (size_t k = 0; k < ids.size() && k < nums.size(); k++)
-                l.awards.push_back({ids[k], nums[k]});
+            xnList* ids = xnList::Create();
+            xnList* nums = xnList::Create();
+            GetNumsOfKey(*this, ini, CfgKey("id%d", i), ids);
+            GetNumsOfKey(*this, ini, CfgKey("num%d", i), nums);
+            for (int k = 0; k < ids->nCount && k < nums->nCount; k++)
+                l.awards->Add(new ActiveDegreeAward{xnListGetInt(ids, k), xnListGetInt(nums, k)});
+            ids->Free();
+            nums->Free();
         }
     }
     for (int i = 1; ini.SetSection(i); i++) {
@@ -195,18 +224,18 @@ void ActiveDegree::LoadFile(const char* path)
         t->nPoint = ini.Int("point", "0");
         int m = CfgCount(ini, "cnt", "0");
         for (int j = 1; j <= m; j++) {
-            ActiveDegreeEntry e;
-            e.nCount = ini.IntN("count%d", j, "0");
-            e.strName = ini.TextN("name%d", j, "");
-            e.strIcon = ini.TextN("icon%d", j, "");
-            e.strForm = ini.TextN("form%d", j, "");
-            e.strComp = ini.TextN("comp%d", j, "");
-            e.strDesc = ini.TextN("desc%d", j, "");
-            e.byAction = (unsigned char)ini.IntN("action%d", j, "0");
-            e.byObject = (unsigned char)ini.IntN("object%d", j, "0");
-            e.nObjID = ini.IntN("aoid%d", j, "0");
-            e.nObjVal = ini.IntN("aoval%d", j, "0");
-            t->entries.push_back(e);
+            ActiveDegreeEntry* e = new ActiveDegreeEntry();
+            e->nCount = ini.IntN("count%d", j, "0");
+            e->strName = ini.TextN("name%d", j, "");
+            e->strIcon = ini.TextN("icon%d", j, "");
+            e->strForm = ini.TextN("form%d", j, "");
+            e->strComp = ini.TextN("comp%d", j, "");
+            e->strDesc = ini.TextN("desc%d", j, "");
+            e->byAction = (unsigned char)ini.IntN("action%d", j, "0");
+            e->byObject = (unsigned char)ini.IntN("object%d", j, "0");
+            e->nObjID = ini.IntN("aoid%d", j, "0");
+            e->nObjVal = ini.IntN("aoval%d", j, "0");
+            t->entries->Add(e);
         }
         pTaskList->Add(t);
     }

@@ -1,7 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -12,22 +10,27 @@ struct xnList;
 inline int ActivityTime(long long hour, long long minute) { return int(hour * 65536 + minute); }
 
 struct GameActivity {
-    int nID;
+    GameActivity();
+    ~GameActivity();
+    GameActivity(const GameActivity&) = delete;
+    GameActivity& operator=(const GameActivity&) = delete;
+
+    int nID = 0;
     std::string strName;
     std::string strIcon;
-    unsigned char byCountry; // 0 everybody; 1 or 2 only that country
-    int nLvMin;              // 0 no lower bound
-    int nLvMax;              // 0 no upper bound
-    std::vector<int> weekDays; // 1 Monday .. 7 Sunday
-    int nStart;
-    int nEnd;
-    int nRegistEnd;
-    unsigned char byAction;  // nonzero: a join button; 6: progress from the entry counters
+    unsigned char byCountry = 0; // 0 everybody; 1 or 2 only that country
+    int nLvMin = 0;              // 0 no lower bound
+    int nLvMax = 0;              // 0 no upper bound
+    xnList* weekDays;            // integers: 1 Monday .. 7 Sunday
+    int nStart = 0;
+    int nEnd = 0;
+    int nRegistEnd = 0;
+    unsigned char byAction = 0;  // nonzero: a join button; 6: progress from the entry counters
     std::string strActionObj;
     std::string strDesc;
-    int nAwardType;          // 1 experience, 2 money, 3 items
-    int nFlag;               // number of the server value shown as progress; 0 none
-    int nNumMax;
+    int nAwardType = 0;          // 1 experience, 2 money, 3 items
+    int nFlag = 0;               // number of the server value shown as progress; 0 none
+    int nNumMax = 0;
 
     bool IsForCountry(int country) const { return byCountry == 0 || byCountry == country; }
 };
@@ -108,13 +111,29 @@ struct ActiveDegreeEntry {
 };
 
 struct ActiveDegreeTask {
-    int nPoint;
-    std::vector<ActiveDegreeEntry> entries; // variants; the server names which applies
+    ActiveDegreeTask();
+    ~ActiveDegreeTask();
+    ActiveDegreeTask(const ActiveDegreeTask&) = delete;
+    ActiveDegreeTask& operator=(const ActiveDegreeTask&) = delete;
+
+    int nPoint = 0;
+    xnList* entries; // owned ActiveDegreeEntry: variants; the server names which applies
+};
+
+// A reward of a level: id 666 is money, any other id an item.
+struct ActiveDegreeAward {
+    int nID;
+    int nCount;
 };
 
 struct ActiveDegreeLevel {
-    int nPoint;                              // points needed
-    std::vector<std::pair<int, int>> awards; // (id, count); id 666 is money
+    ActiveDegreeLevel();
+    ~ActiveDegreeLevel();
+    ActiveDegreeLevel(const ActiveDegreeLevel&) = delete;
+    ActiveDegreeLevel& operator=(const ActiveDegreeLevel&) = delete;
+
+    int nPoint = 0;  // points needed
+    xnList* awards;  // owned ActiveDegreeAward
 };
 
 class ActiveDegree : public CSingleton<ActiveDegree> {
@@ -125,8 +144,9 @@ public:
     void LoadFile(const char* path);
     // The reward level 1 to 4 reached with a point total, or 0.
     int CheckLevel(int total);
-    // Appends the integers of a "|" list; nothing when either argument is null.
-    void GetNums(const char* text, std::vector<int>* out);
+    // Appends the integers of a "|" list; nothing when either argument is null. The text is
+    // cut in place at each "|".
+    void GetNums(char* text, xnList* out);
 
     ActiveDegreeLevel levels[ACTIVE_DEGREE_LEVELS];
     xnList* pTaskList; // owned ActiveDegreeTask

@@ -32,7 +32,7 @@ TEST_F(GameActivityCfgTest, CalendarTimesAndCountries)
     GameActivity* siege = acts.GetObj(1);
     EXPECT_EQ(siege->strName, GbkText("守城战"));
     EXPECT_EQ(siege->nRegistEnd, ActivityTime(20, 40));
-    EXPECT_EQ(siege->weekDays, (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(IntsOf(siege->weekDays), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(siege->nAwardType, 3);
     EXPECT_EQ(siege->nFlag, 4);
     EXPECT_EQ(siege->nNumMax, 10);
@@ -42,7 +42,7 @@ TEST_F(GameActivityCfgTest, CalendarTimesAndCountries)
     GameActivity* plain = acts.GetObj(2);
     EXPECT_TRUE(plain->IsForCountry(1) && plain->IsForCountry(2));
     EXPECT_EQ(plain->strName, GbkText("未知活动"));
-    EXPECT_EQ(plain->weekDays.size(), 7u);
+    EXPECT_EQ(plain->weekDays->nCount, 7);
     EXPECT_EQ(acts.GetObj(9), nullptr);
 }
 
@@ -101,26 +101,42 @@ TEST_F(GameActivityCfgTest, BossesAndActivityDegree)
     } cases[] = {{0, 0}, {19, 0}, {20, 1}, {79, 2}, {80, 3}, {110, 4}, {1000, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(degree.CheckLevel(c.total), c.level) << c.total;
-    EXPECT_EQ(degree.levels[0].awards, (std::vector<std::pair<int, int>>{{666, 50}}));
-    EXPECT_EQ(degree.levels[1].awards, (std::vector<std::pair<int, int>>{{1002, 1}, {1003, 2}}));
-    EXPECT_TRUE(degree.levels[2].awards.empty());
+    auto awards = [&](int level) {
+        std::vector<std::pair<int, int>> v;
+        xnList* l = degree.levels[level].awards;
+        for (int k = 0; k < l->nCount; k++)
+            v.push_back({ItemOf<ActiveDegreeAward>(l, k)->nID, ItemOf<ActiveDegreeAward>(l, k)->nCount});
+        return v;
+    };
+    EXPECT_EQ(awards(0), (std::vector<std::pair<int, int>>{{666, 50}}));
+    EXPECT_EQ(awards(1), (std::vector<std::pair<int, int>>{{1002, 1}, {1003, 2}}));
+    EXPECT_TRUE(awards(2).empty());
 
     ASSERT_EQ(degree.pTaskList->nCount, 2);
     ActiveDegreeTask* kill = (ActiveDegreeTask*)degree.pTaskList->pItems[0];
     EXPECT_EQ(kill->nPoint, 10);
-    ASSERT_EQ(kill->entries.size(), 2u);
-    EXPECT_EQ(kill->entries[0].nCount, 3);
-    EXPECT_EQ(kill->entries[0].strName, GbkText("击杀野怪"));
-    EXPECT_EQ(kill->entries[0].strForm, "huodong");
-    EXPECT_EQ(kill->entries[0].strComp, "btn_go");
-    EXPECT_TRUE(kill->entries[1].strForm.empty());
-    EXPECT_TRUE(((ActiveDegreeTask*)degree.pTaskList->pItems[1])->entries.empty());
+    ASSERT_EQ(kill->entries->nCount, 2);
+    ActiveDegreeEntry* first = ItemOf<ActiveDegreeEntry>(kill->entries, 0);
+    EXPECT_EQ(first->nCount, 3);
+    EXPECT_EQ(first->strName, GbkText("击杀野怪"));
+    EXPECT_EQ(first->strForm, "huodong");
+    EXPECT_EQ(first->strComp, "btn_go");
+    EXPECT_TRUE(ItemOf<ActiveDegreeEntry>(kill->entries, 1)->strForm.empty());
+    EXPECT_EQ(((ActiveDegreeTask*)degree.pTaskList->pItems[1])->entries->nCount, 0);
 
-    std::vector<int> nums;
-    degree.GetNums(nullptr, &nums);
-    degree.GetNums("4|5", nullptr);
-    degree.GetNums("4|5", &nums);
-    EXPECT_EQ(nums, (std::vector<int>{4, 5}));
+    // GetNums appends to a caller's list and cuts the text in place.
+    xnList* nums = xnList::Create();
+    char text[] = "4||5";
+    degree.GetNums(nullptr, nums);
+    degree.GetNums(text, nullptr);
+    EXPECT_EQ(nums->nCount, 0);
+    degree.GetNums(text, nums);
+    EXPECT_EQ(IntsOf(nums), (std::vector<int>{4, 0, 5}));
+    EXPECT_EQ(std::string(text), "4");
+    char empty[] = "";
+    degree.GetNums(empty, nums);
+    EXPECT_EQ(IntsOf(nums), (std::vector<int>{4, 0, 5, 0}));
+    nums->Free();
 }
 
 } // namespace
