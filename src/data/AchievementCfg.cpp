@@ -62,6 +62,9 @@ void AchievementCfg::LoadFile(const char* path)
     }
 }
 
+AchieveAward::AchieveAward() : rewards(xnList::Create()) {}
+AchieveAward::~AchieveAward() { FreeRecordList<AchieveReward>(rewards); }
+
 void AchievementCfg::LoadAwardFile(const char* path)
 {
     CfgReader ini(path);
@@ -79,7 +82,7 @@ void AchievementCfg::LoadAwardFile(const char* path)
             if (const char* num = CfgTextOrNull(ini, "num"))
                 nums = CfgIntList(num, '|');
             for (size_t k = 0; k < items.size(); k++)
-                a->rewards.push_back({items[k], k < nums.size() ? nums[k] : 0});
+                a->rewards->Add(new AchieveReward{items[k], k < nums.size() ? nums[k] : 0});
         }
         pAwardList->Add(a);
     }

@@ -1,7 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -33,12 +31,23 @@ struct AchieveObj {
 
 enum { ACHIEVE_AWARD_POINTS = 0, ACHIEVE_AWARD_FLOOR = 1, ACHIEVE_AWARD_GROUP = 2 };
 
+// 555 experience, 666 money, 888 diamonds, 333 bound diamonds, any other id an item.
+struct AchieveReward {
+    int nID;
+    int nCount;
+};
+
 struct AchieveAward {
+    AchieveAward();
+    ~AchieveAward();
+    AchieveAward(const AchieveAward&) = delete;
+    AchieveAward& operator=(const AchieveAward&) = delete;
+
     std::string strName;
     std::string strDesc;
-    unsigned char byType; // ACHIEVE_AWARD_*
-    int nValue;           // points, a floor id or a group id
-    std::vector<std::pair<int, int>> rewards; // (id, count)
+    unsigned char byType = 0; // ACHIEVE_AWARD_*
+    int nValue = 0;           // points, a floor id or a group id
+    xnList* rewards;          // owned AchieveReward
 };
 
 class AchievementCfg : public CSingleton<AchievementCfg> {

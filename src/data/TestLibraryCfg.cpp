@@ -72,6 +72,9 @@ TestAwardCfg::~TestAwardCfg()
     pRankList->Free();
 }
 
+TestAward::TestAward(int money, int exp) : nMoney(money), nExp(exp), items(xnList::Create()) {}
+TestAward::~TestAward() { items->Free(); }
+
 void TestAwardCfg::LoadFile(const char* path)
 {
     CfgReader ini(path);
@@ -86,14 +89,13 @@ void TestAwardCfg::LoadFile(const char* path)
         nCount = ini.Int("count", "10");
         int n = CfgCount(ini, "cnt", "0");
         for (int k = 1; k <= n; k++)
-            pStarList->Add(new TestAward{ini.IntN("money%d", k, "1"),
-                                         ini.IntN("exp%d", k, "1"), {}});
+            pStarList->Add(new TestAward(ini.IntN("money%d", k, "1"), ini.IntN("exp%d", k, "1")));
     }
     for (int i = 1; ini.SetSection(i); i++) {
-        TestAward* a = new TestAward{ini.Int("money", "1"), ini.Int("exp", "0"), {}};
+        TestAward* a = new TestAward(ini.Int("money", "1"), ini.Int("exp", "0"));
         for (int id : ini.IntList("item", "", "|"))
             if (id > 0)
-                a->items.push_back(id);
+                xnListAddInt(a->items, id);
         pRankList->Add(a);
     }
 }

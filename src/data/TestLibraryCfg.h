@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "data/CSingleton.h"
 
@@ -31,9 +30,14 @@ public:
 };
 
 struct TestAward {
+    TestAward(int money, int exp);
+    ~TestAward();
+    TestAward(const TestAward&) = delete;
+    TestAward& operator=(const TestAward&) = delete;
+
     int nMoney;
     int nExp;
-    std::vector<int> items;
+    xnList* items; // item ids (integers); empty for star awards
 };
 
 class TestAwardCfg : public CSingleton<TestAwardCfg> {

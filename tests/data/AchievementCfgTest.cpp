@@ -55,12 +55,16 @@ TEST_F(AchievementCfgTest, AwardsPairItemsWithCounts)
     AchieveAward* pack = ach.GetAward(0);
     EXPECT_EQ(pack->byType, ACHIEVE_AWARD_FLOOR);
     EXPECT_EQ(pack->nValue, 11);
-    EXPECT_EQ(pack->rewards, (std::vector<std::pair<int, int>>{{1001, 2}, {666, 0}}));
+    ASSERT_EQ(pack->rewards->nCount, 2);
+    EXPECT_EQ(ItemOf<AchieveReward>(pack->rewards, 0)->nID, 1001);
+    EXPECT_EQ(ItemOf<AchieveReward>(pack->rewards, 0)->nCount, 2);
+    EXPECT_EQ(ItemOf<AchieveReward>(pack->rewards, 1)->nID, 666);
+    EXPECT_EQ(ItemOf<AchieveReward>(pack->rewards, 1)->nCount, 0);
     AchieveAward* bare = ach.GetAward(1);
     EXPECT_EQ(bare->byType, ACHIEVE_AWARD_POINTS);
     EXPECT_EQ(bare->nValue, 1000);
     EXPECT_EQ(bare->strName, GbkText("新人"));
-    EXPECT_TRUE(bare->rewards.empty());
+    EXPECT_EQ(bare->rewards->nCount, 0);
     EXPECT_EQ(ach.GetAward(2), nullptr);
     EXPECT_EQ(ach.GetAward(-1), nullptr);
 }

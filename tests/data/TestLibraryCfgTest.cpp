@@ -53,9 +53,9 @@ TEST_F(TestLibraryCfgTest, QuizSettingsAndAwards)
     TestAward* firstRank = quiz.GetAwardByRank(0);
     ASSERT_NE(firstRank, nullptr);
     EXPECT_EQ(firstRank->nMoney, 500);
-    EXPECT_EQ(firstRank->items, (std::vector<int>{1001, 1002}));
+    EXPECT_EQ(IntsOf(firstRank->items), (std::vector<int>{1001, 1002}));
     EXPECT_EQ(quiz.GetAwardByRank(1)->nMoney, 1);
-    EXPECT_TRUE(quiz.GetAwardByRank(1)->items.empty());
+    EXPECT_EQ(quiz.GetAwardByRank(1)->items->nCount, 0);
     EXPECT_EQ(quiz.GetAwardByRank(2), nullptr);
     EXPECT_EQ(quiz.GetAwardByRank(-1), nullptr);
 
