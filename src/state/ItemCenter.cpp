@@ -4,8 +4,9 @@
 
 #include "data/CfgReader.h"
 #include "data/MallConfig.h"
+#include "net/ZPacket.h"
 
-ItemCenter::ItemCenter() : mallGoods(xnList::Create()) {}
+ItemCenter::ItemCenter(AmzDataManager* records) : pAmzData(records), mallGoods(xnList::Create()) {}
 ItemCenter::~ItemCenter() { FreeRecordList<MallGoods>(mallGoods); }
 
 void ItemCenter::SetMallGoods(const unsigned char* payload, int length) {
@@ -28,4 +29,10 @@ void ItemCenter::GetMallItemByType(xnList* out, unsigned char page) const {
         auto* g = static_cast<MallGoods*>(mallGoods->pItems[i]);
         if (g->page == page) out->Add(g);
     }
+}
+
+int ItemCenter::PacketProcess(ZPacket* packet) {
+    if (!packet || packet->byGroup != kGroup) return 0;
+    // None of the item commands is handled by the client yet: later listeners see them.
+    return 0;
 }

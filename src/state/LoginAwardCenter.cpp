@@ -1,0 +1,5 @@
+#include "state/LoginAwardCenter.h"
+
+LoginAwardCenter::LoginAwardCenter() = default;
+
+LoginAwardCenter::~LoginAwardCenter() = default;

@@ -1,0 +1,5 @@
+#include "state/LvupAwardCenter.h"
+
+LvupAwardCenter::LvupAwardCenter() = default;
+
+LvupAwardCenter::~LvupAwardCenter() = default;

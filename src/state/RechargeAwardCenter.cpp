@@ -1,0 +1,5 @@
+#include "state/RechargeAwardCenter.h"
+
+RechargeAwardCenter::RechargeAwardCenter() = default;
+
+RechargeAwardCenter::~RechargeAwardCenter() = default;

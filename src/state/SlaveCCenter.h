@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "net/PacketListener.h"
+
+// The player's pets.
+// A packet listener of group 201, created by the player record in its dispatch place; it
+// takes only the commands of its own that the client handles.
+class SlaveCCenter : public PacketListener {
+public:
+    static constexpr uint8_t kGroup = 201;
+
+    SlaveCCenter();
+    ~SlaveCCenter() override;
+
+    int PacketProcess(ZPacket* packet) override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "net/PacketListener.h"
+
+// The world quiz.
+// A packet listener of group 203, created by the player record in its dispatch place; it
+// takes only the commands of its own that the client handles.
+class WorldTestCenter : public PacketListener {
+public:
+    static constexpr uint8_t kGroup = 203;
+
+    WorldTestCenter();
+    ~WorldTestCenter() override;
+
+    int PacketProcess(ZPacket* packet) override;
+};
