@@ -1,5 +1,6 @@
 #include "world/MapControl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/CSoundCenter.h"
@@ -15,6 +16,8 @@
 #include "state/UserData.h"
 #include "world/EffectCenter.h"
 #include "world/MapAIObj.h"
+#include "world/MapBarrier.h"
+#include "world/MapFindPath.h"
 #include "world/MapLayer.h"
 #include "world/MapObjManager.h"
 
@@ -31,9 +34,9 @@ MapControl::MapControl()
       slowStamp(0),
       slowFrames(0),
       tileData(nullptr),
-      blockBarrier(nullptr),
-      alphaBarrier(nullptr),
-      pathFinder(nullptr),
+      blockBarrier(new MapBarrier()),
+      alphaBarrier(new MapBarrier()),
+      pathFinder(new MapFindPath()),
       actCtrl(nullptr),
       viewTiles(xnList::Create()),
       viewObjects(xnList::Create()),
@@ -72,6 +75,9 @@ MapControl::~MapControl() {
     }
     _clearLinkEffects();
     linkEffects->Free();
+    delete pathFinder;
+    delete alphaBarrier;
+    delete blockBarrier;
     viewTiles->Free();
     viewObjects->Free();
     effectsInView->Free();
@@ -105,6 +111,14 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     if (pChar) pChar->noReconnect = 0;
     mapId = nMapId;
     mapIndex = nMapIndex;
+
+    // A missing or damaged file leaves that grid empty: everything walkable and in sight.
+    char path[64];
+    std::snprintf(path, sizeof path, "Map/%d/Barrier.bar", int(tileData->wResMap));
+    blockBarrier->InitMapBarrier(path);
+    std::snprintf(path, sizeof path, "Map/%d/alphabar.bar", int(tileData->wResMap));
+    alphaBarrier->InitMapBarrier(path);
+    pathFinder->InitBarrier(blockBarrier);
 
     if (g_pSoundCenter)
         g_pSoundCenter->PlayerBackMp3(tileData->strMusic.empty() ? nullptr : tileData->strMusic.c_str(), true);
@@ -275,4 +289,10 @@ void MapControl::_forgetTarget(MapAIObj* obj) {
             if (o->attackTarget == obj) o->attackTarget = nullptr;
         }
     }
+}
+
+bool MapControl::CheckLineBlock(int x1, int y1, int x2, int y2, bool nearTarget) {
+    // A blocked target close by (an NPC on a wall, a monster at a rock) counts as reachable.
+    if (nearTarget && CalcDistance(x1, y1, x2, y2) < kNearTargetRange && blockBarrier->GetBlock(x2, y2)) return false;
+    return blockBarrier->CheckLineBlock(x1, y1, x2, y2);
 }

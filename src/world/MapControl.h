@@ -55,6 +55,9 @@ public:
     void AddCharNAtkEff(MapAIObj* attacker, MapAIObj* target);
     bool CheckDispHitNum(MapAIObj* attacker, MapAIObj* target);
     void AskBornEff(MapAIObj* obj);
+    // True when the line is blocked; with nearTarget a blocked end point closer than 200
+    // pixels counts as clear.
+    bool CheckLineBlock(int x1, int y1, int x2, int y2, bool nearTarget);
 
     int32_t weatherKind;
     int32_t weatherParticle;

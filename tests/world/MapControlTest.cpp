@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "WorldFixture.h"
 #include "core/DisplayGlobals.h"
 #include "core/xnList.h"
+#include "world/BarrierFixture.h"
+#include "world/MapBarrier.h"
+#include "world/MapFindPath.h"
 #include "support/GbkText.h"
 
 namespace {
@@ -114,6 +119,41 @@ TEST_F(MapControlTest, EnterMapLoadsTheMapAndPlacesItsNpcs) {
     EXPECT_EQ(map->GetMapObj(MAPOBJ_NPC, 501), nullptr);
     EXPECT_NE(map->GetMapObj(MAPOBJ_NPC, 503), nullptr);
     EXPECT_EQ(EffIds(map->mapEffects), (std::vector<int>{46}));
+}
+
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(MapControlTest, EnterMapLoadsBothGridsOfTheResourceFolder) {
+    // Map 60 keeps its files in folder 65: a wall in cell column 3, one translucent cell.
+    WriteFile(tree.file("Map/65/Barrier.bar"), barrierFile({"...#....", "...#....", "...#....", "...#...."}));
+    WriteFile(tree.file("Map/65/alphabar.bar"), barrierFile({"#...", "....", "....", "...."}));
+    ASSERT_EQ(map->EnterMap(60, 60), 1);
+    EXPECT_EQ(map->blockBarrier->width, 128);
+    EXPECT_EQ(map->blockBarrier->height, 64);
+    EXPECT_TRUE(map->blockBarrier->GetBlock(3 * 16 + 1, 5));
+    EXPECT_FALSE(map->blockBarrier->GetBlock(2 * 16, 5));
+    EXPECT_EQ(map->alphaBarrier->width, 64);
+    EXPECT_TRUE(map->alphaBarrier->GetBlock(1, 1));
+    EXPECT_EQ(map->pathFinder->barrier, map->blockBarrier);
+
+    const struct { int x2; bool near, blocked; } lines[] = {
+        {40, false, false},   // stops before the wall
+        {50, false, true},
+        {50, true, false},    // a blocked goal close by counts as clear
+        {8 + 199, true, false},
+        {8 + 200, true, true},
+        {120, true, true},    // the goal behind the wall is free: the wall blocks
+    };
+    for (const auto& l : lines) EXPECT_EQ(map->CheckLineBlock(8, 8, l.x2, 8, l.near), l.blocked) << l.x2 << " " << l.near;
+
+    // A map without files has empty grids: everything walkable and in sight.
+    ASSERT_EQ(map->EnterMap(61, 61), 1);
+    EXPECT_EQ(map->blockBarrier->width, 0);
+    EXPECT_EQ(map->alphaBarrier->width, 0);
+    EXPECT_FALSE(map->CheckLineBlock(8, 8, 700, 600, false));
 }
 
 TEST_F(MapControlTest, UnknownMapIndexChangesNothingButTheViewEntry) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "engine/base/FileUtils.h"
+#include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "ui/DToopTipCenter.h"
 #include "world/MapAIObj.h"
@@ -21,7 +23,9 @@ protected:
     void SetUp() override {
         auto* fu = engine::FileUtils::getInstance();
         m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_FIXTURES "/world");
+        // A copy, so a test can add files (barrier grids) to its own tree.
+        std::filesystem::copy(DUSKMERE_FIXTURES "/world", tree.path(), std::filesystem::copy_options::recursive);
+        fu->setResourceRoot(tree.path());
         view = std::make_unique<MapViewConfig>();
         effects = std::make_unique<MapEffectCfg>();
         npcTable = std::make_unique<NpcPathLeadCfg>();
@@ -59,6 +63,7 @@ protected:
     }
 
     TestClock clock;
+    TempDir tree;
     std::unique_ptr<MapViewConfig> view;
     std::unique_ptr<MapEffectCfg> effects;
     std::unique_ptr<NpcPathLeadCfg> npcTable;
