@@ -61,7 +61,12 @@ void ActionManager::dropElement(Element* e) {
 }
 
 void ActionManager::removeAllActions() {
+    // Dropping an element purges the list it sits in: drop them all, then purge once.
+    const bool updating = m_updating;
+    m_updating = true;
     for (auto& e : m_elements) dropElement(e.get());
+    m_updating = updating;
+    if (!m_updating) purge();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/CSoundCenter.h"
 #include "core/ResManager.h"
 #include "core/SprCache.h"
 #include "core/xnTime.h"
 #include "engine/actions/Animate.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "ui/FrameLayer.h"
 #include "world/EffectCenter.h"
 
 uint8_t g_byWarSpeed = 1;
@@ -41,8 +41,8 @@ CCEffectSprite::~CCEffectSprite() {
 }
 
 void CCEffectSprite::PlaySound() {
-    if (!effectDef || effectDef->sound.empty()) return;
-    gfun_PlayUISound(("Sound/" + effectDef->sound).c_str());
+    if (!effectDef || effectDef->sound.empty() || !g_pSoundCenter) return;
+    g_pSoundCenter->PlayerEffect(("Sound/" + effectDef->sound).c_str(), false);
 }
 
 bool CCEffectSprite::SetupFrames(int d) {

@@ -7,8 +7,7 @@ EffectCenter theEffectCenter;
 EffectCenter::EffectCenter() : pList(xnList::Create()) {}
 
 EffectCenter::~EffectCenter() {
-    for (int i = 0; i < pList->nCount; i++) delete static_cast<EffectObj*>(pList->pItems[i]);
-    pList->Free();
+    FreeRecordList<EffectObj>(pList);
 }
 
 void EffectCenter::InitFile(const char* path) {
@@ -36,10 +35,4 @@ void EffectCenter::InitFile(const char* path) {
     }
 }
 
-EffectObj* EffectCenter::GetEffObj(int id) {
-    for (int i = 0; i < pList->nCount; i++) {
-        EffectObj* e = static_cast<EffectObj*>(pList->pItems[i]);
-        if (e->id == id) return e;
-    }
-    return nullptr;
-}
+EffectObj* EffectCenter::GetEffObj(int id) { return FirstWithId<EffectObj>(pList, id); }

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/nodes/Node.h"
 #include "support/EngineTest.h"
 
@@ -231,6 +232,19 @@ TEST_F(ActionTest, TagsCountsAndPause) {
     node->resumeSchedulerAndActions();
     stepFrames(20);
     EXPECT_EQ(node->getPositionX(), 30.f);
+}
+
+TEST_F(ActionTest, RemovingEveryActionLetsEveryTargetGo) {
+    Node* other = Node::create();
+    other->retain();
+    for (Node* n : {node, other}) n->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(1, 0))));
+    Node* loose = Node::create();   // not in the scene: only its action and the pool keep it
+    loose->runAction(DelayTime::create(1.f));
+    const unsigned held = other->getReferenceCount();
+    director()->getActionManager()->removeAllActions();
+    for (Node* n : {node, other, loose}) EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(other->getReferenceCount(), held - 1);
+    other->release();
 }
 
 TEST(EasingTest, ValuesAtSamplePoints) {

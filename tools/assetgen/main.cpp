@@ -7,10 +7,18 @@
 //   assetgen fnt OUT PAGE SIZE CHARS              bitmap font (.fnt text) and its page PNG
 //   assetgen particle OUT [key=value...]          particle property list
 //   assetgen wav OUT MS HZ                        16-bit mono tone
+//   assetgen effect OUT PREFIX COUNT SIZE SHAPE COLOR [DIRS] [x]
+//        effect sheet OUT (.plist) and its texture (.png beside it): COUNT square frames of
+//        SIZE pixels named PREFIX/%d.png (with DIRS > 0 PREFIX/%d/%d.png per direction 1..DIRS;
+//        with x also PREFIXx/%d.png). SHAPE: ring burst pulse spark rise beam
+//   assetgen numsheet OUT FW FH SPEC...           digit sheet: SPEC is PREFIX:COLOR:SIGN[:sb],
+//        frames PREFIX0.png .. PREFIX9.png, PREFIXfh.png (SIGN + or -), PREFIXsb.png (dodge)
+//   assetgen spot OUT SIZE COLOR                  soft round dot (particle texture)
 //   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
 // COLOR is RRGGBB or RRGGBBAA in hex. FORMAT: rgba8888 bgra8888 rgb888 rgb565 rgba4444 a8.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +220,18 @@ std::string frameXml(const Frame& f) {
     return buf;
 }
 
+bool writeSheet(const std::string& out, const std::string& texture, int tw, int th, const std::string& body) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n" + body +
+        "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
+        "    <key>textureFileName</key><string>" + texture + "</string>\n"
+        "    <key>size</key><string>{" + std::to_string(tw) + "," + std::to_string(th) + "}</string>\n"
+        "  </dict>\n</dict>\n</plist>\n";
+    return writeBytes(out, xml.data(), xml.size());
+}
+
 int cmdSheet(const Args& a) {
     int tw, th;
     if (a.size() < 5 || !parseInt(a[2], tw) || !parseInt(a[3], th)) return usage("sheet OUT TEXTURE W H FRAME...");
@@ -252,15 +272,7 @@ int cmdSheet(const Args& a) {
         if (v.size() == 8) { f.ox = v[4]; f.oy = v[5]; f.sw = v[6]; f.sh = v[7]; }
         body += frameXml(f);
     }
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n" + body +
-        "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
-        "    <key>textureFileName</key><string>" + a[1] + "</string>\n"
-        "    <key>size</key><string>{" + std::to_string(tw) + "," + std::to_string(th) + "}</string>\n"
-        "  </dict>\n</dict>\n</plist>\n";
-    return writeBytes(a[0], xml.data(), xml.size()) ? 0 : 1;
+    return writeSheet(a[0], a[1], tw, th, body) ? 0 : 1;
 }
 
 int cmdFnt(const Args& a) {
@@ -351,6 +363,222 @@ int cmdWav(const Args& a) {
     return writeBytes(a[0], f.data(), f.size()) ? 0 : 1;
 }
 
+// Drawn placeholders: straight-alpha RGBA canvases painted with coverage values.
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> px;
+    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0) {}
+    void paint(int x, int y, const uint8_t c[4], float cover) {
+        if (x < 0 || y < 0 || x >= w || y >= h || cover <= 0) return;
+        cover = std::min(cover, 1.0f);
+        uint8_t* d = &px[(size_t(y) * w + x) * 4];
+        const float sa = c[3] / 255.0f * cover, da = d[3] / 255.0f;
+        const float oa = sa + da * (1 - sa);
+        if (oa <= 0) return;
+        for (int i = 0; i < 3; ++i) d[i] = uint8_t(std::lround((c[i] * sa + d[i] * da * (1 - sa)) / oa));
+        d[3] = uint8_t(std::lround(oa * 255));
+    }
+};
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// Coverage of one effect frame at (u, v) in -1..1 around the frame centre, phase t in 0..1.
+float effectCover(const std::string& shape, float u, float v, float t) {
+    const float d = std::sqrt(u * u + v * v);
+    if (shape == "ring") {
+        const float r = 0.3f + 0.6f * t;
+        return clamp01(1 - std::fabs(d - r) / 0.1f) * (1 - 0.6f * t);
+    }
+    if (shape == "burst") {
+        const float r = 0.2f + 0.75f * t;
+        return clamp01((r - d) / 0.15f) * (1 - 0.8f * t);
+    }
+    if (shape == "pulse") {
+        const float r = 0.55f + 0.25f * std::sin(float(2 * M_PI) * t);
+        return clamp01((r - d) / 0.3f) * 0.9f;
+    }
+    if (shape == "spark") {
+        const float a = float(M_PI / 2) * t;
+        float best = 0;
+        for (int k = 0; k < 2; ++k) {
+            const float ca = std::cos(a + float(M_PI / 2) * k), sa = std::sin(a + float(M_PI / 2) * k);
+            const float across = std::fabs(-sa * u + ca * v);
+            best = std::max(best, clamp01(1 - across / 0.08f) * clamp01(1 - d));
+        }
+        return std::max(best, clamp01((0.25f - d) / 0.1f));
+    }
+    if (shape == "rise") {
+        float best = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float cx = -0.5f + 0.5f * k, phase = std::fmod(t + k / 3.0f, 1.0f);
+            const float cy = 0.9f - 1.8f * phase;  // rows grow downwards: rising dots
+            const float dd = std::sqrt((u - cx) * (u - cx) + (v - cy) * (v - cy));
+            best = std::max(best, clamp01((0.22f - dd) / 0.08f) * (1 - 0.7f * phase));
+        }
+        return best;
+    }
+    if (shape == "beam") {
+        const float half = 0.2f + 0.1f * std::sin(float(2 * M_PI) * (u * 0.5f + t));
+        return clamp01((half - std::fabs(v)) / 0.08f);
+    }
+    return -1;
+}
+
+int cmdEffect(const Args& a) {
+    int count, size, dirs = 0;
+    uint8_t c[4];
+    if (a.size() < 6 || !endsWith(a[0], ".plist") || !parseInt(a[2], count) || !parseInt(a[3], size) || count <= 0 ||
+        size < 8 || !parseColor(a[5], c) || effectCover(a[4], 0, 0, 0) < 0)
+        return usage("effect OUT.plist PREFIX COUNT SIZE ring|burst|pulse|spark|rise|beam COLOR [DIRS] [x]");
+    bool extra = false;
+    for (size_t i = 6; i < a.size(); ++i) {
+        if (a[i] == "x") extra = true;
+        else if (!parseInt(a[i], dirs) || dirs < 0 || dirs > 8) return usage("DIRS is 0 to 8");
+    }
+    // One row per folder: the plain one (or one per direction), then the "x" one.
+    std::vector<std::pair<std::string, int>> rows;  // frame folder, direction (0 none)
+    if (dirs == 0) rows.push_back({a[1] + "/", 0});
+    for (int d = 1; d <= dirs; ++d) rows.push_back({a[1] + "/" + std::to_string(d) + "/", d});
+    if (extra) rows.push_back({a[1] + "x/", 0});
+    Canvas canvas(size * count, size * int(rows.size()));
+    std::string body;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int n = 1; n <= count; ++n) {
+            const float t = count > 1 ? float(n - 1) / float(count - 1) : 0.f;
+            const int ox = (n - 1) * size, oy = int(r) * size;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float u = (x + 0.5f) * 2 / size - 1, v = (y + 0.5f) * 2 / size - 1;
+                    float cover = effectCover(a[4], u, v, t);
+                    if (rows[r].second > 0) {
+                        // A marker towards the direction tells the folders apart.
+                        const float ang = float(M_PI / 4) * float(rows[r].second - 1);
+                        const float mx = 0.7f * std::sin(ang), my = -0.7f * std::cos(ang);
+                        const float dd = std::sqrt((u - mx) * (u - mx) + (v - my) * (v - my));
+                        cover = std::max(cover, clamp01((0.2f - dd) / 0.06f));
+                    }
+                    canvas.paint(ox + x, oy + y, c, cover);
+                }
+            Frame f;
+            f.name = rows[r].first + std::to_string(n) + ".png";
+            f.x = ox; f.y = oy; f.w = f.sw = size; f.h = f.sh = size;
+            body += frameXml(f);
+        }
+    const std::string png = a[0].substr(0, a[0].size() - 6) + ".png";
+    makeParents(png);
+    if (!engine::Image::writePNG(png, canvas.w, canvas.h, canvas.px.data())) return 1;
+    const std::string texture = png.substr(png.rfind('/') + 1);
+    return writeSheet(a[0], texture, canvas.w, canvas.h, body) ? 0 : 1;
+}
+
+// Seven-segment glyphs: bits a b c d e f g from bit 0.
+uint8_t segmentsOf(char ch) {
+    switch (ch) {
+        case '0': return 0x3F; case '1': return 0x06; case '2': return 0x5B; case '3': return 0x4F;
+        case '4': return 0x66; case '5': case 'S': return 0x6D; case '6': return 0x7D; case '7': return 0x07;
+        case '8': return 0x7F; case '9': return 0x6F; case '-': return 0x40; case 'b': return 0x7C;
+        default: return 0;
+    }
+}
+
+// Draws one glyph (or '+') into a FW x FH cell at (ox, oy), with a dark rim for contrast.
+void drawGlyph(Canvas& cv, int ox, int oy, int fw, int fh, char ch, const uint8_t c[4]) {
+    const int m = std::max(1, fw / 8), t = std::max(2, fw / 6);
+    const int l = ox + m, r = ox + fw - m - 1, top = oy + m, bot = oy + fh - m - 1, mid = (top + bot) / 2;
+    std::vector<uint8_t> mask(size_t(fw) * fh, 0);
+    auto bar = [&](int x0, int y0, int x1, int y1) {
+        for (int y = std::max(y0, oy); y <= std::min(y1, oy + fh - 1); ++y)
+            for (int x = std::max(x0, ox); x <= std::min(x1, ox + fw - 1); ++x) mask[size_t(y - oy) * fw + (x - ox)] = 1;
+    };
+    const uint8_t s = segmentsOf(ch);
+    if (s & 0x01) bar(l, top, r, top + t - 1);
+    if (s & 0x02) bar(r - t + 1, top, r, mid);
+    if (s & 0x04) bar(r - t + 1, mid, r, bot);
+    if (s & 0x08) bar(l, bot - t + 1, r, bot);
+    if (s & 0x10) bar(l, mid, l + t - 1, bot);
+    if (s & 0x20) bar(l, top, l + t - 1, mid);
+    if (s & 0x40) bar(l, mid - t / 2, r, mid - t / 2 + t - 1);
+    if (ch == '+') {
+        bar(l, mid - t / 2, r, mid - t / 2 + t - 1);
+        bar((l + r) / 2 - t / 2, mid - (r - l) / 2, (l + r) / 2 - t / 2 + t - 1, mid + (r - l) / 2);
+    }
+    const uint8_t rim[4] = {20, 10, 10, 220};
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            if (mask[size_t(y) * fw + x]) { cv.paint(ox + x, oy + y, c, 1); continue; }
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < fw && ny < fh && mask[size_t(ny) * fw + nx];
+                }
+            if (near) cv.paint(ox + x, oy + y, rim, 1);
+        }
+}
+
+int cmdNumSheet(const Args& a) {
+    int fw, fh;
+    if (a.size() < 4 || !endsWith(a[0], ".plist") || !parseInt(a[1], fw) || !parseInt(a[2], fh) || fw < 6 || fh < 8)
+        return usage("numsheet OUT.plist FW FH PREFIX:COLOR:SIGN[:sb]...");
+    struct Row { std::string prefix; uint8_t c[4]; char sign; bool dodge; };
+    std::vector<Row> rows;
+    for (size_t i = 3; i < a.size(); ++i) {
+        std::vector<std::string> p;
+        std::stringstream ss(a[i]);
+        for (std::string part; std::getline(ss, part, ':');) p.push_back(part);
+        Row row;
+        if (p.size() < 3 || p.size() > 4 || !parseColor(p[1], row.c) || (p[2] != "+" && p[2] != "-") ||
+            (p.size() == 4 && p[3] != "sb"))
+            return usage("numsheet SPEC is PREFIX:COLOR:SIGN[:sb]");
+        row.prefix = p[0];
+        row.sign = p[2][0];
+        row.dodge = p.size() == 4;
+        rows.push_back(row);
+    }
+    // Per row: ten digits, the sign, then the two-cell dodge picture.
+    const int cols = 13;
+    Canvas cv(fw * cols, fh * int(rows.size()));
+    std::string body;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int oy = int(r) * fh;
+        auto frame = [&](const std::string& name, int col, int cells) {
+            Frame f;
+            f.name = rows[r].prefix + name;
+            f.x = col * fw; f.y = oy; f.w = f.sw = fw * cells; f.h = f.sh = fh;
+            body += frameXml(f);
+        };
+        for (int dgt = 0; dgt <= 9; ++dgt) {
+            drawGlyph(cv, dgt * fw, oy, fw, fh, char('0' + dgt), rows[r].c);
+            frame(std::to_string(dgt) + ".png", dgt, 1);
+        }
+        drawGlyph(cv, 10 * fw, oy, fw, fh, rows[r].sign, rows[r].c);
+        frame("fh.png", 10, 1);
+        if (rows[r].dodge) {
+            drawGlyph(cv, 11 * fw, oy, fw, fh, 'S', rows[r].c);
+            drawGlyph(cv, 12 * fw, oy, fw, fh, 'b', rows[r].c);
+            frame("sb.png", 11, 2);
+        }
+    }
+    std::string png = a[0].substr(0, a[0].size() - 6) + ".png";
+    makeParents(png);
+    if (!engine::Image::writePNG(png, cv.w, cv.h, cv.px.data())) return 1;
+    return writeSheet(a[0], png.substr(png.rfind('/') + 1), cv.w, cv.h, body) ? 0 : 1;
+}
+
+int cmdSpot(const Args& a) {
+    int size;
+    uint8_t c[4];
+    if (a.size() < 3 || !parseInt(a[1], size) || size < 2 || !parseColor(a[2], c)) return usage("spot OUT SIZE COLOR");
+    Canvas cv(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) * 2 / size - 1, v = (y + 0.5f) * 2 / size - 1;
+            cv.paint(x, y, c, clamp01(1 - std::sqrt(u * u + v * v)));
+        }
+    makeParents(a[0]);
+    return engine::Image::writePNG(a[0], size, size, cv.px.data()) ? 0 : 1;
+}
+
 int run(const std::string& cmd, Args args, const std::string& outDir);
 
 int cmdBatch(const Args& a) {
@@ -383,6 +611,9 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
     if (cmd == "fnt") return cmdFnt(args);
     if (cmd == "particle") return cmdParticle(args);
     if (cmd == "wav") return cmdWav(args);
+    if (cmd == "effect") return cmdEffect(args);
+    if (cmd == "numsheet") return cmdNumSheet(args);
+    if (cmd == "spot") return cmdSpot(args);
     if (cmd == "batch") return cmdBatch(args);
     return usage("unknown command");
 }
@@ -390,7 +621,7 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|batch ...");
+    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|batch ...");
     Args args(argv + 2, argv + argc);
     return run(argv[1], args, "");
 }
