@@ -34,7 +34,7 @@ void HttpVersionManager::StartUnZip() {
     g_nUnZipCnt = 0;
     for (int i = 0; i < pListTask->nCount; ++i) {
         auto* task = static_cast<UrlTaskInfo*>(pListTask->pItems[i]);
-        if (!gfun_TPUnZipFile(task->szFile)) {
+        if (gfun_TPUnZipFile(task->szFile) != 1) {
             g_bUnZipOK = 99;
             return;
         }

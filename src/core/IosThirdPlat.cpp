@@ -39,4 +39,4 @@ char* gfun_TPOpenVersionUrl(const char* szUrl, char* szBuf, int nSize) {
 
 bool gfun_TPDownZipFile(const char* szUrl, const char* szFile) { return JniUtil().TPDownZipFile(szUrl, szFile) != 0; }
 
-bool gfun_TPUnZipFile(const char* szFile) { return JniUtil().TPUnZipFile(szFile) != 0; }
+int gfun_TPUnZipFile(const char* szFile) { return JniUtil().TPUnZipFile(szFile); }

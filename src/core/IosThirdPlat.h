@@ -37,4 +37,5 @@ extern IosThirdPlat* g_pTPObj;
 void gfun_TPResetVersionFile();
 char* gfun_TPOpenVersionUrl(const char* szUrl, char* szBuf, int nSize);
 bool gfun_TPDownZipFile(const char* szUrl, const char* szFile);
-bool gfun_TPUnZipFile(const char* szFile);
+// The host's answer: 1 when the archive was unpacked, anything else a failure.
+int gfun_TPUnZipFile(const char* szFile);

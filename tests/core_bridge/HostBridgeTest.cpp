@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/CSoundCenter.h"
+#include "core/HttpVersionManager.h"
 #include "core/IosThirdPlat.h"
 #include "core/JniUtil.h"
+#include "core/UrlUpdateCfg.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "support/TestHost.h"
@@ -84,13 +86,27 @@ TEST_F(HostBridgeTest, IdsEventsAndTexts) {
     TestHost::setThrows("getAndIDFA");
     EXPECT_EQ(std::string(JniUtil().getAndIDFA()).size(), 255u);
 
-    TestHost::setInt("TPUnZipFile", 1);
-    EXPECT_TRUE(gfun_TPUnZipFile("p1.zip"));
-    TestHost::setInt("TPUnZipFile", 0);
-    EXPECT_FALSE(gfun_TPUnZipFile("p1.zip"));
+    TestHost::setInt("TPUnZipFile", 2);
+    EXPECT_EQ(gfun_TPUnZipFile("p1.zip"), 2);
     char buf[8];
     TestHost::setText("TPOpenVersionUrl", "[1]\nurl=abcdef");
     EXPECT_STREQ(gfun_TPOpenVersionUrl("http://127.0.0.1/l.txt", buf, sizeof buf), "[1]\nurl");
+}
+
+// Only the host's answer 1 unpacked an archive; any other answer fails the update.
+TEST_F(HostBridgeTest, UnpackingSucceedsOnlyOnTheAnswerOne) {
+    const struct {
+        int answer, progress;
+    } cases[] = {{1, 100}, {0, -1}, {2, -1}, {-1, -1}};
+    for (const auto& c : cases) {
+        TestHost::setInt("TPUnZipFile", c.answer);
+        UrlTaskInfo task(14070200, 3, "p1.zip", "p1.zip", 100);
+        HttpVersionManager manager;
+        manager.RequestFile(&task);
+        manager.StartUnZip();
+        EXPECT_EQ(manager.GetProgress(), c.progress) << c.answer;
+        EXPECT_EQ(g_nUnZipCnt, c.progress == 100 ? 3 : 0) << c.answer;
+    }
 }
 
 TEST_F(HostBridgeTest, SoundCenterPathsAndVolumes) {
