@@ -1,5 +1,6 @@
 #include "core/UrlUpdateCfg.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,14 +44,55 @@ void UrlUpdateCfg::LoadMemory(const char* szText, const char* szBase) {
         const char* file = reader->ReadString("file", "");
         const int fileCnt = std::atoi(reader->ReadString("filecnt", "0"));
         const int size = std::atoi(reader->ReadString("size", "1"));
-        if (!IsPlainFileName(url) || !IsPlainFileName(file)) {
-            engine::logf(engine::LogLevel::Warn, "patch: section %d skipped, url and file must be plain names", i);
+        std::string address;
+        if (!IsPlainFileName(file)) {
+            engine::logf(engine::LogLevel::Warn, "patch: section %d skipped, its file must be a plain name", i);
             continue;
         }
-        const std::string address = std::string(szBase ? szBase : "") + url;
+        if (!ResolveUrl(*url ? url : file, szBase, address)) {
+            engine::logf(engine::LogLevel::Warn, "patch: section %d skipped, its url is not an http address", i);
+            continue;
+        }
         pList->Add(new UrlTaskInfo(version, fileCnt, address.c_str(), file, size));
     }
     reader->Free();
+}
+
+namespace {
+
+bool startsWithNoCase(const char* s, const char* prefix) {
+    for (; *prefix; ++s, ++prefix)
+        if (std::tolower(static_cast<unsigned char>(*s)) != *prefix) return false;
+    return true;
+}
+
+} // namespace
+
+bool UrlUpdateCfg::ResolveUrl(const char* szUrl, const char* szBase, std::string& out) {
+    if (!szUrl || !*szUrl) return false;
+    for (const char* p = szUrl; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= 0x20 || c == 0x7F || c == '\\') return false;
+    }
+    if (startsWithNoCase(szUrl, "http://") || startsWithNoCase(szUrl, "https://")) {
+        out = szUrl;
+        return true;
+    }
+    // A scheme of its own ("file:", "ftp:", "c:") is not a relative address.
+    const char* colon = std::strchr(szUrl, ':');
+    const char* slash = std::strchr(szUrl, '/');
+    if (colon && (!slash || colon < slash)) return false;
+    if (std::strstr(szUrl, "..")) return false;
+    const std::string base = szBase ? szBase : "";
+    if (szUrl[0] == '/') {
+        // Against the list's host: the base up to the slash after "scheme://host".
+        const size_t scheme = base.find("://");
+        const size_t root = scheme == std::string::npos ? std::string::npos : base.find('/', scheme + 3);
+        out = (root == std::string::npos ? base : base.substr(0, root)) + szUrl;
+        return true;
+    }
+    out = base + szUrl;
+    return true;
 }
 
 bool UrlUpdateCfg::IsPlainFileName(const char* szName) {

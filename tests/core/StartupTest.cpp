@@ -227,4 +227,38 @@ TEST(UrlUpdateCfgTest, SectionsBecomePatchesAndHostileNamesAreSkipped) {
     EXPECT_TRUE(UrlUpdateCfg::IsPlainFileName("patch-14070200.zip"));
 }
 
+// Only the local file must be a plain name: an address on another host is a normal case.
+TEST(UrlUpdateCfgTest, UrlsResolveAgainstTheListOrStandAsFullAddresses) {
+    const struct {
+        const char* url;
+        const char* resolved;  // null: refused
+    } cases[] = {
+        {"http://cdn.example.com/patch/p1.zip", "http://cdn.example.com/patch/p1.zip"},
+        {"HTTPS://cdn.example.com/p1.zip", "HTTPS://cdn.example.com/p1.zip"},
+        {"p1.zip", "http://h/up/p1.zip"},
+        {"sub/p1.zip", "http://h/up/sub/p1.zip"},
+        {"/other/p1.zip", "http://h/other/p1.zip"},
+        {"file:///etc/p1.zip", nullptr},
+        {"ftp://h/p1.zip", nullptr},
+        {"../p1.zip", nullptr},
+        {"p 1.zip", nullptr},
+        {"p1\r.zip", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(UrlUpdateCfg::ResolveUrl(c.url, "http://h/up/", out), c.resolved != nullptr) << c.url;
+        if (c.resolved) EXPECT_EQ(out, c.resolved) << c.url;
+    }
+
+    UrlUpdateCfg cfg;
+    cfg.LoadMemory("[1]\nurl=http://cdn.example.com/patch/p1.zip\nfile=p1.zip\n[2]\nfile=p2.zip\n"
+                   "[3]\nurl=file:///x.zip\nfile=p3.zip\n",
+                   "http://h/up/");
+    ASSERT_EQ(cfg.pList->nCount, 2);
+    EXPECT_STREQ(static_cast<UrlTaskInfo*>(cfg.pList->pItems[0])->szUrl, "http://cdn.example.com/patch/p1.zip");
+    EXPECT_STREQ(static_cast<UrlTaskInfo*>(cfg.pList->pItems[1])->szUrl, "http://h/up/p2.zip");
+    EXPECT_STREQ(static_cast<UrlTaskInfo*>(cfg.pList->pItems[1])->szFile, "p2.zip");
+}
+
 } // namespace

@@ -113,12 +113,32 @@ TEST_F(GameLoadSceneTest, HostileNamesNeverReachTheHost) {
     http.serve("/GameUpdate3/evil.zip", zip.bytes());
     serveList("[14070400]\nurl=evil.zip\nfile=../../evil.zip\n"
               "[14070500]\nurl=../evil.zip\nfile=e.zip\n"
-              "[14070600]\nurl=http://198.51.100.7/evil.zip\nfile=e2.zip\n"
+              "[14070600]\nurl=file:///etc/evil.zip\nfile=e2.zip\n"
               "[14070700]\nurl=evil.zip\nfile=sub\\evil.zip\n");
     ASSERT_TRUE(runToLogin(0));
     EXPECT_EQ(http.requests().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(storage.path() + "/../evil.zip"));
     EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070100);
+}
+
+// A patch on another host, named by its full address, is fetched from there; a list's
+// section without url fetches its file from the list's own folder.
+TEST_F(GameLoadSceneTest, FullAddressesAndSectionsWithoutUrlAreFetched) {
+    LoopbackHttpServer cdn;
+    ASSERT_TRUE(cdn.ok());
+    ZipWriter zipA, zipB;
+    zipA.add("cfg/from-cdn.txt", "cdn");
+    zipB.add("cfg/from-pack.txt", "pack");
+    cdn.serve("/patch/p1.zip", zipA.bytes());
+    http.serve("/pack/p2.zip", zipB.bytes());
+    http.serve("/pack/list.txt", "[14070300]\nfile=p2.zip\nfilecnt=1\n");
+    serveList("[14070200]\nurl=" + cdn.url("/patch/p1.zip") + "\nfile=p1.zip\nfilecnt=1\n");
+    ud()->setStringForKey("ResUrl1", http.url("/pack/list.txt"));
+    ASSERT_TRUE(runToLogin(2));
+    EXPECT_EQ(readFile(res("cfg/from-cdn.txt")), "cdn");
+    EXPECT_EQ(readFile(res("cfg/from-pack.txt")), "pack");
+    EXPECT_EQ(cdn.requests(), std::vector<std::string>{"/patch/p1.zip"});
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070200);  // the last request's version
 }
 
 } // namespace
