@@ -51,6 +51,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = director->getFrameSize();
     FitScreen(frame.width, frame.height, 1);
     director->setAnimationInterval(1.0 / 30.0);
+    // Resources the tree lacks are normal for the game (optional sheets, per-map files).
+    engine::FileUtils::getInstance()->setPopupNotify(false);
     engine::logf(engine::LogLevel::Info, "1111111111APPStart");
     g_packetCenter.Start();
     if (!g_pTPObj) g_pTPObj = new IosThirdPlat();

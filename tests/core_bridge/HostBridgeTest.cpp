@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AppDelegate.h"
 #include "core/CSoundCenter.h"
 #include "core/HttpVersionManager.h"
 #include "core/IosThirdPlat.h"
@@ -9,6 +10,9 @@
 #include "core/UrlUpdateCfg.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "net/PacketCenter.h"
 #include "support/TestHost.h"
 #include "support/TestJvm.h"
 
@@ -122,6 +126,23 @@ TEST_F(HostBridgeTest, SoundCenterPathsAndVolumes) {
     sound.SetSoundVal(0);
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.f);
     engine::AudioEngine::getInstance()->setBackend(nullptr);
+}
+
+// Start-up points the engine at the host's storage and switches the missing-file notice off.
+TEST_F(HostBridgeTest, StartUpSwitchesTheMissingFileNoticeOff) {
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    engine::Director::getInstance()->reset();
+    TestHost::setText("getSDPath", "/store");
+    fu->setPopupNotify(true);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_FALSE(fu->isPopupNotify());
+    EXPECT_EQ(fu->getResourceRoot(), "/store/duskmere/res/");
+    g_packetCenter.Stop();
+    engine::Director::getInstance()->reset();
+    fu->setResourceRoot(root);
+    fu->setPopupNotify(true);
 }
 
 } // namespace
