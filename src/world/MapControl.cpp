@@ -101,6 +101,7 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
 
     slowFrames = 0;
     slowStamp = 0;
+    if (pChar) pChar->ChgMapEvent();
 
     // A map entered again by a reconnection shows no loading overlay.
     if (!theReconnectModel.GetModelWorked())
@@ -149,6 +150,9 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     pets->ClearMapObj();
     npcs->ClearMapObj();
     _placeNpcs();
+
+    // A gate under the arriving player fires only after the player has left every gate.
+    if (pChar) pChar->gateTipShown = 1;
     return 1;
 }
 

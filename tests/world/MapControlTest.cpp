@@ -11,6 +11,7 @@
 #include "world/BarrierFixture.h"
 #include "world/MapBarrier.h"
 #include "world/MapFindPath.h"
+#include "state/UserData.h"
 #include "support/GbkText.h"
 
 namespace {
@@ -154,6 +155,27 @@ TEST_F(MapControlTest, EnterMapLoadsBothGridsOfTheResourceFolder) {
     EXPECT_EQ(map->blockBarrier->width, 0);
     EXPECT_EQ(map->alphaBarrier->width, 0);
     EXPECT_FALSE(map->CheckLineBlock(8, 8, 700, 600, false));
+}
+
+TEST_F(MapControlTest, EnterMapResetsThePlayersMapState) {
+    UserData* prev = pChar;
+    {
+        UserData player;
+        pChar = &player;
+        player.bans[3] = 1;
+        player.rideBanPending = 1;
+        player.noReconnect = 1;
+        player.gateTipShown = 0;
+        EXPECT_EQ(map->EnterMap(77, 99), 0);   // no view entry: the record is left alone
+        EXPECT_EQ(player.bans[3], 1);
+        EXPECT_EQ(player.noReconnect, 1);
+        ASSERT_EQ(map->EnterMap(60, 60), 1);
+        EXPECT_EQ(player.bans[3], 0);
+        EXPECT_EQ(player.bans[6], 1);
+        EXPECT_EQ(player.noReconnect, 0);
+        EXPECT_EQ(player.gateTipShown, 1);   // the gate under the arriving player waits
+        pChar = prev;
+    }
 }
 
 TEST_F(MapControlTest, UnknownMapIndexChangesNothingButTheViewEntry) {
