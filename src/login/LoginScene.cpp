@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
+#include "state/FamilyCenter.h"
 #include "state/UserData.h"
 #include "ui/DInterface.h"
 #include "ui/InterfaceLayer.h"
@@ -72,6 +73,7 @@ void LoginScene::onEnter() {
     }
     if (!g_pSoundCenter) g_pSoundCenter = new CSoundCenter();
     if (!pChar) pChar = new UserData();
+    if (!pLeague) pLeague = new FamilyCenter();
     if (!pMainMenu) pMainMenu = new MainMenu();
     if (!g_pMapCenter) g_pMapCenter = new MapControl();
     g_pSoundCenter->PlayerBackMp3("music/entry.mp3", true);

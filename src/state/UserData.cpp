@@ -9,6 +9,7 @@
 #include "core/GameLoadScene.h"
 #include "core/GameScene.h"
 #include "core/IosThirdPlat.h"
+#include "core/JniUtil.h"
 #include "core/ResControl.h"
 #include "core/TextConvert.h"
 #include "core/xnTime.h"
@@ -57,6 +58,8 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
 
 UserData* pChar = nullptr;
 
@@ -69,18 +72,18 @@ bool s_bCfgLoadStarted = false;
 
 constexpr uint32_t kBackLoginMs = 2000;
 
-// The message services of the main menu; without it the text still reaches the log.
+// The message services of the main menu; without one (a tool, a test) the text still reaches the log.
 void systemMsg(const char* gbk, bool wait) {
+    if (pMainMenu) {
+        pMainMenu->PopSystemMsg(gbk, wait);
+        return;
+    }
     const char* utf8 = IConvConvert_GBKToUTF8(gbk);
-    engine::logf(engine::LogLevel::Info, "player: %s%s", utf8 ? utf8 : "", wait ? " (waiting)" : "");
+    engine::logf(engine::LogLevel::Info, "player: %s", utf8 ? utf8 : "");
 }
 
-void askMsg(const char* gbk, void (*callback)(void*, int), void* user, unsigned char style) {
-    (void)callback;
-    (void)user;
-    (void)style;
-    const char* utf8 = IConvConvert_GBKToUTF8(gbk);
-    engine::logf(engine::LogLevel::Info, "player: question %s", utf8 ? utf8 : "");
+void askMsg(const char* gbk, MainMenu::AskFn callback, void* user, unsigned char style) {
+    if (pMainMenu) pMainMenu->PopAskMsgBox(gbk, callback, user, style);
 }
 
 DForm* findForm(const char* name) { return pMainInterface ? pMainInterface->GetDForm(name) : nullptr; }
@@ -223,6 +226,8 @@ UserData::~UserData() {
 
 UserData* UserData::GetDefault() { return pChar; }
 
+MapAIObj* UserData::GetMyMapObj() { return g_pMapCenter ? g_pMapCenter->myObj : nullptr; }
+
 int UserData::PacketProcess(ZPacket* packet) {
     if (!packet) return 0;
     if (packet->byGroup == AccountPacket::kGroup) return AccountPacketProcess(packet) ? 1 : 0;
@@ -244,6 +249,8 @@ int UserData::PacketProcess(ZPacket* packet) {
             std::snprintf(pic, sizeof pic, "MB_S_MAN%d.png", 2 * int(job) - (sex ? 1 : 0));
             portrait->SetViewSpr(pic);
         }
+        const char* extra = g_szBackKey && g_szBackKey[0] ? g_szBackKey : (g_szZoneName ? g_szZoneName : "");
+        JniUtil().TPSubmitUser(int(uin), g_nServerID, level, name, extra);
         return 1;
     }
     case CMD_ROLE_ERROR: {
@@ -548,8 +555,15 @@ void UserData::_RecvValueByKind(uint8_t kind, uint32_t value) {
 
 void UserData::_RecvLevel(uint32_t value) {
     const uint8_t old = level;
-    if (value > level) {
-        if (DComponent* up = findComponent("main4", "up")) up->SetVisible(old + 1 > 8);
+    MapAIObj* me = GetMyMapObj();
+    if (value > level && me) {
+        // Levels restored right after entering the game come without the show.
+        if (enterTick && uint32_t(xnGetTickCount() - enterTick) > kLevelEffectDelayMs) {
+            me->AddEff(22, 0, 0, 0, true);
+            me->AddEff(23, 0, 0, 0, true);
+            if (pMainMenu) pMainMenu->PlayEffect(269);
+        }
+        if (DComponent* up = findComponent("map", "up")) up->SetVisible(old + 1 > 8);
     }
     level = uint8_t(value);
     questCenter->ReCheckCanAccept();

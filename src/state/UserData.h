@@ -30,6 +30,7 @@ class MentoringClient;
 class CAchievementCenter;
 class MarryClient;
 struct TitleObj;
+class MapAIObj;
 
 // Life-skill kinds of CheckSkill: 1 to 3 ask for any kind of that family.
 enum MAKE_SKILL_TYPE {
@@ -80,6 +81,8 @@ public:
     // Answer of the resource-pack question: 1 leaves for the patch scene.
     static void ResUrlAskMsg(void* user, int answer);
 
+    // The map control's own object; null without a map control or before the map sends it.
+    static MapAIObj* GetMyMapObj();
     uint32_t GetServerTime() const;
     int GetScore() const;
     bool IsNewMail() const;
