@@ -91,11 +91,21 @@ bool FakeGameServer::Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>
     return SendBytes(Frame(group, cmd, payload));
 }
 
+bool FakeGameServer::SendTo(int connection, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    if (connection <= 0) return false;
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    return WriteLocked(connection, Frame(group, cmd, payload), 0);
+}
+
 bool FakeGameServer::SendBytes(const std::vector<uint8_t>& bytes, size_t chunk) {
     std::lock_guard<std::mutex> lock(m_ioLock);
+    return WriteLocked(0, bytes, chunk);
+}
+
+bool FakeGameServer::WriteLocked(int connection, const std::vector<uint8_t>& bytes, size_t chunk) {
     const Client* target = nullptr;
     for (const Client& client : m_clients)
-        if (client.greeted) target = &client;
+        if (client.greeted && (connection == 0 || client.id == connection)) target = &client;
     if (!target) return false;
     if (chunk == 0) chunk = bytes.size();
     size_t sent = 0;

@@ -42,6 +42,8 @@ public:
     static std::vector<uint8_t> Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
     // To the newest live connection; false when there is none or the write failed.
     bool Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
+    // To one live connection (the id the hooks were given); false when it is gone.
+    bool SendTo(int connection, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
     // Raw bytes; chunk > 0 writes them in pieces of that size, one write each.
     bool SendBytes(const std::vector<uint8_t>& bytes, size_t chunk = 0);
     // Closes the newest connection (the client sees the end of the stream).
@@ -75,6 +77,8 @@ private:
     bool Read(Client& client);
     void CloseClient(size_t index);
     template <class Pred> bool WaitFor(int timeoutMs, Pred pred);
+    // Writes to the newest greeted client (connection 0) or to that connection; m_ioLock held.
+    bool WriteLocked(int connection, const std::vector<uint8_t>& bytes, size_t chunk);
 
     std::string m_greeting;
     int m_listenFd = -1;

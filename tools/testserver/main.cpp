@@ -1,17 +1,22 @@
-// testserver: a game server on 127.0.0.1 for `make run`.
-//   testserver [--port N] [--greeting ABCD] [--port-file FILE]
-// Port 0 (the default) takes a free port; the port in use is printed and, with
-// --port-file, written to that file once the server listens. Runs until SIGINT or SIGTERM.
+// testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
+//   testserver --res DIR --data DIR [--greeting ABCD] [--port-file FILE] [--free-ports] [--quiet]
+// --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
+// port; --free-ports takes free ports instead). --data is the folder of the store (created
+// when missing; an existing store is used as it is). The gateway's port is printed and, with
+// --port-file, written to that file once every line listens. Runs until SIGINT or SIGTERM.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "AccountScript.h"
-#include "support/FakeGameServer.h"
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "engine/base/FileUtils.h"
 
 namespace {
 
@@ -19,54 +24,74 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 int usage() {
-    std::fputs("usage: testserver [--port N] [--greeting ABCD] [--port-file FILE]\n", stderr);
+    std::fputs("usage: testserver --res DIR --data DIR [--greeting ABCD] [--port-file FILE] [--free-ports] [--quiet]\n",
+               stderr);
     return 2;
 }
 
-} // namespace
+// "欢迎来到测试服务器|账号与角色保存在服务器的数据目录里|祝你玩得愉快"
+const char kFirstNotice[] =
+    "\xbb\xb6\xd3\xad\xc0\xb4\xb5\xbd\xb2\xe2\xca\xd4\xb7\xfe\xce\xf1\xc6\xf7|\xd5\xcb\xba\xc5\xd3\xeb\xbd\xc7\xc9\xab"
+    "\xb1\xa3\xb4\xe6\xd4\xda\xb7\xfe\xce\xf1\xc6\xf7\xb5\xc4\xca\xfd\xbe\xdd\xc4\xbf\xc2\xbc\xc0\xef|\xd7\xa3\xc4\xe3"
+    "\xcd\xe6\xb5\xc3\xd3\xe4\xbf\xec";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    long port = 0;
-    std::string greeting, portFile;
+    std::string res, data, greeting, portFile;
+    bool freePorts = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--free-ports") {
+            freePorts = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            quiet = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
-        if (arg == "--port") {
-            char* end = nullptr;
-            port = std::strtol(value, &end, 10);
-            if (!end || *end || port < 0 || port > 65535) return usage();
-        } else if (arg == "--greeting") {
-            greeting = value;
-            if (greeting.size() != 4) return usage();
-        } else if (arg == "--port-file") {
-            portFile = value;
-        } else {
-            return usage();
-        }
+        if (arg == "--res") res = value;
+        else if (arg == "--data") data = value;
+        else if (arg == "--greeting") greeting = value;
+        else if (arg == "--port-file") portFile = value;
+        else return usage();
+    }
+    if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4)) return usage();
+    if (::mkdir(data.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "testserver: cannot make the data folder %s\n", data.c_str());
+        return 1;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    FakeGameServer server(greeting);
-    AccountScript script;
-    script.Install(server);
-    if (!server.Start(uint16_t(port))) {
-        std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld\n", port);
+    engine::FileUtils::getInstance()->setResourceRoot(res);
+
+    ServerWorld world;
+    world.SetQuiet(quiet);
+    if (!world.Store().Open(data)) return 1;
+    if (world.Store().Notice(0).empty()) world.Store().SetNotice(0, kFirstNotice);
+    if (!world.LoadLines()) {
+        std::fprintf(stderr, "testserver: %s/Servercfg.ini names no gateway line\n", res.c_str());
         return 1;
     }
-    std::printf("testserver: listening on 127.0.0.1:%u\n", unsigned(server.Port()));
+    world.AddDefaultGroups();
+    if (!world.Start(greeting, freePorts)) return 1;
+    const unsigned port = world.Gateway()->Port();
+    std::printf("testserver: gateway listening on 127.0.0.1:%u\n", port);
     std::fflush(stdout);
     if (!portFile.empty()) {
         const std::string part = portFile + ".part";
         FILE* f = std::fopen(part.c_str(), "w");
-        if (!f || std::fprintf(f, "%u\n", unsigned(server.Port())) < 0 || std::fclose(f) != 0 ||
+        if (!f || std::fprintf(f, "%u\n", port) < 0 || std::fclose(f) != 0 ||
             std::rename(part.c_str(), portFile.c_str()) != 0) {
             std::fprintf(stderr, "testserver: cannot write %s\n", portFile.c_str());
             return 1;
         }
     }
     while (!g_stop) pause();
-    server.Stop();
-    std::printf("testserver: %d connections, %zu requests\n", server.Connections(), server.RequestCount());
+    world.Stop();
+    world.Store().Close();
+    std::printf("testserver: stopped\n");
     return 0;
 }

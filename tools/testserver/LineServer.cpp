@@ -1,0 +1,52 @@
+#include "LineServer.h"
+
+#include "ServerWorld.h"
+
+LineServer::LineServer(ServerWorld& world, int index, std::string name)
+    : m_world(world), m_index(index), m_name(std::move(name)) {}
+
+LineServer::~LineServer() { Stop(); }
+
+bool LineServer::Start(uint16_t port, const std::string& greeting) {
+    Stop();
+    m_server.reset(new FakeGameServer(greeting));
+    m_server->OnConnect([this](FakeGameServer&, int connection) { _OnConnect(connection); });
+    m_server->OnRequest([this](FakeGameServer&, const FakeGameServer::Request& r) { _OnRequest(r); });
+    return m_server->Start(port);
+}
+
+void LineServer::Stop() {
+    if (m_server) m_server->Stop();
+}
+
+bool LineServer::Send(const Session& session, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    return m_server && m_server->SendTo(session.connection, group, cmd, payload);
+}
+
+Session& LineServer::_SessionOf(int connection) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Session& s = m_sessions[connection];
+    s.connection = connection;
+    return s;
+}
+
+void LineServer::_OnConnect(int connection) {
+    m_world.Log("line %d: connection %d", m_index, connection);
+    m_world.Connected(*this, _SessionOf(connection));
+}
+
+void LineServer::_OnRequest(const FakeGameServer::Request& r) {
+    m_world.Log("line %d: connection %d sent %u/%u (%zu bytes)", m_index, r.connection, unsigned(r.group),
+                unsigned(r.cmd), r.payload.size());
+    switch (m_world.Dispatch(*this, _SessionOf(r.connection), r)) {
+    case ProtocolGroup::Answer::Handled:
+        break;
+    case ProtocolGroup::Answer::Unknown:
+        m_world.Log("line %d: %u/%u not answered here, dropped", m_index, unsigned(r.group), unsigned(r.cmd));
+        break;
+    case ProtocolGroup::Answer::Malformed:
+        m_world.Log("line %d: malformed %u/%u (%zu bytes) dropped", m_index, unsigned(r.group), unsigned(r.cmd),
+                    r.payload.size());
+        break;
+    }
+}

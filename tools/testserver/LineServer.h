@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/FakeGameServer.h"
+
+class ServerWorld;
+
+// What a line knows of one client connection.
+struct Session {
+    int connection = 0;
+    int64_t accountId = 0;   // 0 until an account logged in on this connection
+    std::string account;     // its name, GBK
+    uint32_t roleId = 0;     // the role entered, 0 = none
+};
+
+// One listening line of the test server: a gateway (area 0) or a game line. Each client
+// connection has a session; requests go to the world's protocol groups; what cannot be
+// answered is logged and dropped.
+class LineServer {
+public:
+    LineServer(ServerWorld& world, int index, std::string name);
+    ~LineServer();
+    LineServer(const LineServer&) = delete;
+    LineServer& operator=(const LineServer&) = delete;
+
+    bool Start(uint16_t port, const std::string& greeting);
+    void Stop();
+    uint16_t Port() const { return m_server ? m_server->Port() : 0; }
+    int Index() const { return m_index; }
+    const std::string& Name() const { return m_name; }
+    bool IsGateway() const { return m_index / 100 == 0; }
+    ServerWorld& World() { return m_world; }
+    // The listening server; Start made it.
+    FakeGameServer& Server() { return *m_server; }
+
+    bool Send(const Session& session, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload);
+    int LiveClients() { return m_server ? m_server->LiveClients() : 0; }
+
+private:
+    Session& _SessionOf(int connection);
+    void _OnConnect(int connection);
+    void _OnRequest(const FakeGameServer::Request& request);
+
+    ServerWorld& m_world;
+    int m_index;
+    std::string m_name;
+    std::unique_ptr<FakeGameServer> m_server;
+    std::mutex m_lock;  // sessions
+    std::map<int, Session> m_sessions;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "support/FakeGameServer.h"
+
+class LineServer;
+struct Session;
+
+// The answers of one packet group (one file each). Several groups may serve one group
+// number: a request goes to each in turn until one takes it.
+class ProtocolGroup {
+public:
+    enum class Answer { Handled, Unknown, Malformed };
+
+    virtual ~ProtocolGroup() = default;
+    virtual uint8_t Group() const = 0;
+    // A client connected to the line and greeted it.
+    virtual void OnConnect(LineServer&, Session&) {}
+    // Unknown: not this group's command (the next group is asked). Malformed: the request
+    // is logged and dropped.
+    virtual Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) = 0;
+};

@@ -1,0 +1,104 @@
+#include "ServerWorld.h"
+
+#include <cstdio>
+
+#include "AccountGroup.h"
+#include "LineServer.h"
+#include "core/xnList.h"
+#include "login/ServerLineCfg.h"
+
+ServerWorld::ServerWorld() = default;
+
+ServerWorld::~ServerWorld() { Stop(); }
+
+bool ServerWorld::LoadLines() {
+    ServerLineCfg lines;
+    lines.LoadFile();
+    bool gateway = false;
+    for (int i = 0; lines.pList && i < lines.pList->nCount; ++i) {
+        const ServerLineObj* line = static_cast<const ServerLineObj*>(lines.pList->pItems[i]);
+        if (line->port <= 0 || line->port > 65535) {
+            Log("lines: line %d has no usable port, skipped", line->index);
+            continue;
+        }
+        if (FindLineInfo(line->index)) continue;  // the client takes the first of an index too
+        LineInfo info;
+        info.index = line->index;
+        info.name = line->name ? line->name : "";
+        info.port = uint16_t(line->port);
+        m_lines.push_back(info);
+        if (line->index / 100 == 0) gateway = true;
+    }
+    return gateway;
+}
+
+const ServerWorld::LineInfo* ServerWorld::FindLineInfo(int index) const {
+    for (const LineInfo& line : m_lines)
+        if (line.index == index) return &line;
+    return nullptr;
+}
+
+void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push_back(std::move(group)); }
+
+void ServerWorld::AddDefaultGroups() { AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup())); }
+
+bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
+    // Game lines first: a gateway's greeting lists them, so it takes clients only after.
+    std::vector<LineInfo> order;
+    for (const LineInfo& info : m_lines)
+        if (info.index / 100 != 0) order.push_back(info);
+    for (const LineInfo& info : m_lines)
+        if (info.index / 100 == 0) order.push_back(info);
+    for (const LineInfo& info : order) {
+        std::unique_ptr<LineServer> server(new LineServer(*this, info.index, info.name));
+        if (!server->Start(freePorts ? 0 : info.port, greeting)) {
+            Log("line %d: cannot listen on 127.0.0.1:%u", info.index, unsigned(info.port));
+            Stop();
+            return false;
+        }
+        Log("line %d: listening on 127.0.0.1:%u", info.index, unsigned(server->Port()));
+        m_servers.push_back(std::move(server));
+    }
+    return Gateway() != nullptr;
+}
+
+void ServerWorld::Stop() {
+    for (auto& server : m_servers) server->Stop();
+    m_servers.clear();
+}
+
+LineServer* ServerWorld::Gateway() {
+    for (auto& server : m_servers)
+        if (server->IsGateway()) return server.get();
+    return nullptr;
+}
+
+LineServer* ServerWorld::FindLine(int index) {
+    for (auto& server : m_servers)
+        if (server->Index() == index) return server.get();
+    return nullptr;
+}
+
+ProtocolGroup::Answer ServerWorld::Dispatch(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    for (auto& group : m_groups) {
+        if (group->Group() != r.group) continue;
+        const ProtocolGroup::Answer answer = group->OnRequest(line, session, r);
+        if (answer != ProtocolGroup::Answer::Unknown) return answer;
+    }
+    return ProtocolGroup::Answer::Unknown;
+}
+
+void ServerWorld::Connected(LineServer& line, Session& session) {
+    for (auto& group : m_groups) group->OnConnect(line, session);
+}
+
+void ServerWorld::Log(const char* format, ...) {
+    if (m_quiet) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(m_logLock);
+    std::fprintf(stderr, "testserver: %s\n", text);
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ProtocolGroup.h"
+#include "TestStore.h"
+
+class LineServer;
+
+// The test server: the store, the lines of the client's own "Servercfg.ini" (gateways of
+// area 0 and the game lines), each listening on 127.0.0.1, and the protocol groups that
+// answer on them.
+class ServerWorld {
+public:
+    struct LineInfo {
+        int index = 0;
+        std::string name;    // display name (GBK)
+        uint16_t port = 0;   // as configured; 0 = a free port
+    };
+
+    ServerWorld();
+    ~ServerWorld();
+    ServerWorld(const ServerWorld&) = delete;
+    ServerWorld& operator=(const ServerWorld&) = delete;
+
+    TestStore& Store() { return m_store; }
+    // The lines of "Servercfg.ini" under the resource root (the client's own reader);
+    // false when it names no gateway.
+    bool LoadLines();
+    void AddLine(const LineInfo& line) { m_lines.push_back(line); }
+    const std::vector<LineInfo>& Lines() const { return m_lines; }
+    const LineInfo* FindLineInfo(int index) const;
+    void AddGroup(std::unique_ptr<ProtocolGroup> group);
+    // The groups of the account protocol and the rest of the world built so far.
+    void AddDefaultGroups();
+
+    // Starts every line; freePorts listens on free ports instead of the configured ones.
+    bool Start(const std::string& greeting, bool freePorts);
+    void Stop();
+    // Listening lines in order; the first gateway, none when not started.
+    const std::vector<std::unique_ptr<LineServer>>& Servers() const { return m_servers; }
+    LineServer* Gateway();
+    LineServer* FindLine(int index);
+
+    // Offers a request to the groups of its group number.
+    ProtocolGroup::Answer Dispatch(LineServer& line, Session& session, const FakeGameServer::Request& request);
+    void Connected(LineServer& line, Session& session);
+
+    // One line on stderr (never a password or token); thread-safe.
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Stops logging (tests keep their output short).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
+
+private:
+    TestStore m_store;
+    std::vector<LineInfo> m_lines;
+    std::vector<std::unique_ptr<ProtocolGroup>> m_groups;
+    std::vector<std::unique_ptr<LineServer>> m_servers;
+    std::mutex m_logLock;
+    bool m_quiet = false;
+};

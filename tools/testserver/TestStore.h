@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The test server's persistent world: accounts and roles in one SQLite file under the data
+// folder, kept across restarts. Every statement is prepared with bound parameters; texts
+// are stored as the GBK bytes the client sends. Passwords are kept only as salted PBKDF2
+// hashes. Safe to call from the line servers' threads.
+class TestStore {
+public:
+    struct Account {
+        int64_t id = 0;
+        std::string name;
+        int areaLock = -1;   // -1 any area, 0 areas 1 to 10, 1 areas above 10
+        bool banned = false;
+        std::string backKey;
+    };
+    struct Role {
+        uint32_t id = 0;
+        int64_t accountId = 0;
+        int line = 0;        // line index the role lives on
+        std::string name;    // GBK
+        uint8_t level = 1;
+        uint8_t job = 1;
+        uint8_t country = 1;
+        uint8_t sex = 0;
+    };
+    enum class Login { Ok, NoAccount, WrongPassword, Banned };
+
+    static constexpr const char* kFileName = "testserver.db";
+    static constexpr uint32_t kFirstRoleId = 10001;
+
+    TestStore() = default;
+    ~TestStore();
+    TestStore(const TestStore&) = delete;
+    TestStore& operator=(const TestStore&) = delete;
+
+    // Opens (creating when missing) the store file in the folder and its schema; false with
+    // a message on stderr when it cannot.
+    bool Open(const std::string& folder);
+    void Close();
+
+    // False when the name is taken (or the store failed).
+    bool CreateAccount(const std::string& name, const std::string& password, int areaLock = -1);
+    Login CheckLogin(const std::string& name, const std::string& password, Account* out = nullptr);
+    bool FindAccount(const std::string& name, Account* out);
+    // Replaces the password hash (token accounts get a fresh password per token login).
+    bool SetPassword(int64_t accountId, const std::string& password);
+    bool SetBackKey(int64_t accountId, const std::string& backKey);
+    bool SetAreaLock(int64_t accountId, int areaLock);
+    bool SetBanned(int64_t accountId, bool banned);
+
+    // Roles of an account on one line, oldest first.
+    std::vector<Role> ListRoles(int64_t accountId, int line);
+    // Adds a role; its id is filled in. False when the name is taken.
+    bool AddRole(Role& role);
+    // Removes the role when it belongs to the account.
+    bool DeleteRole(int64_t accountId, uint32_t roleId);
+    bool FindRole(uint32_t roleId, Role* out);
+
+    // The notice of a line (0 = every line), lines separated by '|'; "" = none.
+    std::string Notice(int line);
+    bool SetNotice(int line, const std::string& text);
+
+private:
+    // A prepared statement, finalised when it goes out of scope.
+    class Statement {
+    public:
+        Statement(sqlite3* db, const char* sql);
+        ~Statement();
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        bool Ok() const { return m_stmt != nullptr; }
+        Statement& Bind(int64_t value);
+        Statement& BindBlob(const std::string& value);
+        // SQLITE_ROW: true; done or error: false.
+        bool Step();
+        // True when the statement ran to its end.
+        bool Run();
+        int64_t Int(int column);
+        std::string Blob(int column);
+
+    private:
+        sqlite3_stmt* m_stmt = nullptr;
+        int m_next = 1;
+    };
+
+    bool Exec(const char* sql);
+    static std::string HashPassword(const std::string& password, const std::string& salt);
+    static std::string NewSalt();
+    Role ReadRole(Statement& st);
+
+    std::mutex m_lock;
+    sqlite3* m_db = nullptr;
+};
