@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -235,6 +237,61 @@ TEST(MapBarrierLine, EqualSlopesWalkAlongX)
     EXPECT_FALSE(g->CheckLineBlock(70, 8, 40, 58, &ox, &oy));
     EXPECT_EQ(ox, 44);
     EXPECT_EQ(oy, 50);
+}
+
+// The walk read literally: one pixel per step, no skipping.
+bool literalLine(const MapBarrier& g, int x1, int y1, int x2, int y2, int* ox, int* oy)
+{
+    const bool want = ox != nullptr;
+    if (want) { *ox = x1; *oy = y1; }
+    const bool endBlocked = g.GetBlock(x2, y2);
+    const long long ddx = x2 - x1, ddy = y2 - y1;
+    if (g.GetBlock(x1, y1) && !endBlocked && int(std::sqrt(double(float(ddx * ddx + ddy * ddy)))) <= 149)
+        return false;
+    if (!want && endBlocked)
+        return true;
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx == 0 && dy == 0)
+        return false;
+    if (dx < dy) {
+        const int xs = (x2 - x1) * 256 / dy, ys = (y2 - y1) / dy;
+        int acc = x1 * 256 + xs;
+        for (int y = y1 + ys; y != y2; y += ys, acc += xs) {
+            if (g.GetBlock(acc / 256, y)) return true;
+            if (want && y % 10 == 0) { *ox = acc / 256; *oy = y; }
+        }
+    } else {
+        const int ys = (y2 - y1) * 256 / dx, xs = (x2 - x1) / dx;
+        int acc = y1 * 256 + ys;
+        for (int x = x1 + xs; x != x2; x += xs, acc += ys) {
+            if (g.GetBlock(x, acc / 256)) return true;
+            if (want && x % 10 == 0) { *ox = x; *oy = acc / 256; }
+        }
+    }
+    return false;
+}
+
+TEST(MapBarrierLine, SkippingFreeCellsMatchesThePixelWalk)
+{
+    // Random walls on 32 x 16 cells; lines from and to anywhere near the map, with and
+    // without out-points.
+    std::mt19937 rng(21);
+    for (int map = 0; map < 20; ++map) {
+        std::vector<std::string> rows(16, std::string(32, '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = rng() % 100 < 12 + map * 2 ? '#' : '.';
+        MapBarrier g;
+        loadBarrier(g, rows);
+        std::uniform_int_distribution<int> coord(-40, 560);
+        for (int i = 0; i < 1500; ++i) {
+            const int x1 = coord(rng), y1 = coord(rng) / 2, x2 = coord(rng), y2 = coord(rng) / 2;
+            int ax = 0, ay = 0, bx = 0, by = 0;
+            ASSERT_EQ(g.CheckLineBlock(x1, y1, x2, y2, &ax, &ay), literalLine(g, x1, y1, x2, y2, &bx, &by))
+                << x1 << "," << y1 << " -> " << x2 << "," << y2;
+            ASSERT_EQ(std::make_pair(ax, ay), std::make_pair(bx, by)) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+            ASSERT_EQ(g.CheckLineBlock(x1, y1, x2, y2), literalLine(g, x1, y1, x2, y2, nullptr, nullptr));
+        }
+    }
 }
 
 } // namespace
