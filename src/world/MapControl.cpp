@@ -20,6 +20,8 @@
 #include "world/MapFindPath.h"
 #include "world/MapLayer.h"
 #include "world/MapObjManager.h"
+#include "world/ParticleCenter.h"
+#include "state/SkillCenter.h"
 
 MapControl* g_pMapCenter = nullptr;
 
@@ -131,6 +133,7 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
 
     mapEffects = effCfg ? effCfg->pList : nullptr;
 
+    if (pParticleCenter) pParticleCenter->ResetParticle();
     weatherKind = 0;
     if (weatherSound && g_pSoundCenter) g_pSoundCenter->StopEffect(unsigned(weatherSound));
     weatherSound = 0;
@@ -299,4 +302,46 @@ bool MapControl::CheckLineBlock(int x1, int y1, int x2, int y2, bool nearTarget)
     // A blocked target close by (an NPC on a wall, a monster at a rock) counts as reachable.
     if (nearTarget && CalcDistance(x1, y1, x2, y2) < kNearTargetRange && blockBarrier->GetBlock(x2, y2)) return false;
     return blockBarrier->CheckLineBlock(x1, y1, x2, y2);
+}
+
+void MapControl::SetWeather(int kind) {
+    if (weatherKind && pParticleCenter) {
+        pParticleCenter->StopParticle(weatherParticle);
+        // Weather 11 runs two systems; the second has the id after the first.
+        if (weatherKind == 11) pParticleCenter->StopParticle(weatherParticle + 1);
+    }
+    if (weatherSound && g_pSoundCenter) g_pSoundCenter->StopEffect(unsigned(weatherSound));
+    weatherSound = 0;
+    weatherKind = kind;
+    weatherParticle = 0;
+    if (kind == 0) return;
+    const int midX = ScreenW() / 2;
+    char file[64];
+    std::snprintf(file, sizeof file, "other/weather%d.plist", kind);
+    int id = 0;
+    if (kind == 3) {
+        // This sheet falls from the design height itself, not scaled to map pixels.
+        id = pParticleCenter ? pParticleCenter->RunParticle(file, midX, g_nDFScreenHeight, 0, 0) : 0;
+    } else if (kind == 11) {
+        id = pParticleCenter ? pParticleCenter->RunParticle("other/weather11.plist", midX, 0, 0, 0) : 0;
+        if (pParticleCenter) pParticleCenter->RunParticle("other/weather12.plist", midX, 0, 0, 0);
+    } else {
+        id = pParticleCenter ? pParticleCenter->RunParticle(file, midX, 0, 0, 0) : 0;
+        if (kind == 1 && g_pSoundCenter) weatherSound = int32_t(g_pSoundCenter->PlayerEffect("Sound/rain", true));
+    }
+    weatherParticle = id;
+}
+
+void MapControl::PlayFuryEff(int x, int y) {
+    // The fury bar shows only once the player has a fury skill.
+    if (!pChar || !pChar->skillCenter || pChar->skillCenter->pListRage->nCount == 0 || !pParticleCenter) return;
+    pParticleCenter->RunParticle("other/fire.plist", x - viewLeft, y + ScreenH() - viewBottom, 2000, 1);
+}
+
+int MapControl::PlayerParticle(int x, int y, uint32_t durationMs, uint8_t motion) {
+    return pParticleCenter ? pParticleCenter->RunParticle("other/fire.plist", x, y, durationMs, motion) : 0;
+}
+
+void MapControl::SetParticle(int particleId, int x, int y) {
+    if (pParticleCenter) pParticleCenter->SetParticlePos(particleId, x - viewLeft, y + ScreenH() - viewBottom);
 }

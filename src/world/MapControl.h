@@ -55,6 +55,14 @@ public:
     void AddCharNAtkEff(MapAIObj* attacker, MapAIObj* target);
     bool CheckDispHitNum(MapAIObj* attacker, MapAIObj* target);
     void AskBornEff(MapAIObj* obj);
+    // 0 none, 1 rain (with its sound), 11 two systems, others one "other/weather%d.plist".
+    void SetWeather(int kind);
+    // The fury flame from a map point, for 2000 ms.
+    void PlayFuryEff(int x, int y);
+    // "other/fire.plist" at a screen position; the request's id.
+    int PlayerParticle(int x, int y, uint32_t durationMs, uint8_t motion);
+    // Moves a particle to the screen position of a map point.
+    void SetParticle(int particleId, int x, int y);
     // True when the line is blocked; with nearTarget a blocked end point closer than 200
     // pixels counts as clear.
     bool CheckLineBlock(int x1, int y1, int x2, int y2, bool nearTarget);

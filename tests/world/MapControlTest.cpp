@@ -11,6 +11,8 @@
 #include "world/BarrierFixture.h"
 #include "world/MapBarrier.h"
 #include "world/MapFindPath.h"
+#include "world/ParticleCenter.h"
+#include "state/SkillCenter.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
 
@@ -176,6 +178,94 @@ TEST_F(MapControlTest, EnterMapResetsThePlayersMapState) {
         EXPECT_EQ(player.gateTipShown, 1);   // the gate under the arriving player waits
         pChar = prev;
     }
+}
+
+class MapParticleTest : public MapControlTest {
+protected:
+    void SetUp() override {
+        MapControlTest::SetUp();
+        m_prev = pParticleCenter;
+        pParticleCenter = &particles;
+    }
+    void TearDown() override {
+        pParticleCenter = m_prev;
+        MapControlTest::TearDown();
+    }
+    ParticleObj* Last() {
+        xnList* l = particles.pListRequest;
+        return l->nCount ? static_cast<ParticleObj*>(l->pItems[l->nCount - 1]) : nullptr;
+    }
+    ParticleCenter particles;
+
+private:
+    ParticleCenter* m_prev = nullptr;
+};
+
+TEST_F(MapParticleTest, WeatherStartsAndStopsItsSystems) {
+    map->SetWeather(11);
+    ASSERT_EQ(particles.pListRequest->nCount, 2);
+    const int first = map->weatherParticle;
+    EXPECT_EQ(particles.GetParticle(first)->file, "other/weather11.plist");
+    EXPECT_EQ(particles.GetParticle(first + 1)->file, "other/weather12.plist");
+    EXPECT_EQ(particles.GetParticle(first)->x, 480);
+    EXPECT_EQ(particles.GetParticle(first)->y, 0);
+    map->SetWeather(0);
+    EXPECT_EQ(map->weatherKind, 0);
+    EXPECT_EQ(map->weatherParticle, 0);
+    EXPECT_EQ(particles.GetParticle(first)->stop, 1);
+    EXPECT_EQ(particles.GetParticle(first + 1)->stop, 1);
+    EXPECT_EQ(particles.pListRequest->nCount, 2);   // weather 0 runs nothing
+
+    map->SetWeather(3);
+    EXPECT_EQ(Last()->file, "other/weather3.plist");
+    EXPECT_EQ(Last()->y, 320);   // the design height, not map pixels
+    EXPECT_EQ(map->weatherParticle, Last()->id);
+    map->SetWeather(7);
+    EXPECT_EQ(particles.GetParticle(Last()->id - 1)->stop, 1);
+    EXPECT_EQ(Last()->file, "other/weather7.plist");
+    EXPECT_EQ(Last()->y, 0);
+    EXPECT_EQ(Last()->lifetime, 0u);
+    const int seven = Last()->id;
+
+    // A new map stops every particle.
+    ASSERT_EQ(map->EnterMap(60, 60), 1);
+    EXPECT_EQ(particles.GetParticle(seven)->stop, 1);
+    EXPECT_EQ(map->weatherKind, 0);
+}
+
+TEST_F(MapParticleTest, FuryFlameAndParticlesAtScreenPositions) {
+    ASSERT_EQ(map->EnterMap(60, 60), 1);
+    Me(2000, 1500);
+    map->Update();   // L 1520, B 1820
+    map->PlayFuryEff(1600, 1700);
+    EXPECT_EQ(particles.pListRequest->nCount, 0);   // no player record: no fury bar
+
+    UserData* prev = pChar;
+    {
+        UserData player;
+        pChar = &player;
+        map->PlayFuryEff(1600, 1700);
+        EXPECT_EQ(particles.pListRequest->nCount, 0);   // no fury skill learned
+        player.skillCenter->pListRage->Add(&player);    // stands in for a learned fury skill
+        map->PlayFuryEff(1600, 1700);
+        player.skillCenter->pListRage->Clear();
+        pChar = prev;
+    }
+    ASSERT_EQ(particles.pListRequest->nCount, 1);
+    EXPECT_EQ(Last()->file, "other/fire.plist");
+    EXPECT_EQ(Last()->x, 80);
+    EXPECT_EQ(Last()->y, 1700 + 640 - 1820);
+    EXPECT_EQ(Last()->lifetime, 2000u);
+    EXPECT_EQ(Last()->motion, 1);
+
+    const int id = map->PlayerParticle(33, 44, 1500, 2);
+    EXPECT_EQ(id, Last()->id);
+    EXPECT_EQ(Last()->x, 33);   // not converted
+    EXPECT_EQ(Last()->y, 44);
+    map->SetParticle(id, 1620, 1800);
+    EXPECT_EQ(Last()->x, 100);
+    EXPECT_EQ(Last()->y, 620);
+    EXPECT_EQ(Last()->motion, 5);
 }
 
 TEST_F(MapControlTest, UnknownMapIndexChangesNothingButTheViewEntry) {
