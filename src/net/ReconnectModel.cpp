@@ -1,5 +1,6 @@
 #include "net/ReconnectModel.h"
 
+#include "core/IosThirdPlat.h"
 #include "core/xnTime.h"
 #include "engine/base/Log.h"
 #include "login/AccountPacket.h"
@@ -25,11 +26,6 @@ void ReconnectModel::SetModelWorked(bool on) {
     m_dwStamp = 0;
     g_packetCenter.RemoveListener(this);
     g_packetCenter.AddListener(this);
-}
-
-void ReconnectModel::SetDeviceInfo(const char* deviceId, uint8_t platformId) {
-    m_deviceId = deviceId ? deviceId : "";
-    m_byPlatform = platformId;
 }
 
 void ReconnectModel::Update() {
@@ -76,7 +72,10 @@ int ReconnectModel::PacketProcess(ZPacket* packet) {
 }
 
 void ReconnectModel::SendLogin() {
-    PacketWriter login = AccountPacket::GameLogin(g_szLoginAcc, g_szLoginPswd, 0, m_deviceId.c_str(), m_byPlatform);
+    // The device id and platform as the platform bridge gives them at this moment.
+    const char* deviceId = g_pTPObj ? g_pTPObj->TP_GetMacAddress() : "";
+    const uint8_t platform = g_pTPObj ? uint8_t(g_pTPObj->TP_GetPlat()) : 0;
+    PacketWriter login = AccountPacket::GameLogin(g_szLoginAcc, g_szLoginPswd, 0, deviceId, platform);
     SendPacket(login.Packet());
 }
 

@@ -20,8 +20,6 @@ public:
     // listener (it joins the list here the first time).
     void SetModelWorked(bool on);
     bool GetModelWorked() const { return m_bWorked; }
-    // Device id and platform id put into the login request (from the platform bridge).
-    void SetDeviceInfo(const char* deviceId, uint8_t platformId);
 
     void Update();
     int PacketProcess(ZPacket* packet) override;
@@ -38,8 +36,6 @@ private:
     int m_nPort = 0;
     bool m_bWorked = false;
     uint32_t m_dwStamp = 0;  // 0 = no attempt running
-    std::string m_deviceId;
-    uint8_t m_byPlatform = 0;
 };
 
 extern ReconnectModel theReconnectModel;

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "NetFixture.h"
+#include "core/IosThirdPlat.h"
 #include "login/AccountPacket.h"
 #include "net/PacketReader.h"
 #include "net/ReconnectModel.h"
 #include "state/UserData.h"
 #include "support/TestClock.h"
+#include "support/TestHost.h"
+#include "support/TestJvm.h"
 
 namespace {
 
@@ -32,7 +35,11 @@ protected:
         pChar = &player;
         SetLoginAccount("hero", "secret");
         theReconnectModel.SetServerInfo("127.0.0.1", server.Port());
-        theReconnectModel.SetDeviceInfo("device-7", 7);
+        ASSERT_NE(TestJvm::get(DUSKMERE_TEST_CLASSPATH), nullptr) << TestJvm::error();
+        TestHost::reset();
+        TestHost::setText("getAndDevId", "device-7-" + std::string(40, 'x'));  // cut to 30 characters
+        TestHost::setInt("getTPID", 7);
+        g_pTPObj = &platform;
         server.OnConnect([](FakeGameServer& s, int) { s.Send(1, 0, std::vector<uint8_t>(32, 0)); });
         server.OnRequest([this](FakeGameServer& s, const FakeGameServer::Request& r) {
             if (r.group != 1) return;
@@ -50,6 +57,7 @@ protected:
     void TearDown() override {
         theReconnectModel.SetModelWorked(false);
         theReconnectModel.SetServerInfo(nullptr, 0);
+        g_pTPObj = nullptr;
         pChar = nullptr;
         SetLoginAccount(nullptr, nullptr);
         NetTest::TearDown();
@@ -77,6 +85,7 @@ protected:
     }
 
     TestClock clock;
+    IosThirdPlat platform;
     UserData player;
     std::atomic<bool> answerLogin{true};
     std::atomic<uint8_t> loginResult{0};
@@ -111,8 +120,10 @@ TEST_F(ReconnectTest, DroppedLinkIsRepairedBackIntoTheWorld) {
     EXPECT_EQ(login.Text(20, 16), "secret");
     EXPECT_EQ(login.U8(36), 0);
     EXPECT_EQ(login.U8(37), 1);
-    EXPECT_EQ(login.Text(38, 32), "device-7");
+    EXPECT_EQ(login.Text(38, 32), "device-7-" + std::string(21, 'x'));
+    EXPECT_EQ(login.U8(38 + 30), 0);
     EXPECT_EQ(login.U8(70), 7);
+    EXPECT_GE(TestHost::callCount("getAndDevId"), 1);
     auto enters = RequestsOf(5, 2);
     ASSERT_EQ(enters.size(), 1u);
     PacketReader enter(enters[0].payload.data(), enters[0].payload.size());
