@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <ctime>
 
 #include "core/xnTime.h"
@@ -14,6 +16,22 @@ TEST(xnTime, TickFollowsTheEngineClock)
     EXPECT_EQ(xnGetTickCount() - t0, 1000u);
     clock.advanceMicros(999);
     EXPECT_EQ(xnGetTickCount() - t0, 1000u);  // whole milliseconds only
+}
+
+// Outside the test clock the tick is the time-of-day count, so it is never near 0 at start.
+TEST(xnTime, TickOutsideTheTestClockIsTheTimeOfDayCount)
+{
+    auto timeOfDay = [] {
+        timeval tv;
+        gettimeofday(&tv, nullptr);
+        return uint32_t(uint64_t(tv.tv_sec) * 1000u + uint64_t(tv.tv_usec) / 1000u);
+    };
+    const uint32_t before = timeOfDay();
+    const uint32_t tick = xnGetTickCount();
+    const uint32_t after = timeOfDay();
+    EXPECT_GE(int32_t(tick - before), -1000);
+    EXPECT_GE(int32_t(after - tick), -1000);
+    EXPECT_GE(int32_t(xnGetTickCount() - tick), 0);  // never backwards
 }
 
 TEST(xnTime, CostTimeMeasuresElapsedTicks)
