@@ -16,6 +16,7 @@
 #include "net/ReconnectModel.h"
 #include "state/FamilyCenter.h"
 #include "state/UserData.h"
+#include "ui/DComponent.h"
 #include "ui/DInterface.h"
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/MainMenu.h"
@@ -42,7 +43,9 @@ LoginScene::LoginScene()
       introStartTick(0),
       introIndex(0),
       gatewayTick(0),
-      lastResult(0) {}
+      lastResult(0) {
+    InitIntroTexts();
+}
 
 LoginScene::~LoginScene() = default;
 
@@ -77,7 +80,15 @@ void LoginScene::onEnter() {
     if (!pMainMenu) pMainMenu = new MainMenu();
     if (!g_pMapCenter) g_pMapCenter = new MapControl();
     g_pSoundCenter->PlayerBackMp3("music/entry.mp3", true);
+    InitBackSprite();
     if (!g_pTPObj) g_pTPObj = new IosThirdPlat();
+    if (pMainInterface) {
+        if (DComponent* c = pMainInterface->GetComponent("moving", "xx")) c->SetEvent(LoginMoveEvent, this);
+        if (DComponent* c = pMainInterface->GetComponent("moving", "tiaoguo")) {
+            c->SetEvent(OverMoveEvent, this);
+            c->byAction = 16;   // the skip button pulses
+        }
+    }
     _ConnectRandomGateway();
 }
 
@@ -90,6 +101,8 @@ void LoginScene::update(float) {
     g_packetCenter.Update();
     ASyncPListCenter::GetInstance()->Update();
     if (g_pTPObj) g_pTPObj->TP_Update();
+    UpdateMovePlay();
+    UpdateBackView();
 }
 
 int LoginScene::PacketProcess(ZPacket*) { return 0; }

@@ -37,6 +37,8 @@ public:
     int PacketProcess(ZPacket* packet) override;
 
     // Intro story and backdrop (kept in their own source file).
+    // Copies the story paragraphs of the game into introTexts (the constructor does).
+    void InitIntroTexts();
     void InitBackSprite();
     void UpdateBackView();
     void UpdateMovePlay();
