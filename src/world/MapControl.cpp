@@ -14,6 +14,7 @@
 #include "data/TransPointCfg.h"
 #include "net/ReconnectModel.h"
 #include "state/UserData.h"
+#include "windows/hud/MapChangeWindows.h"
 #include "world/EffectCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
@@ -112,6 +113,7 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
         theReconnectModel.SetModelWorked(false);
 
     if (pChar) pChar->noReconnect = 0;
+    const int prevMapId = mapId, prevMapIndex = mapIndex;
     mapId = nMapId;
     mapIndex = nMapIndex;
 
@@ -153,6 +155,7 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     pets->ClearMapObj();
     npcs->ClearMapObj();
     _placeNpcs();
+    gfun_MapChangeWindows(prevMapId, prevMapIndex, mapId, tileData->szName);
 
     // A gate under the arriving player fires only after the player has left every gate.
     if (pChar) pChar->gateTipShown = 1;

@@ -14,6 +14,12 @@
 #include "windows/hud/CastMenu.h"
 #include "windows/hud/MyInputBox.h"
 #include "windows/hud/MyMessageBox.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/activity/ActivityMenu.h"
+#include "windows/activity/GreenModeMenu.h"
+#include "windows/activity/MCAwardMenu.h"
+#include "windows/activity/WarRankMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "world/HandSignCmd.h"
 
 MainMenu* pMainMenu = nullptr;
@@ -36,7 +42,14 @@ MainMenu::MainMenu()
       pFormTalk(nullptr),
       pCastMenu(nullptr),
       nPlayEffect(0),
-      nPlayEffectCnt(0) {
+      nPlayEffectCnt(0),
+      pMapCopyMenu(nullptr),
+      pMCAwardMenu(nullptr),
+      pGreenModeMenu(nullptr),
+      pActivityMenu(nullptr),
+      pActivityTab(nullptr),
+      pActivityJoinMenu(nullptr),
+      pWarRankMenu(nullptr) {
     pCastMenu = new CastMenu();
     pMessageBox = new MyMessageBox();
     // The swipe recogniser lives for the process; buttons feed it from the first form on.
@@ -44,12 +57,28 @@ MainMenu::MainMenu()
     pFormTalk = FindForm("npcchat");
     pFormWait = FindForm("quanquan");
     if (pFormWait) pFormWait->byZOrder = kWaitZOrder;
+
+    pMapCopyMenu = new MapCopyMenu();
+    pMCAwardMenu = new MCAwardMenu();
+    pGreenModeMenu = new GreenModeMenu();
+    pActivityMenu = new ActivityMenu();
+    TabMenuObj* activityTabs[5] = {pActivityMenu, nullptr, nullptr, nullptr, nullptr};
+    pActivityTab = new TabMenuCtrl(activityTabs, 5);
+    pActivityJoinMenu = new ActivityJoinMenu();
+    pWarRankMenu = new WarRankMenu();
 }
 
 MainMenu::~MainMenu() {
     delete pMessageBox;
     delete pInputBox;
     delete pCastMenu;
+    delete pWarRankMenu;
+    delete pActivityJoinMenu;
+    delete pActivityTab;
+    delete pActivityMenu;
+    delete pGreenModeMenu;
+    delete pMCAwardMenu;
+    delete pMapCopyMenu;
     if (pMainMenu == this) pMainMenu = nullptr;
 }
 

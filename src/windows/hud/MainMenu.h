@@ -5,6 +5,13 @@ class DForm;
 class MyMessageBox;
 class MyInputBox;
 class CastMenu;
+class TabMenuCtrl;
+class MapCopyMenu;
+class MCAwardMenu;
+class GreenModeMenu;
+class ActivityMenu;
+class ActivityJoinMenu;
+class WarRankMenu;
 
 // The window registry and HUD, one instance `pMainMenu` made by the first scene for the
 // process. It offers the dialog services every part of the client shows its messages
@@ -66,6 +73,15 @@ public:
     CastMenu* pCastMenu;
     int nPlayEffect;         // the screen effect asked for last, 0 = none
     int nPlayEffectCnt;      // requests since the menu was made
+
+    // Windows that a map change opens or closes.
+    MapCopyMenu* pMapCopyMenu;
+    MCAwardMenu* pMCAwardMenu;
+    GreenModeMenu* pGreenModeMenu;
+    ActivityMenu* pActivityMenu;
+    TabMenuCtrl* pActivityTab;   // activity, points, bosses, rating, notice; only the first is built
+    ActivityJoinMenu* pActivityJoinMenu;
+    WarRankMenu* pWarRankMenu;
 };
 
 extern MainMenu* pMainMenu;
