@@ -149,11 +149,12 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
         }
     }
 
-    _clearLinkEffects();
     monsters->ClearMapObj();
     players->ClearMapObj();
     pets->ClearMapObj();
     npcs->ClearMapObj();
+    // After the managers: players going away queue vanish effects that belong to the old map.
+    _clearLinkEffects();
     _placeNpcs();
     gfun_MapChangeWindows(prevMapId, prevMapIndex, mapId, tileData->szName);
 

@@ -72,7 +72,9 @@ TEST_F(MapControlTest, EnterMapLoadsTheMapAndPlacesItsNpcs) {
     map->mapId = 12;
     AddObj(MAPOBJ_MONSTER, 5);
     AddObj(MAPOBJ_PET, 6);
-    AddObj(MAPOBJ_PLAYER, 7);
+    MapAIObj* leaving = AddObj(MAPOBJ_PLAYER, 7);
+    leaving->x = 50;
+    leaving->y = 60;
     map->AddMapEff(9, 1, 2, 0);
     clock.advanceMs(5000);
 
@@ -94,7 +96,7 @@ TEST_F(MapControlTest, EnterMapLoadsTheMapAndPlacesItsNpcs) {
     EXPECT_EQ(gate->nY, 400);
     EXPECT_EQ(gate->nTick, 0);
 
-    EXPECT_EQ(map->linkEffects->nCount, 0);
+    EXPECT_EQ(map->linkEffects->nCount, 0);   // none of the old map's, not even players' vanishing
     EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, 5), nullptr);
     EXPECT_EQ(map->GetMapObj(MAPOBJ_PET, 6), nullptr);
     EXPECT_EQ(map->GetMapObj(MAPOBJ_PLAYER, 7), nullptr);
