@@ -145,9 +145,7 @@ bool gfun_RunCompAction(DComponent* c, engine::Node* view) {
             view->stopAllActions();
             view->setScale(0.5f);
             const float t[5] = {0.12f, 0.11f, 0.1f, 0.1f, 0.05f};
-            std::vector<engine::FiniteTimeAction*> rounds;
-            for (int i = 0; i < code - 60; i++) rounds.push_back(Shake(c, t, 7, 0));
-            a = engine::Sequence::create(rounds);
+            a = engine::Repeat::create(Shake(c, t, 7, 0), unsigned(code - 60));
             gfun_PlayUISound("Sound/shark");
             break;
         }

@@ -173,3 +173,19 @@ TEST_F(CompActionTest, ForeverActionsFreezeResumeAndFlip) {
     Seconds(1.1f);
     EXPECT_NEAR(view->getScaleX(), -1, 1e-4);
 }
+
+// The alarm shake draws its four points once and runs that one shake (code − 60) times.
+TEST_F(CompActionTest, AlarmShakeRepeatsOneShake) {
+    for (int code : {61, 62, 63}) {
+        srand48(7);
+        view->setPosition(home);
+        ASSERT_TRUE(Run(code)) << code;
+        const long next = lrand48();
+        srand48(7);
+        for (int i = 0; i < 8; i++) lrand48();  // four points, x then y
+        EXPECT_EQ(next, lrand48()) << code;
+        Seconds(0.5f * float(code - 60) + 0.1f);
+        EXPECT_EQ(view->getNumberOfRunningActions(), 0u) << code;
+        EXPECT_EQ(view->getPosition(), home) << code;
+    }
+}
