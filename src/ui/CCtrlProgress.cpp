@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/xnTime.h"
-#include "engine/audio/AudioEngine.h"
+#include "core/CSoundCenter.h"
 #include "ui/DComponent.h"
 
 CCtrlProgress::CCtrlProgress(DComponent* comp)
@@ -12,7 +12,7 @@ CCtrlProgress::CCtrlProgress(DComponent* comp)
 CCtrlProgress::~CCtrlProgress() { _StopSound(); }
 
 void CCtrlProgress::_StopSound() {
-    if (nSoundID != 0) engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(nSoundID));
+    if (nSoundID != 0 && g_pSoundCenter) g_pSoundCenter->StopEffect(static_cast<unsigned>(nSoundID));
     nSoundID = 0;
 }
 

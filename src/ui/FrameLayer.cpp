@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CSoundCenter.h"
 #include "core/DisplayGlobals.h"
 #include "core/xnTime.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 #include "ui/CBMFCaption.h"
@@ -35,9 +35,9 @@ int Trunc(float v) { return static_cast<int>(v); }
 
 }  // namespace
 
-void gfun_PlayUISound(const char* name) {
-    if (!name) return;
-    engine::AudioEngine::getInstance()->playEffect(std::string(name) + ".ogg");
+unsigned gfun_PlayUISound(const char* name) {
+    // Through the sound center, like every sound of the game; none before it exists.
+    return name && g_pSoundCenter ? g_pSoundCenter->PlayerEffect(name, false) : 0;
 }
 
 FrameLayer* FrameLayer::create() { return engine::createAutoreleased<FrameLayer>(); }

@@ -66,5 +66,6 @@ protected:
 // A touch on the rectangle was cancelled: a pressed button loses its press tint.
 void CancelRectTouch(MyEventRect* pRect);
 
-// Plays a UI sound effect by its short name ("Sound/slide").
-void gfun_PlayUISound(const char* szName);
+// Plays a UI sound effect by its short name ("Sound/slide") through the sound center;
+// returns the playing effect's id, 0 when nothing plays.
+unsigned gfun_PlayUISound(const char* szName);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiLayerFixture.h"
+#include "core/CSoundCenter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/FileUtils.h"
@@ -146,6 +147,9 @@ TEST_F(FrameLayerTest, LongSnapsMarkSnappingAndCanRefuseTouches) {
     engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);
     auto* audio = new engine::NullAudioBackend();
     engine::AudioEngine::getInstance()->setBackend(std::unique_ptr<engine::AudioBackend>(audio));
+    CSoundCenter sound;  // the snap sound plays through it
+    snprintf(sound.szSoundRoot, sizeof sound.szSoundRoot, "%s", engine::FileUtils::getInstance()->getResourceRoot().c_str());
+    g_pSoundCenter = &sound;
     auto slides = [audio]() {
         int n = 0;
         for (const auto& e : audio->events())
@@ -183,6 +187,7 @@ TEST_F(FrameLayerTest, LongSnapsMarkSnappingAndCanRefuseTouches) {
     touches()->touchBegan(1, Vec2(350, 150));  // outside the real rectangle
     EXPECT_FALSE(g_bIFLayerClicked);
     touches()->touchEnded(1, Vec2(350, 150));
+    g_pSoundCenter = nullptr;
     engine::AudioEngine::getInstance()->setBackend(nullptr);
 }
 
