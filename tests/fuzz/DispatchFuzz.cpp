@@ -1,0 +1,81 @@
+// Packets with valid headers of every handled group and random payloads, through the whole
+// listener list as the game has it after entering: the login scene, the player record and
+// its centers, the guild center, the main menu and the map control.
+// Input: a run of packets, each {group index u8, command u8, length u16, length bytes}; the
+// group index picks one of the handled groups, the length is cut to the bytes that are left.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "login/LoginScene.h"
+#include "net/PacketCenter.h"
+#include "net/ZPacket.h"
+#include "state/FamilyCenter.h"
+#include "state/UserData.h"
+#include "ui/DInterface.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/hud/MainMenu.h"
+#include "world/MapControl.h"
+
+namespace {
+
+const uint8_t kGroups[] = {1, 50, 51, 52, 53, 101, 200, 201, 202, 203, 204, 205, 206, 207};
+
+LoginScene* s_login = nullptr;  // kept for the process, as the first login scene's listener
+
+void BuildGame() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(DUSKMERE_ASSETS);
+    files->setPopupNotify(false);
+    g_pLayerIF = InterfaceLayer::create();
+    if (g_pLayerIF) g_pLayerIF->retain();
+    // The first login scene of a process listens before everything the game makes.
+    s_login = LoginScene::create();
+    if (s_login) s_login->retain();
+    pChar = new UserData();
+    pLeague = new FamilyCenter();
+    pMainMenu = new MainMenu();
+    g_pMapCenter = new MapControl();
+    g_packetCenter.byLink = 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool built = false;
+    if (!built) {
+        BuildGame();
+        built = true;
+    }
+    std::vector<uint8_t> buffer;
+    size_t pos = 0;
+    while (pos + 4 <= size) {
+        const uint8_t group = kGroups[data[pos] % sizeof kGroups];
+        const uint8_t cmd = data[pos + 1];
+        size_t length = size_t(data[pos + 2]) | (size_t(data[pos + 3]) << 8);
+        pos += 4;
+        if (length > size - pos) length = size - pos;
+        buffer.assign(ZPACKET_HEAD_SIZE + length, 0);
+        buffer[0] = ZPACKET_MARK1;
+        buffer[1] = ZPACKET_MARK2;
+        buffer[2] = uint8_t(length);
+        buffer[3] = uint8_t(length >> 8);
+        buffer[8] = group;
+        buffer[9] = cmd;
+        if (length) std::memcpy(buffer.data() + ZPACKET_HEAD_SIZE, data + pos, length);
+        pos += length;
+        // A heap copy of exactly header and payload, as the receive thread hands them over.
+        ZPacket* packet = ZPacket::Clone(buffer.data(), buffer.size());
+        if (!packet) continue;
+        g_packetCenter.PacketProcess(packet);
+        ZPacket::Free(packet);
+    }
+    g_packetCenter.byLink = 1;
+    if (pMainInterface) pMainInterface->Update();
+    if (pChar) pChar->Update();
+    engine::AutoreleasePool::current()->clear();
+    return 0;
+}
