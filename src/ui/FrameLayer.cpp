@@ -220,10 +220,13 @@ void FrameLayer::setPosition(const engine::Vec2& pt) {
     if (bLoop && !bLockX) {
         const float e = float(Trunc(rcLimit.getMaxX() - rcReal.size.width));
         const float w = rcReal.size.width, lw = rcLimit.size.width;
+        // The content holds its parts twice plus a margin of 50 interface pixels: half of
+        // it, less half the margin in points, is one copy, so the jump shows the same picture.
+        const float jump = lw / 2 - 25.0f / float(g_nDFScreenPix > 0 ? g_nDFScreenPix : 1);
         if (t.x + lw < e + w)
-            t.x += lw / 2 - 25;
+            t.x += jump;
         else if (t.x - e > float(-nPageSize))
-            t.x -= lw / 2 - 25;
+            t.x -= jump;
     }
     engine::Layer::setPosition(t);
 }

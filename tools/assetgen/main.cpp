@@ -14,6 +14,9 @@
 //   assetgen numsheet OUT FW FH SPEC...           digit sheet: SPEC is PREFIX:COLOR:SIGN[:sb],
 //        frames PREFIX0.png .. PREFIX9.png, PREFIXfh.png (SIGN + or -), PREFIXsb.png (dodge)
 //   assetgen spot OUT SIZE COLOR                  soft round dot (particle texture)
+//   assetgen figure OUT body|weapon COLOR [female] character sheet OUT (".../1.plist") and
+//        its texture beside it: frames "skin/ID/ACTION/DIR/N.png" of stand (3), run (6),
+//        atk1 (3), atk2 (3) for directions 1 to 8, ID the sheet's folder name
 //   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
 // COLOR is RRGGBB or RRGGBBAA in hex. FORMAT: rgba8888 bgra8888 rgb888 rgb565 rgba4444 a8.
 #include <sys/stat.h>
@@ -273,6 +276,120 @@ int cmdSheet(const Args& a) {
         body += frameXml(f);
     }
     return writeSheet(a[0], a[1], tw, th, body) ? 0 : 1;
+}
+
+// A small raster canvas for the character figures.
+struct FigureCanvas {
+    int w, h;
+    std::vector<uint8_t> px;
+    FigureCanvas(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_ * 4, 0) {}
+    void dot(int x, int y, const uint8_t c[4]) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        std::memcpy(&px[(size_t(y) * w + x) * 4], c, 4);
+    }
+    void rect(int x0, int y0, int x1, int y1, const uint8_t c[4]) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) dot(x, y, c);
+    }
+    void disc(int cx, int cy, int r, const uint8_t c[4]) {
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r) dot(cx + x, cy + y, c);
+    }
+    // A stroke of the given half width from (x0, y0) to (x1, y1).
+    void stroke(int x0, int y0, int x1, int y1, int half, const uint8_t c[4]) {
+        int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            int x = steps ? x0 + (x1 - x0) * i / steps : x0;
+            int y = steps ? y0 + (y1 - y0) * i / steps : y0;
+            disc(x, y, half, c);
+        }
+    }
+};
+
+// One frame of a figure: cell (ox, oy) of the texture. The foot stands at the cell's bottom
+// centre; actions move the legs, the arms and the held weapon so each frame differs.
+void drawFigure(FigureCanvas& cv, int ox, int oy, bool weapon, const uint8_t col[4], bool female,
+                const std::string& action, int frame) {
+    const uint8_t skin[4] = {240, 200, 160, 255};
+    const uint8_t dark[4] = {uint8_t(col[0] / 2), uint8_t(col[1] / 2), uint8_t(col[2] / 2), 255};
+    const int cx = ox + 50;
+    int bob = 0, legA = 0, legB = 0, armX = 20, armY = 30;
+    if (action == "stand") {
+        bob = frame;                       // 0, 1, 2: breathing
+    } else if (action == "run") {
+        static const int swing[6] = {-12, -6, 0, 12, 6, 0};
+        legA = swing[frame];
+        legB = -swing[frame];
+        bob = frame % 3 == 2 ? 3 : 0;
+        armX = 12 + frame * 2;
+        armY = 20;
+    } else {                               // atk1, atk2: the arm sweeps forward
+        const bool second = action == "atk2";
+        armX = 14 + frame * 10;
+        armY = second ? -10 + frame * 18 : 36 - frame * 22;
+    }
+    const int top = oy + 10 + bob;
+    const int hipY = top + 90, footY = oy + 150;
+    const int shX = cx + 10, shY = top + 48;
+    const int handX = shX + armX, handY = shY + armY;
+    if (weapon) {
+        // A blade from the hand, pointing away from the body.
+        const uint8_t hilt[4] = {120, 80, 40, 255};
+        cv.stroke(handX, handY, handX + (handX - shX), handY + (handY - shY) - 40, 3, col);
+        cv.disc(handX, handY, 5, hilt);
+        return;
+    }
+    cv.stroke(cx - 8, hipY, cx - 8 + legA, footY, 6, dark);
+    cv.stroke(cx + 8, hipY, cx + 8 + legB, footY, 6, dark);
+    cv.rect(cx - 16, top + 40, cx + 16, hipY, col);
+    if (female)
+        for (int y = 0; y < 30; ++y) cv.rect(cx - 16 - y / 2, hipY - 8 + y, cx + 16 + y / 2, hipY - 7 + y, col);
+    cv.stroke(cx - 10, shY, cx - 24, shY + 34, 5, col);
+    cv.stroke(shX, shY, handX, handY, 5, col);
+    cv.disc(handX, handY, 5, skin);
+    cv.disc(cx, top + 24, 15, skin);
+    const uint8_t hair[4] = {40, 30, 20, 255};
+    cv.rect(cx - 15, top + 8, cx + 15, top + 16, hair);
+    if (female) cv.rect(cx - 17, top + 12, cx - 11, top + 44, hair);
+}
+
+int cmdFigure(const Args& a) {
+    uint8_t col[4];
+    if (a.size() < 3 || (a[1] != "body" && a[1] != "weapon") || !parseColor(a[2], col) ||
+        !endsWith(a[0], ".plist"))
+        return usage("figure OUT.plist body|weapon COLOR [female]");
+    const bool weapon = a[1] == "weapon";
+    const bool female = a.size() > 3 && a[3] == "female";
+    // "<outdir>/skin/1001/1.plist": frames are named after the sheet's folder below the root.
+    const std::string& out = a[0];
+    const size_t slash = out.rfind('/');
+    const std::string dir = out.substr(0, slash);
+    const size_t skinAt = dir.rfind("skin/");
+    if (skinAt == std::string::npos) return usage("figure sheets live in a skin/ID folder");
+    const std::string folder = dir.substr(skinAt);
+    struct Act { const char* name; int frames; };
+    const Act acts[] = {{"stand", 3}, {"run", 6}, {"atk1", 3}, {"atk2", 3}};
+    const int fw = 100, fh = 160, cols = 5, cells = 15;
+    FigureCanvas cv(fw * cols, fh * ((cells + cols - 1) / cols));
+    std::string body;
+    int cell = 0;
+    for (const Act& act : acts)
+        for (int f = 0; f < act.frames; ++f, ++cell) {
+            const int x = (cell % cols) * fw, y = (cell / cols) * fh;
+            drawFigure(cv, x, y, weapon, col, female, act.name, f);
+            // Every direction shows the same drawing; the game mirrors some of them itself.
+            for (int d = 1; d <= 8; ++d) {
+                Frame fr;
+                fr.name = folder + "/" + act.name + "/" + std::to_string(d) + "/" + std::to_string(f + 1) + ".png";
+                fr.x = x; fr.y = y; fr.w = fr.sw = fw; fr.h = fr.sh = fh;
+                body += frameXml(fr);
+            }
+        }
+    const std::string texture = out.substr(slash + 1, out.size() - slash - 1 - 6) + ".png";
+    makeParents(out);
+    if (!engine::Image::writePNG(dir + "/" + texture, cv.w, cv.h, cv.px.data())) return 1;
+    return writeSheet(out, texture, cv.w, cv.h, body) ? 0 : 1;
 }
 
 int cmdFnt(const Args& a) {
@@ -611,6 +728,7 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
     if (cmd == "fnt") return cmdFnt(args);
     if (cmd == "particle") return cmdParticle(args);
     if (cmd == "wav") return cmdWav(args);
+    if (cmd == "figure") return cmdFigure(args);
     if (cmd == "effect") return cmdEffect(args);
     if (cmd == "numsheet") return cmdNumSheet(args);
     if (cmd == "spot") return cmdSpot(args);
@@ -621,7 +739,7 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|batch ...");
+    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|figure|batch ...");
     Args args(argv + 2, argv + argc);
     return run(argv[1], args, "");
 }

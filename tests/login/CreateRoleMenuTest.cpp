@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
+#include "login/RoleWindowFixture.h"
+#include "net/PacketReader.h"
+#include "support/GbkText.h"
+#include "support/HeadlessRenderer.h"
+#include "ui/CCtrlFrame.h"
+
+namespace {
+
+const std::string kLength = GbkText("角色名字长度需要在4-12个字符之内，请重新输入");
+const std::string kInvite = GbkText("邀请码长度不对");
+const std::string kDigit = GbkText("角色名第一位不能为数字，请重新输入");
+const std::string kForbid = GbkText("名字中含有屏蔽词，请重新输入");
+
+std::string Check(const std::string& name, const std::string& invite) {
+    const char* refusal = CheckRoleName(name.c_str(), invite.c_str());
+    return refusal ? refusal : "";
+}
+
+TEST(RoleNameRuleTest, LengthInviteDigitAndForbiddenWordsInThatOrder) {
+    RandNameConfig* names = RandNameConfig::GetInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string root = files->getResourceRoot();
+    files->setResourceRoot(DUSKMERE_ASSETS);
+    names->LoadFBFile("cfg/Forbid.txt");   // 坏蛋, 外挂, GM
+    files->setResourceRoot(root);
+    const std::string twelve = GbkText("赵钱孙李周吴");
+    ASSERT_EQ(twelve.size(), 12u);
+    struct Case {
+        std::string name, invite, refusal;
+    } cases[] = {
+        {"abc", "", kLength},
+        {"abcd", "", ""},
+        {twelve, "", ""},
+        {twelve + "a", "", kLength},
+        {"", "", kLength},
+        {"abcd", "1234567", kInvite},
+        {"abcd", "12345678", ""},
+        {"abcd", "123456789", kInvite},
+        {"0abc", "", ""},
+        {"0000", "", ""},
+        {"1abc", "", kDigit},
+        {" 7abc", "", kDigit},
+        {"-3abc", "", kDigit},
+        {"a1bc", "", ""},
+        {GbkText("ab外挂cd"), "", kForbid},
+        {"GMabcd", "", kForbid},
+        {GbkText("坏蛋"), "", kForbid},         // long enough, but a forbidden word
+        {GbkText("坏蛋a"), "", kForbid},
+        // The first failing rule speaks.
+        {"1ab", "1234567", kLength},
+        {"1abc", "1234567", kInvite},
+        {GbkText("1外挂c"), "", kDigit},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Check(c.name, c.invite), c.refusal) << c.name << " / " << c.invite;
+}
+
+TEST(RoleCarouselScaleTest, OneTurnIsATriangleBetweenHalfAndFullSize) {
+    struct Case {
+        int part, offset;
+        float scale;
+    } cases[] = {
+        {0, 130, 1.0f},  {8, 130, 1.0f},   {1, 130, 0.75f},  {7, 130, 0.75f}, {2, 130, 0.5f}, {4, 130, 0.5f},
+        {0, 65, 0.875f}, {1, 65, 0.875f},  {3, -260, 1.0f},  {4, -260, 0.75f},
+        {6, -1690, 1.0f}, {14, -1690, 1.0f}, {5, -1690, 0.75f},
+        // Beyond one turn to the right the front stays at full size and its neighbours below it.
+        {6, 400, 510.0f / 520.0f}, {7, 400, 380.0f / 520.0f}, {0, 400, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CreateRoleMenu::PartScale(c.part, c.offset), c.scale) << c.part << " at " << c.offset;
+}
+
+// The parts lit are exactly those of the figure the menu holds.
+void ExpectFront(CreateRoleMenu* m) {
+    const int p = CreateRoleMenu::Position(m->job, m->sex);
+    for (int i = 0; i < 2 * CreateRoleMenu::kFigures; i++) EXPECT_EQ(m->IsLit(i), i % 8 == p) << "part " << i;
+    // The scroll offset puts that figure in the carousel's second slot.
+    const int front = ((CreateRoleMenu::kStep - m->frame->nScrollPos) % 1040 + 1040) % 1040;
+    EXPECT_EQ(front, CreateRoleMenu::kStep * p);
+}
+
+std::string Cartoon(CreateRoleMenu* m, int part) {
+    DComponent* c = m->frame->GetFPComp(part, "xingxiang");
+    return c && c->szCartoonAction ? c->szCartoonAction : "";
+}
+
+TEST_F(RoleWindowTest, OpensOnTheDrawnFigureWithItsPicturesAndANameForItsSex) {
+    srand48(5);
+    create->Open();
+    Frames(2);
+    ASSERT_TRUE(create->form->bOpened);
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
+    EXPECT_EQ(create->frame->nScrollPos, 130 * (1 - p));
+    ExpectFront(create);
+    char picture[32];
+    snprintf(picture, sizeof picture, create->sex == 0 ? "MB_WOMAN%d.png" : "MB_MAN%d.png", create->job);
+    EXPECT_STREQ(Comp("chuangjian", "p")->szSprName, picture);
+    EXPECT_STREQ(Comp("chuangjian", "xingbie")->szSprName, create->sex == 0 ? "BT_WOMAN.png" : "BT_MAN.png");
+    char action[64];
+    snprintf(action, sizeof action, "skin/%d/atk1/5", 1001 + p);
+    EXPECT_EQ(Cartoon(create, p), action);
+    EXPECT_EQ(Cartoon(create, p + 8), action);
+    snprintf(action, sizeof action, "skin/%d/stand/5", 1001 + (p + 1) % 8);
+    EXPECT_EQ(Cartoon(create, (p + 1) % 8), action);
+    EXPECT_GT(strlen(Comp("chuangjian", "name")->GetEdit()), 0u);
+    // Both layers of every part follow the scale of its place.
+    for (int i = 0; i < 16; i++) {
+        const float s = CreateRoleMenu::PartScale(i, create->frame->nScrollPos);
+        EXPECT_FLOAT_EQ(create->frame->GetFPComp(i, "xingxiang")->fScaleX, s);
+        EXPECT_FLOAT_EQ(create->frame->GetFPComp(i, "xingxiang2")->fScaleY, s);
+    }
+    EXPECT_FLOAT_EQ(create->frame->GetFPComp(p, "xingxiang")->fScaleX, 1.0f);
+}
+
+TEST_F(RoleWindowTest, ArrowsTurnTheCarouselOneFigureAtATimeAndWrapAroundTheJobs) {
+    create->Open();
+    Frames(2);
+    const int start = create->frame->nScrollPos;
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
+    Click(Comp("chuangjian", "right"));
+    EXPECT_FALSE(create->AnyLit());   // turning: every figure dark and standing
+    int last = start;
+    // While the turn eases over 0.5 s the offset only moves left and every scale follows it.
+    for (int i = 0; i < 8; i++) {
+        Frame();
+        const int now = create->frame->nScrollPos;
+        EXPECT_LE(now, last);
+        EXPECT_GE(now, start - 130);
+        EXPECT_FLOAT_EQ(create->frame->GetFPComp(p, "xingxiang")->fScaleX, CreateRoleMenu::PartScale(p, now));
+        last = now;
+    }
+    EXPECT_EQ(create->frame->nScrollPos, start - 130);
+    EXPECT_EQ(CreateRoleMenu::Position(create->job, create->sex), (p + 1) % 8);
+    ExpectFront(create);
+    // Eleven more turns right go twice past job 4 female to job 1 male, the offset wrapping
+    // round the endless list without drifting.
+    for (int t = 0; t < 11; t++) {
+        if (create->job == 4 && create->sex == 0) {
+            Click(Comp("chuangjian", "right"));
+            Frames(8);
+            EXPECT_EQ(create->job, 1);
+            EXPECT_EQ(create->sex, 1);
+        } else {
+            Click(Comp("chuangjian", "right"));
+            Frames(8);
+        }
+        ExpectFront(create);
+    }
+    // Left from job 1 male reaches job 4 female.
+    while (CreateRoleMenu::Position(create->job, create->sex) != 0) {
+        Click(Comp("chuangjian", "left"));
+        Frames(8);
+    }
+    Click(Comp("chuangjian", "left"));
+    Frames(8);
+    EXPECT_EQ(create->job, 4);
+    EXPECT_EQ(create->sex, 0);
+    ExpectFront(create);
+}
+
+TEST_F(RoleWindowTest, HandSignsTurnTheCarouselAndOtherEventsDoNot) {
+    create->Open();
+    Frames(2);
+    DComponent* pad = Comp("chuangjian", "p1");
+    struct Case {
+        int kind, step;
+    } cases[] = {{101, 1}, {104, 1}, {106, 1}, {108, 1}, {102, -1}, {103, -1}, {105, -1}, {107, -1},
+                 {100, 0}, {109, 0}, {INTERFACE_EVENT_CLICK, 0}};
+    for (const Case& c : cases) {
+        const int before = CreateRoleMenu::Position(create->job, create->sex);
+        InterfaceEvent event{0, 0, uint8_t(c.kind), pad};
+        pad->pfnEvent(&event, pad->pEventParam);
+        Frames(8);
+        EXPECT_EQ(CreateRoleMenu::Position(create->job, create->sex), (before + c.step + 8) % 8) << c.kind;
+        ExpectFront(create);
+    }
+}
+
+TEST_F(RoleWindowTest, ASwipeDarkensTheFiguresUntilTheCarouselSettlesOnOne) {
+    create->Open();
+    Frames(2);
+    // The carousel's frame layer lies at x 500..900, y 150..555 (interface pixels, y down).
+    auto* touch = director()->getTouchDispatcher();
+    touch->touchBegan(1, engine::Vec2(820, 640 - 350));
+    EXPECT_FALSE(create->AnyLit());
+    for (int x = 800; x >= 620; x -= 20) {
+        clock.advanceMs(16);
+        touch->touchMoved(1, engine::Vec2(float(x), 640 - 350));
+    }
+    clock.advanceMs(16);
+    touch->touchEnded(1, engine::Vec2(620, 640 - 350));
+    Frames(10);
+    ASSERT_TRUE(create->AnyLit());
+    ExpectFront(create);
+}
+
+TEST_F(RoleWindowTest, ConfirmChecksTheNameSendsTheCreationAndIgnoresPressesWhileTurning) {
+    Connect();
+    create->Open();
+    Frames(2);
+    DComponent* ok = Comp("chuangjian", "ok");
+    ok->SetEvent(CreateRoleOKEvent, login);
+    Comp("chuangjian", "name")->SetEdit("1abc");
+    Click(ok);
+    EXPECT_EQ(LastTip(), kDigit);
+    Comp("chuangjian", "name")->SetEdit("Hero");
+    Comp("chuangjian", "yqm")->SetEdit("abc");
+    Click(ok);
+    EXPECT_EQ(LastTip(), kInvite);
+    // Pressed while the carousel turns: nothing at all.
+    Comp("chuangjian", "yqm")->SetEdit("ABCD1234");
+    Click(Comp("chuangjian", "right"));
+    const int tips = TipCount();
+    Click(ok);
+    EXPECT_EQ(TipCount(), tips);
+    EXPECT_EQ(login->requestTick, 0u);
+    Frames(8);
+    create->country = 2;
+    Click(ok);
+    ASSERT_TRUE(WaitRequest(AccountPacket::CMD_CREATE_ROLE));
+    EXPECT_EQ(server->CountOf(1, AccountPacket::CMD_CREATE_ROLE), 1u);
+    const std::vector<uint8_t> payload = LastRequest(AccountPacket::CMD_CREATE_ROLE);
+    ASSERT_EQ(payload.size(), AccountPacket::kCreateRoleSize);
+    PacketReader r(payload.data(), payload.size());
+    EXPECT_EQ(r.U32(0), 0u);
+    EXPECT_EQ(r.Text(4, 16), "Hero");
+    EXPECT_EQ(r.U8(20), create->sex);
+    EXPECT_EQ(r.U8(21), 2);
+    EXPECT_EQ(r.U8(22), create->job);
+    EXPECT_EQ(r.Text(23, 10), "ABCD1234");
+    EXPECT_EQ(BoxText(), GbkText("即将进入游戏，请耐心等候.."));
+    EXPECT_NE(login->requestTick, 0u);
+}
+
+TEST_F(RoleWindowTest, CountryMarksFollowTheCountryAndASuggestionWinsWhenOpening) {
+    create->country = 1;
+    create->suggestedCountry = 2;
+    create->Open();
+    Frame();
+    EXPECT_EQ(create->country, 2);
+    EXPECT_EQ(Comp("chuangjian", "guo2")->nColorR, 255);
+    EXPECT_EQ(Comp("chuangjian", "z2")->nColorG, 255);
+    EXPECT_EQ(Comp("chuangjian", "guo1")->nColorR, 70);
+    EXPECT_EQ(Comp("chuangjian", "z1")->nColorB, 70);
+    EXPECT_TRUE(Comp("chuangjian", "d1")->bVisible);
+    EXPECT_FALSE(Comp("chuangjian", "d2")->bVisible);
+    Click(Comp("chuangjian", "guo1"));
+    Frame();
+    EXPECT_EQ(create->country, 1);
+    EXPECT_EQ(Comp("chuangjian", "guo1")->nColorR, 255);
+    EXPECT_EQ(Comp("chuangjian", "guo2")->nColorR, 70);
+    EXPECT_FALSE(Comp("chuangjian", "d1")->bVisible);
+    EXPECT_TRUE(Comp("chuangjian", "d2")->bVisible);
+}
+
+TEST_F(RoleWindowTest, TheFigureInFrontPlaysARandomActionEveryThreeSecondsButNotRightAfterAChange) {
+    create->Open();
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
+    char attack[64];
+    snprintf(attack, sizeof attack, "skin/%d/atk1/5", 1001 + p);
+    srand48(11);
+    const char* const actions[] = {"run", "stand", "atk1", "atk2"};
+    const char* first = actions[lrand48() % 4];
+    const char* second = actions[lrand48() % 4];
+    srand48(11);
+    // Frames of 125 ms, so the accumulated seconds are exact. The first 3-second tick after
+    // opening only clears the mark of the change.
+    Frames(24, 125);   // 3.0 s
+    EXPECT_EQ(Cartoon(create, p), attack);
+    Frames(23, 125);   // 5.875 s: still nothing drawn
+    EXPECT_EQ(Cartoon(create, p), attack);
+    Frame(125);        // 6.0 s
+    char expected[64];
+    snprintf(expected, sizeof expected, "skin/%d/%s/5", 1001 + p, first);
+    EXPECT_EQ(Cartoon(create, p), expected);
+    EXPECT_EQ(Cartoon(create, p + 8), expected);
+    Frames(24, 125);   // 9.0 s
+    snprintf(expected, sizeof expected, "skin/%d/%s/5", 1001 + p, second);
+    EXPECT_EQ(Cartoon(create, p), expected);
+    // The attack effect plays with the attacks and is cleared by the others.
+    DComponent* holder = Comp("chuangjian", "xxx");
+    const bool attacking = strncmp(second, "atk", 3) == 0;
+    EXPECT_EQ(holder->pListEffect->nCount > 0, attacking);
+}
+
+TEST_F(RoleWindowTest, TheDiceDrawsANameOfTheMenusSex) {
+    create->Open();
+    Frame();
+    DComponent* name = Comp("chuangjian", "name");
+    name->SetEdit("");
+    Click(Comp("chuangjian", "shaizi"));
+    EXPECT_GE(strlen(name->GetEdit()), 4u);
+    EXPECT_EQ(CheckRoleName(name->GetEdit(), ""), nullptr);
+}
+
+TEST_F(RoleWindowTest, CancelReopensTheRoleChoice) {
+    create->Open();
+    Frame();
+    DComponent* qx = Comp("chuangjian", "qx");
+    qx->SetEvent(CreateRoleCancelEvent, login);
+    Click(qx);
+    EXPECT_FALSE(create->form->bOpened);
+    EXPECT_TRUE(choose->form->bOpened);
+}
+
+// The creation form drawn through the headless renderer: the figure in front at full size
+// and lit where its component stands, its neighbours smaller and darkened.
+TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    srand48(3);
+    create->Open();
+    Frames(3);
+    std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
+    director()->setRenderer(nullptr);
+    ASSERT_TRUE(frame);
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
+    // Torso colours of the bodies (tools/assetgen/res.manifest).
+    const Rgba torso[8] = {rgba(0xC8, 0x3C, 0x32, 255), rgba(0xE0, 0x68, 0x5A, 255), rgba(0x32, 0x60, 0xC8, 255),
+                           rgba(0x5A, 0x8C, 0xE6, 255), rgba(0x32, 0xA0, 0x46, 255), rgba(0x5A, 0xC8, 0x6E, 255),
+                           rgba(0x8C, 0x3C, 0xB4, 255), rgba(0xB4, 0x64, 0xDC, 255)};
+    // The front figure stands in the carousel's second slot: its component spans x 645..745
+    // and y 240..510 below the top; the 100 x 160 frame is centred there, the torso 40..90
+    // pixels below the frame's top and 16 either side of its middle.
+    EXPECT_EQ(probe(*frame, 688, 640 - 375 - 10), torso[p]);
+    // The next figure to the right is darkened (70 / 255) and drawn at three quarters.
+    const Rgba lit = torso[(p + 1) % 8];
+    const Rgba dark = probe(*frame, 825, 640 - 375 - 4);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(dark[k], lit[k] * 70 / 255, 2) << k;
+    // Between the figures the carousel's panel shows.
+    EXPECT_NE(probe(*frame, 760, 640 - 375), torso[p]);
+}
+
+}  // namespace
