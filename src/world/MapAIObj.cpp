@@ -123,6 +123,8 @@ void MapAIObj::Update() {
     lastUpdate = now;
 }
 
+// The base object keeps the server's command and acts on none; walking, sticking and
+// wandering come with the object movement.
 void MapAIObj::RunAIModel() {}
 
 void MapAIObj::_updateHits(uint32_t now) {

@@ -70,12 +70,15 @@ MapControl::~MapControl() {
     myObj = nullptr;
     // Objects going away still reach the map control (link effects, targets): keep it whole
     // until every manager is gone.
-    for (MapObjManager** m : {reinterpret_cast<MapObjManager**>(&monsters), reinterpret_cast<MapObjManager**>(&npcs),
-                              reinterpret_cast<MapObjManager**>(&pets), reinterpret_cast<MapObjManager**>(&players)}) {
-        MapObjManager* doomed = *m;
-        *m = nullptr;
+    auto drop = [](auto*& manager) {
+        auto* doomed = manager;
+        manager = nullptr;
         delete doomed;
-    }
+    };
+    drop(monsters);
+    drop(npcs);
+    drop(pets);
+    drop(players);
     _clearLinkEffects();
     linkEffects->Free();
     delete pathFinder;
