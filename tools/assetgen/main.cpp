@@ -17,6 +17,8 @@
 //   assetgen figure OUT body|weapon COLOR [female] character sheet OUT (".../1.plist") and
 //        its texture beside it: frames "skin/ID/ACTION/DIR/N.png" of stand (3), run (6),
 //        atk1 (3), atk2 (3) for directions 1 to 8, ID the sheet's folder name
+//   assetgen map OUTROOT DESC                     a map's barrier files and tile pictures from its
+//        text description (see tools/assetgen/maps/README), below OUTROOT/Map/<res>/
 //   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
 // COLOR is RRGGBB or RRGGBBAA in hex. FORMAT: rgba8888 bgra8888 rgb888 rgb565 rgba4444 a8.
 #include <sys/stat.h>
@@ -104,15 +106,11 @@ int cmdPng(const Args& a) {
     return engine::Image::writePNG(a[0], w, h, px.data()) ? 0 : 1;
 }
 
-int cmdJpeg(const Args& a) {
-    int w, h, quality = 95;
-    uint8_t c[4];
-    if (a.size() < 4 || !parseInt(a[1], w) || !parseInt(a[2], h) || w <= 0 || h <= 0 || !parseColor(a[3], c))
-        return usage("jpeg OUT W H COLOR [QUALITY]");
-    if (a.size() > 4) parseInt(a[4], quality);
-    makeParents(a[0]);
-    FILE* f = std::fopen(a[0].c_str(), "wb");
-    if (!f) return 1;
+// RGB rows, top first.
+bool writeJpeg(const std::string& path, int w, int h, const uint8_t* rgb, int quality) {
+    makeParents(path);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -125,15 +123,24 @@ int cmdJpeg(const Args& a) {
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int x = 0; x < w; ++x) std::memcpy(&row[size_t(x) * 3], c, 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
+        JSAMPROW r = const_cast<JSAMPROW>(rgb + size_t(cinfo.next_scanline) * w * 3);
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    return std::fclose(f) == 0 ? 0 : 1;
+    return std::fclose(f) == 0;
+}
+
+int cmdJpeg(const Args& a) {
+    int w, h, quality = 95;
+    uint8_t c[4];
+    if (a.size() < 4 || !parseInt(a[1], w) || !parseInt(a[2], h) || w <= 0 || h <= 0 || !parseColor(a[3], c))
+        return usage("jpeg OUT W H COLOR [QUALITY]");
+    if (a.size() > 4) parseInt(a[4], quality);
+    std::vector<uint8_t> px(size_t(w) * h * 3);
+    for (size_t i = 0; i < size_t(w) * h; ++i) std::memcpy(&px[i * 3], c, 3);
+    return writeJpeg(a[0], w, h, px.data(), quality) ? 0 : 1;
 }
 
 void put32(std::vector<uint8_t>& v, uint32_t x) {
@@ -696,6 +703,154 @@ int cmdSpot(const Args& a) {
     return engine::Image::writePNG(a[0], size, size, cv.px.data()) ? 0 : 1;
 }
 
+
+// A map drawn from its description: shapes in map pixels, later shapes over earlier ones,
+// each 16-pixel cell taking the shape its centre lies in.
+struct MapDesc {
+    int res = 0, w = 0, h = 0, tileW = 0, tileH = 0;
+    uint8_t ground[4] = {0x6E, 0x9A, 0x4A, 0xFF};
+    enum Kind : uint8_t { Ground, Wall, Water, Path };
+    std::vector<uint8_t> kind, alpha;  // per cell
+    int cols() const { return w / 16; }
+    int rows() const { return h / 16; }
+};
+
+bool readMapDesc(const std::string& path, MapDesc& m) {
+    std::ifstream in(path);
+    if (!in) return usage("map description unreadable") == 0;
+    int line = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        std::stringstream ss(text.substr(0, text.find('#')));
+        std::string cmd;
+        if (!(ss >> cmd)) continue;
+        std::vector<int> v;
+        std::string word;
+        uint8_t colour[4];
+        bool ok = true;
+        if (cmd == "ground") {
+            ok = (ss >> word) && parseColor(word, colour);
+            if (ok) std::memcpy(m.ground, colour, 4);
+        } else {
+            for (int n; ss >> word;) {
+                if (!parseInt(word, n)) { ok = false; break; }
+                v.push_back(n);
+            }
+        }
+        auto cellsIn = [&](auto inside, auto apply) {
+            for (int r = 0; r < m.rows(); ++r)
+                for (int c = 0; c < m.cols(); ++c)
+                    if (inside(c * 16 + 8, r * 16 + 8)) apply(size_t(r) * m.cols() + c);
+        };
+        auto rect = [&](uint8_t k, bool alphaCells) {
+            const int x = v[0], y = v[1], rw = v[2], rh = v[3];
+            cellsIn([&](int px, int py) { return px >= x && px < x + rw && py >= y && py < y + rh; },
+                    [&](size_t i) { if (alphaCells) m.alpha[i] = 1; else m.kind[i] = k; });
+        };
+        if (!ok) {
+        } else if (cmd == "map" && v.size() == 3) {
+            m.res = v[0]; m.w = v[1]; m.h = v[2];
+            ok = m.res > 0 && m.w > 0 && m.h > 0 && m.w % 64 == 0 && m.h % 64 == 0;
+            if (ok) { m.kind.assign(size_t(m.cols()) * m.rows(), MapDesc::Ground); m.alpha.assign(m.kind.size(), 0); }
+        } else if (cmd == "tiles" && v.size() == 2) {
+            m.tileW = v[0]; m.tileH = v[1];
+            ok = m.tileW > 0 && m.tileH > 0;
+        } else if (m.kind.empty()) {
+            ok = cmd == "ground";
+        } else if (v.size() == 4 && (cmd == "wall" || cmd == "water" || cmd == "open" || cmd == "alpha")) {
+            rect(cmd == "wall" ? MapDesc::Wall : cmd == "water" ? MapDesc::Water : MapDesc::Path, cmd == "alpha");
+        } else if (cmd == "river" && v.size() == 5) {
+            const double x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3], half = v[4] / 2.0;
+            const double len2 = (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+            cellsIn([&](int px, int py) {
+                        double t = len2 > 0 ? ((px - x1) * (x2 - x1) + (py - y1) * (y2 - y1)) / len2 : 0;
+                        t = std::max(0.0, std::min(1.0, t));
+                        const double ex = x1 + t * (x2 - x1) - px, ey = y1 + t * (y2 - y1) - py;
+                        return ex * ex + ey * ey <= half * half;
+                    },
+                    [&](size_t i) { m.kind[i] = MapDesc::Water; });
+        } else if (cmd != "ground") {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "assetgen: %s:%d: bad map line\n", path.c_str(), line);
+            return false;
+        }
+    }
+    if (m.kind.empty() || m.tileW <= 0) return usage("a map description needs its map and tiles lines") == 0;
+    return true;
+}
+
+// The grid file: int32 w and h in 64-pixel units, then one bit per cell, rows of whole bytes.
+bool writeBarrier(const std::string& path, const MapDesc& m, bool alphaGrid) {
+    std::vector<uint8_t> f;
+    put32(f, uint32_t(m.w / 64));
+    put32(f, uint32_t(m.h / 64));
+    const size_t stride = size_t(m.cols() + 7) / 8;
+    for (int r = 0; r < m.rows(); ++r) {
+        std::vector<uint8_t> row(stride, 0);
+        for (int c = 0; c < m.cols(); ++c) {
+            const size_t i = size_t(r) * m.cols() + c;
+            const bool set = alphaGrid ? m.alpha[i] != 0 : (m.kind[i] == MapDesc::Wall || m.kind[i] == MapDesc::Water);
+            if (set) row[size_t(c) / 8] |= uint8_t(0x80 >> (c % 8));
+        }
+        f.insert(f.end(), row.begin(), row.end());
+    }
+    return writeBytes(path, f.data(), f.size());
+}
+
+void mapPixel(const MapDesc& m, int x, int y, uint8_t* out) {
+    const int c = std::min(x / 16, m.cols() - 1), r = std::min(y / 16, m.rows() - 1);
+    const size_t i = size_t(r) * m.cols() + c;
+    const uint32_t hash = uint32_t(c) * 73856093u ^ uint32_t(r) * 19349663u;
+    int rgb[3];
+    const int lx = x % 16, ly = y % 16;
+    switch (m.kind[i]) {
+    case MapDesc::Wall: {
+        const bool mortar = ly == 0 || ly == 8 || lx == ((ly < 8) ? 0 : 8);
+        const int v = mortar ? 0x50 : 0x86 + int(hash % 12);
+        rgb[0] = v; rgb[1] = v - 6; rgb[2] = v - 14;
+        break;
+    }
+    case MapDesc::Water: {
+        const int wave = int(12 * std::sin((x + 2 * y) * 0.15));
+        rgb[0] = 0x34 + wave / 2; rgb[1] = 0x6A + wave; rgb[2] = 0xB0 + wave;
+        break;
+    }
+    case MapDesc::Path:
+        rgb[0] = 0xB0 + int(hash % 10); rgb[1] = 0x94 + int(hash % 10); rgb[2] = 0x66;
+        break;
+    default:
+        for (int k = 0; k < 3; ++k) rgb[k] = m.ground[k] + int(hash % 16) - 8;
+    }
+    if (m.alpha[i]) {  // canopy: darker green over whatever lies below
+        rgb[0] = rgb[0] / 3 + 0x18; rgb[1] = rgb[1] / 3 + 0x48; rgb[2] = rgb[2] / 3 + 0x14;
+    }
+    for (int k = 0; k < 3; ++k) out[k] = uint8_t(std::max(0, std::min(255, rgb[k])));
+}
+
+int cmdMap(const Args& a) {
+    if (a.size() < 2) return usage("map OUTROOT DESC");
+    MapDesc m;
+    if (!readMapDesc(a[1], m)) return 1;
+    const std::string dir = a[0] + "/Map/" + std::to_string(m.res) + "/";
+    if (!writeBarrier(dir + "Barrier.bar", m, false) || !writeBarrier(dir + "alphabar.bar", m, true)) return 1;
+    // Tiles numbered from 1 row by row, two digits at least, as the map view table builds them.
+    const int tcols = (m.w + m.tileW - 1) / m.tileW, trows = (m.h + m.tileH - 1) / m.tileH;
+    std::vector<uint8_t> px(size_t(m.tileW) * m.tileH * 3);
+    for (int j = 0; j < trows; ++j)
+        for (int i = 0; i < tcols; ++i) {
+            for (int y = 0; y < m.tileH; ++y)
+                for (int x = 0; x < m.tileW; ++x)
+                    mapPixel(m, std::min(i * m.tileW + x, m.w - 1), std::min(j * m.tileH + y, m.h - 1),
+                             &px[(size_t(y) * m.tileW + x) * 3]);
+            char name[32];
+            std::snprintf(name, sizeof name, "tile_%02d.jpg", tcols * j + i + 1);
+            if (!writeJpeg(dir + name, m.tileW, m.tileH, px.data(), 85)) return 1;
+        }
+    return 0;
+}
+
 int run(const std::string& cmd, Args args, const std::string& outDir);
 
 int cmdBatch(const Args& a) {
@@ -732,6 +887,7 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
     if (cmd == "effect") return cmdEffect(args);
     if (cmd == "numsheet") return cmdNumSheet(args);
     if (cmd == "spot") return cmdSpot(args);
+    if (cmd == "map") return cmdMap(args);
     if (cmd == "batch") return cmdBatch(args);
     return usage("unknown command");
 }
@@ -739,7 +895,7 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|figure|batch ...");
+    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|figure|map|batch ...");
     Args args(argv + 2, argv + argc);
     return run(argv[1], args, "");
 }

@@ -13,3 +13,19 @@ add_custom_command(
 add_custom_target(duskmere_res_pictures DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/res.stamp)
 set_property(TARGET duskmere_res_archive APPEND PROPERTY DUSKMERE_RES_DIRS ${RES_GENERATED})
 add_dependencies(duskmere_res_archive duskmere_res_pictures)
+
+# The maps' barrier files and tile pictures, drawn from the descriptions in maps/.
+file(GLOB MAP_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/maps/*.txt)
+set(MAP_COMMANDS)
+foreach(desc ${MAP_DESCRIPTIONS})
+  list(APPEND MAP_COMMANDS COMMAND assetgen map ${RES_GENERATED} ${desc})
+endforeach()
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/maps.stamp
+  ${MAP_COMMANDS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/maps.stamp
+  DEPENDS assetgen ${MAP_DESCRIPTIONS}
+  COMMENT "Drawing the maps' barrier files and tiles"
+  VERBATIM)
+add_custom_target(duskmere_res_maps DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/maps.stamp)
+add_dependencies(duskmere_res_pictures duskmere_res_maps)
