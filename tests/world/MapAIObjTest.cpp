@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "WorldFixture.h"
 #include "core/Geometry.h"
 #include "core/xnList.h"
 #include "data/EnemyBaseCfg.h"
+#include "state/ChatInfo.h"
+#include "ui/SpecialTextCenter.h"
 #include "ui/ToopTip9Spr.h"
 
 namespace {
@@ -261,6 +264,17 @@ TEST_F(MapAIObjTest, TalkBubblesOnlyForPlayersAndTheOldOneGoesToTheTipCentre) {
     EXPECT_EQ(first->nW, 200);
     EXPECT_EQ(first->nH, 100);
     EXPECT_EQ(first->nCloseTick, int32_t(clock.tickMs() + 5000));
+    ChatInfo line{};
+    std::snprintf(line.szText, sizeof line.szText, "%s", "from chat");
+    monster->SetTalkInfo(&line);
+    EXPECT_EQ(monster->talkBubble, nullptr);
+    player->SetTalkInfo(&line);
+    ToopTip9Spr* chat = player->talkBubble;
+    ASSERT_NE(chat, nullptr);
+    EXPECT_NE(chat, first);
+    EXPECT_TRUE(first->bClosed);
+    EXPECT_GT(chat->pSText->pListSText->nCount, 0);
+    first = chat;
     player->SetTalkInfo("again");
     EXPECT_NE(player->talkBubble, first);
     EXPECT_TRUE(first->bClosed);
