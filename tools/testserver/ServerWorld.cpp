@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AccountGroup.h"
+#include "RoleGroup.h"
 #include "LineServer.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
@@ -40,7 +41,10 @@ const ServerWorld::LineInfo* ServerWorld::FindLineInfo(int index) const {
 
 void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push_back(std::move(group)); }
 
-void ServerWorld::AddDefaultGroups() { AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup())); }
+void ServerWorld::AddDefaultGroups() {
+    AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
+}
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
     // Game lines first: a gateway's greeting lists them, so it takes clients only after.
