@@ -11,6 +11,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
+#include "login/CreateRoleMenu.h"
 #include "login/LoginScene.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
@@ -167,6 +168,7 @@ void LoginScene::UpdateMovePlay() {
             if (introLabels[i]) introLabels[i]->setVisible(false);
         }
         introStartTick = 0;
+        if (createMenu) createMenu->Open();
         return;
     }
 
@@ -248,4 +250,5 @@ void OverMoveEvent(InterfaceEvent* ev, void* param) {
     scene->introStartTick = 0;
     // The next intro types its first beat with sound again; a sound still playing runs out.
     s_nTypingStep = -1;
+    if (scene->createMenu) scene->createMenu->Open();
 }

@@ -15,6 +15,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "login/CreateRoleMenu.h"
 #include "login/LoginScene.h"
 #include "support/ClientResTree.h"
 #include "support/EngineTest.h"
@@ -55,7 +56,6 @@ protected:
         director()->setAnimationInterval(0.05);
         iface.reset(new DInterface("ui/Interface.IFP"));
         pMainInterface = iface.get();
-        if (!iface->GetDForm("chuangjian")) iface->pListForm->Add(new DForm("chuangjian"));
         effects.InitFile("cfg/effectcfg.ini");
         audio = new engine::NullAudioBackend();
         engine::AudioEngine::getInstance()->setBackend(std::unique_ptr<engine::AudioBackend>(audio));
@@ -64,12 +64,16 @@ protected:
                       engine::FileUtils::getInstance()->getResourceRoot().c_str());
         g_pSoundCenter = sound.get();
         scene = StillLoginScene::create();
+        creation.reset(new CreateRoleMenu());
+        scene->createMenu = creation.get();
         director()->runWithScene(scene);
         director()->stepFrame();
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
+        scene->createMenu = nullptr;
         EngineTest::TearDown();
+        creation.reset();
         pMainInterface = nullptr;
         g_pSoundCenter = nullptr;
         engine::AudioEngine::getInstance()->setBackend(nullptr);
@@ -116,6 +120,7 @@ protected:
     EffectCenter effects;
     engine::NullAudioBackend* audio = nullptr;
     std::unique_ptr<CSoundCenter> sound;
+    std::unique_ptr<CreateRoleMenu> creation;
     StillLoginScene* scene = nullptr;
     std::array<int, 5> saved{};
 };
@@ -213,8 +218,10 @@ TEST_F(LoginIntroTest, ATapHurriesTheParagraphAndSkipEndsTheStory) {
     const size_t before = audio->events().size();
     Click(OverMoveEvent, INTERFACE_EVENT_UP);
     EXPECT_NE(scene->introStartTick, 0u);
+    EXPECT_FALSE(Open("chuangjian"));
     Click(OverMoveEvent);
     EXPECT_EQ(scene->introStartTick, 0u);
+    EXPECT_TRUE(Open("chuangjian"));   // the creation form opens at once
     for (int i = 0; i < LoginScene::kIntroCount; i++) {
         EXPECT_FALSE(scene->introPictures[i]->isVisible()) << i;
         EXPECT_FALSE(scene->introLabels[i]->isVisible()) << i;
@@ -226,6 +233,8 @@ TEST_F(LoginIntroTest, ATapHurriesTheParagraphAndSkipEndsTheStory) {
     EXPECT_FALSE(Open("moving"));
     Click(LoginMoveEvent);   // no intro: a tap changes nothing
     EXPECT_EQ(scene->introStartTick, 0u);
+
+    creation->Close();
 
     // A new empty role list runs the story again from the paragraph it reached, shown and
     // typed to its sound from the first beat.
@@ -243,8 +252,10 @@ TEST_F(LoginIntroTest, ATapHurriesTheParagraphAndSkipEndsTheStory) {
     Frame();
     while (scene->introIndex == 3 && Elapsed() < 11000) Frame();
     EXPECT_EQ(scene->introIndex, 4);
+    EXPECT_FALSE(Open("chuangjian"));
     Frame();
     EXPECT_EQ(scene->introStartTick, 0u);
+    EXPECT_TRUE(Open("chuangjian"));
     for (int i = 0; i < LoginScene::kIntroCount; i++) EXPECT_FALSE(scene->introPictures[i]->isVisible()) << i;
     Frame();
     EXPECT_FALSE(Open("moving"));
