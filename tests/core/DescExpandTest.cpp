@@ -112,6 +112,49 @@ TEST(DescExpand, LongResultsStayInTheBufferOnACharacterBoundary)
     EXPECT_LT(std::string(loop.buf).size(), size_t(DESC_OUT_SIZE));
 }
 
+// The output holds at most 1023 bytes: a result of exactly 1023 stays whole, one byte more
+// is cut there, and a double-byte character across the bound goes whole.
+TEST(DescExpand, OutputIsCutAtExactly1023Bytes)
+{
+    const struct {
+        std::string tail;
+        size_t length;
+    } cases[] = {
+        {std::string(1021, 'a'), 1022},
+        {std::string(1022, 'a'), 1023},
+        {std::string(1023, 'a'), 1023},
+        {std::string(1021, 'a') + "\xC4\xE3", 1022},  // the character would end at byte 1024
+        {std::string(1020, 'a') + "\xC4\xE3", 1023},
+    };
+    for (const auto& c : cases) {
+        Out o;
+        std::memset(o.buf, 'x', sizeof(o.buf));
+        ASSERT_EQ(AnalyDesc(("$1$" + c.tail).c_str(), 0, "", o.buf, 1), 1);
+        EXPECT_EQ(std::strlen(o.buf), c.length) << c.tail.size();
+        EXPECT_EQ(std::string(o.buf, 1), "1");
+    }
+}
+
+// Literals beyond 32 bits saturate; the one just inside is kept as it is.
+TEST(DescExpand, LiteralsBeyond32BitsSaturate)
+{
+    const struct {
+        const char* text;
+        const char* out;
+    } cases[] = {
+        {"$2147483647$", "2147483647"},
+        {"$2147483648$", "2147483647"},
+        {"$-2147483648$", "-2147483648"},
+        {"$-2147483649$", "-2147483648"},
+        {"$2147483648-1$", "2147483646"},
+    };
+    for (const auto& c : cases) {
+        Out o;
+        EXPECT_EQ(AnalyDesc(c.text, 0, "", o.buf, 1), 1) << c.text;
+        EXPECT_STREQ(o.buf, c.out) << c.text;
+    }
+}
+
 TEST(DescExpand, PlayerRecordGivesNameAndLevel)
 {
     ASSERT_EQ(pChar, nullptr);

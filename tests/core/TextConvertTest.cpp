@@ -72,6 +72,25 @@ TEST(TextConvert, LongResultsEndOnAWholeCharacter)
     EXPECT_EQ(utf8.substr(utf8.size() - 3), "\xE4\xBD\xA0");
 }
 
+// GBK output at the bound: room for both characters but not the NUL keeps the first whole
+// character only, always terminated.
+TEST(TextConvert, Utf8ToGbkCutsOnAWholeCharacterAtTheTerminator)
+{
+    const char utf8[] = "\xE4\xBD\xA0\xE5\xA5\xBD";  // two characters, four GBK bytes
+    const struct {
+        size_t room;
+        int whole;
+        const char* expect;
+    } cases[] = {{3, 0, "\xC4\xE3"}, {4, 0, "\xC4\xE3"}, {5, 1, "\xC4\xE3\xBA\xC3"}};
+    for (const auto& c : cases) {
+        char out[8];
+        std::memset(out, 'x', sizeof(out));
+        EXPECT_EQ(IConvConvert("utf-8", "GBK", utf8, sizeof(utf8) - 1, out, c.room), c.whole) << c.room;
+        EXPECT_STREQ(out, c.expect) << c.room;
+        EXPECT_EQ(out[c.room], 'x') << c.room;  // nothing written past the room
+    }
+}
+
 TEST(TextConvert, NextCallInTheSameDirectionOverwrites)
 {
     char* first = IConvConvert_GBKToUTF8("one");

@@ -72,6 +72,25 @@ TEST(PacketReaderTest, FixedTextsStopAtZeroStayInTheirFieldAndKeepWholeCharacter
     EXPECT_EQ(std::strlen(three), 2u);  // never half a character
 }
 
+// A text whose start lies past the payload is "" and marks the reader short; one that
+// starts exactly at the end is "" and reads nothing past it.
+TEST(PacketReaderTest, TextsStartingPastTheEndAreEmptyAndShort) {
+    const uint8_t data[] = {'a', 'b', 'c'};
+    struct Case { size_t offset; bool isShort; };
+    for (const Case& c : {Case{2, false}, Case{3, false}, Case{4, true}, Case{size_t(-1), true}}) {
+        PacketReader tail(data, sizeof data);
+        EXPECT_EQ(tail.TailText(c.offset), c.offset == 2 ? "c" : "") << c.offset;
+        EXPECT_EQ(tail.IsShort(), c.isShort) << c.offset;
+        PacketReader fixed(data, sizeof data);
+        EXPECT_EQ(fixed.Text(c.offset, 0), "") << c.offset;
+        EXPECT_EQ(fixed.IsShort(), c.isShort) << c.offset;
+        PacketReader copy(data, sizeof data);
+        char out[4] = "old";
+        EXPECT_EQ(copy.CopyText(c.offset, 0, out, sizeof out), !c.isShort) << c.offset;
+        EXPECT_STREQ(out, "") << c.offset;
+    }
+}
+
 TEST(PacketReaderTest, ReadsThePayloadOfAPacket) {
     PacketWriter writer(7, 9, 6);
     writer.PutU16(0, 0xBEEF);
