@@ -33,6 +33,20 @@ TEST(FileUtilsTest, ResolvesThroughSearchPathThenRoot) {
     EXPECT_EQ(fu.fullPathForFilename("override"), "");  // folders are not files
 }
 
+// A search folder that leaves the resource root is refused, so nothing loads through it:
+// with the root one level down, ".." would reach the parent's probe first.
+TEST(FileUtilsTest, SearchFoldersOutsideTheRootAreRefused) {
+    engine::FileUtils fu;
+    fu.setResourceRoot(DUSKMERE_FIXTURES "/res/override");
+    fu.setSearchPaths({"..", "../x", "a/../..", "/tmp", "C:/x", "sub"});
+    EXPECT_EQ(fu.getSearchPaths(), std::vector<std::string>{"sub/"});
+    fu.addSearchPath("../");
+    EXPECT_EQ(fu.getSearchPaths().size(), 1u);
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(fu.getFileData("probe.txt", data));
+    EXPECT_EQ(std::string(data.begin(), data.end()), "override\n");
+}
+
 namespace {
 void collect(engine::LogLevel, const std::string& text, void* user) {
     static_cast<std::vector<std::string>*>(user)->push_back(text);

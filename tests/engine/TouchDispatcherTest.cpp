@@ -145,6 +145,19 @@ TEST_F(TouchDispatcherTest, DelegatesChangedDuringDispatchTakeEffectSafely) {
     EXPECT_EQ(log, (std::vector<std::string>{"added:began"}));
 }
 
+// A swallowing delegate that goes while it claims holds nothing: the next one is offered
+// the touch and follows it.
+TEST_F(TouchDispatcherTest, ASwallowerRemovedWhileClaimingPassesTheTouchOn) {
+    Probe gone(&log, "gone"), next(&log, "next");
+    dispatcher()->addTargetedDelegate(&gone, 0, true);
+    dispatcher()->addTargetedDelegate(&next, 1, true);
+    gone.onBegan = [&] { dispatcher()->removeDelegate(&gone); };
+    dispatcher()->touchBegan(1, {0, 0});
+    dispatcher()->touchEnded(1, {0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"gone:began", "next:began", "next:ended"}));
+    dispatcher()->removeDelegate(&next);
+}
+
 TEST_F(TouchDispatcherTest, LayersRegisterWhileInTheSceneAndMayGoDuringTheirCallback) {
     engine::Scene* scene = runScene();
     auto* layer = engine::createAutoreleased<TouchLayer>();

@@ -77,7 +77,9 @@ TEST_F(UserDefaultsTest, ValuesRoundTripThroughTheFileWithGbkBytes) {
 TEST_F(UserDefaultsTest, CorruptFileLoadsEmptyIsKeptAsideAndReplaced) {
     const std::string path = dir.file(UserDefaults::kFileName);
     for (const std::string& damage : {std::string("<userDefaults><entry k=\"a\" v=\"1\"/>"),  // cut short
-                                      std::string("\x00\x13garbage", 9), std::string()}) {
+                                      std::string("\x00\x13garbage", 9), std::string(),
+                                      // well formed, but another program's root element
+                                      std::string("<?xml version=\"1.0\"?><settings><entry k=\"a\" v=\"1\"/></settings>")}) {
         writeAll(path, damage);
         store()->setFilePath(path);
         EXPECT_FALSE(store()->hasKey("a"));

@@ -159,8 +159,10 @@ TEST_F(ControlsTest, ListDrawsCellsAtTheirColumnsAndIgnoresCellsOutside) {
     list.SetItemText(0, 3, "x");
     list.SetItemData(-1, &list);
     list.SetItemData(5, &list);
+    list.SetItemData(3, &list);  // the row count itself
     list.SetItemData(2, &list);
     EXPECT_EQ(list.GetItemData(2), &list);
+    EXPECT_EQ(list.GetItemData(3), nullptr);
     EXPECT_EQ(list.GetItemData(-1), nullptr);
 
     struct Run {

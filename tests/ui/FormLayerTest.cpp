@@ -110,6 +110,22 @@ TEST_F(FormLayerTest, CloseEffectsEndOffScreenAndTheLayerGoes) {
     }
 }
 
+// The box that is the modal form opens at once, even behind requests that wait for it.
+TEST_F(FormLayerTest, AModalFormsOwnOpenRequestIsNotHeldBackByItself) {
+    AddInterfaceLayer();
+    DForm* bag = Form("bag", 0, 0, 100, 100);
+    DForm* box = Form("msg", 300, 200, 100, 50);
+    pMainInterface->pModalForm = box;  // a message box marks itself, then opens
+    bag->Open(1);
+    box->Open(1);
+    stepFrames(1);
+    EXPECT_TRUE(box->bHasLayer);
+    EXPECT_FALSE(bag->bHasLayer);
+    ASSERT_EQ(pMainInterface->pListOpenQueue->nCount, 1);
+    EXPECT_EQ(pMainInterface->pListOpenQueue->pItems[0], bag);
+    pMainInterface->pModalForm = nullptr;
+}
+
 TEST_F(FormLayerTest, OpenRequestsWaitBehindAModalFormAndKeepTheirOrder) {
     AddInterfaceLayer();
     DForm* box = Form("msg", 300, 200, 100, 50);

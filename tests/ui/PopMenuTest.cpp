@@ -96,8 +96,12 @@ TEST_F(PopMenuTest, ComboBoxChoosesFromItsEntriesWithinRange) {
     EXPECT_EQ(caption->nCaptionAlign, 1);
 
     comb.SetCurSel(-1);
-    comb.SetCurSel(2);
+    comb.SetCurSel(2);  // the entry count itself
     EXPECT_EQ(comb.nSel, 1);
+    comb.nSel = 2;      // a choice at the entry count answers as none
+    EXPECT_EQ(comb.GetSelParam(), -1);
+    EXPECT_EQ(comb.GetSelTxt(), nullptr);
+    comb.nSel = 1;
     comb.ClearString();
     EXPECT_EQ(comb.GetSelParam(), -1);  // the kept index points past the entries
     EXPECT_EQ(comb.GetSelTxt(), nullptr);
