@@ -302,5 +302,6 @@ ProtocolGroup::Answer AccountGroup::_EnterGame(LineServer& line, Session& sessio
     w.PutU32(0, roleId);
     w.PutText(10, 20, role.name.c_str());
     line.Send(session, AP::kGroup, AP::CMD_ENTERED, PayloadOf(w));
+    world.Entered(line, session, role);
     return Answer::Handled;
 }

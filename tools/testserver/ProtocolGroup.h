@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "TestStore.h"
 #include "support/FakeGameServer.h"
 
 class LineServer;
@@ -19,4 +20,6 @@ public:
     // Unknown: not this group's command (the next group is asked). Malformed: the request
     // is logged and dropped.
     virtual Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) = 0;
+    // The session's role entered the game (after the acceptance was sent).
+    virtual void OnEntered(LineServer&, Session&, const TestStore::Role&) {}
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AccountGroup.h"
+#include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
 #include "core/xnList.h"
@@ -44,6 +45,11 @@ void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push
 void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+}
+
+void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {
+    for (auto& group : m_groups) group->OnEntered(line, session, role);
 }
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {

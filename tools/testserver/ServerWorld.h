@@ -49,6 +49,8 @@ public:
     // Offers a request to the groups of its group number.
     ProtocolGroup::Answer Dispatch(LineServer& line, Session& session, const FakeGameServer::Request& request);
     void Connected(LineServer& line, Session& session);
+    // Tells every group that the session's role entered the game.
+    void Entered(LineServer& line, Session& session, const TestStore::Role& role);
 
     // One line on stderr (never a password or token); thread-safe.
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));

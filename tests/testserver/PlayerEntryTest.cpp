@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+#include "LineServer.h"
+#include "PlayerGroup.h"
+#include "ServerWorld.h"
+#include "TestStore.h"
+#include "core/GameScene.h"
+#include "data/ItemConfig.h"
+#include "data/SkillConfig.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/ReconnectModel.h"
+#include "net/ZPacket.h"
+#include "script/LuaEngine.h"
+#include "state/AmzDataManager.h"
+#include "state/ClientFlagCenter.h"
+#include "state/PlayerPacket.h"
+#include "state/SkillCenter.h"
+#include "state/UserData.h"
+#include "support/EngineTest.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "data/MapViewConfig.h"
+#include "world/MapControl.h"
+
+namespace {
+
+using AP = AccountPacket;
+
+// Counts the role lists the client gets; the reconnect model answers them itself while on.
+struct RoleListWatch : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup != AP::kGroup || p->byCmd != AP::CMD_ROLE_LIST || theReconnectModel.GetModelWorked()) return 0;
+        ++lists;
+        return 1;
+    }
+    int lists = 0;
+};
+
+int LuaGlobal(const char* name) {
+    lua_State* L = LuaEngine::defaultEngine()->getLuaState();
+    lua_getglobal(L, name);
+    const int v = lua_isnumber(L, -1) ? int(lua_tointeger(L, -1)) : -1;
+    lua_pop(L, 1);
+    return v;
+}
+
+} // namespace
+
+// The player record of the shipped tree against the test server's game line: entering with
+// a role, the packets a server sends on entry, the drop that the reconnect model repairs.
+class PlayerEntryTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_ASSETS);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddDefaultGroups();
+        ASSERT_TRUE(world->Start("", true));
+        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
+        TestStore::Account account;
+        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+        role.accountId = account.id;
+        role.line = 101;
+        role.name = "Walker";
+        role.level = 3;
+        role.job = 2;
+        ASSERT_TRUE(world->Store().AddRole(role));
+        SetLoginAccount("walker01", "secret99");
+        pMainInterface = new DInterface("ui/Interface.IFP");
+        // No loader is called here: building the record loads the tables and scripts.
+        pChar = new UserData();
+        g_pMapCenter = new MapControl();
+        runScene();
+    }
+    void TearDown() override {
+        theReconnectModel.SetModelWorked(false);
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        delete g_pMapCenter;
+        delete pChar;
+        pChar = nullptr;
+        delete pMainInterface;
+        SetLoginAccount(nullptr, nullptr);
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    LineServer* Line() { return world->FindLine(101); }
+    // One frame of the game scene's order: packets, the record, the reconnect model.
+    bool Frames(const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            pChar->Update();
+            theReconnectModel.Update();
+            return done();
+        });
+    }
+    void Enter() {
+        theReconnectModel.SetServerInfo("127.0.0.1", Line()->Port());
+        g_packetCenter.ConnectServer("127.0.0.1", Line()->Port());
+        ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
+        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+        watch.SendPacket(login.Packet());
+        ASSERT_TRUE(PumpUntil([&] { return watch.lists >= 1; }));
+        PacketWriter enter = AP::EnterGame(role.id);
+        watch.SendPacket(enter.Packet());
+        ASSERT_TRUE(PumpUntil([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount == 2; }));
+    }
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    TestStore::Role role;
+    RoleListWatch watch;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
+    EXPECT_EQ(pChar->tablesLoaded, 1);
+    Enter();
+    EXPECT_EQ(pChar->uin, role.id);
+    EXPECT_STREQ(pChar->name, "Walker");
+    EXPECT_EQ(pChar->job, 2);
+    EXPECT_EQ(pChar->level, 3);
+    EXPECT_EQ(pChar->money, 1000u);
+    EXPECT_GT(pChar->GetScore(), 0);
+    EXPECT_EQ(pChar->flagCenter->GetSLimitF(0), 1);
+    EXPECT_EQ(pChar->flagCenter->mapFlag.size(), 3u);
+    EXPECT_EQ(pChar->flagCenter->mapCoolDown.size(), 1u);
+    EXPECT_NE(pChar->srvSec, 0);
+    EXPECT_EQ(pChar->loginDays, 1u);
+    // The skills are kept because the skill table was loaded with the record.
+    ASSERT_NE(SkillConfig::GetInstance()->GetSkillBase(101), nullptr);
+    EXPECT_NE(pChar->skillCenter->GetSkill(101), nullptr);
+    EXPECT_NE(pChar->skillCenter->GetSkill(102), nullptr);
+    ASSERT_NE(pChar->amzData->GetAmzData(1, 1), nullptr);
+    const int base = pChar->amzData->GetAmzData(1, 1)->GetVal(2);
+    EXPECT_NE(ItemConfig::GetInstance()->GetItemBase(uint16_t(base)), nullptr);
+    // The game scene follows the acceptance.
+    ASSERT_NE(director()->getNextScene(), nullptr);
+    EXPECT_NE(dynamic_cast<GameScene*>(director()->getNextScene()), nullptr);
+
+    // A hook of each of the three scripts.
+    const int frames = LuaGlobal("updateFrames");
+    pChar->Update();
+    EXPECT_EQ(LuaGlobal("updateFrames"), frames + 1);
+    std::vector<uint8_t> script(PlayerPacket::kScriptValues + 4 * PlayerPacket::kScriptValueCount, 0);
+    ASSERT_TRUE(Line()->Server().Send(PlayerPacket::kGroup, PlayerPacket::CMD_SCRIPT, script));
+    EXPECT_TRUE(PumpUntil([] { return LuaGlobal("scriptPackets") == 1; }));
+    DForm* form = pMainInterface->GetDForm("npcchat");
+    ASSERT_NE(form, nullptr);
+    const int opens = LuaGlobal("formOpens");
+    form->Open(1);
+    EXPECT_EQ(LuaGlobal("formOpens"), opens + 1);
+}
+
+TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {
+    Enter();
+    ASSERT_NE(MapViewConfig::GetInstance()->GetMapTileData(1), nullptr);
+    // Entering a map (as the map packets do) lets a drop be answered.
+    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
+    EXPECT_EQ(pChar->noReconnect, 0);
+    const int connections = Line()->Server().Connections();
+    pChar->enterTick = 0;
+    Line()->Server().DropClient();
+    ASSERT_TRUE(Frames([&] { return theReconnectModel.GetModelWorked(); }));
+    EXPECT_EQ(pChar->money, 0u);  // emptied for the new login
+    ASSERT_TRUE(Frames([&] { return pChar->enterTick != 0 && pChar->money == 1000u; }));
+    EXPECT_EQ(Line()->Server().Connections(), connections + 1);
+    EXPECT_EQ(Line()->Server().CountOf(AP::kGroup, AP::CMD_ENTER_GAME), 2u);
+    EXPECT_EQ(pChar->uin, role.id);
+
+    // After a kick the drop that follows is left alone.
+    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
+    ASSERT_TRUE(Line()->Server().Send(AP::kGroup, AP::CMD_KICK_ELSEWHERE));
+    ASSERT_TRUE(Frames([&] { return pChar->noReconnect == 1; }));
+    Line()->Server().DropClient();
+    ASSERT_TRUE(Frames([&] { return g_packetCenter.byLink == 0; }));
+    for (int i = 0; i < 5; ++i) {
+        clock.advanceMs(11000);
+        pChar->Update();
+        theReconnectModel.Update();
+        g_packetCenter.Update();
+    }
+    EXPECT_FALSE(theReconnectModel.GetModelWorked());
+    EXPECT_EQ(Line()->Server().Connections(), connections + 1);
+}

@@ -1,0 +1,126 @@
+#include "PlayerGroup.h"
+
+#include <ctime>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/AmzDataManager.h"
+#include "state/PlayerPacket.h"
+
+namespace {
+
+namespace PP = PlayerPacket;
+
+std::vector<uint8_t> payloadOf(const PacketWriter& w) {
+    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
+}
+
+PlayerGroup::Packet value(uint8_t kind, uint32_t v) {
+    PacketWriter w(PP::kGroup, PP::CMD_VALUE, 5);
+    w.PutU8(0, kind);
+    w.PutU32(1, v);
+    return {PP::kGroup, PP::CMD_VALUE, payloadOf(w)};
+}
+
+// A kind-1 record: one item in the bag.
+PlayerGroup::Packet bagItem(int32_t recordId, uint32_t itemIndex, uint16_t baseId, uint32_t count, uint32_t slot) {
+    const int32_t values[8] = {0, int32_t(itemIndex), baseId, int32_t(count), 0, int32_t(slot), 0, 0};
+    PacketWriter w(AmzDataManager::kGroup, AmzDataManager::CMD_RECORD, uint16_t(AmzDataManager::kRecordHead + sizeof values));
+    w.PutU8(0, 1);
+    w.PutU32(1, uint32_t(recordId));
+    w.PutU32(5, sizeof values);
+    for (size_t i = 0; i < 8; ++i) w.PutU32(AmzDataManager::kRecordHead + 4 * i, uint32_t(values[i]));
+    return {AmzDataManager::kGroup, AmzDataManager::CMD_RECORD, payloadOf(w)};
+}
+
+} // namespace
+
+uint8_t PlayerGroup::Group() const { return PP::kGroup; }
+
+ProtocolGroup::Answer PlayerGroup::OnRequest(LineServer&, Session&, const FakeGameServer::Request&) {
+    // No player request is answered yet.
+    return Answer::Unknown;
+}
+
+std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role& role, uint32_t serverSeconds) {
+    std::vector<Packet> out;
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_IDENTITY, uint16_t(PP::kIdentityName + PP::kNameWidth));
+        w.PutU32(0, role.id);
+        w.PutU8(4, role.job);
+        w.PutU8(5, role.sex);
+        w.PutU8(6, role.country);
+        w.PutText(PP::kIdentityName, PP::kNameWidth, role.name.c_str());
+        out.push_back({PP::kGroup, PP::CMD_IDENTITY, payloadOf(w)});
+    }
+    out.push_back(value(PP::VAL_LEVEL, role.level));
+    out.push_back(value(PP::VAL_MONEY, 1000));
+    out.push_back(value(PP::VAL_RMB, 50));
+    out.push_back(value(PP::VAL_EXP, 0));
+    out.push_back(value(PP::VAL_STAMINA, 100));
+    {
+        // Hit points, magic, attacks, defences, hit, dodge, critical, speed, ..., body skin.
+        const int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 1000 + role.job * 10 + role.sex, 0};
+        PacketWriter w(PP::kGroup, PP::CMD_STATS, sizeof stats);
+        for (size_t i = 0; i < 13; ++i) w.PutU32(4 * i, uint32_t(stats[i]));
+        out.push_back({PP::kGroup, PP::CMD_STATS, payloadOf(w)});
+    }
+    {
+        const uint16_t ids[] = {32, 62, 63};
+        PacketWriter w(PP::kGroup, PP::CMD_ALL_FLAGS, uint16_t(2 + PP::kFlagRecord * 3));
+        w.PutU16(0, 3);
+        for (size_t i = 0; i < 3; ++i) {
+            w.PutU16(2 + i * PP::kFlagRecord, ids[i]);
+            w.PutU32(4 + i * PP::kFlagRecord, 0);
+        }
+        out.push_back({PP::kGroup, PP::CMD_ALL_FLAGS, payloadOf(w)});
+    }
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_ALL_SWITCHES, 2 + 32);
+        w.PutU16(0, 32);
+        w.PutU8(2, 1);  // the first switch on, the rest off
+        out.push_back({PP::kGroup, PP::CMD_ALL_SWITCHES, payloadOf(w)});
+    }
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_QUEST_FLAGS, 4);
+        out.push_back({PP::kGroup, PP::CMD_QUEST_FLAGS, payloadOf(w)});
+    }
+    {
+        const uint16_t skills[] = {101, 102};
+        PacketWriter w(PP::kGroup, PP::CMD_ALL_SKILLS, uint16_t(1 + PP::kSkillRecord * 2));
+        w.PutU8(0, 2);
+        for (size_t i = 0; i < 2; ++i) {
+            w.PutU16(1 + i * PP::kSkillRecord, skills[i]);
+            w.PutU8(3 + i * PP::kSkillRecord, 1);
+        }
+        out.push_back({PP::kGroup, PP::CMD_ALL_SKILLS, payloadOf(w)});
+    }
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_ALL_COOLDOWNS, uint16_t(2 + PP::kCooldownRecord));
+        w.PutU16(0, 1);
+        w.PutU16(2, 1);
+        w.PutU32(4, 30);  // potions ready in 30 s
+        out.push_back({PP::kGroup, PP::CMD_ALL_COOLDOWNS, payloadOf(w)});
+    }
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_SERVER_TIME, 4);
+        w.PutU32(0, serverSeconds);
+        out.push_back({PP::kGroup, PP::CMD_SERVER_TIME, payloadOf(w)});
+    }
+    {
+        PacketWriter w(PP::kGroup, PP::CMD_LOGIN_DAYS, 4);
+        w.PutU32(0, 1);
+        out.push_back({PP::kGroup, PP::CMD_LOGIN_DAYS, payloadOf(w)});
+    }
+    out.push_back(bagItem(1, 1, 30001, 5, 0));
+    out.push_back(bagItem(2, 2, 10001, 1, 1));
+    return out;
+}
+
+void PlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
+    const std::vector<Packet> packets = EntryPackets(role, uint32_t(std::time(nullptr)));
+    for (const Packet& p : packets) line.Send(session, p.group, p.cmd, p.payload);
+    line.World().Log("player: role %u sent %zu entry packets", unsigned(role.id), packets.size());
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ProtocolGroup.h"
+
+// The player group (50) and the synced records (200) of the test server: what a real
+// server sends once a role enters the game (identity, values, combat values, flags and
+// switches, skills, cooldowns, server time, login days and the role's first bag items).
+class PlayerGroup : public ProtocolGroup {
+public:
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    struct Packet {
+        uint8_t group;
+        uint8_t cmd;
+        std::vector<uint8_t> payload;
+    };
+    // The packets sent on entry, in order.
+    static std::vector<Packet> EntryPackets(const TestStore::Role& role, uint32_t serverSeconds);
+};
