@@ -137,7 +137,9 @@ void ChooseRoleMenu::Delete(int id) {
     if (selectedIndex >= roles->nCount) selectedIndex = roles->nCount - 1;
 }
 
-void ChooseRoleMenu::Close() { form->Close(); }
+void ChooseRoleMenu::Close() {
+    if (form) form->Close();
+}
 
 ACCOUNT_SIMPLEINFO* ChooseRoleMenu::GetSelected() {
     if (selectedIndex < 0 || selectedIndex >= roles->nCount) return nullptr;

@@ -121,7 +121,9 @@ void CreateRoleMenu::Open() {
     m_idleSkip = true;
 }
 
-void CreateRoleMenu::Close() { form->Close(); }
+void CreateRoleMenu::Close() {
+    if (form) form->Close();
+}
 
 float CreateRoleMenu::PartScale(int part, int offset) {
     const int span = kStep * kFigures;

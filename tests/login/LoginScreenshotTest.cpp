@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "LoginRoadFixture.h"
+#include "support/HeadlessRenderer.h"
+
+namespace {
+
+bool Near(const Rgba& got, int r, int g, int b, int tolerance) {
+    return std::abs(got[0] - r) <= tolerance && std::abs(got[1] - g) <= tolerance && std::abs(got[2] - b) <= tolerance;
+}
+
+TEST_F(LoginRoadTest, ScreenshotOfTheLoginSceneWaitingForTheGateway) {
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    LinkGeneratedPictures();
+    const uint16_t closed = gate.Port();
+    gate.Stop();  // nobody answers: the wait box stays
+    WriteLines("[gate]\nindex=0\nip=127.0.0.1\nport=" + std::to_string(closed) + "\n");
+    director()->setRenderer(h.renderer.get());
+    Enter();
+    stepFrames(3);
+    std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
+    director()->setRenderer(nullptr);
+    ASSERT_TRUE(frame);
+    // The box is centred: interface pixels (180, 160) to (780, 480), y down.
+    auto at = [&](int x, int y) { return probe(*frame, x, 640 - 1 - y); };
+    const Rgba box = at(200, 300);
+    EXPECT_TRUE(Near(box, 0x1E, 0x2A, 0x3C, 16)) << box[0] << "," << box[1] << "," << box[2];
+    // No button where the OK button of a confirm box would be.
+    const Rgba noButton = at(180 + 250 + 65, 160 + 247 + 28);
+    EXPECT_TRUE(Near(noButton, 0x1E, 0x2A, 0x3C, 16)) << noButton[0] << "," << noButton[1] << "," << noButton[2];
+    // Outside the box the backdrop's sky shows.
+    const Rgba sky = at(60, 300);
+    EXPECT_TRUE(Near(sky, 0x4F, 0x86, 0xC6, 16)) << sky[0] << "," << sky[1] << "," << sky[2];
+}
+
+}  // namespace
