@@ -8,35 +8,34 @@
 namespace {
 
 const int kCell = MapBarrier::kCellSize;
-const int32_t kBlocked = -1;
-const int32_t kStartLabel = 1;
-const int32_t kGoalLabel = MapFindPath::kGoalBase + 1;
-
-inline bool isGoalSide(int32_t label) { return label > MapFindPath::kGoalBase; }
-inline bool isStartSide(int32_t label) { return label >= 1 && label < MapFindPath::kGoalBase; }
+const int16_t kBlocked = -1;
+const int16_t kStartLabel = 1;
+const int16_t kGoalLabel = MapFindPath::kGoalBase + 1;
 
 // One side's wave over its front [head, end): unvisited neighbours get the label and join
 // the queue; a neighbour of the other side is a meeting, the last one seen in a cell's visit
 // counting. Neighbour order: right, left, down, up, then (8 only) up-right, up-left,
 // down-right, down-left. Returns true on a meeting with the cell and its meeting neighbour.
+// Written without branches on the neighbours' labels: a flood front mixes fresh and visited
+// cells too evenly for branch prediction, and rewriting a visited label with itself is free.
 template <int Neighbours, bool StartSide>
-bool runWave(int32_t* labels, int pitch, const int32_t* queue, int& head, int end, int32_t* tail, int& tailCount,
-             int32_t label, int& cellOut, int& meetOut)
+bool runWave(int16_t* labels, const int* off, const int32_t* queue, int& head, int end, int32_t* tail,
+             int& tailCount, int16_t label, int& cellOut, int& meetOut)
 {
-    const int off[8] = {1, -1, pitch, -pitch, -pitch + 1, -pitch - 1, pitch + 1, pitch - 1};
     int t = tailCount;
     while (head < end) {
         const int cell = queue[head++];
         int meet = -1;
         for (int k = 0; k < Neighbours; ++k) {
             const int nb = cell + off[k];
-            const int32_t v = labels[nb];
-            if (v == 0) {
-                labels[nb] = label;
-                tail[t++] = nb;
-            } else if (StartSide ? isGoalSide(v) : isStartSide(v)) {
-                meet = nb;
-            }
+            const int v = labels[nb];
+            const bool fresh = v == 0;
+            labels[nb] = fresh ? label : int16_t(v);
+            tail[t] = nb;
+            t += fresh;
+            const bool other = StartSide ? v > MapFindPath::kGoalBase
+                                         : unsigned(v - 1) < unsigned(MapFindPath::kGoalBase - 1);
+            meet = other ? nb : meet;
         }
         if (meet >= 0) {
             tailCount = t;
@@ -106,39 +105,43 @@ void MapFindPath::PrepareGrid()
     m_cols = cols;
     m_rows = rows;
     m_pitch = cols + 2;
-    m_labels.assign(size_t(m_pitch) * size_t(rows + 2), kBlocked);
+    m_fresh.assign(size_t(m_pitch) * size_t(rows + 2), kBlocked);
     const int stride = barrier->Stride();
     for (int r = 0; r < rows; ++r) {
-        int32_t* out = &m_labels[size_t(r + 1) * m_pitch + 1];
+        int16_t* out = &m_fresh[size_t(r + 1) * m_pitch + 1];
         const unsigned char* in = barrier->bits + size_t(r) * stride;
         for (int c = 0; c < cols; ++c)
             out[c] = (in[c >> 3] >> (7 - (c & 7))) & 1 ? kBlocked : 0;
     }
+    m_labels = m_fresh;
     m_startQueue.resize(size_t(cols) * rows);
     m_goalQueue.resize(size_t(cols) * rows);
 }
 
-void MapFindPath::ResetVisited(int startIndex, int32_t startLabel)
+void MapFindPath::ResetVisited()
 {
-    // Every labelled cell was free and sits in one of the queues, except the walker's own
-    // cell, which may be blocked: undoing exactly those leaves the grid fresh for the next
-    // search without rebuilding it.
-    for (int i = 0; i < m_startTail; ++i)
-        m_labels[m_startQueue[i]] = 0;
-    for (int i = 0; i < m_goalTail; ++i)
-        m_labels[m_goalQueue[i]] = 0;
-    m_labels[startIndex] = startLabel;
+    // Every labelled cell sits in one of the queues: undoing exactly those leaves the grid
+    // fresh for the next search; past a few of them one sweep of the whole grid is cheaper.
+    const int visited = m_startTail + m_goalTail;
+    if (size_t(visited) * 8 > m_labels.size()) {
+        std::copy(m_fresh.begin(), m_fresh.end(), m_labels.begin());
+    } else {
+        for (int i = 0; i < m_startTail; ++i)
+            m_labels[size_t(m_startQueue[i])] = m_fresh[size_t(m_startQueue[i])];
+        for (int i = 0; i < m_goalTail; ++i)
+            m_labels[size_t(m_goalQueue[i])] = m_fresh[size_t(m_goalQueue[i])];
+    }
     m_startTail = m_goalTail = 0;
 }
 
 bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
 {
     PrepareGrid();
-    int32_t* labels = m_labels.data();
+    int16_t* labels = m_labels.data();
     const int pitch = m_pitch;
+    const int off[8] = {1, -1, pitch, -pitch, -pitch + 1, -pitch - 1, pitch + 1, pitch - 1};
     const int start = (startRow + 1) * pitch + startCol + 1;
     const int goal = (goalRow + 1) * pitch + goalCol + 1;
-    const int32_t startWas = labels[start];
 
     labels[start] = kStartLabel;
     labels[goal] = kGoalLabel;
@@ -154,21 +157,21 @@ bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
     for (int wave = 1; !met; ++wave) {
         if (startHead == startEnd || goalHead == goalEnd || wave > kMaxWaves)
             break;
-        const int32_t startLabel = wave + 1, goalLabel = kGoalBase + wave + 1;
+        const int16_t startLabel = int16_t(wave + 1), goalLabel = int16_t(kGoalBase + wave + 1);
         int cell = -1, meet = -1;
         if (wave & 1)
-            met = runWave<8, true>(labels, pitch, sq, startHead, startEnd, sq, m_startTail, startLabel, cell, meet);
+            met = runWave<8, true>(labels, off, sq, startHead, startEnd, sq, m_startTail, startLabel, cell, meet);
         else
-            met = runWave<4, true>(labels, pitch, sq, startHead, startEnd, sq, m_startTail, startLabel, cell, meet);
+            met = runWave<4, true>(labels, off, sq, startHead, startEnd, sq, m_startTail, startLabel, cell, meet);
         if (met) {
             startMeet = cell;
             goalMeet = meet;
             break;
         }
         if (wave & 1)
-            met = runWave<8, false>(labels, pitch, gq, goalHead, goalEnd, gq, m_goalTail, goalLabel, cell, meet);
+            met = runWave<8, false>(labels, off, gq, goalHead, goalEnd, gq, m_goalTail, goalLabel, cell, meet);
         else
-            met = runWave<4, false>(labels, pitch, gq, goalHead, goalEnd, gq, m_goalTail, goalLabel, cell, meet);
+            met = runWave<4, false>(labels, off, gq, goalHead, goalEnd, gq, m_goalTail, goalLabel, cell, meet);
         if (met) {
             startMeet = meet;
             goalMeet = cell;
@@ -179,7 +182,7 @@ bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
     }
 
     bool found = met && Trace(startMeet, goalMeet);
-    ResetVisited(start, startWas);
+    ResetVisited();
     if (found)
         Thin();
     return found;
@@ -187,12 +190,12 @@ bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
 
 bool MapFindPath::Trace(int startMeet, int goalMeet)
 {
-    const int32_t* labels = m_labels.data();
+    const int16_t* labels = m_labels.data();
     const int p = m_pitch;
     // Left, right, down, up, up-left, up-right, down-left, down-right.
     const int off[8] = {-1, 1, p, -p, -p - 1, -p + 1, p - 1, p + 1};
     auto previous = [&](int cell) {
-        const int32_t want = labels[cell] - 1;
+        const int want = labels[cell] - 1;
         for (int k = 0; k < 8; ++k)
             if (labels[cell + off[k]] == want)
                 return cell + off[k];
