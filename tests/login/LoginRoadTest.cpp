@@ -315,4 +315,52 @@ TEST_F(LoginRoadTest, RandomRepliesOfEveryAccountCommandAreReadOnlyWithinTheirPa
     ZPacket::Free(packet);
 }
 
+TEST_F(LoginRoadTest, BackFromTheGameTheHostsLoginGoesStraightToTheRememberedLine) {
+    TestHost::setInt("getTPID", 13);
+    TestHost::setInt("getLoginStep", 3);
+    WriteDefaultLines();
+    g_pTPObj = new IosThirdPlat();
+    g_pTPObj->nLoginStep = 3;
+    engine::UserDefaults::getInstance()->setIntegerForKey("default_serverid", 101);  // the remembered line
+    Enter();
+    stepFrames(3);
+    EXPECT_TRUE(Open("denglu2"));
+    ASSERT_NE(scene->lineMenu->selected, nullptr);
+    EXPECT_EQ(scene->lineMenu->selected->index, 101);
+    EXPECT_EQ(scene->gatewayTick, 0u);
+    EXPECT_EQ(gate.Connections(), 0);
+    EXPECT_EQ(BoxText(), "");
+}
+
+TEST_F(LoginRoadTest, RegistrationResultsTakeTheAccountOrStartThePlatformLoginAgain) {
+    WriteDefaultLines();
+    GreetWithLine();
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    std::vector<uint8_t> ok(53, 0);
+    const std::string account(40, 'a');  // longer than its 32-byte field
+    for (size_t i = 0; i < 32; ++i) ok[5 + i] = uint8_t(account[i]);
+    for (size_t i = 0; i < 16; ++i) ok[37 + i] = 'p';  // fills its field: no terminator
+    for (char c : std::string("backkey")) ok.push_back(uint8_t(c));  // runs to the payload end
+    scene->requestTick = clock.tickMs();
+    gate.Send(1, 16, ok);
+    ASSERT_TRUE(Frames([&] { return Open("denglu2"); }));
+    EXPECT_EQ(scene->requestTick, 0u);
+    // At most each field's bytes, terminated here.
+    EXPECT_EQ(std::string(g_szLoginAcc), std::string(32, 'a'));
+    EXPECT_EQ(std::string(g_szLoginPswd), std::string(16, 'p'));
+    EXPECT_EQ(std::string(g_szBackKey), "backkey");
+    EXPECT_FALSE(Open("denglu"));
+
+    const int logins = TestHost::callCount("goLogin");
+    gate.Send(1, 16, {3});
+    ASSERT_TRUE(Frames([&] { return scene->lastResult == 3; }));
+    EXPECT_EQ(BoxText(), GbkText("该账号已被使用，请选择其它账号注册"));
+    EXPECT_FALSE(Open("denglu2"));
+    EXPECT_EQ(TestHost::callCount("goLogin"), logins + 1);
+    gate.Send(1, 16, {7});
+    ASSERT_TRUE(Frames([&] { return scene->lastResult == 7; }));
+    EXPECT_EQ(BoxText(), GbkText("服务器临时维护,请联系GM"));
+}
+
 }  // namespace
