@@ -90,6 +90,7 @@ void LoginScene::InitIntroTexts() {
 }
 
 void LoginScene::InitBackSprite() {
+    if (backSky) return;   // built once per scene, however often it is entered
     const int pix = Pix(), w = nowScreenWidth / pix, h = nowScreenHeight / pix;
     const float H = float(g_nDFScreenHeight);
     const float sx = nowScreenWidth / 1024.0f, sy = nowScreenHeight / 768.0f;

@@ -283,6 +283,9 @@ TEST_F(LoginIntroTest, TheBackdropFillsTheScreenAndHidesUnderTheCreationForm) {
         EXPECT_EQ(scene->backEffects[i]->getPosition(), at[i]) << i;
     }
     EXPECT_FLOAT_EQ(scene->backEffects[0]->getScaleX(), kW / 1024.0f);
+    const size_t children = scene->getChildrenCount();
+    scene->InitBackSprite();
+    EXPECT_EQ(scene->getChildrenCount(), children);
     EXPECT_FLOAT_EQ(scene->backEffects[2]->getScaleX(), 1.0f);
 
     Frame();
