@@ -72,7 +72,11 @@ CreateRoleMenu::CreateRoleMenu()
     country = int(lrand48() % 2) + 1;
     if (!form) return;
     form->GetComponent("shaizi")->SetEvent(RandNameEvent, this);
-    if (DComponent* holder = form->GetComponent("xxx")) holder->nOrder = 255;
+    if (DComponent* holder = form->GetComponent("xxx")) {
+        holder->nOrder = 255;
+        // It only shows the attack effects over the carousel; swipes pass through it.
+        holder->bNoTouch = true;
+    }
     form->GetComponent("yqm")->SetCaption(kTxtOptional, 0);
     DComponent* base = form->GetComponent("x");
     DComponent* children[2] = {form->GetComponent("xingxiang"), form->GetComponent("xingxiang2")};

@@ -83,7 +83,8 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
         case COMPONENT_BUTTON:
             view = CObjButton::create(c);
             if (c->pBatchNode) parent = c->pBatchNode;
-            touchRect = true;
+            // A button made to ignore touches (a picture or effect holder) lets them through.
+            touchRect = !c->bNoTouch;
             touchFn = CObjButton::EventCallBack;
             break;
         case COMPONENT_SSPR:

@@ -12,6 +12,9 @@
 #include "support/GbkText.h"
 #include "support/HeadlessRenderer.h"
 #include "ui/CCtrlFrame.h"
+#include "ui/CObjButton.h"
+#include "world/CCEffectSprite.h"
+#include "world/EffectCenter.h"
 
 namespace {
 
@@ -188,18 +191,21 @@ TEST_F(RoleWindowTest, ASwipeDarkensTheFiguresUntilTheCarouselSettlesOnOne) {
     create->Open();
     Frames(2);
     // The carousel's frame layer lies at x 500..900, y 150..555 (interface pixels, y down).
+    // The swipe starts on the figure in front, under the effect holder.
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
     auto* touch = director()->getTouchDispatcher();
-    touch->touchBegan(1, engine::Vec2(820, 640 - 350));
+    touch->touchBegan(1, engine::Vec2(720, 640 - 350));
     EXPECT_FALSE(create->AnyLit());
-    for (int x = 800; x >= 620; x -= 20) {
+    for (int x = 700; x >= 520; x -= 20) {
         clock.advanceMs(16);
         touch->touchMoved(1, engine::Vec2(float(x), 640 - 350));
     }
     clock.advanceMs(16);
-    touch->touchEnded(1, engine::Vec2(620, 640 - 350));
+    touch->touchEnded(1, engine::Vec2(520, 640 - 350));
     Frames(10);
     ASSERT_TRUE(create->AnyLit());
     ExpectFront(create);
+    EXPECT_NE(CreateRoleMenu::Position(create->job, create->sex), p);
 }
 
 TEST_F(RoleWindowTest, ConfirmChecksTheNameSendsTheCreationAndIgnoresPressesWhileTurning) {
@@ -317,9 +323,17 @@ TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
     HeadlessRenderer h(960, 640);
     ASSERT_TRUE(h.ok());
     director()->setRenderer(h.renderer.get());
+    EffectCenter::GetInstance()->InitFile("cfg/effectcfg.ini");
     srand48(3);
     create->Open();
     Frames(3);
+    // The figure in front attacks with the effect of its job and sex over the carousel.
+    const int effects[4][2] = {{142, 109}, {172, 120}, {81, 63}, {59, 92}};
+    CObjButton* holder = static_cast<CObjButton*>(Comp("chuangjian", "xxx")->pView);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->pListEffSpr->nCount, 1);
+    EXPECT_EQ(static_cast<CCEffectSprite*>(holder->pListEffSpr->pItems[0])->GetEffID(),
+              effects[create->job - 1][create->sex == 0 ? 0 : 1]);
     std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
     director()->setRenderer(nullptr);
     ASSERT_TRUE(frame);
@@ -329,9 +343,12 @@ TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
                            rgba(0x5A, 0x8C, 0xE6, 255), rgba(0x32, 0xA0, 0x46, 255), rgba(0x5A, 0xC8, 0x6E, 255),
                            rgba(0x8C, 0x3C, 0xB4, 255), rgba(0xB4, 0x64, 0xDC, 255)};
     // The front figure stands in the carousel's second slot: its component spans x 645..745
-    // and y 240..510 below the top; the 100 x 160 frame is centred there, the torso 40..90
-    // pixels below the frame's top and 16 either side of its middle.
-    EXPECT_EQ(probe(*frame, 688, 640 - 375 - 10), torso[p]);
+    // and y 240..510 below the top; the 100 x 160 frame is centred there (y 295..455), its
+    // legs (half the body colour) 8 pixels either side of the middle down to y 445, below
+    // the attack effect.
+    const Rgba legs = {torso[p][0] / 2, torso[p][1] / 2, torso[p][2] / 2, 255};
+    EXPECT_EQ(probe(*frame, 687, 640 - 435), legs);
+    EXPECT_EQ(probe(*frame, 703, 640 - 435), legs);
     // The next figure to the right is darkened (70 / 255) and drawn at three quarters.
     const Rgba lit = torso[(p + 1) % 8];
     const Rgba dark = probe(*frame, 825, 640 - 375 - 4);
