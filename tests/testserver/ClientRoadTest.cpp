@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "core/AppDelegate.h"
+#include "engine/base/FileUtils.h"
+#include "engine/storage/UserDefaults.h"
+#include "login/AccountPacket.h"
+#include "login/LoginScene.h"
+#include "login/SelLineMenu.h"
+#include "login/ServerLineCfg.h"
+#include "net/PacketCenter.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+
+namespace {
+
+// The client's login scene against the test server that `make run` starts: registration at
+// the gateway, the line chooser, the game line's login and its empty role list.
+class ClientRoadTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::UserDefaults::getInstance()->setFilePath(dir.file("UserDefault.xml"));
+        engine::FileUtils* fu = engine::FileUtils::getInstance();
+        fu->setResourceRoot(dir.path());
+        fu->setPackagedRoot(DUSKMERE_ASSETS);
+        fu->setPopupNotify(false);
+        AppDelegate::FitScreen(960, 640, 1);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(dir.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddDefaultGroups();
+        ASSERT_TRUE(world->Start("", true));
+        // The client's own file names the gateway; line 101's port comes from the greeting.
+        std::ofstream(dir.file("Servercfg.ini"), std::ios::binary)
+            << "[gate]\nindex=0\nip=127.0.0.1\nport=" << world->Gateway()->Port()
+            << "\n[one]\nindex=101\nip=127.0.0.1\nport=1\n";
+    }
+    void TearDown() override {
+        director()->reset();
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        EngineTest::TearDown();
+    }
+    bool Frames(const std::function<bool()>& done, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            const uint64_t seen = g_packetCenter.Socket().EventSeq();
+            director()->stepFrame();
+            if (done()) return true;
+            g_packetCenter.Socket().WaitEvent(seen, 20);
+        }
+        return false;
+    }
+    bool Open(const char* form) { return pMainInterface->GetDForm(form) && pMainInterface->GetDForm(form)->bOpened; }
+    void Click(const char* form, const char* comp) {
+        DComponent* c = pMainInterface->GetComponent(form, comp);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->pfnEvent, nullptr);
+        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
+        c->pfnEvent(&ev, c->pEventParam);
+    }
+    void Type(const char* form, const char* comp, const char* text) {
+        DComponent* c = pMainInterface->GetComponent(form, comp);
+        ASSERT_NE(c, nullptr);
+        c->SetEdit(text);
+    }
+
+    TempDir dir;
+    std::unique_ptr<ServerWorld> world;
+};
+
+TEST_F(ClientRoadTest, RegisterChooseTheLineAndArriveWithoutRoles) {
+    LoginScene* scene = LoginScene::create();
+    director()->runWithScene(scene);
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    EXPECT_EQ(ServerLineCfg::GetInstance()->GetLine(1, 1)->port, world->FindLine(101)->Port());
+
+    Click("denglu", "zhuce");
+    ASSERT_TRUE(Frames([&] { return Open("zhuce"); }));
+    Type("zhuce", "name", "walker01");
+    Type("zhuce", "mima", "secret99");
+    Type("zhuce", "ma", "secret99");
+    Click("zhuce", "zhuce");
+    ASSERT_TRUE(Frames([&] { return Open("denglu2"); }));
+    EXPECT_STREQ(g_szLoginAcc, "walker01");
+    EXPECT_NE(g_szBackKey, nullptr);
+    EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
+
+    scene->lineMenu->SetSelLine(101);
+    ASSERT_NE(scene->lineMenu->selected, nullptr);
+    Click("denglu2", "jr");
+    ASSERT_TRUE(Frames([&] { return scene->introStartTick != 0; }));
+    EXPECT_EQ(scene->requestTick, 0u);
+    EXPECT_FALSE(Open("denglu2"));
+    EXPECT_EQ(g_nServerID, 101);
+    // The line that took the login is remembered for the next start.
+    EXPECT_EQ(engine::UserDefaults::getInstance()->getStringForKey("default_account"), "walker01");
+    EXPECT_EQ(engine::UserDefaults::getInstance()->getIntegerForKey("default_serverid"), 101);
+}
+
+}  // namespace
