@@ -147,7 +147,8 @@ void LoginMenu::LoadConfig() {
     SetLoginAccount(store->getStringForKey(kKeyAccount).c_str(), password.c_str());
     ProtectedText::Wipe(password);
     g_nServerID = store->getIntegerForKey(kKeyServer, 0);
-    if (g_nServerID > 9999) g_nServerID = 0;
+    // Not a line index (area * 100 + line): none. A negative one would select a line of area 1.
+    if (g_nServerID > 9999 || g_nServerID < 0) g_nServerID = 0;
 }
 
 void LoginMenu::SaveConfig() {

@@ -13,7 +13,7 @@ public:
     LoginMenu(const LoginMenu&) = delete;
     LoginMenu& operator=(const LoginMenu&) = delete;
 
-    // g_szLoginAcc, g_szLoginPswd and g_nServerID from the store (a line above 9999 reads 0).
+    // g_szLoginAcc, g_szLoginPswd and g_nServerID from the store (a line outside 0..9999 reads 0).
     void LoadConfig();
     // The three back to the store, the password protected, then flushed.
     void SaveConfig();

@@ -65,7 +65,7 @@ TEST_F(LoginMenuTest, StoredLineAboveTheIndexRangeReadsAsNone) {
     const struct {
         int stored;
         int expected;
-    } rows[] = {{10000, 0}, {9999, 9999}, {305, 305}, {0, 0}};
+    } rows[] = {{10000, 0}, {9999, 9999}, {305, 305}, {0, 0}, {-5, 0}};
     for (const auto& row : rows) {
         Store()->setIntegerForKey("default_serverid", row.stored);
         LoginMenu menu;
