@@ -5,17 +5,15 @@
 
 namespace {
 
-// Pairs the "|" pieces of an item text and a count text. A missing or empty item text gives
-// no items; a count list shorter than the item list ends the pairs with it.
-std::vector<AwardItem> pairItems(const char* itemText, const char* countText) {
-    std::vector<AwardItem> out;
-    if (itemText == nullptr || *itemText == 0) return out;
+// Appends to out the pairs of the "|" pieces of an item text and a count text. A missing or
+// empty item text gives no items; a count list shorter than the item list ends the pairs.
+void pairItems(const char* itemText, const char* countText, xnList* out) {
+    if (itemText == nullptr || *itemText == 0) return;
     std::vector<std::string> items, counts;
     StringSplit(itemText, "|", items);
     StringSplit(countText ? countText : "", "|", counts);
     for (size_t k = 0; k < items.size() && k < counts.size(); ++k)
-        out.push_back({CfgReader::atoiText(items[k].c_str()), CfgReader::atoiText(counts[k].c_str())});
-    return out;
+        out->Add(new AwardItem{CfgReader::atoiText(items[k].c_str()), CfgReader::atoiText(counts[k].c_str())});
 }
 
 void readTiers(CfgReader& cfg, int section, const char* valueKey, xnList* out) {
@@ -25,7 +23,7 @@ void readTiers(CfgReader& cfg, int section, const char* valueKey, xnList* out) {
         auto* t = new TieredAward;
         t->value = cfg.IntN(valueKey, i, "0");
         std::string items = cfg.TextN("item%d", i, "");
-        t->items = pairItems(items.c_str(), cfg.TextN("num%d", i, ""));
+        pairItems(items.c_str(), cfg.TextN("num%d", i, ""), t->items);
         out->Add(t);
     }
 }
@@ -65,7 +63,7 @@ void GameAwardConfig::LoadFile(const char* path) {
     readTiers(cfg, 4, "day%d", pListLoginDays);
     if (cfg.SetSection(5)) {
         std::string items = cfg.Text("item", "");
-        for (const AwardItem& it : pairItems(items.c_str(), cfg.Text("num", ""))) pListInvite->Add(new AwardItem(it));
+        pairItems(items.c_str(), cfg.Text("num", ""), pListInvite);
     }
     readTiers(cfg, 6, "day%d", pListExtra);
 }

@@ -1,8 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "core/xnList.h"
 #include "data/CSingleton.h"
+#include "data/CfgReader.h"
 
 // An item of a reward list; ids of 999 or less are codes: 555 experience, 666 gold,
 // 888 diamonds, 333 bound diamonds, 999 a pet whose base id is the count.
@@ -27,8 +26,13 @@ struct SignAward {
 
 // Sections 2, 3, 4 and 6: a tier (level or days) and its reward items.
 struct TieredAward {
-    int value = 0;                 // "lv%d" in section 2, "day%d" in the others
-    std::vector<AwardItem> items;  // "item%d" and "num%d", "|" lists paired by position
+    TieredAward() = default;
+    ~TieredAward() { FreeRecordList<AwardItem>(items); }
+    TieredAward(const TieredAward&) = delete;
+    TieredAward& operator=(const TieredAward&) = delete;
+
+    int value = 0;                      // "lv%d" in section 2, "day%d" in the others
+    xnList* items = xnList::Create();   // owned AwardItem: "item%d" and "num%d", "|" lists paired by position
 };
 
 // "cfg/GameAwardCfg.txt": seven sections with fixed meanings by position.

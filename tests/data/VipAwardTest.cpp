@@ -54,24 +54,24 @@ TEST_F(VipAwardTest, AwardListsBySectionPosition) {
     ASSERT_EQ(cfg.pListLevelUp->nCount, 2);
     auto* tier = static_cast<TieredAward*>(cfg.pListLevelUp->pItems[0]);
     EXPECT_EQ(tier->value, 10);
-    ASSERT_EQ(tier->items.size(), 3u);
+    ASSERT_EQ(tier->items->nCount, 3);
     const int items[3][2] = {{30001, 2}, {555, 1000}, {999, 12}};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(tier->items[k].item, items[k][0]);
-        EXPECT_EQ(tier->items[k].count, items[k][1]);
+        EXPECT_EQ(ItemOf<AwardItem>(tier->items, k)->item, items[k][0]);
+        EXPECT_EQ(ItemOf<AwardItem>(tier->items, k)->count, items[k][1]);
     }
     // A count list shorter than its item list pairs only what it has.
     auto* shortCounts = static_cast<TieredAward*>(cfg.pListLevelUp->pItems[1]);
-    ASSERT_EQ(shortCounts->items.size(), 1u);
-    EXPECT_EQ(shortCounts->items[0].count, 3);
+    ASSERT_EQ(shortCounts->items->nCount, 1);
+    EXPECT_EQ(ItemOf<AwardItem>(shortCounts->items, 0)->count, 3);
 
     // Section 3 is the recharge list, section 4 the login days.
     ASSERT_EQ(cfg.pListRecharge->nCount, 1);
-    EXPECT_EQ(static_cast<TieredAward*>(cfg.pListRecharge->pItems[0])->items[0].item, 888);
+    EXPECT_EQ(ItemOf<AwardItem>(static_cast<TieredAward*>(cfg.pListRecharge->pItems[0])->items, 0)->item, 888);
     ASSERT_EQ(cfg.pListLoginDays->nCount, 1);
     auto* login = static_cast<TieredAward*>(cfg.pListLoginDays->pItems[0]);
     EXPECT_EQ(login->value, 3);
-    EXPECT_TRUE(login->items.empty());  // no "item1": no items
+    EXPECT_EQ(login->items->nCount, 0);  // no "item1": no items
     EXPECT_EQ(cfg.pListInvite->nCount, 0);
     EXPECT_EQ(cfg.pListExtra->nCount, 0);
 }
