@@ -688,6 +688,10 @@ void UserData::InitData() {
     skillCenter->ClearSkill();
     activityCenter->dwListStamp = 0;
     mails.clear();
+    if (pMainMenu) pMainMenu->StopCast();
+    // What the friends window empties when it clears its lists.
+    friends.clear();
+    friendOnline.clear();
 
     level = 1;
     money = rmb = bindRmb = stamina = exp = 0;

@@ -89,3 +89,134 @@ TEST(UserDataTest, KicksBarTheAutomaticReconnect) {
         EXPECT_FALSE(theReconnectModel.GetModelWorked()) << int(cmd);
     }
 }
+
+#include "core/GameLoadScene.h"
+#include "core/GameScene.h"
+#include "core/IosThirdPlat.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "login/LoginScene.h"
+#include "state/ClientQuestCenter.h"
+#include "state/SkillCenter.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
+
+// Return to login, a second login in the same process and the resource-pack answer, on a
+// record built over an empty resource tree (every table file and script missing).
+class UserDataLifeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(empty.path());
+        fu->setPopupNotify(false);
+        runScene();
+        player = new UserData();
+        pChar = player;
+    }
+    void TearDown() override {
+        delete player;
+        pChar = nullptr;
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    void Enter(const char* name) {
+        PacketCopy entered(1, 6, Bytes().u32(1).u16(0).u16(7).u8(1).u8(0).text(name, 20));
+        ASSERT_EQ(player->PacketProcess(entered.packet), 1);
+    }
+    void Fill() {
+        player->level = 30;
+        player->money = 500;
+        player->rmb = 9;
+        player->vipLvl = 2;
+        player->noReconnect = 0;
+        player->expRate = 300;
+        player->loginDays = 4;
+        player->mails[1].byState = 1;
+        player->friendOnline[3] = true;
+        player->amzData->AddAmzData(8, 1, 5);
+    }
+    void ExpectEmptied() {
+        EXPECT_EQ(player->level, 1);
+        EXPECT_EQ(player->money, 0u);
+        EXPECT_EQ(player->rmb, 0u);
+        EXPECT_EQ(player->vipLvl, 0);
+        EXPECT_EQ(player->noReconnect, 1);
+        EXPECT_EQ(player->expRate, 100);
+        EXPECT_EQ(player->loginDays, 0u);
+        EXPECT_FALSE(player->IsNewMail());
+        EXPECT_FALSE(player->CheckFriendOnline(3));
+        EXPECT_EQ(player->amzData->GetAmzData(1, 5), nullptr);
+    }
+
+    TempDir empty;
+    UserData* player = nullptr;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(UserDataLifeTest, MissingTablesAndScriptsStillEnterTheGame) {
+    EXPECT_EQ(player->tablesLoaded, 1);
+    Enter("first");
+    EXPECT_EQ(player->enterTick, clock.tickMs());
+    EXPECT_NE(dynamic_cast<GameScene*>(director()->getNextScene()), nullptr);
+    // Skills missing from the (empty) table are not kept.
+    PacketCopy skills(50, 37, Bytes().u8(1).u16(101).u8(1));
+    EXPECT_EQ(player->PacketProcess(skills.packet), 1);
+    EXPECT_EQ(player->skillCenter->pListSkill->nCount, 0);
+}
+
+TEST_F(UserDataLifeTest, ReturnLoginEmptiesTheRecordAndASecondLoginEntersAgain) {
+    Enter("first");
+    Fill();
+    theReconnectModel.SetModelWorked(true);
+    player->ReturnLogin();
+    ExpectEmptied();
+    EXPECT_FALSE(theReconnectModel.GetModelWorked());
+    auto* login = dynamic_cast<LoginScene*>(director()->getNextScene());
+    ASSERT_NE(login, nullptr);
+    // A login scene made later listens after the record's centers.
+    EXPECT_GT(g_packetCenter.ListenerIndex(login), g_packetCenter.ListenerIndex(player->turntableCenter));
+    EXPECT_STREQ(player->name, "first");  // identity stays until the server overwrites it
+
+    clock.advanceMs(5000);
+    Enter("second");
+    EXPECT_STREQ(player->name, "second");
+    EXPECT_EQ(player->enterTick, clock.tickMs());
+    EXPECT_NE(dynamic_cast<GameScene*>(director()->getNextScene()), nullptr);
+}
+
+TEST_F(UserDataLifeTest, ReconnectEmptiesOnceAndOnlyAfterAMapEntry) {
+    Fill();
+    player->noReconnect = 1;
+    player->ReConnect();
+    EXPECT_EQ(player->money, 500u);  // before the first map entry a drop is left alone
+    EXPECT_FALSE(theReconnectModel.GetModelWorked());
+    player->noReconnect = 0;
+    player->ReConnect();
+    ExpectEmptied();
+    EXPECT_TRUE(theReconnectModel.GetModelWorked());
+    Fill();
+    player->ReConnect();  // the model already works: nothing again
+    EXPECT_EQ(player->money, 500u);
+    theReconnectModel.SetModelWorked(false);
+}
+
+TEST_F(UserDataLifeTest, ResourcePackAnswer) {
+    IosThirdPlat tp;
+    IosThirdPlat* saved = g_pTPObj;
+    g_pTPObj = &tp;
+    tp.nUpdateLock = IosThirdPlat::kUpdateLockHeld;
+    Fill();
+    UserData::ResUrlAskMsg(player, 0);
+    EXPECT_EQ(player->money, 500u);
+    EXPECT_EQ(director()->getNextScene(), nullptr);
+    UserData::ResUrlAskMsg(player, 1);
+    ExpectEmptied();
+    EXPECT_NE(dynamic_cast<GameLoadScene*>(director()->getNextScene()), nullptr);
+    EXPECT_EQ(tp.nUpdateLock, 0);
+    EXPECT_FALSE(theReconnectModel.GetModelWorked());
+    g_pTPObj = saved;
+}
