@@ -23,14 +23,20 @@ const char kRoleChosenKey[] = "role_choosen";
 const int kMaxRolesPerAccount = 4;
 const int kMaxDeleteLevel = 20;
 
+// "您的角色数量已经达到上限，无法创建"
 const char kTxtRoleLimit[] = "\xc4\xfa\xb5\xc4\xbd\xc7\xc9\xab\xca\xfd\xc1\xbf\xd2\xd1\xbe\xad\xb4\xef\xb5\xbd"
                              "\xc9\xcf\xcf\xde\xa3\xac\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8";
+// "请先选择角色"
 const char kTxtChooseFirst[] = "\xc7\xeb\xcf\xc8\xd1\xa1\xd4\xf1\xbd\xc7\xc9\xab";
+// "角色等级大于20级，无法删除"
 const char kTxtLevelTooHigh[] = "\xbd\xc7\xc9\xab\xb5\xc8\xbc\xb6\xb4\xf3\xd3\xda" "20\xbc\xb6\xa3\xac\xce\xde"
                                 "\xb7\xa8\xc9\xbe\xb3\xfd";
+// "是否确认删除角色[%s],删除角色后将无法再恢复"
 const char kTxtDeleteAsk[] = "\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xc9\xbe\xb3\xfd\xbd\xc7\xc9\xab[%s],\xc9\xbe\xb3\xfd"
                              "\xbd\xc7\xc9\xab\xba\xf3\xbd\xab\xce\xde\xb7\xa8\xd4\xd9\xbb\xd6\xb8\xb4";
+// "正在删除角色..."
 const char kTxtDeleting[] = "\xd5\xfd\xd4\xda\xc9\xbe\xb3\xfd\xbd\xc7\xc9\xab...";
+// "即将进入游戏，请耐心等候..."
 const char kTxtEntering[] = "\xbc\xb4\xbd\xab\xbd\xf8\xc8\xeb\xd3\xce\xcf\xb7\xa3\xac\xc7\xeb\xc4\xcd\xd0\xc4"
                             "\xb5\xc8\xba\xf2...";
 
@@ -50,6 +56,16 @@ void OkBox(const char* text) {
 
 void WaitBox(const char* text) {
     if (pMainMenu) pMainMenu->PopSystemMsg(text, true);
+}
+
+// The role a click acts on; null (after telling the player when nothing is chosen) when the
+// press does nothing.
+const ACCOUNT_SIMPLEINFO* ClickedRole(InterfaceEvent* event, void* scene) {
+    ChooseRoleMenu* menu = Menu(scene);
+    if (!IsClick(event) || !menu) return nullptr;
+    const ACCOUNT_SIMPLEINFO* role = menu->GetSelected();
+    if (!role) OkBox(kTxtChooseFirst);
+    return role;
 }
 
 }  // namespace
@@ -183,13 +199,8 @@ void Click2CreateRoleButton(InterfaceEvent* event, void* scene) {
 }
 
 void Click2DeleteRoleButton(InterfaceEvent* event, void* scene) {
-    ChooseRoleMenu* menu = Menu(scene);
-    if (!IsClick(event) || !menu) return;
-    const ACCOUNT_SIMPLEINFO* role = menu->GetSelected();
-    if (!role) {
-        OkBox(kTxtChooseFirst);
-        return;
-    }
+    const ACCOUNT_SIMPLEINFO* role = ClickedRole(event, scene);
+    if (!role) return;
     if (role->level > kMaxDeleteLevel) {
         OkBox(kTxtLevelTooHigh);
         return;
@@ -211,17 +222,12 @@ void DeleteRoleMsgEvent(void* scene, int answer) {
 }
 
 void Click2EnterGameButton(InterfaceEvent* event, void* scene) {
-    ChooseRoleMenu* menu = Menu(scene);
-    if (!IsClick(event) || !menu) return;
-    const ACCOUNT_SIMPLEINFO* role = menu->GetSelected();
-    if (!role) {
-        OkBox(kTxtChooseFirst);
-        return;
-    }
+    const ACCOUNT_SIMPLEINFO* role = ClickedRole(event, scene);
+    if (!role) return;
     PacketWriter request = AccountPacket::EnterGame(role->id);
     Scene(scene)->SendPacket(request.Packet());
     if (pChar) pChar->level = role->level;
     WaitBox(kTxtEntering);
     Scene(scene)->ArmRequest();
-    engine::UserDefaults::getInstance()->setIntegerForKey(kRoleChosenKey, menu->selectedIndex);
+    engine::UserDefaults::getInstance()->setIntegerForKey(kRoleChosenKey, Menu(scene)->selectedIndex);
 }

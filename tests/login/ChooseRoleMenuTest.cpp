@@ -6,10 +6,8 @@
 
 #include "login/AccountPacket.h"
 #include "login/RoleWindowFixture.h"
-#include "net/PacketListener.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "support/GbkText.h"
 #include "ui/CCtrlFrame.h"
 
@@ -90,27 +88,6 @@ TEST(RoleListTest, ReadsOnlyWholeRecordsWithTerminatedNames) {
     EXPECT_STREQ(list.records[0].name, "ABCDEFGHIJKLMN");
 }
 
-// Role replies reach the windows as the login scene hands them on.
-struct RoleReplies : PacketListener {
-    explicit RoleReplies(ChooseRoleMenu* m) : menu(m) {}
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup != AP::kGroup) return 0;
-        PacketReader reader(p);
-        if (p->byCmd == AP::CMD_ROLE_LIST) {
-            ACCOUNT_SIMPLEINFOS_Data list;
-            if (list.Read(reader)) menu->Open(&list);
-            return 1;
-        }
-        if (p->byCmd == AP::CMD_ROLE_DELETED) {
-            const uint32_t id = reader.U32(0);
-            if (!reader.IsShort()) menu->Delete(int(id));
-            return 1;
-        }
-        return 0;
-    }
-    ChooseRoleMenu* menu;
-};
-
 class ChooseRoleTest : public RoleWindowTest {
 protected:
     void SetUp() override {
@@ -118,13 +95,8 @@ protected:
         Comp("xuanjue", "ok")->SetEvent(Click2EnterGameButton, login);
         Comp("xuanjue", "sc")->SetEvent(Click2DeleteRoleButton, login);
         Comp("xuanjue", "cj")->SetEvent(Click2CreateRoleButton, login);
-        replies.reset(new RoleReplies(choose));
     }
-    void TearDown() override {
-        replies.reset();
-        RoleWindowTest::TearDown();
-    }
-    // The server sends a role list and the client shows it.
+    // The server sends a role list; the login scene hands it to the role choice.
     void ServeList(uint8_t count, const std::vector<Role>& roles) {
         ASSERT_TRUE(server->Send(AP::kGroup, AP::CMD_ROLE_LIST, RoleList(count, roles)));
         const int want = count % 100;
@@ -140,8 +112,6 @@ protected:
         return c && c->szCartoonAction ? c->szCartoonAction : "";
     }
     bool Visible(int part, const char* name) { return choose->frame->GetFPComp(part, name)->bVisible; }
-
-    std::unique_ptr<RoleReplies> replies;
 };
 
 TEST_F(ChooseRoleTest, ShowsEachRoleAndKeepsTheStoredSelectionInsideTheList) {
@@ -149,7 +119,6 @@ TEST_F(ChooseRoleTest, ShowsEachRoleAndKeepsTheStoredSelectionInsideTheList) {
     delete choose;   // a menu reads the stored selection when it is made
     choose = new ChooseRoleMenu();
     login->chooseMenu = choose;
-    replies->menu = choose;
     Connect();
     ServeList(2, {{7, 20, 1, 1, 1, "Alpha"}, {9, 33, 2, 2, 0, GbkText("青云")}});
     EXPECT_EQ(choose->selectedIndex, 1);

@@ -358,3 +358,18 @@ TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoleWindowTest, TheServersCountryPresetAndSuggestionReachTheForm) {
+    Connect();
+    create->country = 1;
+    ASSERT_TRUE(server->Send(AccountPacket::kGroup, AccountPacket::CMD_COUNTRY_PRESET, {0, 0, 0, 0, 2}));
+    ASSERT_TRUE(PumpUntil([&] { return create->country == 2; }));
+    ASSERT_TRUE(server->Send(AccountPacket::kGroup, AccountPacket::CMD_COUNTRY_SUGGEST, {1}));
+    ASSERT_TRUE(PumpUntil([&] { return create->suggestedCountry == 1; }));
+    create->Open();
+    EXPECT_EQ(create->country, 1);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "data/CfgObjSkin.h"
 #include "ui/DComponent.h"
 
+// "无", "东陵", "西岚"
 const char* const szCountryTxt[3] = {"\xce\xde", "\xb6\xab\xc1\xea", "\xce\xf7\xe1\xb0"};
 
 const char* CountryText(int country) {
