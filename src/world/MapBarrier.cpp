@@ -1,6 +1,7 @@
 #include "world/MapBarrier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct LineWalk {
     int64_t minorAt(int64_t i) const { return (acc0 + i * step) / 256; }
 };
 
+// Generations are unique across all grids, so a grid made where an old one lay never looks
+// like the old one to a holder of derived data.
+std::atomic<uint32_t> s_generations{0};
+
 int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
 
 int64_t mod10(int64_t v)
@@ -44,7 +49,7 @@ int64_t mod10(int64_t v)
 
 } // namespace
 
-MapBarrier::MapBarrier() : width(0), height(0), bits(nullptr), m_generation(0) {}
+MapBarrier::MapBarrier() : width(0), height(0), bits(nullptr), m_generation(++s_generations) {}
 
 MapBarrier::~MapBarrier() { delete[] bits; }
 
@@ -54,7 +59,7 @@ void MapBarrier::Clear()
     bits = nullptr;
     width = 0;
     height = 0;
-    m_generation++;
+    m_generation = ++s_generations;
 }
 
 bool MapBarrier::InitMapBarrier(const char* path)
@@ -96,6 +101,7 @@ bool MapBarrier::LoadData(const unsigned char* data, size_t size, const char* wh
     std::memcpy(bits, data + kHeaderSize, have);
     width = w * kUnitSize;
     height = h * kUnitSize;
+    m_generation = ++s_generations;
     return true;
 }
 

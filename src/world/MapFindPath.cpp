@@ -8,19 +8,17 @@
 namespace {
 
 const int kCell = MapBarrier::kCellSize;
-const int16_t kBlocked = -1;
-const int16_t kStartLabel = 1;
-const int16_t kGoalLabel = MapFindPath::kGoalBase + 1;
+const int32_t kBlocked = -1;
+const int32_t kStartLabel = 1;
+const int32_t kGoalLabel = MapFindPath::kGoalBase + 1;
 
 // One side's wave over its front [head, end): unvisited neighbours get the label and join
 // the queue; a neighbour of the other side is a meeting, the last one seen in a cell's visit
 // counting. Neighbour order: right, left, down, up, then (8 only) up-right, up-left,
 // down-right, down-left. Returns true on a meeting with the cell and its meeting neighbour.
-// Written without branches on the neighbours' labels: a flood front mixes fresh and visited
-// cells too evenly for branch prediction, and rewriting a visited label with itself is free.
 template <int Neighbours, bool StartSide>
-bool runWave(int16_t* labels, const int* off, const int32_t* queue, int& head, int end, int32_t* tail,
-             int& tailCount, int16_t label, int& cellOut, int& meetOut)
+bool runWave(int32_t* labels, const int* off, const int32_t* queue, int& head, int end, int32_t* tail,
+             int& tailCount, int32_t label, int& cellOut, int& meetOut)
 {
     int t = tailCount;
     while (head < end) {
@@ -29,13 +27,12 @@ bool runWave(int16_t* labels, const int* off, const int32_t* queue, int& head, i
         for (int k = 0; k < Neighbours; ++k) {
             const int nb = cell + off[k];
             const int v = labels[nb];
-            const bool fresh = v == 0;
-            labels[nb] = fresh ? label : int16_t(v);
-            tail[t] = nb;
-            t += fresh;
-            const bool other = StartSide ? v > MapFindPath::kGoalBase
-                                         : unsigned(v - 1) < unsigned(MapFindPath::kGoalBase - 1);
-            meet = other ? nb : meet;
+            if (v == 0) {
+                labels[nb] = label;
+                tail[t++] = nb;
+            } else if (StartSide ? v > MapFindPath::kGoalBase : unsigned(v - 1) < unsigned(MapFindPath::kGoalBase - 1)) {
+                meet = nb;
+            }
         }
         if (meet >= 0) {
             tailCount = t;
@@ -57,6 +54,7 @@ MapFindPath::~MapFindPath() = default;
 void MapFindPath::InitBarrier(MapBarrier* grid)
 {
     barrier = grid;
+    m_gridOf = nullptr;  // the next search builds its grid afresh
 }
 
 void MapFindPath::FreePoints(xnList* list)
@@ -108,7 +106,7 @@ void MapFindPath::PrepareGrid()
     m_fresh.assign(size_t(m_pitch) * size_t(rows + 2), kBlocked);
     const int stride = barrier->Stride();
     for (int r = 0; r < rows; ++r) {
-        int16_t* out = &m_fresh[size_t(r + 1) * m_pitch + 1];
+        int32_t* out = &m_fresh[size_t(r + 1) * m_pitch + 1];
         const unsigned char* in = barrier->bits + size_t(r) * stride;
         for (int c = 0; c < cols; ++c)
             out[c] = (in[c >> 3] >> (7 - (c & 7))) & 1 ? kBlocked : 0;
@@ -137,7 +135,7 @@ void MapFindPath::ResetVisited()
 bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
 {
     PrepareGrid();
-    int16_t* labels = m_labels.data();
+    int32_t* labels = m_labels.data();
     const int pitch = m_pitch;
     const int off[8] = {1, -1, pitch, -pitch, -pitch + 1, -pitch - 1, pitch + 1, pitch - 1};
     const int start = (startRow + 1) * pitch + startCol + 1;
@@ -157,7 +155,7 @@ bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
     for (int wave = 1; !met; ++wave) {
         if (startHead == startEnd || goalHead == goalEnd || wave > kMaxWaves)
             break;
-        const int16_t startLabel = int16_t(wave + 1), goalLabel = int16_t(kGoalBase + wave + 1);
+        const int32_t startLabel = wave + 1, goalLabel = kGoalBase + wave + 1;
         int cell = -1, meet = -1;
         if (wave & 1)
             met = runWave<8, true>(labels, off, sq, startHead, startEnd, sq, m_startTail, startLabel, cell, meet);
@@ -190,7 +188,7 @@ bool MapFindPath::Search(int startCol, int startRow, int goalCol, int goalRow)
 
 bool MapFindPath::Trace(int startMeet, int goalMeet)
 {
-    const int16_t* labels = m_labels.data();
+    const int32_t* labels = m_labels.data();
     const int p = m_pitch;
     // Left, right, down, up, up-left, up-right, down-left, down-right.
     const int off[8] = {-1, 1, p, -p, -p - 1, -p + 1, p - 1, p + 1};

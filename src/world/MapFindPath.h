@@ -47,9 +47,9 @@ private:
     bool Trace(int startMeet, int goalMeet);
     void Thin();
 
-    // Work grid with a border of blocked cells, so no neighbour needs a bounds test; labels
-    // reach 2 * kGoalBase at most and fit 16 bits. m_fresh is the grid before any search.
-    std::vector<int16_t> m_labels, m_fresh;
+    // Work grid with a border of blocked cells, so no neighbour needs a bounds test. m_fresh
+    // is the grid before any search.
+    std::vector<int32_t> m_labels, m_fresh;
     int m_cols = 0, m_rows = 0, m_pitch = 0;
     const MapBarrier* m_gridOf = nullptr;
     uint32_t m_gridGeneration = 0;

@@ -189,6 +189,19 @@ TEST_F(MapFindPathTest, StartOffTheMapClampsToTheNearestCell)
     EXPECT_EQ(points(), (Points{{8, 104}}));
 }
 
+TEST_F(MapFindPathTest, AGridLoadedAgainIsSearchedAsItIsNow)
+{
+    load(kWall);
+    ASSERT_TRUE(find(40, 104, 200, 104));
+    // The same grid object takes the wall open at the bottom instead, without a new
+    // InitBarrier: the next search sees the new cells.
+    std::vector<std::string> flipped(6, "......#.........");
+    flipped.resize(8, "................");
+    loadBarrier(grid, flipped);
+    ASSERT_TRUE(find(40, 24, 200, 24));
+    EXPECT_EQ(points(), (Points{{104, 104}, {200, 24}}));
+}
+
 TEST_F(MapFindPathTest, EmptyGridWalksStraight)
 {
     finder.InitBarrier(&grid);  // nothing loaded: every point free
