@@ -15,3 +15,8 @@ void SkillObj::SetLv(unsigned char level) {
     byLv = level;
     pLvInfo = pBase ? pBase->GetSELv(level, true) : nullptr;
 }
+
+bool SkillObj::CheckTargetRange(int distance) const {
+    if (!pBase) return false;
+    return pBase->aoetype == 0 || pBase->aoetype == 3 || distance < pBase->atkrange;
+}

@@ -1,6 +1,7 @@
 #include "world/MapAIObj.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,21 +11,17 @@
 #include "core/xnTime.h"
 #include "data/EnemyBaseCfg.h"
 #include "data/TransPointCfg.h"
+#include "state/StateCenter.h"
 #include "state/UserData.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
 #include "world/MapControl.h"
+#include "world/MapObjManager.h"
 
 namespace {
 
 void* TickItem(uint32_t tick) { return reinterpret_cast<void*>(uintptr_t(tick)); }
 uint32_t ItemTick(void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
-
-// Damage is shown negated; the most negative value has no 32-bit negation.
-int32_t Negate(int32_t v) {
-    const int64_t n = -int64_t(v);
-    return n > INT32_MAX ? INT32_MAX : int32_t(n);
-}
 
 void PlaySound(const char* name) {
     if (g_pSoundCenter) g_pSoundCenter->PlayerEffect(name, false);
@@ -41,7 +38,15 @@ MapAIObj::MapAIObj()
       guidePoint(nullptr), talkBubble(nullptr), effects(xnList::Create()), removedEffects(xnList::Create()),
       fightNumbers(xnList::Create()), hitTimes(xnList::Create()), states(nullptr), attackTarget(nullptr),
       isBoss(0), lastUpdate(xnGetTickCount()), vx(0), vy(0), fracX(0), fracY(0), hurtStamp(0), hurtShown(0),
-      busyUntil(0), attackCdUntil(0), pendingHits(xnList::Create()) {}
+      busyUntil(0), attackCdUntil(0), pendingHits(xnList::Create()) {
+    states = new StateCenter(this);
+}
+
+// Damage is shown negated; the most negative value has no 32-bit negation.
+int32_t MapAIObj::Negate(int32_t v) {
+    const int64_t n = -int64_t(v);
+    return n > INT32_MAX ? INT32_MAX : int32_t(n);
+}
 
 MapAIObj::~MapAIObj() {
     for (int i = 0; i < effects->nCount; i++) delete static_cast<MapObjEff*>(effects->pItems[i]);
@@ -52,6 +57,8 @@ MapAIObj::~MapAIObj() {
     fightNumbers->Free();
     hitTimes->Free();
     pendingHits->Free();
+    delete states;
+    states = nullptr;
     if (talkBubble) {
         if (pMainToopTip) pMainToopTip->ClearFace(talkBubble);
         delete talkBubble;
@@ -115,17 +122,159 @@ void MapAIObj::Update() {
         _npcTalk(now);
         return;
     }
+    if (states->CheckState(kFishState)) direction = GetFishDir();
+    states->Update();
     _updateHits(now);
-    if (!(kind == MAPOBJ_MONSTER && mode > 99)) {
+    if (kind == MAPOBJ_MONSTER && mode > 99) {
+        _followLeader();
+    } else if (!IsBusy() && !IsDead()) {
+        RunAIModel();
+        MoveStep(now);
+    } else if (rushTick) {
+        MoveStep(now);
+    } else if (aiModel.cmd > 9) {
         // Commands above 9 run even while the object is busy or dead.
-        if ((!IsBusy() && !IsDead()) || (!rushTick && aiModel.cmd > 9)) RunAIModel();
+        RunAIModel();
     }
     lastUpdate = now;
 }
 
-// The base object keeps the server's command and acts on none; walking, sticking and
-// wandering come with the object movement.
-void MapAIObj::RunAIModel() {}
+bool MapAIObj::_mayWander() const {
+    if (speed <= 10) return false;
+    if (kind == MAPOBJ_PET) return true;
+    return kind == MAPOBJ_MONSTER && mode == 1 && typeRecord && typeRecord->byType != 0;
+}
+
+void MapAIObj::RunAIModel() {
+    switch (aiModel.cmd) {
+    case MObjAIModel::CMD_WALK: {
+        const int tx = int(aiModel.param & 0xffff), ty = int(aiModel.param >> 16);
+        actState = 1;
+        // A server-set speed restarts the move each pass, which recomputes the velocity.
+        if (speedChanged || tx != targetX || ty != targetY) StartMove(tx, ty);
+        break;
+    }
+    case MObjAIModel::CMD_STICK: {
+        MapAIObj* host = g_pMapCenter ? g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, aiModel.param) : nullptr;
+        if (host) {
+            x = host->x;
+            y = host->y;
+        }
+        break;
+    }
+    case MObjAIModel::CMD_IDLE: {
+        if (!_mayWander()) break;
+        if (xnGetTickCount() - aiModel.time <= aiModel.param) break;
+        const int wx = (x / kWanderBlock) * kWanderBlock + std::rand() % kWanderBlock;
+        const int wy = (y / kWanderBlock) * kWanderBlock + std::rand() % kWanderBlock;
+        aiModel.SetCmd(MObjAIModel::CMD_WALK, (uint32_t(wy & 0xffff) << 16) | uint32_t(wx & 0xffff));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MapAIObj::StartMove(int tx, int ty) {
+    if (tx == x && ty == y) return;
+    targetX = tx;
+    targetY = ty;
+    actState = 1;
+    const int dx = tx - x, dy = ty - y;
+    if (std::abs(dx) + std::abs(dy) > 10) {
+        // These monster types walk on the four diagonals only.
+        const bool diagonal = kind == MAPOBJ_MONSTER && typeId >= 1504 && typeId <= 1506;
+        direction = uint8_t(CalcDirection(x, y, tx, ty, diagonal ? 200 : 2));
+    }
+    int d = CalcDistance(x, y, tx, ty);
+    if (d < 1) d = 1;
+    vx = float(double(dx) * speed / d);
+    vy = float(double(dy) * speed / d);
+}
+
+void MapAIObj::MoveStep(uint32_t now) {
+    if (actState != 1 && !rushTick) return;
+    const double t = double(int32_t(now - lastUpdate));
+    const double stepX = double(vx) * t / 1000.0 + fracX;
+    const double stepY = double(vy) * t / 1000.0 + fracY;
+    if (std::fabs(double(targetX - x)) < std::fabs(stepX)) {
+        x = targetX;
+        vx = 0;
+    } else {
+        const double whole = std::trunc(stepX);
+        fracX = float(stepX - whole);
+        x += int32_t(whole);
+    }
+    if (std::fabs(double(targetY - y)) < std::fabs(stepY)) {
+        y = targetY;
+        vy = 0;
+    } else {
+        const double whole = std::trunc(stepY);
+        fracY = float(stepY - whole);
+        y += int32_t(whole);
+    }
+    if (vx != 0 || vy != 0) return;
+    rushTick = 0;
+    aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
+    if (aiModel.cmd == MObjAIModel::CMD_IDLE) actState = 0;
+}
+
+void MapAIObj::SetRush(int tx, int ty, uint8_t type) {
+    if (tx == x && ty == y) return;
+    aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
+    targetX = tx;
+    targetY = ty;
+    actState = 0;
+    const int dx = tx - x, dy = ty - y;
+    const bool far = std::abs(dx) + std::abs(dy) > 10;
+    int durationMs = 0;
+    bool away = false;
+    switch (type) {
+    case 1: durationMs = 500; break;
+    case 2: durationMs = 200; break;
+    case 3: durationMs = 300; away = true; break;
+    case 4:
+    case 5: durationMs = 500; away = true; break;
+    default: break;
+    }
+    if (durationMs) {
+        if (far) direction = uint8_t(away ? CalcDirection(tx, ty, x, y, 2) : CalcDirection(x, y, tx, ty, 2));
+        vx = float(double(dx) * 1000.0 / durationMs);
+        vy = float(double(dy) * 1000.0 / durationMs);
+    }
+    rushTick = int32_t(xnGetTickCount());
+    rushType = type;
+}
+
+uint8_t MapAIObj::GetFishDir() {
+    if (!states->CheckState(kFishState) || !g_pMapCenter || !NpcPathLeadCfg::GetInstance()) return direction;
+    xnList* list = xnList::Create();
+    NpcPathLeadCfg::GetInstance()->GetNpcListByMIndex(g_pMapCenter->mapIndex, list);
+    uint8_t dir = direction;
+    for (int i = 0; i < list->nCount; i++) {
+        const PathObj* p = static_cast<const PathObj*>(list->pItems[i]);
+        if (p->nEffect != kFishSpotEff || CalcDistance(x, y, p->nX, p->nY) >= kFishRange) continue;
+        dir = uint8_t(CalcDirection(x, y, p->nX, p->nY, 2));
+        break;
+    }
+    list->Free();
+    return dir;
+}
+
+void MapAIObj::_followLeader() {
+    MapAIObj* leader = g_pMapCenter ? g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, ownerId) : nullptr;
+    if (!leader) return;
+    int fx = x, fy = y;
+    GetBattleGPos(fx, fy, leader->x, leader->y, leader->direction, mode % 100);
+    if (fx == x && fy == y) {
+        actState = 0;
+    } else {
+        x = fx;
+        y = fy;
+        actState = 1;
+    }
+    direction = leader->direction;
+}
 
 void MapAIObj::_updateHits(uint32_t now) {
     if (pendingHits->nCount == 0) return;
@@ -201,6 +350,7 @@ bool MapAIObj::IsDead() const { return hp <= 0; }
 
 void MapAIObj::ObjDead() {
     hp = 0;
+    if (kind != MAPOBJ_PLAYER) states->ClearState();
     if (kind == MAPOBJ_PLAYER) {
         const MapPlayer* p = dynamic_cast<const MapPlayer*>(this);
         PlaySound(p && p->sex == 1 ? "Sound/male/die" : "Sound/female/die");

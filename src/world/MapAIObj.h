@@ -63,9 +63,16 @@ public:
     static constexpr uint32_t kHitGiveUpMs = 1000;
     static constexpr uint32_t kTalkMinMs = 8000;
     static constexpr uint32_t kTalkSpreadMs = 5000;
+    static constexpr uint16_t kFishState = 8111;
+    static constexpr int kFishSpotEff = 262;
+    static constexpr int kFishRange = 250;
+    static constexpr int kWanderBlock = 128;
 
     MapAIObj();
     ~MapAIObj() override;
+
+    // -v, the most negative value giving the most positive one.
+    static int32_t Negate(int32_t v);
 
     virtual int GetAction();
     virtual void SetNAtk(MapAIObj* target);
@@ -84,6 +91,15 @@ public:
     // Players only: replaces the speech bubble.
     void SetTalkInfo(const char* text);
     void SetTalkInfo(const ChatInfo* chat);
+    // Forced straight move (charge or knock-back) that covers the distance in the time of
+    // its type whatever the speed.
+    void SetRush(int tx, int ty, uint8_t type);
+    // While fishing: towards a fishing spot closer than 250 pixels; else the facing.
+    uint8_t GetFishDir();
+    // Heads for the point at the object's speed.
+    void StartMove(int tx, int ty);
+    // Advances towards the target by the time since the last update, carrying fractions.
+    void MoveStep(uint32_t now);
 
     int32_t x, y;
     char name[20];
@@ -131,6 +147,10 @@ protected:
     void _startAttack(MapAIObj* target, uint8_t state);
     void _updateHits(uint32_t now);
     void _npcTalk(uint32_t now);
+    // Formation: takes the place of its slot beside the leader.
+    void _followLeader();
+    // Idle pets and wandering monsters stroll inside their 128-pixel block.
+    bool _mayWander() const;
     ToopTip9Spr* _newBubble();
     void _dropBubble();
 };

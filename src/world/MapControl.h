@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "net/PacketListener.h"
 
 struct xnList;
+struct ZPacket;
+class PacketReader;
 class MapTileData;
 class MapBarrier;
 class MapFindPath;
@@ -36,6 +39,9 @@ public:
     MapControl& operator=(const MapControl&) = delete;
 
     static MapControl* GetDefault();
+
+    // Every packet of group 101 is taken, whatever its command; other groups are not.
+    int PacketProcess(ZPacket* packet) override;
 
     // 1 on success, 0 when the map index has no view entry.
     int EnterMap(int nMapId, int nMapIndex);
@@ -104,6 +110,16 @@ public:
     static int ScreenH();
 
 private:
+    // Group 101, one case per command (the map packets' own file).
+    void _recvMonsterIn(PacketReader& r, bool second);
+    void _recvPetIn(PacketReader& r);
+    void _recvPlayerIn(PacketReader& r);
+    void _recvEnterMap(PacketReader& r);
+    void _recvHit(PacketReader& r);
+    // Replaces an object's timed states with the whole records of the payload.
+    void _recvStates(MapAIObj* obj, PacketReader& r, size_t countAt, size_t statesAt);
+    // The second name line of a pet: its owner's name, or the fixed text.
+    void _setPetTitle(MapAIObj* pet);
     void _clearLinkEffects();
     void _placeNpcs();
     void _updateView();
