@@ -123,7 +123,8 @@ void CreateRoleMenu::Open() {
     if (suggestedCountry == 1 || suggestedCountry == 2) country = suggestedCountry;
     SetRandomName(sex);
     const int p = Position(job, sex);
-    // A closed form builds its carousel at this offset when it opens.
+    // The form is closed here (after the intro, from the role choice): its carousel is built
+    // at this offset when it opens.
     frame->nMoveX = kStep * (1 - p);
     _LightPosition(p);
     form->Open(1);

@@ -373,3 +373,21 @@ TEST_F(RoleWindowTest, TheServersCountryPresetAndSuggestionReachTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoleWindowTest, OpeningAgainPutsTheNewFigureInFront) {
+    create->Open();
+    Frames(2);
+    Click(Comp("chuangjian", "right"));
+    Frames(8);
+    // Closed and opened again, as the role choice's create button does.
+    create->Close();
+    Frames(2);
+    clock.advanceMs(777);   // another seed
+    create->Open();
+    Frames(2);
+    ExpectFront(create);
+}
+
+}  // namespace
