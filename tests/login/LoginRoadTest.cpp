@@ -363,4 +363,37 @@ TEST_F(LoginRoadTest, RegistrationResultsTakeTheAccountOrStartThePlatformLoginAg
     EXPECT_EQ(BoxText(), GbkText("服务器临时维护,请联系GM"));
 }
 
+TEST_F(LoginRoadTest, TheLoginButtonShowsOnlyWithAnAccountTyped) {
+    WriteDefaultLines();
+    GreetWithLine();
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    DComponent* name = pMainInterface->GetComponent("denglu", "name");
+    DComponent* button = pMainInterface->GetComponent("denglu", "denglu");
+    name->SetEdit("");
+    stepFrames(1);
+    EXPECT_FALSE(button->bVisible);
+    name->SetEdit("w");
+    stepFrames(1);
+    EXPECT_TRUE(button->bVisible);
+    name->SetEdit("");
+    stepFrames(1);
+    EXPECT_FALSE(button->bVisible);
+}
+
+TEST_F(LoginRoadTest, AGreetingWithLineByteZeroReconnectsToTheGatewayAndClosesTheChooser) {
+    WriteDefaultLines();
+    GreetWithLine();
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    gate.Send(1, 2, Result(0, 0));
+    ASSERT_TRUE(Frames([&] { return Open("denglu2"); }));
+    const int connections = gate.Connections();
+    gate.Send(1, 0, Greeting(0, 4, {}));
+    ASSERT_TRUE(Frames([&] { return !Open("denglu2"); }));
+    EXPECT_EQ(BoxText(), GbkText("账号异常,正在重新设置网络"));
+    EXPECT_TRUE(BoxHasButtons());
+    EXPECT_TRUE(gate.WaitForConnections(connections + 1));
+}
+
 }  // namespace
