@@ -202,6 +202,19 @@ TEST_F(MapFindPathTest, AGridLoadedAgainIsSearchedAsItIsNow)
     EXPECT_EQ(points(), (Points{{104, 104}, {200, 24}}));
 }
 
+TEST_F(MapFindPathTest, DiagonalStepsWaitForAnOddWave)
+{
+    // From (0, 2) the only way on is diagonal twice: wave 1 takes (1, 1), but wave 2 looks
+    // at 4 neighbours only, finds nothing and the start's front dies.
+    load({"##..............", "#.##############", ".###############", "################"});
+    EXPECT_FALSE(find(8, 40, 248, 8));
+    EXPECT_EQ(list->nCount, 0);
+    // With an orthogonal step first, the diagonal one falls in wave 3 and the route is found.
+    load({"##..............", "#..#############", "################", "################"});
+    ASSERT_TRUE(find(8, 24, 248, 8));
+    EXPECT_EQ(points(), (Points{{168, 8}, {248, 8}}));
+}
+
 TEST_F(MapFindPathTest, EmptyGridWalksStraight)
 {
     finder.InitBarrier(&grid);  // nothing loaded: every point free
