@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "login/AccountPacket.h"
 #include "login/RoleWindowFixture.h"
@@ -388,6 +391,39 @@ TEST_F(RoleWindowTest, OpeningAgainPutsTheNewFigureInFront) {
     create->Open();
     Frames(2);
     ExpectFront(create);
+}
+
+}  // namespace
+
+namespace {
+
+// Every figure sheet holds its four actions in eight directions, and its texture loads both
+// as the sheet's picture and as the map sprites' compressed texture.
+TEST_F(RoleWindowTest, FigureSheetsHoldEveryActionFrameInBothTextureForms) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const struct {
+        const char* action;
+        int count;
+    } actions[] = {{"stand", 3}, {"run", 6}, {"atk1", 3}, {"atk2", 3}};
+    for (int skin : {1001, 1008, 3001, 3008}) {
+        char sheet[64], texture[64], name[96];
+        snprintf(sheet, sizeof sheet, "skin/%d/1.plist", skin);
+        snprintf(texture, sizeof texture, "skin/%d/1.pvr.ccz", skin);
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(sheet, texture)) << sheet;
+        for (const auto& a : actions)
+            for (int d = 1; d <= 8; d++)
+                for (int f = 1; f <= a.count + 1; f++) {
+                    snprintf(name, sizeof name, "skin/%d/%s/%d/%d.png", skin, a.action, d, f);
+                    EXPECT_EQ(frames->getSpriteFrameByName(name) != nullptr, f <= a.count) << name;
+                }
+        frames->removeSpriteFramesFromFile(sheet);
+        engine::Texture2D* png = engine::TextureCache::getInstance()->addImage(std::string(sheet).replace(
+            strlen(sheet) - 5, 5, "png"));
+        engine::Texture2D* pvr = engine::TextureCache::getInstance()->addImage(texture);
+        ASSERT_TRUE(png && pvr);
+        EXPECT_EQ(png->pixelsWide(), pvr->pixelsWide());
+        EXPECT_EQ(png->pixelsHigh(), pvr->pixelsHigh());
+    }
 }
 
 }  // namespace

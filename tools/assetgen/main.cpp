@@ -15,8 +15,9 @@
 //        frames PREFIX0.png .. PREFIX9.png, PREFIXfh.png (SIGN + or -), PREFIXsb.png (dodge)
 //   assetgen spot OUT SIZE COLOR                  soft round dot (particle texture)
 //   assetgen figure OUT body|weapon COLOR [female] character sheet OUT (".../1.plist") and
-//        its texture beside it: frames "skin/ID/ACTION/DIR/N.png" of stand (3), run (6),
-//        atk1 (3), atk2 (3) for directions 1 to 8, ID the sheet's folder name
+//        its texture beside it (".png", and the same as ".pvr.ccz"): frames
+//        "skin/ID/ACTION/DIR/N.png" of stand (3), run (6), atk1 (3), atk2 (3) for directions
+//        1 to 8, ID the sheet's folder name
 //   assetgen map OUTROOT DESC                     a map's barrier files and tile pictures from its
 //        text description (see tools/assetgen/maps/README), below OUTROOT/Map/<res>/
 //   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
@@ -393,9 +394,26 @@ int cmdFigure(const Args& a) {
                 body += frameXml(fr);
             }
         }
-    const std::string texture = out.substr(slash + 1, out.size() - slash - 1 - 6) + ".png";
+    const std::string stem = out.substr(slash + 1, out.size() - slash - 1 - 6);
+    const std::string texture = stem + ".png";
     makeParents(out);
     if (!engine::Image::writePNG(dir + "/" + texture, cv.w, cv.h, cv.px.data())) return 1;
+    // The map's character sprites load the same pixels as "skin/ID/N.pvr.ccz": an RGBA8888
+    // PVR v3 texture (opaque or fully clear pixels, so straight and premultiplied agree).
+    std::vector<uint8_t> pvr;
+    put32(pvr, 0x03525650u);
+    put32(pvr, 0);
+    put32(pvr, uint32_t('r') | uint32_t('g') << 8 | uint32_t('b') << 16 | uint32_t('a') << 24);
+    put32(pvr, 0x08080808u);
+    put32(pvr, 0); put32(pvr, 0);
+    put32(pvr, uint32_t(cv.h)); put32(pvr, uint32_t(cv.w));
+    put32(pvr, 1); put32(pvr, 1); put32(pvr, 1); put32(pvr, 1);
+    put32(pvr, 0);
+    pvr.insert(pvr.end(), cv.px.begin(), cv.px.end());
+    std::vector<uint8_t> packed;
+    if (!engine::packCcz(pvr.data(), pvr.size(), packed) ||
+        !writeBytes(dir + "/" + stem + ".pvr.ccz", packed.data(), packed.size()))
+        return 1;
     return writeSheet(out, texture, cv.w, cv.h, body) ? 0 : 1;
 }
 
