@@ -1,0 +1,73 @@
+#include <lua.hpp>
+
+#include "LoginRoadFixture.h"
+#include "core/GameScene.h"
+#include "data/SkillConfig.h"
+#include "data/ItemConfig.h"
+#include "script/LuaEngine.h"
+#include "state/PlayerPacket.h"
+#include "state/UserData.h"
+#include "support/GbkText.h"
+
+namespace {
+
+int LuaGlobal(const char* name) {
+    lua_State* L = LuaEngine::defaultEngine()->getLuaState();
+    lua_getglobal(L, name);
+    const int v = lua_isnumber(L, -1) ? int(lua_tointeger(L, -1)) : -1;
+    lua_pop(L, 1);
+    return v;
+}
+
+} // namespace
+
+// The road from the login scene into the game: the accepted role replaces the login scene
+// with the game scene, and the tables and scripts the record loaded are there to use.
+TEST_F(LoginRoadTest, TheAcceptedRoleEntersTheGameSceneWithTablesAndScriptsLoaded) {
+    WriteDefaultLines();
+    GreetWithLine();
+    line.OnConnect([](FakeGameServer& s, int) { s.Send(1, 0, Greeting(1, 4, {})); });
+    line.OnRequest([](FakeGameServer& s, const FakeGameServer::Request& r) {
+        if (r.group != 1) return;
+        if (r.cmd == 1) {
+            s.Send(1, 2, Result(0, 1, 0));
+            s.Send(1, 4, Roles(1, 1));
+        } else if (r.cmd == 5) {
+            std::vector<uint8_t> entered(30, 0);
+            entered[6] = 7;  // legion 7, duty 2
+            entered[8] = 2;
+            const std::string name = "Walker";
+            std::copy(name.begin(), name.end(), entered.begin() + 10);
+            s.Send(1, 6, entered);
+            std::vector<uint8_t> id(PlayerPacket::kIdentityName + PlayerPacket::kNameWidth, 0);
+            id[0] = 0x11, id[1] = 0x27, id[4] = 1, id[6] = 1;  // 10001, job 1, country 1
+            std::copy(name.begin(), name.end(), id.begin() + PlayerPacket::kIdentityName);
+            s.Send(PlayerPacket::kGroup, PlayerPacket::CMD_IDENTITY, id);
+            s.Send(PlayerPacket::kGroup, PlayerPacket::CMD_ALL_SKILLS, {1, 101, 0, 2});
+            s.Send(PlayerPacket::kGroup, PlayerPacket::CMD_SCRIPT, std::vector<uint8_t>(24, 0));
+        }
+    });
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    SetLoginAccount("walker01", "secret99");
+    gate.Send(1, 25, {101, 0, 'h', 'i', 0});
+    gate.Send(1, 27, {1, 0, 2, 0, 101, 0});
+    gate.Send(1, 2, Result(0, 0, 0));
+    ASSERT_TRUE(Frames([&] { return Open("denglu2"); }));
+    Click("denglu2", "jr");
+    ASSERT_TRUE(Frames([&] { return dynamic_cast<GameScene*>(director()->getRunningScene()) != nullptr; }, 300));
+    ASSERT_NE(pChar, nullptr);
+    EXPECT_EQ(pChar->tablesLoaded, 1);
+    EXPECT_EQ(pChar->homeID, 7u);
+    EXPECT_EQ(pChar->homeDuty, 2u);
+    EXPECT_NE(pChar->enterTick, 0u);
+    ASSERT_TRUE(Frames([&] { return pChar->uin == 10001u; }));
+    EXPECT_STREQ(pChar->name, "Walker");
+    // Records of the tables the record loaded: a skill the server names, an item of the bag.
+    ASSERT_NE(SkillConfig::GetInstance()->GetSkillBase(101), nullptr);
+    EXPECT_NE(pChar->skillCenter, nullptr);
+    EXPECT_NE(ItemConfig::GetInstance()->GetItemBase(10001), nullptr);
+    // A hook of each script: the frame's, the forms the game scene opened, the packet's.
+    EXPECT_TRUE(Frames([&] { return LuaGlobal("updateFrames") > 0 && LuaGlobal("scriptPackets") == 1; }));
+    EXPECT_GT(LuaGlobal("formOpens"), 0);
+}
