@@ -33,7 +33,7 @@ TEST_F(LoginFormsScreenshotTest, ChosenLinePanelShowsTheLinesPictures) {
     HeadlessRenderer h(960, 640);
     if (!h.ok()) GTEST_SKIP() << "no headless GL";
     director()->setRenderer(h.renderer.get());
-    engine::FileUtils::getInstance()->setPackagedRoot(DUSKMERE_RES_PICTURES);
+    engine::FileUtils::getInstance()->setPackagedRoot(DUSKMERE_GENERATED_RES);
     MakeWindows();
     scene->lineMenu->states->Add(reinterpret_cast<void*>(uintptr_t(202u << 16 | 4u)));
     scene->lineMenu->SetSelLine(202);

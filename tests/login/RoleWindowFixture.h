@@ -44,7 +44,7 @@ protected:
         m_packaged = files->getPackagedRoot();
         // The sheets must lie under the root itself (they are checked there before loading);
         // the tables and forms are found in the packaged folder behind it.
-        files->setResourceRoot(DUSKMERE_RES_PICTURES);
+        files->setResourceRoot(DUSKMERE_GENERATED_RES);
         files->setPackagedRoot(DUSKMERE_ASSETS);
         engine::UserDefaults::getInstance()->setIntegerForKey("role_choosen", 0);
         RandNameConfig::GetInstance()->LoadFile("cfg/RandNameCfg.txt");
