@@ -70,6 +70,11 @@ void FakeGameServer::OnConnect(ConnectHook hook) {
     m_onConnect = std::move(hook);
 }
 
+void FakeGameServer::KeepRequests(bool keep) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_keepRequests = keep;
+}
+
 void FakeGameServer::OnRequest(RequestHook hook) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_onRequest = std::move(hook);
@@ -204,7 +209,7 @@ bool FakeGameServer::Read(Client& client) {
         RequestHook hook;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_requests.push_back(request);
+            if (m_keepRequests) m_requests.push_back(request);
             hook = m_onRequest;
             m_changed.notify_all();
         }

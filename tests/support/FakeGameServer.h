@@ -37,6 +37,8 @@ public:
 
     // Hooks run on the server thread: after a good greeting, after each recorded request.
     void OnConnect(ConnectHook hook);
+    // Off: requests are handed to the hook but not kept (a long-running server).
+    void KeepRequests(bool keep);
     void OnRequest(RequestHook hook);
 
     static std::vector<uint8_t> Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
@@ -94,6 +96,7 @@ private:
     std::mutex m_lock;            // records, counters, hooks
     std::condition_variable m_changed;
     std::vector<Request> m_requests;
+    bool m_keepRequests = true;
     int m_connections = 0;
     int m_badGreetings = 0;
     int m_live = 0;

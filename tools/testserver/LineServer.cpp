@@ -7,9 +7,10 @@ LineServer::LineServer(ServerWorld& world, int index, std::string name)
 
 LineServer::~LineServer() { Stop(); }
 
-bool LineServer::Start(uint16_t port, const std::string& greeting) {
+bool LineServer::Start(uint16_t port, const std::string& greeting, bool keepRequests) {
     Stop();
     m_server.reset(new FakeGameServer(greeting));
+    m_server->KeepRequests(keepRequests);
     m_server->OnConnect([this](FakeGameServer&, int connection) { _OnConnect(connection); });
     m_server->OnRequest([this](FakeGameServer&, const FakeGameServer::Request& r) { _OnRequest(r); });
     return m_server->Start(port);

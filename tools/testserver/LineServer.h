@@ -28,7 +28,8 @@ public:
     LineServer(const LineServer&) = delete;
     LineServer& operator=(const LineServer&) = delete;
 
-    bool Start(uint16_t port, const std::string& greeting);
+    // keepRequests: the line's server keeps every request for tests to read.
+    bool Start(uint16_t port, const std::string& greeting, bool keepRequests = true);
     void Stop();
     uint16_t Port() const { return m_server ? m_server->Port() : 0; }
     int Index() const { return m_index; }

@@ -61,7 +61,7 @@ bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
         if (info.index / 100 == 0) order.push_back(info);
     for (const LineInfo& info : order) {
         std::unique_ptr<LineServer> server(new LineServer(*this, info.index, info.name));
-        if (!server->Start(freePorts ? 0 : info.port, greeting)) {
+        if (!server->Start(freePorts ? 0 : info.port, greeting, m_keepRequests)) {
             Log("line %d: cannot listen on 127.0.0.1:%u", info.index, unsigned(info.port));
             Stop();
             return false;

@@ -54,6 +54,8 @@ public:
 
     // One line on stderr (never a password or token); thread-safe.
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Off for a long run: the lines forget requests once answered (tests read them).
+    void SetKeepRequests(bool keep) { m_keepRequests = keep; }
     // Stops logging (tests keep their output short).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
 
@@ -64,4 +66,5 @@ private:
     std::vector<std::unique_ptr<LineServer>> m_servers;
     std::mutex m_logLock;
     bool m_quiet = false;
+    bool m_keepRequests = true;
 };

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
 
     ServerWorld world;
     world.SetQuiet(quiet);
+    world.SetKeepRequests(false);  // a session may last for hours
     if (!world.Store().Open(data)) return 1;
     if (world.Store().Notice(0).empty()) world.Store().SetNotice(0, kFirstNotice);
     if (!world.LoadLines()) {
