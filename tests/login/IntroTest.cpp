@@ -331,3 +331,38 @@ TEST_F(LoginIntroTest, TheBackdropFillsTheScreenAndHidesUnderTheCreationForm) {
     EXPECT_NEAR(scene->backCloud->getPositionY(), kH, 0.01f);
     EXPECT_EQ(scene->backEffects[0]->getNumberOfRunningActions(), 1u);   // the endless effects still play
 }
+
+TEST_F(LoginIntroTest, TheStoryShowsItsPictureAndTypedTextOnScreen) {
+    HeadlessRenderer h(kW, kH);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    auto lightPixels = [&](const engine::Image& shot) {
+        int n = 0;
+        for (int y = 0; y < kH; y += 2)
+            for (int x = 0; x < kW; x += 2) {
+                const Rgba px = probe(shot, x, y);
+                n += px[0] > 180 && px[1] > 180 && px[2] > 180;
+            }
+        return n;
+    };
+    scene->introStartTick = clock.tickMs();
+    Frame();
+    RunTo(3000);
+    Frame();
+    std::unique_ptr<engine::Image> shot = h.renderer->readFrame();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(probe(*shot, 4, 4), rgba(0x2A, 0x3A, 0x5C, 255), 3));   // "ui/YD1.jpg" fills the screen
+    const int typed = lightPixels(*shot);
+    EXPECT_GT(typed, 20);   // the first characters of the paragraph
+
+    RunTo(6900);
+    Frame();
+    shot = h.renderer->readFrame();
+    EXPECT_GT(lightPixels(*shot), typed);   // more of it by now
+
+    while (scene->introIndex == 0) Frame();
+    Frame();
+    shot = h.renderer->readFrame();
+    EXPECT_TRUE(Near(probe(*shot, 4, 4), rgba(0x4A, 0x2E, 0x3A, 255), 3));   // the second picture under it
+    EXPECT_LT(lightPixels(*shot), typed);
+}
