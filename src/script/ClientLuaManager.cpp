@@ -8,6 +8,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "script/LuaEngine.h"
+#include "script/LuaUserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -78,6 +79,7 @@ ClientLuaManager* ClientLuaManager::sharedHD() {
     if (!s_instance) {
         s_instance = new ClientLuaManager();
         LuaEngine::addBindingOpener(tolua_FormModelTypes_open);
+        LuaEngine::addBindingOpener(tolua_UserData_open);
     }
     return s_instance;
 }
