@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "core/xnList.h"
+#include "data/EnemyBaseCfg.h"
+#include "data/RandNameConfig.h"
+#include "data/SkillConfig.h"
+#include "data/StateConfig.h"
+#include "state/SkillCenter.h"
+#include "state/SkillObj.h"
+#include "state/StateCenter.h"
+#include "state/StatePackets.h"
+#include "state/UserData.h"
+#include "world/MapPacket.h"
+
+namespace MP = MapPacket;
+
+namespace {
+
+const char kPetOfMe[] = "Hero\xb5\xc4\xb3\xe8\xce\xef";            // "Hero的宠物"
+const char kSomeonesPet[] = "\xcd\xe6\xbc\xd2\xb5\xc4\xb3\xe8\xce\xef";  // "玩家的宠物"
+const char kCommoner[] = "\xc6\xbd\xc3\xf1";                      // "平民"
+
+// The record of a monster coming into view (command 0).
+Bytes MonsterIn(uint32_t id, uint16_t type, int32_t hp, uint16_t x, uint16_t y, std::vector<uint16_t> states = {},
+                const std::string& title = "") {
+    Bytes b;
+    b.u32(id).u16(type).i32(hp).u16(x).u16(y).u8(0).u16(150).u32(0).u32(0).u16(2).u8(1).u8(0).u8(0).u8(0);
+    b.text(title, 22).u8(uint32_t(states.size()));
+    for (uint16_t s : states) b.u16(s);
+    return b;
+}
+
+Bytes PlayerIn(uint32_t id, const std::string& name, const std::string& title, const std::string& line3,
+               uint8_t sex = 1) {
+    Bytes b;
+    b.u32(id).u16(500).u16(600).text(name, 16).text(title, 22).text(line3, 32).u32(0).i32(300).i32(400);
+    b.u16(180).u16(1011).u16(2011).u16(0).u8(0).u32(0).u8(33).u8(sex).u8(2).u16(1).u8(2).u8(4).u8(0);
+    return b;
+}
+
+Bytes PetIn(uint32_t id, uint32_t owner) {
+    Bytes b;
+    b.u32(id).text("Fang", 16).u16(3001).u16(400).u16(410).i32(90).i32(100).u8(0).u16(150).u32(0).u32(owner);
+    b.u8(7).u16(1).u8(0).u32(0);
+    return b;
+}
+
+Bytes Hit(uint8_t aKind, uint32_t aId, uint8_t tKind, uint32_t tId, uint16_t skill, uint8_t style, uint8_t phase,
+          int32_t value) {
+    return Bytes().u8(aKind).u8(tKind).u32(aId).u32(tId).u16(skill).u8(style).u8(phase).i32(value);
+}
+
+class MapPacketTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        m_prevChar = pChar;
+        player = std::make_unique<UserData>();
+        pChar = player.get();
+        std::strcpy(player->name, "Hero");
+        player->uin = 7;
+        Write("cfg/enemybase.txt",
+              "[1001]\nname=Wolf\nskin=2001\nskinex=3001\nlv=12\nhp=800\natktype=2\ntype=1\n"
+              "[1002]\nname=Boar\nskin=2002\nlv=5\nhp=0\n"
+              "[1003]\nname=Bat\nskin=2003\nlv=6\nhp=300\n"
+              "[1504]\nname=Crab\nskin=2004\nlv=6\n"
+              "[77]\nname=Ore\natktype=3\n"
+              "[8003]\nname=Guard\nlv=1\n");
+        Write("cfg/StateConfig.txt",
+              "[5100]\neff=101\neffex=102\nspefftype=00000001\n[5200]\neff=103\nspefftype=00000000\n");
+        Write("cfg/SkillConfig.txt",
+              "[201]\ntype=1\nseff=11\nfeff=12\neeff=13\nedelay=200\nseffdir=1\nlvcnt=1\nlvcd1=3000\n"
+              "[202]\ntype=1\nfeff=12\neeff=13\nlvcnt=1\nlvcd1=1000\n");
+        std::filesystem::copy_file(DUSKMERE_FIXTURES "/tables/cfg/RandNameCfg.txt", tree.path() + "/cfg/RandNameCfg.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
+        enemies = std::make_unique<EnemyBaseCfg>();
+        enemies->LoadFile("cfg/enemybase.txt");
+        states = std::make_unique<StateConfig>();
+        states->LoadFile("cfg/StateConfig.txt");
+        skills = std::make_unique<SkillConfig>();
+        skills->LoadFile("cfg/SkillConfig.txt");
+        names = std::make_unique<RandNameConfig>();
+        names->LoadFile("cfg/RandNameCfg.txt");
+        map->mapId = 60;
+        map->mapIndex = 3;
+        // Appear effects only after the first second on the map.
+        clock.advanceMs(2000);
+    }
+    void TearDown() override {
+        names.reset();
+        skills.reset();
+        states.reset();
+        enemies.reset();
+        player.reset();
+        pChar = m_prevChar;
+        WorldFixture::TearDown();
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(tree.path() + "/" + rel).parent_path());
+        std::ofstream(tree.path() + "/" + rel) << text;
+    }
+    int Send(uint8_t cmd, const std::vector<uint8_t>& payload, uint8_t group = MP::kGroup) {
+        PacketCopy p(group, cmd, payload);
+        return map->PacketProcess(p.packet);
+    }
+    static std::vector<int> Effects(MapAIObj* o) {
+        std::vector<int> v;
+        for (int i = 0; i < o->effects->nCount; i++) v.push_back(static_cast<MapObjEff*>(o->effects->pItems[i])->effId);
+        return v;
+    }
+    static std::vector<int> Styles(MapAIObj* o) {
+        std::vector<int> v;
+        for (int i = 0; i < o->pendingHits->nCount; i++) v.push_back(static_cast<MapObjHit*>(o->pendingHits->pItems[i])->style);
+        return v;
+    }
+    // The own object: a player announced with the id map entry gave.
+    MapAIObj* Me() {
+        map->myId = 500;
+        map->myKind = MAPOBJ_PLAYER;
+        Send(MP::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
+        map->myObj = map->GetMapObj(MAPOBJ_PLAYER, 500);
+        return map->myObj;
+    }
+
+    std::unique_ptr<UserData> player;
+    std::unique_ptr<EnemyBaseCfg> enemies;
+    std::unique_ptr<StateConfig> states;
+    std::unique_ptr<SkillConfig> skills;
+    std::unique_ptr<RandNameConfig> names;
+
+private:
+    UserData* m_prevChar = nullptr;
+};
+
+TEST_F(MapPacketTest, MonsterComesIntoViewWithItsTypeAndPacketFields) {
+    ASSERT_EQ(Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 300, 320, {5100}, "Alpha")), 1);
+    MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->mapStamp, 60);
+    EXPECT_EQ(o->x, 300);
+    EXPECT_EQ(o->y, 320);
+    EXPECT_EQ(o->hp, 500);
+    EXPECT_EQ(o->maxHp, 800);
+    EXPECT_EQ(o->speed, 150);
+    EXPECT_EQ(o->skins[MSKIN_BODY], 2001);
+    EXPECT_EQ(o->skins[MSKIN_WEAPON], 3001);
+    EXPECT_EQ(o->level, 12);
+    EXPECT_STREQ(o->name, "Wolf");
+    EXPECT_STREQ(o->title, "Alpha");
+    EXPECT_EQ(o->camp, 2);
+    EXPECT_EQ(o->mode, 1);
+    EXPECT_EQ(o->isBoss, 1);
+    EXPECT_EQ(o->typeId, 1001u);
+    EXPECT_EQ(o->typeRecord, enemies->GetEnemyBase(1001));
+    EXPECT_EQ(o->states->CheckState(5100), 1);
+    EXPECT_EQ(Effects(o), (std::vector<int>{101, 102}));  // no appear effect: outside the view
+
+    // A repeated announcement updates the same object and replaces its states.
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 400, 310, 320, {5200}));
+    EXPECT_EQ(map->monsters->objList->nCount, 1);
+    EXPECT_EQ(o->hp, 400);
+    EXPECT_EQ(o->states->CheckState(5100), 0);
+    EXPECT_EQ(o->states->CheckState(5200), 1);
+    EXPECT_STREQ(o->title, "Alpha");  // an empty line leaves the old one
+}
+
+TEST_F(MapPacketTest, MonsterMaximumHpFromTypeOrPacket) {
+    struct Case { uint16_t type; int32_t hp; int32_t maxHp; } cases[] = {
+        {1002, 500, 500},  // the type gives 0
+        {1003, 500, 500},  // the type's 300 is raised to the packet's hp
+        {1001, 500, 800},
+    };
+    uint32_t id = 20;
+    for (const Case& c : cases) {
+        Send(MP::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
+        MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->maxHp, c.maxHp) << c.type;
+    }
+}
+
+TEST_F(MapPacketTest, UnknownMonsterTypeIsDropped) {
+    EXPECT_EQ(Send(MP::CMD_MONSTER_IN, MonsterIn(11, 4242, 500, 0, 0)), 1);
+    EXPECT_EQ(map->monsters->objList->nCount, 0);
+}
+
+TEST_F(MapPacketTest, EnterViewRecordsNeedTheirFixedPartAndReadOnlyWholeStates) {
+    struct Case { uint8_t cmd; Bytes bytes; size_t fixed; MapObjManager* manager; };
+    std::vector<Case> cases = {
+        {MP::CMD_MONSTER_IN, MonsterIn(1, 1001, 10, 0, 0), MP::MonsterIn::kStates, map->monsters},
+        {MP::CMD_PET_IN, PetIn(1, 0), MP::PetIn::kStates, map->pets},
+        {MP::CMD_PLAYER_IN, PlayerIn(1, "A", "", ""), MP::PlayerIn::kStates, map->players},
+    };
+    for (Case& c : cases) {
+        ASSERT_EQ(c.bytes.size(), c.fixed) << int(c.cmd);
+        Bytes shorter = c.bytes;
+        shorter.cut(c.fixed - 1);
+        EXPECT_EQ(Send(c.cmd, shorter), 1);
+        EXPECT_EQ(c.manager->objList->nCount, 0) << int(c.cmd);
+        // Five states announced, one and a half in the payload: the whole one only.
+        std::vector<uint8_t> counted = c.bytes;
+        counted[c.fixed - (c.cmd == MP::CMD_PET_IN ? 5 : 1)] = 5;
+        counted.insert(counted.end(), {0xec, 0x13, 0x50});
+        EXPECT_EQ(Send(c.cmd, counted), 1);
+        ASSERT_EQ(c.manager->objList->nCount, 1) << int(c.cmd);
+        MapAIObj* o = static_cast<MapAIObj*>(c.manager->objList->pItems[0]);
+        EXPECT_EQ(o->states->pListState->nCount, 1) << int(c.cmd);
+        EXPECT_EQ(o->states->CheckState(5100), 1) << int(c.cmd);
+    }
+}
+
+TEST_F(MapPacketTest, SecondMonsterFormTakesSkinsAndHpFromThePacket) {
+    Bytes b;
+    b.u32(31).u16(8003).u16(5001).u16(5002).u16(5003).i32(70).i32(90).u16(40).u16(50).u8(0).u8(44).u16(120);
+    b.u32(0).u32(9).u16(1).u8(0);
+    Send(MP::CMD_MONSTER_IN2, b);
+    MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, 31);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->skins[MSKIN_BODY], 5001);
+    EXPECT_EQ(o->skins[MSKIN_WEAPON], 5002);
+    EXPECT_EQ(o->skins[MSKIN_HORSE], 5003);
+    EXPECT_EQ(o->hp, 70);
+    EXPECT_EQ(o->maxHp, 90);
+    EXPECT_EQ(o->mode, 0);
+    EXPECT_EQ(o->ownerId, 9u);
+    EXPECT_EQ(o->level, 44);  // war monsters take the packet's level
+    EXPECT_STREQ(o->name, "Guard");
+}
+
+TEST_F(MapPacketTest, PlayerNamesFromThePacketOrGenerated) {
+    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "Guild", "Title"));
+    MapPlayer* p = static_cast<MapPlayer*>(map->GetMapObj(MAPOBJ_PLAYER, 40));
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name, "Ann");
+    EXPECT_STREQ(p->title, "Guild");
+    EXPECT_STREQ(p->line3, "Title");
+    EXPECT_EQ(p->hp, 300);
+    EXPECT_EQ(p->maxHp, 400);
+    EXPECT_EQ(p->speed, 180);
+    EXPECT_EQ(p->skins[MSKIN_BODY], 1011);
+    EXPECT_EQ(p->level, 33);
+    EXPECT_EQ(p->sex, 1);
+    EXPECT_EQ(p->job, 2);
+    EXPECT_EQ(p->mode, 2);
+    EXPECT_EQ(p->vipLevel, 4);
+
+    Send(MP::CMD_PLAYER_IN, PlayerIn(41, "", std::string("\x01\x02\x03", 3), "", 0));
+    MapAIObj* q = map->GetMapObj(MAPOBJ_PLAYER, 41);
+    ASSERT_NE(q, nullptr);
+    const std::string expected = names->GetRndName(0, 1, 2, 3);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(std::string(q->name), expected);
+    EXPECT_STREQ(q->title, kCommoner);
+}
+
+TEST_F(MapPacketTest, OverlongTextsStopAtTheSmallerOfFieldAndStore) {
+    Send(MP::CMD_PLAYER_IN, PlayerIn(40, std::string(16, 'N'), std::string(22, 'T'), std::string(32, 'L')));
+    MapAIObj* p = map->GetMapObj(MAPOBJ_PLAYER, 40);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p->name), std::string(16, 'N'));
+    EXPECT_EQ(std::string(p->title), std::string(22, 'T'));
+    EXPECT_EQ(std::string(p->line3), std::string(31, 'L'));
+
+    // Command 22: the 22-byte text, never the id bytes that follow it.
+    Send(MP::CMD_TITLE, Bytes().text(std::string(22, 'X'), 22).u32(40).u8(1));
+    EXPECT_EQ(std::string(p->title), std::string(22, 'X'));
+    Send(MP::CMD_LINE3, Bytes().text(std::string(32, 'Y'), 32).u32(40).u8(1));
+    EXPECT_EQ(std::string(p->line3), std::string(31, 'Y'));
+    // Short: nothing changes.
+    Send(MP::CMD_TITLE, Bytes().text("Z", 22).u32(40));
+    EXPECT_EQ(std::string(p->title), std::string(22, 'X'));
+}
+
+TEST_F(MapPacketTest, PetOwnerLine) {
+    Send(MP::CMD_PET_IN, PetIn(60, 7));
+    MapAIObj* mine = map->GetMapObj(MAPOBJ_PET, 60);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_STREQ(mine->name, "Fang");
+    EXPECT_STREQ(mine->title, kPetOfMe);
+    EXPECT_EQ(mine->level, 7);
+
+    Send(MP::CMD_PET_IN, PetIn(61, 999));
+    MapAIObj* stray = map->GetMapObj(MAPOBJ_PET, 61);
+    EXPECT_STREQ(stray->title, kSomeonesPet);
+    Send(MP::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
+    EXPECT_STREQ(stray->title, kSomeonesPet);
+    EXPECT_EQ(stray->ownerId, 998u);
+    EXPECT_EQ(stray->camp, 3);
+    EXPECT_EQ(map->players->objList->nCount, 0);
+
+    Send(MP::CMD_PLAYER_IN, PlayerIn(998, "Bo", "", ""));
+    Send(MP::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
+    EXPECT_STREQ(stray->title, "Bo\xb5\xc4\xb3\xe8\xce\xef");
+}
+
+TEST_F(MapPacketTest, LeaveOnlyForTheCurrentMap) {
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(61).u32(11));
+    EXPECT_NE(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
+    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11).cut(8));
+    EXPECT_NE(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
+    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11));
+    EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
+}
+
+TEST_F(MapPacketTest, EveryMapCommandIsTakenAndOtherGroupsAreNot) {
+    for (int cmd : {8, 14, 15, 16, 17, 30, 33, 41, 43, 200}) EXPECT_EQ(Send(uint8_t(cmd), {}), 1) << cmd;
+    EXPECT_EQ(Send(0, {}, 50), 0);
+}
+
+TEST_F(MapPacketTest, MapEntryEntersTheMapAndFillsTheBar) {
+    Bytes b;
+    b.text("Hero", 16).u32(61).u16(61).u8(MAPOBJ_PLAYER).u8(0).u32(500).u16(150).u16(60);
+    b.text("", 8).i32(80).i32(120).u8(3);
+    b.u8(2).u8(1).u16(201).i32(0);
+    b.u8(5).u8(1).u16(202).i32(4000);
+    b.u8(1).u8(1);  // the third record is cut short
+    player->gateFirstTick = 9;
+    ASSERT_EQ(Send(MP::CMD_ENTER_MAP, b), 1);
+    EXPECT_EQ(map->mapId, 61);
+    EXPECT_EQ(map->mapIndex, 61);
+    EXPECT_NE(map->tileData, nullptr);
+    EXPECT_EQ(map->myId, 500u);
+    EXPECT_EQ(map->myKind, MAPOBJ_PLAYER);
+    EXPECT_EQ(map->myObj, nullptr);
+    EXPECT_EQ(player->gateFirstTick, 0u);
+    EXPECT_EQ(player->atkRange, 150);
+    EXPECT_EQ(player->fury, 60);
+    EXPECT_EQ(player->mp, 80);
+    EXPECT_EQ(player->maxMp, 120);
+    SkillCenter* sc = player->skillCenter;
+    EXPECT_EQ(sc->CheckSkillSetting(201), 3);
+    EXPECT_EQ(sc->CheckSkillSetting(202), 6);
+    EXPECT_EQ(sc->pActSkill[1], nullptr);
+    EXPECT_EQ(sc->CheckUserSkill(202), nullptr);  // 4000 ms of cooldown left
+    EXPECT_NE(sc->CheckUserSkill(201), nullptr);
+
+    // The own object is found once the server announces it, and the camera follows it.
+    Send(MP::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
+    map->Update();
+    EXPECT_EQ(map->myObj, map->GetMapObj(MAPOBJ_PLAYER, 500));
+    const int W = MapControl::ScreenW();
+    EXPECT_EQ(map->viewLeft, std::min(std::max(500 - W / 2, 0), map->GetMapWidth() - W));
+
+    // Too short for its fixed part: nothing changes.
+    Send(MP::CMD_ENTER_MAP, Bytes().text("Hero", 16).u32(2).cut(MP::EnterMap::kSkills - 1));
+    EXPECT_EQ(map->mapId, 61);
+}
+
+TEST_F(MapPacketTest, HitNumbersByTheAlgorithm) {
+    MapAIObj* me = Me();
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    Send(MP::CMD_MONSTER_IN, MonsterIn(12, 1001, 500, 0, 0));
+    MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    MapAIObj* other = map->GetMapObj(MAPOBJ_MONSTER, 12);
+    struct Case { MapAIObj* attacker; MapAIObj* target; uint8_t style; int32_t value; std::vector<int> styles; } cases[] = {
+        {me, wolf, 1, 40, {1}},          // the own hit shows
+        {me, wolf, 3, 0, {3}},           // style 3 shows a zero
+        {me, wolf, 1, 0, {}},            // nothing to show
+        {other, wolf, 1, 40, {99}},      // neither side is the player's: no number
+        {wolf, me, 0, 40, {5}},          // a plain hit on the player is shown with style 5
+    };
+    for (const Case& c : cases) {
+        while (c.target->pendingHits->nCount) delete static_cast<MapObjHit*>(c.target->pendingHits->Delete(0));
+        Send(MP::CMD_HIT, Hit(c.attacker->kind, c.attacker->id, c.target->kind, c.target->id, 0, c.style, 1, c.value));
+        EXPECT_EQ(Styles(c.target), c.styles) << int(c.style) << " " << c.value;
+    }
+    EXPECT_EQ(player->fightTick, clock.tickMs());
+}
+
+TEST_F(MapPacketTest, AttackStartPlaysOtherAttackersAndRestartsTheOwnCooldown) {
+    MapAIObj* me = Me();
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 600, 600));
+    MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    wolf->aiModel.SetCmd(MObjAIModel::CMD_WALK, 5);
+    Send(MP::CMD_HIT, Hit(MAPOBJ_MONSTER, 11, MAPOBJ_PLAYER, 500, 0, 0, 0, 0));
+    EXPECT_EQ(wolf->aiModel.cmd, MObjAIModel::CMD_IDLE);
+    EXPECT_EQ(wolf->actState, 2);
+    EXPECT_EQ(wolf->attackTarget, me);
+    ASSERT_EQ(me->hitTimes->nCount, 1);
+
+    player->skillCenter->SetActSkill(201, 1, 0, 0);
+    player->skillTick = 5;
+    player->skillId = 201;
+    Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 0, 0, 0));
+    EXPECT_EQ(me->actState, 0);  // the own attack is played when it is asked for
+    EXPECT_EQ(player->skillTick, 0u);
+    EXPECT_EQ(player->skillId, 0);
+    EXPECT_EQ(player->skillCenter->CheckUserSkill(201), nullptr);
+    // The skill's effects: the start effect turned by the offset, the flying and end effects.
+    EXPECT_EQ(Effects(me).back(), 11);
+    EXPECT_EQ(static_cast<MapObjEff*>(me->effects->pItems[me->effects->nCount - 1])->flying, 0);
+    std::vector<int> onWolf = Effects(wolf);
+    ASSERT_GE(onWolf.size(), 2u);
+    EXPECT_EQ(onWolf[onWolf.size() - 2], 12);
+    EXPECT_EQ(onWolf.back(), 13);
+    EXPECT_EQ(static_cast<MapObjEff*>(wolf->effects->pItems[wolf->effects->nCount - 1])->startTick,
+              clock.tickMs() + 200);
+}
+
+TEST_F(MapPacketTest, LandingHitsQueueTheirTimeAndSurviveTheMostNegativeValue) {
+    Me();
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 1, 1, INT_MIN));
+    ASSERT_EQ(wolf->hitTimes->nCount, 1);
+    EXPECT_EQ(uint32_t(reinterpret_cast<uintptr_t>(wolf->hitTimes->pItems[0])), clock.tickMs() + 200);
+    clock.advanceMs(201);
+    wolf->Update();
+    ASSERT_EQ(wolf->fightNumbers->nCount, 1);
+    EXPECT_EQ(static_cast<MapObjNum*>(wolf->fightNumbers->pItems[0])->value, INT_MAX);
+
+    Send(MP::CMD_HEAL, Bytes().u32(11).u8(MAPOBJ_MONSTER).i32(INT_MIN));
+    ASSERT_EQ(wolf->pendingHits->nCount, 1);
+    EXPECT_EQ(static_cast<MapObjHit*>(wolf->pendingHits->pItems[0])->value, INT_MAX);
+}
+
+TEST_F(MapPacketTest, ShortCommandsChangeTheirObject) {
+    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 100, 100));
+    MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    Send(MP::CMD_MONSTER_AI, Bytes().u32(11).u8(3).u32((200u << 16) | 150u));
+    EXPECT_EQ(wolf->aiModel.cmd, 3);
+    EXPECT_EQ(wolf->aiModel.param, (200u << 16) | 150u);
+    Send(MP::CMD_ADD_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
+    EXPECT_EQ(wolf->states->CheckState(5100), 1);
+    Send(MP::CMD_REMOVE_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
+    EXPECT_EQ(wolf->states->CheckState(5100), 0);
+    Send(MP::CMD_STATES, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(9).u16(5100).u16(5200));
+    EXPECT_EQ(wolf->states->pListState->nCount, 2);
+    Send(MP::CMD_SPEED, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(90));
+    EXPECT_EQ(wolf->speed, 90);
+    EXPECT_EQ(wolf->speedChanged, 1);
+    Send(MP::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(7001).u16(7002).u16(7003));
+    EXPECT_EQ(wolf->skins[MSKIN_HORSE], 7003);
+    EXPECT_EQ(wolf->maxHp, 20);
+    EXPECT_EQ(wolf->level, 9);
+    Send(MP::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(1001).u16(1).u16(2));
+    EXPECT_EQ(wolf->skins[MSKIN_BODY], 2001);
+    EXPECT_EQ(wolf->skins[MSKIN_WEAPON], 3001);
+    EXPECT_EQ(wolf->skins[MSKIN_HORSE], 0);
+    Send(MP::CMD_JUMP, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(700).u16(800));
+    EXPECT_EQ(wolf->x, 700);
+    EXPECT_EQ(wolf->y, 800);
+    Send(MP::CMD_RUSH, Bytes().u32(11).u8(MAPOBJ_MONSTER).u8(1).u16(750).u16(800));
+    EXPECT_EQ(wolf->targetX, 750);
+    EXPECT_EQ(wolf->rushType, 1);
+    Send(MP::CMD_CAMP, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(0x0105));
+    EXPECT_EQ(wolf->camp, 5);
+    Send(MP::CMD_MODE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(101).u32(12));
+    EXPECT_EQ(wolf->mode, 101);
+    EXPECT_EQ(wolf->ownerId, 12u);
+    Send(MP::CMD_HP_MAX, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(900).i32(0));
+    EXPECT_EQ(wolf->maxHp, 900);
+    EXPECT_TRUE(wolf->IsDead());
+    EXPECT_EQ(wolf->states->pListState->nCount, 0);  // death clears the states
+    EXPECT_EQ(Effects(wolf).back(), 27);
+}
+
+TEST_F(MapPacketTest, PlayerRecordValuesAndBans) {
+    Send(MP::CMD_MANA, Bytes().i32(33).i32(44));
+    EXPECT_EQ(player->mp, 33);
+    EXPECT_EQ(player->maxMp, 44);
+    Send(MP::CMD_FURY, Bytes().u16(70));
+    EXPECT_EQ(player->fury, 70);
+    Bytes attrs;
+    for (int i = 1; i <= 10; ++i) attrs.i32(i * 10);
+    Send(MP::CMD_ATTRS, attrs);
+    EXPECT_EQ(player->attrs[0], 10);
+    EXPECT_EQ(player->attrs[9], 100);
+    Send(MP::CMD_BAN, Bytes().u8(2).u8(1));
+    EXPECT_EQ(player->bans[2], 1);
+    Send(MP::CMD_BAN, Bytes().u8(6).u8(1));
+    EXPECT_EQ(player->rideBanPending, 1);
+    uint8_t before[UserData::kBanCount];
+    std::memcpy(before, player->bans, sizeof before);
+    Send(MP::CMD_BAN, Bytes().u8(7).u8(1));
+    EXPECT_EQ(std::memcmp(before, player->bans, sizeof before), 0);
+    // The riding ban comes back after a map change.
+    player->ChgMapEvent();
+    EXPECT_EQ(player->bans[2], 0);
+    EXPECT_EQ(player->bans[6], 1);
+}
+
+TEST_F(MapPacketTest, SkillListReplacesTheBarWithWholeRecordsOnly) {
+    player->skillCenter->SetActSkill(202, 1, 4, 0);
+    Bytes b;
+    b.u8(3).u8(0).u8(1).u16(201).i32(0).u8(1).u8(1).u16(202).i32(0).u8(2);
+    Send(MP::CMD_ACT_SKILLS, b);
+    EXPECT_EQ(player->skillCenter->CheckSkillSetting(201), 1);
+    EXPECT_EQ(player->skillCenter->CheckSkillSetting(202), 2);
+    EXPECT_EQ(player->skillCenter->pActSkill[4], nullptr);
+}
+
+} // namespace
