@@ -19,13 +19,13 @@ namespace {
 
 TEST_F(LoginRoadTest, GatewayGreetingRefreshesTheLinesAndOpensTheLoginForm) {
     WriteDefaultLines();
-    gate.OnConnect([](FakeGameServer& s, int) {
-        s.Send(1, 0, Greeting(3, 4, {{"127.0.0.1", 9101, 101}, {"10.0.0.9", 9301, 301}}));
-    });
     Enter();
     EXPECT_EQ(BoxText(), GbkText("正在连接网络，请确保网络设置正常"));
     EXPECT_FALSE(BoxHasButtons());
     EXPECT_NE(scene->gatewayTick, 0u);
+    // The gateway answers once the test has seen the scene waiting.
+    ASSERT_TRUE(gate.WaitForConnections(1));
+    gate.Send(1, 0, Greeting(3, 4, {{"127.0.0.1", 9101, 101}, {"10.0.0.9", 9301, 301}}));
     ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
     EXPECT_EQ(scene->gatewayTick, 0u);  // no more retries
     EXPECT_EQ(BoxText(), "");           // the wait box went with the greeting
