@@ -174,22 +174,21 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
 
 TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {
     Enter();
-    ASSERT_NE(MapViewConfig::GetInstance()->GetMapTileData(1), nullptr);
-    // Entering a map (as the map packets do) lets a drop be answered.
-    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
-    EXPECT_EQ(pChar->noReconnect, 0);
+    // The server's map entry lets a drop be answered.
+    ASSERT_TRUE(PumpUntil([&] { return pChar->noReconnect == 0; }));
+    EXPECT_EQ(g_pMapCenter->mapIndex, 1);
     const int connections = Line()->Server().Connections();
     pChar->enterTick = 0;
     Line()->Server().DropClient();
     ASSERT_TRUE(Frames([&] { return theReconnectModel.GetModelWorked(); }));
     EXPECT_EQ(pChar->money, 0u);  // emptied for the new login
-    ASSERT_TRUE(Frames([&] { return pChar->enterTick != 0 && pChar->money == 1000u; }));
+    ASSERT_TRUE(Frames([&] { return pChar->enterTick != 0 && pChar->money == 1000u && pChar->noReconnect == 0; }));
+    EXPECT_FALSE(theReconnectModel.GetModelWorked());  // the map entry ends the repair
     EXPECT_EQ(Line()->Server().Connections(), connections + 1);
     EXPECT_EQ(Line()->Server().CountOf(AP::kGroup, AP::CMD_ENTER_GAME), 2u);
     EXPECT_EQ(pChar->uin, role.id);
 
     // After a kick the drop that follows is left alone.
-    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
     ASSERT_TRUE(Line()->Server().Send(AP::kGroup, AP::CMD_KICK_ELSEWHERE));
     ASSERT_TRUE(Frames([&] { return pChar->noReconnect == 1; }));
     Line()->Server().DropClient();
