@@ -8,7 +8,7 @@
 char* g_szLoginAcc = nullptr;
 char* g_szLoginPswd = nullptr;
 char* g_szBackKey = nullptr;
-char* g_szZoneName = nullptr;
+char* g_szZoneName = strdup("");  // "" until a game line is chosen
 int32_t g_nServerID = 0;
 int32_t g_nClientAreaLock = -1;
 uint8_t g_bySvrLockClient = 0;

@@ -9,7 +9,7 @@
 extern char* g_szLoginAcc;
 extern char* g_szLoginPswd;
 extern char* g_szBackKey;          // back key of the platform account; null until a registration reply
-extern char* g_szZoneName;         // display name of the chosen line; "" at start
+extern char* g_szZoneName;         // display name of the chosen line; "" at start, never null
 extern int32_t g_nServerID;        // chosen line index (area * 100 + line)
 extern int32_t g_nClientAreaLock;  // area filter of the line chooser; -1 until the first login reply
 extern uint8_t g_bySvrLockClient;  // render-option byte: units digit = synchronous sheets, tens digit = smooth tiles

@@ -18,6 +18,7 @@
 namespace {
 
 TEST_F(LoginRoadTest, GatewayGreetingRefreshesTheLinesAndOpensTheLoginForm) {
+    EXPECT_STREQ(g_szZoneName, "");
     WriteDefaultLines();
     Enter();
     EXPECT_EQ(BoxText(), GbkText("正在连接网络，请确保网络设置正常"));
@@ -145,6 +146,7 @@ TEST_F(LoginRoadTest, TheWholeRoadToTheGameLineAndOneRoleEnteredAtOnce) {
     ASSERT_EQ(login.payload.size(), 171u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&login.payload[0])), "walker01");
     EXPECT_EQ(login.payload[36], 1);
+    EXPECT_STREQ(g_szZoneName, "one");  // the chosen line's display name
     ASSERT_TRUE(Frames([&] { return line.CountOf(1, 5) > 0; }));
     const FakeGameServer::Request entered = line.Requests().back();
     PacketReader enter(entered.payload.data(), entered.payload.size());
