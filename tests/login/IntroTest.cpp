@@ -366,3 +366,15 @@ TEST_F(LoginIntroTest, TheStoryShowsItsPictureAndTypedTextOnScreen) {
     EXPECT_TRUE(Near(probe(*shot, 4, 4), rgba(0x4A, 0x2E, 0x3A, 255), 3));   // the second picture under it
     EXPECT_LT(lightPixels(*shot), typed);
 }
+
+TEST_F(LoginIntroTest, ATapHurriesUpTo6999MsIntoTheParagraph) {
+    struct Case {
+        uint32_t at;
+        bool hurries;
+    };
+    for (const Case c : {Case{0, true}, Case{6998, true}, Case{6999, true}, Case{7000, false}, Case{7500, false}}) {
+        scene->introStartTick = clock.tickMs() - c.at;
+        Click(LoginMoveEvent);
+        EXPECT_EQ(Elapsed(), c.hurries ? 7800u : c.at) << c.at;
+    }
+}
