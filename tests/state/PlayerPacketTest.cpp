@@ -4,6 +4,9 @@
 #include <string>
 
 #include "data/TitleConfig.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/ToopTip9Spr.h"
+#include "windows/hud/MainMenu.h"
 #include <lua.hpp>
 
 #include "script/ClientLuaManager.h"
@@ -280,4 +283,19 @@ TEST_F(PlayerPacketTest, ScriptsReadTheRecordThroughItsGetters) {
     lua_pop(L, 1);
     EXPECT_NE(luaL_dostring(L, "UserData.GetMoney(5)"), 0);
     lua_pop(L, 1);
+}
+
+TEST_F(PlayerPacketTest, ServerTipsAreShownAsTheyCame) {
+    pMainToopTip = new DToopTipCenter();
+    pMainMenu = new MainMenu();
+    const std::string text = "%s%n%d 100%";
+    EXPECT_EQ(Send(CMD_TIP, Bytes().raw(text)), 1);  // no terminator: the text ends with the payload
+    ASSERT_GT(pMainToopTip->pListTip->nCount, 0);
+    auto* tip = static_cast<ToopTip9Spr*>(pMainToopTip->pListTip->pItems[pMainToopTip->pListTip->nCount - 1]);
+    ASSERT_NE(tip->szText, nullptr);
+    EXPECT_EQ(std::string(tip->szText), text);
+    delete pMainMenu;
+    pMainMenu = nullptr;
+    delete pMainToopTip;
+    pMainToopTip = nullptr;
 }
