@@ -6,6 +6,7 @@
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
+#include "MapGroup.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
 
@@ -46,6 +47,7 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AccountGroup.h"
+#include "LineServer.h"
+#include "MapGroup.h"
+#include "PlayerGroup.h"
+#include "RoleGroup.h"
+#include "ServerWorld.h"
+#include "TestStore.h"
+#include "core/xnList.h"
+#include "data/EnemyBaseCfg.h"
+#include "data/TransPointCfg.h"
+#include "engine/base/FileUtils.h"
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/StateCenter.h"
+#include "state/UserData.h"
+#include "support/EngineTest.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DInterface.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
+#include "world/MapObjManager.h"
+#include "world/MapPacket.h"
+
+namespace {
+
+using AP = AccountPacket;
+namespace MP = MapPacket;
+
+struct Requests : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
+        return 0;
+    }
+    int lists = 0;
+};
+
+} // namespace
+
+// The client of the shipped tree in the test server's village: entry, objects in view,
+// walks, fights with fight-back, deaths and returns, the attribute and fishing requests.
+class MapWorldTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_ASSETS);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+        mapGroup = new MapGroup(false);  // stepped by hand
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(mapGroup));
+        ASSERT_TRUE(world->Start("", true));
+        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
+        TestStore::Account account;
+        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+        role.accountId = account.id;
+        role.line = 101;
+        role.name = "Walker";
+        ASSERT_TRUE(world->Store().AddRole(role));
+        pMainInterface = new DInterface("ui/Interface.IFP");
+        pChar = new UserData();
+        g_pMapCenter = new MapControl();
+        Enter();
+    }
+    void TearDown() override {
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        delete g_pMapCenter;
+        g_pMapCenter = nullptr;
+        delete pChar;
+        pChar = nullptr;
+        delete pMainInterface;
+        pMainInterface = nullptr;
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    void Enter() {
+        LineServer* line = world->FindLine(101);
+        g_packetCenter.ConnectServer("127.0.0.1", line->Port());
+        ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
+        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+        watch.SendPacket(login.Packet());
+        ASSERT_TRUE(PumpUntil([&] { return watch.lists >= 1; }));
+        PacketWriter enter = AP::EnterGame(role.id);
+        watch.SendPacket(enter.Packet());
+        ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4; }));
+    }
+    bool Frames(const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            g_pMapCenter->Update();
+            return done();
+        });
+    }
+    void Send(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketWriter w(MP::kGroup, cmd, uint16_t(payload.size()));
+        if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
+        watch.SendPacket(w.Packet());
+    }
+    static std::vector<uint8_t> Move(uint16_t x, uint16_t y) {
+        return {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
+    }
+    static std::vector<uint8_t> Attack(uint32_t id) {
+        return {MP::KIND_MONSTER, uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24), 0, 0};
+    }
+    MapAIObj* FirstWolf() { return static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[0]); }
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    MapGroup* mapGroup = nullptr;
+    TestStore::Role role;
+    Requests watch;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(MapWorldTest, EntryBringsTheVillageIntoView) {
+    MapControl* map = g_pMapCenter;
+    EXPECT_EQ(map->mapId, MapGroup::kVillageMap);
+    EXPECT_EQ(map->mapIndex, MapGroup::kVillageMap);
+    EXPECT_NE(map->tileData, nullptr);
+    EXPECT_EQ(map->myObj->id, role.id);
+    EXPECT_EQ(map->myObj->x, MapGroup::kSpawnX);
+    EXPECT_STREQ(map->myObj->name, "Walker");
+    EXPECT_STREQ(pChar->name, "Walker");
+    EXPECT_EQ(pChar->maxMp, 100);
+    EXPECT_EQ(map->players->objList->nCount, 4);
+    // The village's NPCs come from the client's own table.
+    xnList* npcs = xnList::Create();
+    NpcPathLeadCfg::GetInstance()->GetNpcListByMIndex(MapGroup::kVillageMap, npcs);
+    EXPECT_GT(npcs->nCount, 0);
+    EXPECT_EQ(map->npcs->objList->nCount, npcs->nCount);
+    npcs->Free();
+    MapAIObj* wolf = FirstWolf();
+    const EnemyBase* type = EnemyBaseCfg::GetInstance()->GetEnemyBase(MapGroup::kWolfType);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(std::string(wolf->name), type->strName.substr(0, 19));
+    EXPECT_EQ(wolf->hp, type->nHp);
+    EXPECT_EQ(wolf->skins[MSKIN_BODY], type->wSkin);
+}
+
+TEST_F(MapWorldTest, WalksAreAnsweredWithTheServersMove) {
+    MapAIObj* me = g_pMapCenter->myObj;
+    Send(MP::CMD_MOVE, Move(1100, 780));
+    ASSERT_TRUE(Frames([&] { return me->aiModel.cmd == MObjAIModel::CMD_WALK; }));
+    EXPECT_EQ(me->aiModel.param, MapGroup::Point(1100, 780));
+    Send(MP::CMD_MOVE, {1});  // malformed: dropped
+    MapGroup::Creature self;
+    ASSERT_TRUE(Frames([&] { return mapGroup->Snapshot(1, &self, nullptr) && self.x == 1100; }));
+    EXPECT_EQ(self.y, 780);
+}
+
+TEST_F(MapWorldTest, FightsEndInDeathAndTheDeadComeBack) {
+    MapAIObj* wolf = FirstWolf();
+    const uint32_t id = wolf->id;
+    Send(MP::CMD_MOVE, Move(uint16_t(wolf->x), uint16_t(wolf->y)));
+    const int full = wolf->hp;
+    Send(MP::CMD_ATTACK, Attack(id));
+    ASSERT_TRUE(Frames([&] { return wolf->hp < full; }));
+    // The wolf fights back.
+    mapGroup->Step(MapGroup::NowMs() + 700);
+    MapAIObj* me = g_pMapCenter->myObj;
+    ASSERT_TRUE(Frames([&] { return me->hp < MapGroup::kPlayerHp; }));
+    for (int i = 0; i < 40 && !wolf->IsDead(); ++i) {
+        Send(MP::CMD_ATTACK, Attack(id));
+        const int before = wolf->hp;
+        ASSERT_TRUE(Frames([&] { return wolf->hp < before; }));
+    }
+    ASSERT_TRUE(wolf->IsDead());
+    mapGroup->Step(MapGroup::NowMs() + MapGroup::kCorpseMs + 100);
+    ASSERT_TRUE(Frames([&] { return g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, id) == nullptr; }));
+    mapGroup->Step(MapGroup::NowMs() + MapGroup::kRespawnMs + 100);
+    ASSERT_TRUE(Frames([&] { return g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, id) != nullptr; }));
+    EXPECT_EQ(g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, id)->hp, full);
+}
+
+TEST_F(MapWorldTest, AttributesFishingAndTheMapLink) {
+    Send(MP::CMD_ASK_ATTRS, {});
+    ASSERT_TRUE(Frames([&] { return pChar->attrs[0] == MapGroup::kPlayerHp; }));
+    Send(MP::CMD_FISH, {});
+    MapAIObj* me = g_pMapCenter->myObj;
+    ASSERT_TRUE(Frames([&] { return me->states->CheckState(MapGroup::kFishState) == 1; }));
+    Send(MP::CMD_FISH, {});
+    ASSERT_TRUE(Frames([&] { return me->states->CheckState(MapGroup::kFishState) == 0; }));
+    Send(MP::CMD_MAP_LINK, {});
+    Send(MP::CMD_MAP_LINK2, {});
+    LineServer* line = world->FindLine(101);
+    ASSERT_TRUE(line->Server().WaitForRequest(MP::kGroup, MP::CMD_MAP_LINK2));
+    EXPECT_EQ(line->LiveClients(), 1);
+}
+
+TEST_F(MapWorldTest, OthersStrollLeaveAndReturn) {
+    uint32_t now = MapGroup::NowMs();
+    bool walked = false, left = false;
+    for (int i = 0; i < 60 && !(walked && left); ++i) {
+        now += 8000;
+        mapGroup->Step(now);
+        Frames([] { return true; });
+        for (int j = 0; j < g_pMapCenter->monsters->objList->nCount; ++j)
+            if (static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[j])->aiModel.cmd == MObjAIModel::CMD_WALK)
+                walked = true;
+        if (g_pMapCenter->players->objList->nCount < 4) left = true;
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(left);
+}

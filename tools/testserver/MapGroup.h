@@ -1,0 +1,123 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LineServer.h"
+#include "ProtocolGroup.h"
+
+class MapBarrier;
+
+// The map group (101) of the test server: a small live village per entered role. On entry
+// the role's map (101/7), the role's own object and a few other players and wandering
+// monsters come into view (the NPCs the client places from its own table); monsters stroll,
+// other players walk, leave and come back; walks (16) are answered with the server's move,
+// attacks (17) with hits, fight-back and deaths, and the dead come back after a while; the
+// map link (30, 80) is kept alive; 33 gets the attributes, 41 toggles fishing.
+class MapGroup : public ProtocolGroup {
+public:
+    static constexpr int kVillageMap = 1;
+    static constexpr uint16_t kSpawnX = 1000, kSpawnY = 760;
+    static constexpr uint16_t kWolfType = 101;
+    static constexpr uint32_t kTickMs = 250;
+    static constexpr uint32_t kRespawnMs = 15000;
+    static constexpr uint32_t kCorpseMs = 3000;
+    static constexpr uint32_t kMonsterIdBase = 50000;
+    static constexpr uint32_t kPlayerIdBase = 90000;
+    static constexpr int kPlayerHp = 320;
+    static constexpr uint16_t kFishState = 8111;
+
+    struct Packet {
+        uint8_t cmd;
+        std::vector<uint8_t> payload;
+    };
+    struct Creature {
+        uint32_t id = 0;
+        uint8_t kind = 0;        // MapPacket::KIND_*
+        std::string name;        // GBK; players only
+        int x = 0, y = 0;
+        int homeX = 0, homeY = 0;
+        int hp = 0, maxHp = 0;
+        uint16_t speed = 0;
+        uint16_t skin = 0;
+        uint8_t job = 1, sex = 1, level = 1;
+        bool inView = true;      // players leave and come back
+        uint32_t deadAt = 0;     // tick of death, 0 alive
+        uint32_t nextAct = 0;    // next stroll, leave or return
+        bool angry = false;      // fights the role back
+        uint32_t nextHit = 0;
+    };
+
+    // ticking: a thread steps every entered world each kTickMs (tests step by hand).
+    explicit MapGroup(bool ticking = true);
+    ~MapGroup() override;
+    MapGroup(const MapGroup&) = delete;
+    MapGroup& operator=(const MapGroup&) = delete;
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
+    void Step(uint32_t nowMs);
+    static uint32_t NowMs();
+
+    // Builders (the client's readers take the same layouts from world/MapPacket.h).
+    static Packet EnterMap(const TestStore::Role& role, int mapId, int mapIndex, uint16_t mana, uint16_t fury);
+    static Packet PlayerIn(const Creature& c);
+    static Packet MonsterIn(const Creature& c, uint16_t type);
+    static Packet AiCmd(uint8_t kind, uint32_t id, uint8_t cmd, uint32_t param);
+    static Packet Leave(uint8_t kind, int mapId, uint32_t id);
+    static Packet Hit(uint8_t atkKind, uint32_t atkId, uint8_t defKind, uint32_t defId, uint16_t skill, uint8_t style,
+                      uint8_t phase, int32_t value);
+    static Packet Hp(uint8_t kind, uint32_t id, int32_t hp);
+    static Packet HpMax(uint8_t kind, uint32_t id, int32_t maxHp, int32_t hp);
+    static Packet Jump(uint8_t kind, uint32_t id, uint16_t x, uint16_t y);
+    static Packet State(bool add, uint8_t kind, uint32_t id, uint16_t state);
+    static Packet Attrs(const int32_t (&values)[10]);
+    static uint32_t Point(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
+
+    // What a world holds, for tests: false when the connection has no world.
+    bool Snapshot(int connection, Creature* self, std::vector<Creature>* others);
+
+private:
+    struct World {
+        LineServer* line = nullptr;
+        Session session;
+        TestStore::Role role;
+        Creature self;
+        std::vector<Creature> others;   // monsters and players
+        bool fishing = false;
+        uint32_t reviveAt = 0;
+        bool lost = false;              // a send failed: the client is gone
+    };
+
+    void _send(World& w, const Packet& p);
+    void _loadVillage();
+    // A free point near (x, y) within range on the village's barrier grid.
+    void _freePoint(int x, int y, int range, int& outX, int& outY);
+    void _step(World& w, uint32_t now);
+    void _attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint32_t now);
+    Creature* _find(World& w, uint8_t kind, uint32_t id);
+    void _run();
+
+    std::mutex m_lock;                  // worlds and the random source
+    std::map<int, World> m_worlds;      // by connection
+    uint32_t m_seed = 12345;
+    int _rand(int n);
+
+    MapBarrier* m_barrier = nullptr;    // the village's grid; null when the tree has none
+    struct NpcSpot { int x, y; };
+    std::vector<NpcSpot> m_npcs;        // the village's NPCs from the client's NPC table
+    std::string m_wolfName;
+    int m_wolfHp = 300;
+
+    bool m_ticking;
+    bool m_stop = false;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+};
