@@ -97,7 +97,7 @@ protected:
             const uint64_t seen = g_packetCenter.Socket().EventSeq();
             director()->stepFrame();
             if (done()) return true;
-            g_packetCenter.Socket().WaitEvent(seen, 20);
+            g_packetCenter.Socket().WaitEvent(seen, 50);
         }
         return false;
     }

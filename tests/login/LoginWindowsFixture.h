@@ -150,8 +150,10 @@ protected:
     }
 
     void Connect() {
+        // Counted before dialling: the connection may be accepted before the wait starts.
+        const int before = server.Connections();
         g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(server.Connections() + 1));
+        ASSERT_TRUE(server.WaitForConnections(before + 1));
         ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
     }
     // Every line of the shipped list answers on the fake server.
