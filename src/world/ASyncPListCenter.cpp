@@ -1,26 +1,140 @@
 #include "world/ASyncPListCenter.h"
 
-#include <algorithm>
+#include <chrono>
 
+#include "core/xnList.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
 
-ASyncPListCenter* ASyncPListCenter::GetInstance() {
-    static ASyncPListCenter center;
-    return &center;
+ASyncPListCenter theASyncPListCenter;
+
+ASLoadObj::ASLoadObj(const std::string& plist, const std::string& tex)
+    : plistPath(plist), texPath(tex), texData(nullptr), loaded(0) {}
+
+ASLoadObj::~ASLoadObj() { delete texData; }
+
+ASyncPListCenter* ASyncPListCenter::GetInstance() { return &theASyncPListCenter; }
+
+ASyncPListCenter::ASyncPListCenter() : requests(xnList::Create()), m_quit(false) {}
+
+ASyncPListCenter::~ASyncPListCenter() {
+    StopWorker();
+    for (int i = 0; i < requests->nCount; i++) static_cast<ASLoadObj*>(requests->pItems[i])->release();
+    requests->Free();
 }
 
-void ASyncPListCenter::Request(const std::string& plist) {
-    if (engine::SpriteFrameCache::getInstance()->isSheetLoaded(plist)) return;
-    if (std::find(m_queue.begin(), m_queue.end(), plist) != m_queue.end()) return;
-    m_queue.push_back(plist);
+void ASyncPListCenter::_startWorker() {
+    if (m_worker.joinable()) return;
+    // The frame cache exists before the worker runs, made here on the frame thread.
+    engine::SpriteFrameCache::getInstance();
+    m_quit = false;
+    m_worker = std::thread(&ASyncPListCenter::_workerMain, this);
 }
 
-void ASyncPListCenter::Update() {
-    for (int i = 0; i < kSheetsPerFrame && !m_queue.empty(); ++i) {
-        const std::string plist = m_queue.front();
-        m_queue.pop_front();
-        if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist))
-            engine::logf(engine::LogLevel::Warn, "sheets: cannot load %s", plist.c_str());
+void ASyncPListCenter::StopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        m_quit = true;
     }
+    cond.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void ASyncPListCenter::RqLoadPlist(const char* plist, const char* tex) {
+    if (!plist || !tex || !*plist) return;
+    if (g_bySvrLockClient % 10) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, std::string(tex));
+        return;
+    }
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(tex);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int i = 0; i < requests->nCount; i++)
+            if (static_cast<ASLoadObj*>(requests->pItems[i])->plistPath == plist) return;
+        requests->Add(new ASLoadObj(plist, full));
+    }
+    _startWorker();
+    cond.notify_one();
+}
+
+void ASyncPListCenter::_workerMain() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!m_quit) {
+        ASLoadObj* next = nullptr;
+        for (int i = 0; i < requests->nCount && !next; i++) {
+            ASLoadObj* r = static_cast<ASLoadObj*>(requests->pItems[i]);
+            if (!r->loaded) next = r;
+        }
+        if (!next) {
+            m_idle.notify_all();
+            cond.wait(lock);
+            continue;
+        }
+        // The frame thread drops only tried requests, so this one stays while unlocked;
+        // the file is read and unpacked without the lock.
+        const std::string path = next->texPath;
+        lock.unlock();
+        std::unique_ptr<engine::Image> image = engine::Image::loadCompressedTexture(path);
+        lock.lock();
+        next->texData = image && image->hasData() ? image.release() : nullptr;
+        next->loaded = 1;
+    }
+    m_idle.notify_all();
+}
+
+bool ASyncPListCenter::WaitIdle(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        for (int i = 0; i < requests->nCount; i++)
+            if (!static_cast<ASLoadObj*>(requests->pItems[i])->loaded) return false;
+        return true;
+    });
+}
+
+size_t ASyncPListCenter::Pending() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return size_t(requests->nCount);
+}
+
+int ASyncPListCenter::Update() {
+    // Take the tried requests out under the lock; upload and register without it.
+    xnList* done = xnList::Create();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int i = requests->nCount - 1; i >= 0; i--) {
+            ASLoadObj* r = static_cast<ASLoadObj*>(requests->pItems[i]);
+            if (!r->loaded) continue;
+            requests->Delete(i);
+            done->Add(r);
+        }
+    }
+    int registered = 0;
+    for (int i = 0; i < done->nCount; i++) {
+        ASLoadObj* r = static_cast<ASLoadObj*>(done->pItems[i]);
+        if (r->texData) {
+            std::unique_ptr<engine::Image> image(r->texData);
+            r->texData = nullptr;
+            engine::Texture2D* texture = new engine::Texture2D();
+            if (texture->initWithImage(std::move(image))) {
+                texture->setSourcePath(r->texPath);
+                texture->autorelease();
+                if (engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(r->plistPath, texture))
+                    ++registered;
+                else
+                    engine::logf(engine::LogLevel::Warn, "sheets: cannot read %s", r->plistPath.c_str());
+            } else {
+                texture->release();
+            }
+        } else {
+            engine::logf(engine::LogLevel::Warn, "sheets: cannot load %s", r->texPath.c_str());
+        }
+        r->release();
+    }
+    done->Free();
+    return registered;
 }

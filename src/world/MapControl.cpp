@@ -20,6 +20,8 @@
 #include "world/MapBarrier.h"
 #include "world/MapFindPath.h"
 #include "world/MapLayer.h"
+#include "world/MObjActCtrl.h"
+#include "world/MapSprObj.h"
 #include "world/MapObjManager.h"
 #include "world/ParticleCenter.h"
 #include "state/SkillCenter.h"
@@ -40,7 +42,7 @@ MapControl::MapControl()
       blockBarrier(new MapBarrier()),
       alphaBarrier(new MapBarrier()),
       pathFinder(new MapFindPath()),
-      actCtrl(nullptr),
+      actCtrl(new MObjActCtrl()),
       viewTiles(xnList::Create()),
       viewObjects(xnList::Create()),
       effectsInView(xnList::Create()),
@@ -79,6 +81,7 @@ MapControl::~MapControl() {
     drop(npcs);
     drop(pets);
     drop(players);
+    drop(actCtrl);
     _clearLinkEffects();
     linkEffects->Free();
     delete pathFinder;
@@ -204,6 +207,7 @@ void MapControl::Update() {
     npcs->Update();
     pets->Update();
     players->Update();
+    actCtrl->Update();
     if (!myObj || !tileData) return;
     _updateView();
 }
@@ -219,6 +223,7 @@ void MapControl::_updateView() {
 
     const int L = viewLeft, B = viewBottom;
     tileData->GetInViewTile(L - W / 4, B - 5 * H / 4, L + 5 * W / 4, B + H / 4, viewTiles);
+    actCtrl->GetInViewObj(L - W / 4, B - 5 * H / 4, L + 5 * W / 4, B + H / 4, viewObjects);
 
     xnList* fresh = xnList::Create();
     if (mapEffects) {
@@ -236,9 +241,26 @@ void MapControl::_updateView() {
 int MapControl::GetMapWidth() const { return tileData ? tileData->nMapW : 0; }
 int MapControl::GetMapHeight() const { return tileData ? tileData->nMapH : 0; }
 
-void MapControl::LinkMapObj(MapAIObj*) {}
+void MapControl::LinkMapObj(MapAIObj* obj) {
+    if (actCtrl && obj) actCtrl->LinkCtrl(obj);
+}
 
-void MapControl::DeLinkMapObj(MapObj*) {}
+void MapControl::DeLinkMapObj(MapObj* obj) {
+    if (actCtrl && obj) actCtrl->DisLinkCtrl(obj);
+}
+
+int MapControl::CheckSelObj(int x, int y) {
+    MapSprObj* rec = actCtrl->CheckSelObj(x, y);
+    if (!rec) return 0;
+    if (rec != selected) selected = rec;
+    return 1;
+}
+
+MapSprObj* MapControl::SearchNearObj(int kind, uint32_t range, uint32_t id) {
+    if (!myObj) return nullptr;
+    selected = actCtrl->SearchObj(myObj->x, myObj->y, kind, range, id);
+    return selected;
+}
 
 MapAIObj* MapControl::GetMapObj(uint8_t kind, uint32_t id) {
     MapObjManager* m = nullptr;

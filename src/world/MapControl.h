@@ -52,6 +52,11 @@ public:
 
     void LinkMapObj(MapAIObj* obj);
     void DeLinkMapObj(MapObj* obj);
+    // 1 when a view record lies at the map point; it becomes the selection.
+    int CheckSelObj(int x, int y);
+    // The best attack target around the own object (camp 0 friendly, 1 hostile, 2 either;
+    // range a squared distance) becomes the selection.
+    MapSprObj* SearchNearObj(int kind, uint32_t range, uint32_t id);
     // Kind 1 or 5 players, 2 pets, 3 monsters, 4 NPCs; null otherwise or when absent.
     MapAIObj* GetMapObj(uint8_t kind, uint32_t id);
     // NPCs and unknown kinds are never removed here.

@@ -1,24 +1,67 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/nodes/Layer.h"
 
+struct xnList;
 class ControlLayer;
+class CCEffectSprite;
+class MapSprObj;
 
-// The world view layer of the game scene. So far its place in the layer stack, its link to
-// the control layer and the cover-form rule: its map sub-layers hide while a cover form
-// (the big map) is set.
+// The world view of the game scene: tiles, objects, the touch mark and selection ring.
+// Runs the map's frame step, follows the camera and takes the touches that reach the map.
 class MapLayer : public engine::Layer {
 public:
+    static constexpr uint32_t kEnterQuietMs = 1499;   // touches refused this long after entry
+    static constexpr uint32_t kMarkShowMs = 500;
+    static constexpr int kStickAimPix = 180;
+    static constexpr int kTouchPriority = 10;
+
     static MapLayer* create();
     MapLayer();
     ~MapLayer() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
-    // A new map: sheet registrations and remembered sheets are dropped.
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+
+    void TryUpdate();
+    engine::Vec2 PtMap2Layer(int x, int y) const;
+    int PtLayer2Map(const engine::Vec2& point, int* x, int* y) const;
     void InitMap();
 
-    ControlLayer* pCtrlLayer;      // not retained; the scene holds both
-    engine::Node* pGroundLayer;    // tiles
-    engine::Node* pObjLayer;       // map objects
+    // The map's answer to a touch: 1 when the finger on the map moves the player.
+    int MapEventDown(int x, int y);
+    void MapEventUp(int x, int y);
+    // The walk target the finger or the stick points at, for the movement command.
+    void MapEventMove(int x, int y);
+
+    ControlLayer* pCtrlLayer;     // not retained; the scene holds both
+    xnList* shownTiles;           // MapTileInfo*, not owned
+    xnList* shownObjects;         // MapSprObj*, not owned
+    xnList* effectSprites;
+    engine::Node* pGroundLayer;   // tiles and boss markers
+    engine::Node* pObjLayer;      // character sprites
+    engine::Vec2 lastTouch;
+    CCEffectSprite* touchMark;    // retained
+    CCEffectSprite* selectRing;   // retained
+    uint32_t markTick;
+    uint8_t touchHeld;
+    int32_t mapStamp;
+    xnList* bossIcons;            // retained engine::Sprite*
+    // The last walk the map was asked for (tests and the move command read it).
+    int moveX, moveY;
+    uint32_t moveCount;
+
+private:
+    engine::Vec2 _touchToLayer(const engine::Vec2& location) const;
+    void _updateStick();
+    void _updateTile();
+    void _updateObjects();
+    void _updateMarks();
 };
 
 extern MapLayer* pMapLayer;

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "login/AccountPacket.h"
+#include "support/ClientResTree.h"
+#include "world/ASyncPListCenter.h"
+
+namespace {
+
+// Sheets of the generated skins, through a center of the test's own.
+class ASyncPListCenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_lock = g_bySvrLockClient;
+        g_bySvrLockClient = 0;
+        for (int skin : {1001, 1002, 1003}) frames->removeSpriteFramesFromFile(Sheet(skin));
+    }
+    void TearDown() override {
+        center.reset();
+        for (int skin : {1001, 1002, 1003}) frames->removeSpriteFramesFromFile(Sheet(skin));
+        g_bySvrLockClient = m_lock;
+    }
+    static std::string Sheet(int skin) { return "skin/" + std::to_string(skin) + "/1.plist"; }
+    static std::string Tex(int skin) { return "skin/" + std::to_string(skin) + "/1.pvr.ccz"; }
+    void Request(int skin) { center->RqLoadPlist(Sheet(skin).c_str(), Tex(skin).c_str()); }
+
+    ClientResTree res;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    std::unique_ptr<ASyncPListCenter> center = std::make_unique<ASyncPListCenter>();
+
+private:
+    uint8_t m_lock = 0;
+};
+
+TEST_F(ASyncPListCenterTest, SheetsDecodeOnTheWorkerAndRegisterOnTheFrameThread) {
+    Request(1001);
+    Request(1001);  // merged while queued
+    Request(1002);
+    Request(1003);
+    EXPECT_EQ(center->Pending(), 3u);
+    ASSERT_TRUE(center->WaitIdle(10000));
+    // Decoded but not registered until the frame thread hands them over.
+    EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
+    EXPECT_EQ(center->Update(), 3);
+    EXPECT_EQ(center->Pending(), 0u);
+    for (int skin : {1001, 1002, 1003}) EXPECT_TRUE(frames->isSheetLoaded(Sheet(skin))) << skin;
+    EXPECT_NE(frames->getSpriteFrameByName("skin/1001/stand/1/1.png"), nullptr);
+    engine::AutoreleasePool::current()->clear();
+    // Handed over: the sheet may be asked for again.
+    Request(1001);
+    EXPECT_EQ(center->Pending(), 1u);
+    ASSERT_TRUE(center->WaitIdle(10000));
+    EXPECT_EQ(center->Update(), 1);
+}
+
+TEST_F(ASyncPListCenterTest, AMissingTextureIsDroppedAtTheHandOver) {
+    center->RqLoadPlist(Sheet(1001).c_str(), "skin/1001/9.pvr.ccz");
+    ASSERT_TRUE(center->WaitIdle(10000));
+    EXPECT_EQ(center->Update(), 0);
+    EXPECT_EQ(center->Pending(), 0u);
+    EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
+}
+
+TEST_F(ASyncPListCenterTest, TheUnitsDigitLoadsAtOnce) {
+    for (uint8_t lock : {1, 11, 21}) {
+        g_bySvrLockClient = lock;
+        Request(1001);
+        EXPECT_EQ(center->Pending(), 0u) << int(lock);
+        EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001))) << int(lock);
+        frames->removeSpriteFramesFromFile(Sheet(1001));
+    }
+    g_bySvrLockClient = 10;
+    Request(1001);
+    EXPECT_EQ(center->Pending(), 1u);
+}
+
+TEST_F(ASyncPListCenterTest, RequestsWhileTheWorkerDecodesAreNotLost) {
+    // Frames that request and hand over while the worker is between or inside its passes.
+    for (int i = 0; i < 50; i++) {
+        Request(1001 + i % 2);
+        center->Update();
+    }
+    ASSERT_TRUE(center->WaitIdle(10000));
+    center->Update();
+    EXPECT_EQ(center->Pending(), 0u);
+    EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001)));
+    EXPECT_TRUE(frames->isSheetLoaded(Sheet(1002)));
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "WorldFixture.h"
+#include "core/DisplayGlobals.h"
+#include "core/xnList.h"
+#include "core/xnTime.h"
+#include "data/CfgObjSkin.h"
+#include "engine/base/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
+#include "support/HeadlessRenderer.h"
+#include "ui/DInterface.h"
+#include "world/CCMObjSprite.h"
+#include "world/CMTileSprite.h"
+#include "world/ControlLayer.h"
+#include "world/MObjActCtrl.h"
+#include "world/MapLayer.h"
+#include "world/MapSprObj.h"
+
+namespace {
+
+// Map 60 of the world tree: 4000 x 3000 map pixels in 4 x 3 tiles of 1000, resource 65; a
+// screen of 480 x 320 points at 2 map pixels each. Tiles are plain colours written here.
+class MapLayerTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        m_w = g_nDFScreenWidth;
+        m_h = g_nDFScreenHeight;
+        m_pix = g_nDFScreenPix;
+        m_rw = nowRateW;
+        m_rh = nowRateH;
+        m_lock = g_bySvrLockClient;
+        g_nDFScreenWidth = 480;
+        g_nDFScreenHeight = 320;
+        g_nDFScreenPix = 2;
+        nowRateW = nowRateH = 0;
+        g_bySvrLockClient = 0;
+        std::filesystem::create_directories(tree.path() + "/cfg");
+        std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4101]\npartcnt=1\nleft1=-30\ntop1=0\nwidth1=60\nheight1=120\n";
+        CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+        engine::Director::getInstance()->reset();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->stepFrame();
+        layer = MapLayer::create();
+        scene->addChild(layer, 1, 1);
+        pMapLayer = layer;
+        stick = ControlLayer::create();
+        scene->addChild(stick, 2, 2);
+        layer->pCtrlLayer = stick;
+    }
+    void TearDown() override {
+        engine::TextureCache::getInstance()->waitForLoader(std::chrono::seconds(10));
+        engine::TextureCache::getInstance()->update();
+        pMapLayer = nullptr;
+        engine::Director::getInstance()->reset();
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+        g_nDFScreenWidth = m_w;
+        g_nDFScreenHeight = m_h;
+        g_nDFScreenPix = m_pix;
+        nowRateW = m_rw;
+        nowRateH = m_rh;
+        g_bySvrLockClient = m_lock;
+        WorldFixture::TearDown();
+    }
+    void WriteTiles() {
+        std::filesystem::create_directories(tree.path() + "/Map/65");
+        for (int i = 1; i <= 12; i++) {
+            // A tile of 1000 map pixels is 500 points at 2 pixels a point.
+            std::vector<uint8_t> px(500 * 500 * 4);
+            for (size_t p = 0; p < px.size(); p += 4) {
+                px[p] = uint8_t(i * 20);
+                px[p + 1] = 100;
+                px[p + 2] = 50;
+                px[p + 3] = 255;
+            }
+            char name[64];
+            std::snprintf(name, sizeof name, "/Map/65/tile_%02d.jpg", i);
+            ASSERT_TRUE(engine::Image::writePNG(tree.path() + name, 500, 500, px.data()));
+        }
+    }
+    MapAIObj* Enter(int x, int y) {
+        EXPECT_EQ(map->EnterMap(7, 60), 1);
+        MapAIObj* me = AddObj(MAPOBJ_PLAYER, 1);
+        me->x = x;
+        me->y = y;
+        me->hp = me->maxHp = 100;
+        me->skins[MSKIN_BODY] = 4101;
+        map->myObj = me;
+        return me;
+    }
+    void FinishLoads() {
+        ASSERT_TRUE(engine::TextureCache::getInstance()->waitForLoader(std::chrono::seconds(10)));
+        engine::TextureCache::getInstance()->update();
+    }
+    int Loaded() const {
+        int n = 0;
+        for (engine::Node* c : layer->pGroundLayer->getChildren())
+            if (auto* t = dynamic_cast<CMTileSprite*>(c)) n += t->picLoaded;
+        return n;
+    }
+    engine::Touch TouchAt(float x, float y) { return engine::Touch(1, engine::Vec2(x, y)); }
+
+    engine::Scene* scene = nullptr;
+    MapLayer* layer = nullptr;
+    ControlLayer* stick = nullptr;
+
+private:
+    int m_w = 0, m_h = 0, m_pix = 0;
+    float m_rw = 0, m_rh = 0;
+    uint8_t m_lock = 0;
+};
+
+TEST_F(MapLayerTest, MapAndLayerPointsConvertBothWays) {
+    Enter(2000, 1500);
+    const struct { int x, y; float lx, ly; int bx, by; } cases[] = {
+        {100, 600, 50, 1200, 100, 600}, {101, 601, 50, 1199, 100, 602}, {0, 3000, 0, 0, 0, 3000}, {3999, 0, 1999, 1500, 3998, 0}};
+    for (const auto& c : cases) {
+        const engine::Vec2 p = layer->PtMap2Layer(c.x, c.y);
+        EXPECT_EQ(p.x, c.lx);
+        EXPECT_EQ(p.y, c.ly);
+        int mx = 0, my = 0;
+        EXPECT_EQ(layer->PtLayer2Map(p, &mx, &my), 1);
+        EXPECT_EQ(mx, c.bx);
+        EXPECT_EQ(my, c.by);
+    }
+    // The camera's bottom left lands on the screen's bottom left.
+    layer->TryUpdate();
+    const engine::Vec2 corner = layer->PtMap2Layer(map->viewLeft, map->viewBottom);
+    EXPECT_EQ(layer->getPosition().x, -corner.x);
+    EXPECT_EQ(layer->getPosition().y, -corner.y);
+}
+
+TEST_F(MapLayerTest, TouchesAreRefusedRightAfterEntryUnderAModalFormAndWhileHidden) {
+    MapAIObj* me = Enter(2000, 1500);
+    layer->TryUpdate();
+    map->enterTick = xnGetTickCount();
+    engine::Touch t = TouchAt(100, 100);
+    clock.advanceMs(1499);
+    EXPECT_FALSE(layer->onTouchBegan(&t));
+    clock.advanceMs(1);
+    const uint32_t moves = layer->moveCount;
+    EXPECT_TRUE(layer->onTouchBegan(&t));
+    EXPECT_EQ(layer->touchHeld, 1);
+    int mx, my;
+    layer->PtLayer2Map(engine::Vec2(100, 100) - layer->getPosition(), &mx, &my);
+    EXPECT_EQ(layer->moveX, mx);
+    EXPECT_EQ(layer->moveY, my);
+    EXPECT_GT(layer->moveCount, moves);
+    layer->onTouchEnded(&t);
+    EXPECT_EQ(layer->touchHeld, 0);
+
+    DInterface* prev = pMainInterface;
+    DInterface ui("");
+    pMainInterface = &ui;
+    ui.pModalForm = reinterpret_cast<DForm*>(&ui);
+    EXPECT_FALSE(layer->onTouchBegan(&t));
+    ui.pModalForm = nullptr;
+    EXPECT_TRUE(layer->onTouchBegan(&t));
+    layer->onTouchEnded(&t);
+    pMainInterface = prev;
+
+    layer->setVisible(false);
+    EXPECT_FALSE(layer->onTouchBegan(&t));
+    layer->setVisible(true);
+
+    // A touch on a figure selects it and does not hold the finger.
+    MapAIObj* m = AddObj(MAPOBJ_MONSTER, 9);
+    m->x = 2000;
+    m->y = 1400;
+    m->hp = 100;
+    m->skins[MSKIN_BODY] = 4101;
+    (void)me;
+    layer->TryUpdate();
+    const engine::Vec2 at = layer->PtMap2Layer(2000, 1350) + layer->getPosition();
+    engine::Touch onFigure = TouchAt(at.x, at.y);
+    EXPECT_TRUE(layer->onTouchBegan(&onFigure));
+    EXPECT_EQ(layer->touchHeld, 0);
+    ASSERT_NE(map->selected, nullptr);
+    EXPECT_EQ(map->selected->obj, m);
+}
+
+TEST_F(MapLayerTest, TheStickAimsOneHundredEightyPixelsAway) {
+    MapAIObj* me = Enter(2000, 1500);
+    stick->offset = engine::Vec2(30, 40);
+    stick->offsetLen = 50;
+    stick->touched = true;
+    layer->TryUpdate();
+    // (30, 40) scaled to 90 points: (54, 72) layer points from the own point.
+    const engine::Vec2 own = layer->PtMap2Layer(me->x, me->y);
+    int mx, my;
+    layer->PtLayer2Map(engine::Vec2(own.x + 54, own.y + 72), &mx, &my);
+    EXPECT_EQ(layer->moveX, mx);
+    EXPECT_EQ(layer->moveY, my);
+    // Let go: one stop where the player stands, then nothing.
+    stick->offsetLen = 0;
+    layer->TryUpdate();
+    EXPECT_EQ(layer->moveX, me->x);
+    EXPECT_EQ(layer->moveY, me->y);
+    EXPECT_FALSE(stick->touched);
+    const uint32_t moves = layer->moveCount;
+    layer->TryUpdate();
+    EXPECT_EQ(layer->moveCount, moves);
+}
+
+TEST_F(MapLayerTest, SpritesFollowTheirRecordsInDepthOrder) {
+    Enter(2000, 1500);
+    MapAIObj* a = AddObj(MAPOBJ_MONSTER, 10);
+    a->x = 1900;
+    a->y = 1400;
+    a->hp = 100;
+    MapAIObj* b = AddObj(MAPOBJ_MONSTER, 11);
+    b->x = 2100;
+    b->y = 1450;
+    b->hp = 100;
+    MapAIObj* away = AddObj(MAPOBJ_MONSTER, 12);
+    away->x = 100;
+    away->y = 100;
+    layer->TryUpdate();
+    layer->TryUpdate();
+    MObjActCtrl* ctrl = map->actCtrl;
+    auto recOf = [&](MapAIObj* o) { return ctrl->GetObjByID(o->kind, o->id); };
+    auto spriteOf = [&](MapAIObj* o) {
+        return dynamic_cast<CCMObjSprite*>(layer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(recOf(o))));
+    };
+    ASSERT_NE(spriteOf(a), nullptr);
+    ASSERT_NE(spriteOf(b), nullptr);
+    EXPECT_EQ(spriteOf(away), nullptr);
+    EXPECT_EQ(spriteOf(a)->rec, recOf(a));
+    EXPECT_EQ(spriteOf(a)->getZOrder(), 1400);
+    EXPECT_EQ(spriteOf(b)->getZOrder(), 1450);
+    EXPECT_EQ(spriteOf(a)->getPosition(), layer->PtMap2Layer(1900, 1400));
+    // a walks below b: drawn in front from that frame on.
+    a->y = 1460;
+    layer->TryUpdate();
+    EXPECT_EQ(spriteOf(a)->getZOrder(), 1460);
+    EXPECT_GT(spriteOf(a)->getZOrder(), spriteOf(b)->getZOrder());
+    // Leaving the map takes the sprite away in the next frame.
+    MapSprObj* gone = recOf(b);
+    map->RemoveMapObj(MAPOBJ_MONSTER, 11);
+    layer->TryUpdate();
+    EXPECT_EQ(layer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(gone)), nullptr);
+    EXPECT_LT(layer->shownObjects->IndexOf(gone), 0);
+}
+
+TEST_F(MapLayerTest, TilesFollowTheCameraAndLeaveOnlyOnceLoaded) {
+    WriteTiles();
+    MapAIObj* me = Enter(500, 500);
+    layer->TryUpdate();
+    // The view from (0, 640) on, a quarter screen more: tiles 1 and 2 of the top row.
+    EXPECT_EQ(layer->shownTiles->nCount, 2);
+    EXPECT_EQ(Loaded(), 0);
+    FinishLoads();
+    EXPECT_EQ(Loaded(), 2);
+    auto* first = static_cast<MapTileInfo*>(layer->shownTiles->pItems[0]);
+    auto* tile = dynamic_cast<CMTileSprite*>(layer->pGroundLayer->getChildByTag(reinterpret_cast<intptr_t>(first)));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getPosition(), layer->PtMap2Layer(first->nX, first->nY));
+    ASSERT_NE(tile->getTexture(), nullptr);
+    EXPECT_EQ(tile->getTexture()->filter(), engine::Texture2D::Filter::Nearest);
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey(first->strPic), nullptr);
+
+    // To the far corner before the new pictures arrive: the old tiles stay until theirs did.
+    me->x = 3500;
+    me->y = 2500;
+    layer->TryUpdate();
+    EXPECT_EQ(layer->pGroundLayer->getChildren().size(), 2u + layer->shownTiles->nCount - 2u);
+    me->x = 500;
+    me->y = 500;
+    layer->TryUpdate();
+    me->x = 3500;
+    me->y = 2500;
+    layer->TryUpdate();
+    FinishLoads();
+    layer->TryUpdate();
+    for (int i = 0; i < layer->shownTiles->nCount; i++)
+        EXPECT_GE(static_cast<MapTileInfo*>(layer->shownTiles->pItems[i])->nX, 2000);
+    EXPECT_EQ(int(layer->pGroundLayer->getChildren().size()), layer->shownTiles->nCount);
+
+    // The tens digit makes new tiles smooth.
+    g_bySvrLockClient = 10;
+    me->x = 500;
+    me->y = 500;
+    layer->TryUpdate();
+    FinishLoads();
+    tile = dynamic_cast<CMTileSprite*>(layer->pGroundLayer->getChildByTag(reinterpret_cast<intptr_t>(first)));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getTexture()->filter(), engine::Texture2D::Filter::Linear);
+}
+
+TEST_F(MapLayerTest, AMapResetWhileTilesLoadLeavesNothingBehind) {
+    WriteTiles();
+    Enter(500, 500);
+    layer->TryUpdate();
+    EXPECT_EQ(layer->shownTiles->nCount, 2);
+    ASSERT_EQ(map->EnterMap(8, 60), 1);  // resets the view before a picture arrived
+    EXPECT_EQ(layer->shownTiles->nCount, 0);
+    EXPECT_EQ(layer->pGroundLayer->getChildren().size(), 0u);
+    FinishLoads();
+    EXPECT_EQ(engine::TextureCache::getInstance()->pendingAsync(), 0u);
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("Map/65/tile_01.jpg"), nullptr);
+}
+
+TEST_F(MapLayerTest, AScreenshotShowsTilesAndFigures) {
+    HeadlessRenderer h(480, 320);
+    ASSERT_TRUE(h.ok());
+    engine::Director::getInstance()->setRenderer(h.renderer.get());
+    engine::Director::getInstance()->setFrameSize(engine::Size(480, 320));
+    WriteTiles();
+    // The generated figure of skin 1001, its sheets loaded at once.
+    std::filesystem::create_directories(tree.path() + "/skin");
+    std::filesystem::copy(DUSKMERE_GENERATED_RES "/skin/1001", tree.path() + "/skin/1001",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4102]\nrealid=1001\npartcnt=1\n";
+    CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+    g_bySvrLockClient = 1;
+    Enter(1200, 500);
+    MapAIObj* m = AddObj(MAPOBJ_MONSTER, 5);
+    m->x = 1400;
+    m->y = 600;
+    m->hp = 100;
+    m->skins[MSKIN_BODY] = 4102;
+    layer->TryUpdate();
+    FinishLoads();
+    layer->TryUpdate();
+    engine::Director::getInstance()->stepFrame();
+    std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    // The camera's left edge is map x 720: tile 2 (from map x 1000) starts at screen x 140.
+    EXPECT_EQ(probe(*frame, 10, 10), rgba(20, 100, 50, 255));
+    EXPECT_EQ(probe(*frame, 139, 10), rgba(20, 100, 50, 255));
+    EXPECT_EQ(probe(*frame, 141, 10), rgba(40, 100, 50, 255));
+    // The monster's foot is at screen point (340, 110); the own skin 4101 has no pictures.
+    EXPECT_NE(probe(*frame, 340, 120), rgba(40, 100, 50, 255));
+    EXPECT_EQ(probe(*frame, 240, 170), rgba(40, 100, 50, 255));
+    engine::Director::getInstance()->setRenderer(nullptr);
+    engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
+}
+
+} // namespace
