@@ -21,3 +21,18 @@ struct ChatInfo {
     ChatLink xLinks[5];
     char szText[512];
 };
+
+// One queued announcement; the announcement windows show it `nRepeat` times (at least once).
+struct ChatSystemMsg {
+    uint8_t byKind;
+    char szText[512];
+    int32_t nRepeat;
+};
+
+// An item a player showed in chat: its show id and the item data in the tagged item-record
+// form (cut to its 256-byte slot), from which the item windows build the item.
+struct ShowItemObj {
+    uint32_t dwShowID;
+    uint16_t wDataLen;       // at most 256
+    uint8_t data[256];
+};

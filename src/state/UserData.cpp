@@ -686,6 +686,7 @@ void UserData::InitData() {
     amzData->ClearData();
     questCenter->ClearQuest();
     skillCenter->ClearSkill();
+    chatCenter->ClearList();
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LineServer.h"
+#include "ChatGroup.h"
 #include "PlayerGroup.h"
 #include "ServerWorld.h"
 #include "TestStore.h"
@@ -21,6 +22,8 @@
 #include "net/ZPacket.h"
 #include "script/LuaEngine.h"
 #include "state/AmzDataManager.h"
+#include "state/ChatCenter.h"
+#include "state/ChatInfo.h"
 #include "state/ClientFlagCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
@@ -201,4 +204,22 @@ TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {
     }
     EXPECT_FALSE(theReconnectModel.GetModelWorked());
     EXPECT_EQ(Line()->Server().Connections(), connections + 1);
+}
+
+TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
+    Enter();
+    ChatCenter* chat = pChar->chatCenter;
+    ASSERT_TRUE(PumpUntil([&] { return chat->pListPage[3]->nCount == 2 && chat->pListBanner->nCount == 1; }));
+    EXPECT_EQ(static_cast<ChatInfo*>(chat->pListPage[3]->pItems[0])->dwUin, ChatGroup::kVillagerA);
+    EXPECT_EQ(chat->pListPage[1]->nCount, 1);
+    EXPECT_EQ(chat->pListPage[0]->nCount, 1);  // the banner as a plain line
+    const int items[] = {42};
+    chat->SendMsg(ChatCenter::TypeOfChannel(5), "hello team /#!WP$", items, 1);
+    ASSERT_TRUE(PumpUntil([&] { return chat->pListPage[5]->nCount == 1; }));
+    const ChatInfo* echo = static_cast<ChatInfo*>(chat->pListPage[5]->pItems[0]);
+    EXPECT_STREQ(echo->szName, "Walker");
+    EXPECT_EQ(echo->dwUin, role.id);
+    EXPECT_STREQ(echo->szText, "hello team /#!WP$");
+    EXPECT_EQ(echo->nLinkCnt, 1);
+    EXPECT_EQ(echo->xLinks[0].dwShowID, 42u);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AccountGroup.h"
+#include "ChatGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
@@ -48,6 +49,7 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MapGroup.h"
+#include "ProtocolGroup.h"
+
+// The chat group (202) of the test server: on entry a system announcement and lines of the
+// map's other players (nearby lines show as talk bubbles over them); every chat line the
+// client sends comes back as a line of its own channel from the sender.
+class ChatGroup : public ProtocolGroup {
+public:
+    // The map's first two other players, whose lines are sent on entry.
+    static constexpr uint32_t kVillagerA = MapGroup::kPlayerIdBase;
+    static constexpr uint32_t kVillagerB = MapGroup::kPlayerIdBase + 1;
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // A chat line (command 1) as the client reads it.
+    static std::vector<uint8_t> Line(uint8_t type, const std::string& sender, uint32_t senderId,
+                                     const std::string& text, const std::vector<uint32_t>& links = {});
+    // A system announcement (command 4).
+    static std::vector<uint8_t> Announcement(uint8_t kind, int32_t repeat, const std::string& text);
+};
