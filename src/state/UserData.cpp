@@ -60,6 +60,7 @@
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
+#include "world/MapPacket.h"
 
 UserData* pChar = nullptr;
 
@@ -227,6 +228,21 @@ UserData::~UserData() {
 UserData* UserData::GetDefault() { return pChar; }
 
 MapAIObj* UserData::GetMyMapObj() { return g_pMapCenter ? g_pMapCenter->myObj : nullptr; }
+
+void UserData::_sendMoveTarget(int x, int y) {
+    PacketWriter w(MapPacket::kGroup, MapPacket::CMD_MOVE, uint16_t(MapPacket::kMoveSize));
+    w.PutU16(0, uint16_t(x));
+    w.PutU16(2, uint16_t(y));
+    SendPacket(w.Packet());
+}
+
+void UserData::_sendAtkTarget(unsigned short skill, unsigned char kind, unsigned long id) {
+    PacketWriter w(MapPacket::kGroup, MapPacket::CMD_ATTACK, uint16_t(MapPacket::kAttackSize));
+    w.PutU8(0, kind);
+    w.PutU32(1, uint32_t(id));
+    w.PutU16(5, skill);
+    SendPacket(w.Packet());
+}
 
 int UserData::PacketProcess(ZPacket* packet) {
     if (!packet) return 0;

@@ -83,6 +83,9 @@ public:
 
     // The map control's own object; null without a map control or before the map sends it.
     static MapAIObj* GetMyMapObj();
+    // The command executor's map requests: walk to a point (101/16), attack a target (101/17).
+    void _sendMoveTarget(int x, int y);
+    void _sendAtkTarget(unsigned short skill, unsigned char kind, unsigned long id);
     uint32_t GetServerTime() const;
     int GetScore() const;
     bool IsNewMail() const;

@@ -113,12 +113,6 @@ protected:
         if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
         watch.SendPacket(w.Packet());
     }
-    static std::vector<uint8_t> Move(uint16_t x, uint16_t y) {
-        return {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8)};
-    }
-    static std::vector<uint8_t> Attack(uint32_t id) {
-        return {MP::KIND_MONSTER, uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24), 0, 0};
-    }
     MapAIObj* FirstWolf() { return static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[0]); }
 
     TempDir data;
@@ -158,7 +152,7 @@ TEST_F(MapWorldTest, EntryBringsTheVillageIntoView) {
 
 TEST_F(MapWorldTest, WalksAreAnsweredWithTheServersMove) {
     MapAIObj* me = g_pMapCenter->myObj;
-    Send(MP::CMD_MOVE, Move(1100, 780));
+    pChar->_sendMoveTarget(1100, 780);
     ASSERT_TRUE(Frames([&] { return me->aiModel.cmd == MObjAIModel::CMD_WALK; }));
     EXPECT_EQ(me->aiModel.param, MapGroup::Point(1100, 780));
     Send(MP::CMD_MOVE, {1});  // malformed: dropped
@@ -170,16 +164,16 @@ TEST_F(MapWorldTest, WalksAreAnsweredWithTheServersMove) {
 TEST_F(MapWorldTest, FightsEndInDeathAndTheDeadComeBack) {
     MapAIObj* wolf = FirstWolf();
     const uint32_t id = wolf->id;
-    Send(MP::CMD_MOVE, Move(uint16_t(wolf->x), uint16_t(wolf->y)));
+    pChar->_sendMoveTarget(wolf->x, wolf->y);
     const int full = wolf->hp;
-    Send(MP::CMD_ATTACK, Attack(id));
+    pChar->_sendAtkTarget(0, MAPOBJ_MONSTER, id);
     ASSERT_TRUE(Frames([&] { return wolf->hp < full; }));
     // The wolf fights back.
     mapGroup->Step(MapGroup::NowMs() + 700);
     MapAIObj* me = g_pMapCenter->myObj;
     ASSERT_TRUE(Frames([&] { return me->hp < MapGroup::kPlayerHp; }));
     for (int i = 0; i < 40 && !wolf->IsDead(); ++i) {
-        Send(MP::CMD_ATTACK, Attack(id));
+        pChar->_sendAtkTarget(0, MAPOBJ_MONSTER, id);
         const int before = wolf->hp;
         ASSERT_TRUE(Frames([&] { return wolf->hp < before; }));
     }
@@ -208,16 +202,23 @@ TEST_F(MapWorldTest, AttributesFishingAndTheMapLink) {
 
 TEST_F(MapWorldTest, OthersStrollLeaveAndReturn) {
     uint32_t now = MapGroup::NowMs();
-    bool walked = false, left = false;
-    for (int i = 0; i < 60 && !(walked && left); ++i) {
+    bool walked = false, left = false, back = false;
+    for (int i = 0; i < 80 && !(walked && left && back); ++i) {
         now += 8000;
         mapGroup->Step(now);
-        Frames([] { return true; });
+        std::vector<MapGroup::Creature> others;
+        ASSERT_TRUE(mapGroup->Snapshot(1, nullptr, &others));
+        int inView = 1;
+        for (const MapGroup::Creature& c : others) inView += c.kind == MP::KIND_PLAYER && c.inView;
+        // The client follows the server: as many players in view as it says.
+        ASSERT_TRUE(Frames([&] { return g_pMapCenter->players->objList->nCount == inView; }));
+        if (inView < 4) left = true;
+        if (left && inView == 4) back = true;
         for (int j = 0; j < g_pMapCenter->monsters->objList->nCount; ++j)
             if (static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[j])->aiModel.cmd == MObjAIModel::CMD_WALK)
                 walked = true;
-        if (g_pMapCenter->players->objList->nCount < 4) left = true;
     }
     EXPECT_TRUE(walked);
     EXPECT_TRUE(left);
+    EXPECT_TRUE(back);
 }
