@@ -319,7 +319,7 @@ TEST_F(MapLayerTest, AScreenshotShowsTilesAndFigures) {
     std::filesystem::create_directories(tree.path() + "/skin");
     std::filesystem::copy(DUSKMERE_GENERATED_RES "/skin/1001", tree.path() + "/skin/1001",
                           std::filesystem::copy_options::recursive);
-    std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4102]\nrealid=1001\npartcnt=1\n";
+    std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4201]\nrealid=1001\npartcnt=1\n";
     CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
     g_bySvrLockClient = 1;
     Enter(1200, 500);
@@ -327,7 +327,7 @@ TEST_F(MapLayerTest, AScreenshotShowsTilesAndFigures) {
     m->x = 1400;
     m->y = 600;
     m->hp = 100;
-    m->skins[MSKIN_BODY] = 4102;
+    m->skins[MSKIN_BODY] = 4201;
     layer->TryUpdate();
     FinishLoads();
     layer->TryUpdate();
