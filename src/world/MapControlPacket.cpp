@@ -22,6 +22,7 @@
 #include "windows/activity/WarRankMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/EffectCenter.h"
+#include "world/MObjActCtrl.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapObjManager.h"
@@ -41,6 +42,7 @@ constexpr int kLinkEffKind = 7;
 constexpr uint8_t kHitShownZero = 3;
 constexpr uint8_t kNoNumber = 99;
 constexpr uint8_t kHealStyle = 1;
+constexpr int kPartnerLinkEff = 265;
 
 void* TickItem(uint32_t tick) { return reinterpret_cast<void*>(uintptr_t(tick)); }
 
@@ -263,9 +265,15 @@ int MapControl::PacketProcess(ZPacket* packet) {
     case MP::CMD_PARTNER:
         if (!need(MP::kPartnerSize)) break;
         if (MapAIObj* o = GetMapObj(r.U8(8), r.U32(4))) {
-            o->linkId = r.I32(0);
-            // The link between two partners is drawn between their view records, which the
-            // object view keeps; without it there is nothing to join.
+            const int32_t partner = r.I32(0);
+            o->linkId = partner;
+            if (partner <= 0 || !actCtrl) return 1;
+            // Drawn only when both name each other.
+            MapAIObj* p = GetMapObj(MAPOBJ_PLAYER, uint32_t(partner));
+            MapSprObj* from = actCtrl->GetObjByID(MAPOBJ_PLAYER, o->id);
+            MapSprObj* to = actCtrl->GetObjByID(MAPOBJ_PLAYER, uint32_t(partner));
+            if (p && from && to && p->linkId == int32_t(o->id))
+                AddMapEff(kPartnerLinkEff, intptr_t(from), intptr_t(to), 0);
         }
         return 1;
     case MP::CMD_MODE:
@@ -499,7 +507,10 @@ void MapControl::_recvHit(PacketReader& r) {
     if (s->feff && t) {
         const EffectObj* fly = EffectCenter::GetInstance() ? EffectCenter::GetInstance()->GetEffObj(s->feff) : nullptr;
         if (fly && fly->runtype == kLinkEffKind) {
-            // A link effect joins the two objects' view records, which the object view keeps.
+            // Drawn between the two objects' view records.
+            if (a && actCtrl)
+                AddMapEff(s->feff, intptr_t(actCtrl->GetObjByID(a->kind, a->id)),
+                          intptr_t(actCtrl->GetObjByID(t->kind, t->id)), 0);
         } else if (phase == 0) {
             const bool flies = s->edelay != 0 && a;
             t->AddEff(s->feff, flies ? a->x - t->x : 0, flies ? a->y - t->y : 0, 0, true);

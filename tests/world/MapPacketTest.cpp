@@ -20,6 +20,7 @@
 #include "state/StateCenter.h"
 #include "state/StatePackets.h"
 #include "state/UserData.h"
+#include "world/MObjActCtrl.h"
 #include "world/MapPacket.h"
 
 namespace MP = MapPacket;
@@ -499,6 +500,30 @@ TEST_F(MapPacketTest, SkillListReplacesTheBarWithWholeRecordsOnly) {
     EXPECT_EQ(player->skillCenter->CheckSkillSetting(201), 1);
     EXPECT_EQ(player->skillCenter->CheckSkillSetting(202), 2);
     EXPECT_EQ(player->skillCenter->pActSkill[4], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+int LinkEffects(MapControl* map, int effId) {
+    int n = 0;
+    for (int i = 0; i < map->linkEffects->nCount; ++i) n += static_cast<MapLinkEff*>(map->linkEffects->pItems[i])->effId == effId;
+    return n;
+}
+
+TEST_F(MapPacketTest, PartnersAreLinkedOnlyWhenBothNameEachOther) {
+    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
+    Send(MP::CMD_PLAYER_IN, PlayerIn(41, "Bo", "", ""));
+    Send(MP::CMD_PARTNER, Bytes().u32(41).u32(40).u8(MAPOBJ_PLAYER));
+    EXPECT_EQ(map->GetMapObj(MAPOBJ_PLAYER, 40)->linkId, 41);
+    EXPECT_EQ(LinkEffects(map, 265), 0);  // Bo names nobody yet
+    Send(MP::CMD_PARTNER, Bytes().u32(40).u32(41).u8(MAPOBJ_PLAYER));
+    ASSERT_EQ(LinkEffects(map, 265), 1);
+    const MapLinkEff* link = static_cast<MapLinkEff*>(map->linkEffects->pItems[map->linkEffects->nCount - 1]);
+    EXPECT_EQ(link->a, intptr_t(map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 41)));
+    EXPECT_EQ(link->b, intptr_t(map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 40)));
+    EXPECT_NE(link->a, 0);
 }
 
 } // namespace
