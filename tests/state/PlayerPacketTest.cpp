@@ -7,6 +7,8 @@
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
 #include <lua.hpp>
 
 #include "script/ClientLuaManager.h"
@@ -298,4 +300,26 @@ TEST_F(PlayerPacketTest, ServerTipsAreShownAsTheyCame) {
     pMainMenu = nullptr;
     delete pMainToopTip;
     pMainToopTip = nullptr;
+}
+
+TEST_F(PlayerPacketTest, LevelUpsShowTheirEffectsOnlyAfterTheFirst8Seconds) {
+    g_pMapCenter = new MapControl();
+    MapAIObj me;
+    g_pMapCenter->myObj = &me;
+    player->enterTick = clock.tickMs();
+    clock.advanceMs(8000);
+    EXPECT_EQ(Send(CMD_VALUE, Bytes().u8(VAL_LEVEL).u32(4)), 1);
+    EXPECT_EQ(player->level, 4);
+    EXPECT_EQ(me.effects->nCount, 0);  // restored with the entry: no show
+    clock.advanceMs(1);
+    EXPECT_EQ(Send(CMD_VALUE, Bytes().u8(VAL_LEVEL).u32(5)), 1);
+    EXPECT_EQ(player->level, 5);
+    ASSERT_EQ(me.effects->nCount, 2);
+    EXPECT_EQ(static_cast<MapObjEff*>(me.effects->pItems[0])->effId, 22);
+    EXPECT_EQ(static_cast<MapObjEff*>(me.effects->pItems[1])->effId, 23);
+    EXPECT_EQ(Send(CMD_VALUE, Bytes().u8(VAL_LEVEL).u32(5)), 1);  // no rise: nothing more
+    EXPECT_EQ(me.effects->nCount, 2);
+    g_pMapCenter->myObj = nullptr;
+    delete g_pMapCenter;
+    g_pMapCenter = nullptr;
 }
