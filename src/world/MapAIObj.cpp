@@ -197,22 +197,19 @@ void MapAIObj::MoveStep(uint32_t now) {
     const double t = double(int32_t(now - lastUpdate));
     const double stepX = double(vx) * t / 1000.0 + fracX;
     const double stepY = double(vy) * t / 1000.0 + fracY;
-    if (std::fabs(double(targetX - x)) < std::fabs(stepX)) {
-        x = targetX;
-        vx = 0;
-    } else {
-        const double whole = std::trunc(stepX);
-        fracX = float(stepX - whole);
-        x += int32_t(whole);
-    }
-    if (std::fabs(double(targetY - y)) < std::fabs(stepY)) {
-        y = targetY;
-        vy = 0;
-    } else {
-        const double whole = std::trunc(stepY);
-        fracY = float(stepY - whole);
-        y += int32_t(whole);
-    }
+    // Arrives on an axis whose rest is shorter than the step, else keeps the fraction.
+    auto axis = [](double step, int32_t& pos, int32_t target, float& v, float& frac) {
+        if (std::fabs(double(target - pos)) < std::fabs(step)) {
+            pos = target;
+            v = 0;
+            return;
+        }
+        const double whole = std::trunc(step);
+        frac = float(step - whole);
+        pos += int32_t(whole);
+    };
+    axis(stepX, x, targetX, vx, fracX);
+    axis(stepY, y, targetY, vy, fracY);
     if (vx != 0 || vy != 0) return;
     rushTick = 0;
     aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
