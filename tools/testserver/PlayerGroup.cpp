@@ -8,8 +8,6 @@
 #include "net/ZPacket.h"
 #include "state/AmzDataManager.h"
 #include "state/PlayerPacket.h"
-#include "world/MapObj.h"
-#include "world/MapPacket.h"
 
 namespace {
 
@@ -118,22 +116,6 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     }
     out.push_back(bagItem(1, 1, 30001, 5, 0));
     out.push_back(bagItem(2, 2, 10001, 1, 1));
-    {
-        // The role arrives in the village (map 1), no skills on the bar yet.
-        namespace E = MapPacket::EnterMap;
-        PacketWriter w(MapPacket::kGroup, MapPacket::CMD_ENTER_MAP, uint16_t(E::kSkills));
-        w.PutText(E::kName, E::kNameWidth, role.name.c_str());
-        w.PutU32(E::kMapId, 1);
-        w.PutU16(E::kMapIndex, 1);
-        w.PutU8(E::kKind, MAPOBJ_PLAYER);
-        w.PutU8(E::kWeather, 0);
-        w.PutU32(E::kId, role.id);
-        w.PutU16(E::kAtkRange, 120);
-        w.PutU32(E::kMana, 120);
-        w.PutU32(E::kMaxMana, 120);
-        w.PutU8(E::kSkillCount, 0);
-        out.push_back({MapPacket::kGroup, MapPacket::CMD_ENTER_MAP, payloadOf(w)});
-    }
     return out;
 }
 

@@ -6,8 +6,8 @@
 
 // The player group (50) and the synced records (200) of the test server: what a real
 // server sends once a role enters the game (identity, values, combat values, flags and
-// switches, skills, cooldowns, server time, login days, the role's first bag items and the
-// entry into the village map).
+// switches, skills, cooldowns, server time, login days and the role's first bag items);
+// the map group sends the map entry after them.
 class PlayerGroup : public ProtocolGroup {
 public:
     uint8_t Group() const override;
