@@ -125,6 +125,9 @@ void MapAIObj::Update() {
     if (states->CheckState(kFishState)) direction = GetFishDir();
     states->Update();
     _updateHits(now);
+    // A rush whose busy time ran out in the frame still takes its last step, or it would
+    // stop short by up to a frame of its way.
+    if (rushTick && now - uint32_t(rushTick) > kRushBusyMs) MoveStep(now);
     if (kind == MAPOBJ_MONSTER && mode > 99) {
         _followLeader();
     } else if (!IsBusy() && !IsDead()) {

@@ -173,6 +173,17 @@ TEST_F(MovementTest, RushKinds) {
     EXPECT_EQ(o->rushType, 9);
 }
 
+TEST_F(MovementTest, LongRushesReachTheirPointInGameFrames) {
+    for (uint8_t type : {1, 4, 5}) {
+        MapAIObj* o = Walker(MAPOBJ_MONSTER, type, 100, 100, 50);
+        o->SetRush(161, 137, type);
+        Run(o, 33 * 16, 33);  // the last frame lands past the 500 ms of the rush
+        EXPECT_EQ(o->x, 161) << int(type);
+        EXPECT_EQ(o->y, 137) << int(type);
+        EXPECT_EQ(o->rushTick, 0);
+    }
+}
+
 TEST_F(MovementTest, TypeThreeRushArrivesAfter300ms) {
     MapAIObj* o = Walker(MAPOBJ_MONSTER, 1, 100, 100, 50);
     o->SetRush(160, 100, 3);
