@@ -829,4 +829,13 @@ void UserData::Update() {
     ClientLuaManager::sharedHD()->Update();
 }
 
-void UserData::UpdateSec() {}
+void UserData::UpdateSec() {
+    // The reward timers run only while the player is on a map.
+    if (GetMyMapObj()) {
+        onlineAward->UpdateSec();
+        monthAward->UpdateSec();
+        lvupAward->UpdateSec();
+        loginAward->UpdateSec();
+        rechargeAward->UpdateSec();
+    }
+}
