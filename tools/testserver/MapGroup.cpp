@@ -34,19 +34,23 @@ constexpr uint32_t kFightBackMs = 1500;
 
 } // namespace
 
-MapGroup::MapGroup(bool ticking) : m_ticking(ticking) {
-    _loadVillage();
-    if (m_ticking) m_thread = std::thread([this] { _run(); });
-}
+MapGroup::MapGroup(bool ticking) : m_ticking(ticking) { _loadVillage(); }
 
 MapGroup::~MapGroup() {
+    OnStop();
+    delete m_barrier;
+}
+
+void MapGroup::OnStop() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stop = true;
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
-    delete m_barrier;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_worlds.clear();
+    m_stop = false;  // lines started again tick again from the next entry
 }
 
 uint8_t MapGroup::Group() const { return MP::kGroup; }
@@ -255,6 +259,7 @@ MapGroup::Creature* MapGroup::_find(World& w, uint8_t kind, uint32_t id) {
 
 void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_ticking && !m_thread.joinable()) m_thread = std::thread([this] { _run(); });
     World& w = m_worlds[session.connection];
     w = World();
     w.line = &line;

@@ -52,7 +52,8 @@ public:
         uint32_t nextHit = 0;
     };
 
-    // ticking: a thread steps every entered world each kTickMs (tests step by hand).
+    // ticking: from the first entry a thread steps every world each kTickMs (tests step by
+    // hand).
     explicit MapGroup(bool ticking = true);
     ~MapGroup() override;
     MapGroup(const MapGroup&) = delete;
@@ -61,6 +62,8 @@ public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    // Stops the ticking and forgets every world (their lines go away).
+    void OnStop() override;
 
     // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
     void Step(uint32_t nowMs);

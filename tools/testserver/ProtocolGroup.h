@@ -22,4 +22,6 @@ public:
     virtual Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) = 0;
     // The session's role entered the game (after the acceptance was sent).
     virtual void OnEntered(LineServer&, Session&, const TestStore::Role&) {}
+    // The lines are stopping: nothing may be sent on them from now on.
+    virtual void OnStop() {}
 };

@@ -78,6 +78,8 @@ bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
 
 void ServerWorld::Stop() {
     for (auto& server : m_servers) server->Stop();
+    // Groups that send on their own stop before the lines they send on go away.
+    for (auto& group : m_groups) group->OnStop();
     m_servers.clear();
 }
 
