@@ -58,6 +58,7 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
+#include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapPacket.h"
@@ -377,6 +378,7 @@ int UserData::PacketProcess(ZPacket* packet) {
         const uint32_t value = reader.U32(1);
         if (reader.IsShort()) break;
         _RecvValueByKind(kind, value);
+        if (pGuideCenter) pGuideCenter->SetUserLvGuide();
         return 1;
     }
     case CMD_QUEST_INFO: {
@@ -385,6 +387,7 @@ int UserData::PacketProcess(ZPacket* packet) {
         std::vector<unsigned short> counters(wholeRecords(reader, 2, 2, reader.Size()));
         for (size_t i = 0; i < counters.size(); ++i) counters[i] = reader.U16(2 + 2 * i);
         questCenter->RecvQuestInfo(id, counters.data(), int(counters.size()));
+        if (pGuideCenter) pGuideCenter->SetQuestInfoGuide(&id);
         return 1;
     }
     case CMD_QUEST_REMOVED: {
@@ -392,6 +395,7 @@ int UserData::PacketProcess(ZPacket* packet) {
         const uint8_t completed = reader.U8(2);
         if (reader.IsShort()) break;
         questCenter->RecvDeleteQuest(id, completed != 0);
+        if (pGuideCenter) pGuideCenter->SetQuestRemoveGuide(&id);
         return 1;
     }
     case CMD_SCREEN_EFFECT: {
@@ -696,6 +700,7 @@ void UserData::ResUrlAskMsg(void* user, int answer) {
     // The patch scene checks the versions again, now with the pack's list.
     if (g_pTPObj) g_pTPObj->nUpdateLock = 0;
     theReconnectModel.SetModelWorked(false);
+    if (pMainMenu) pMainMenu->byGuideReset = !pMainMenu->byGuideReset;
 }
 
 void UserData::InitData() {
@@ -727,6 +732,7 @@ void UserData::ReturnLogin() {
     InitData();
     if (LoginScene* scene = LoginScene::create()) engine::Director::getInstance()->replaceScene(scene);
     theReconnectModel.SetModelWorked(false);
+    if (pMainMenu) pMainMenu->byGuideReset = !pMainMenu->byGuideReset;
 }
 
 void UserData::ReConnect() {

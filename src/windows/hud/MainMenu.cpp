@@ -43,6 +43,7 @@ MainMenu::MainMenu()
       pCastMenu(nullptr),
       nPlayEffect(0),
       nPlayEffectCnt(0),
+      byGuideReset(0),
       pMapCopyMenu(nullptr),
       pMCAwardMenu(nullptr),
       pGreenModeMenu(nullptr),

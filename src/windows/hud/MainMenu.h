@@ -73,6 +73,7 @@ public:
     CastMenu* pCastMenu;
     int nPlayEffect;         // the screen effect asked for last, 0 = none
     int nPlayEffectCnt;      // requests since the menu was made
+    uint8_t byGuideReset;    // inverted on each return to login; the tutorial guide reads and clears it
 
     // Windows that a map change opens or closes.
     MapCopyMenu* pMapCopyMenu;

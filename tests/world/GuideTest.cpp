@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "WorldFixture.h"
+#include "core/DisplayGlobals.h"
+#include "engine/input/Touch.h"
+#include "engine/storage/UserDefaults.h"
+#include "login/AccountPacket.h"
+#include "state/UserData.h"
+#include "support/GbkText.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "windows/hud/MainMenu.h"
+#include "world/GuideCenter.h"
+#include "world/GuideLayer.h"
+#include "world/MapSprObj.h"
+
+namespace {
+
+const char kIfp[] =
+    "[INTERFACE_main]\nPositionPer=0,0\nPosition=600,400\nSize=300,200\n\n"
+    "[COMPONENT_main_gongji]\ntype=1\nPosition=100,50\nSize=80,40\n\n"
+    "[COMPONENT_main_close]\ntype=1\nPosition=10,10\nSize=34,34\n\n"
+    "[INTERFACE_zhiye2]\nPositionPer=0,0\nPosition=100,100\nSize=300,200\n\n"
+    "[COMPONENT_zhiye2_skill]\ntype=1\nPosition=20,20\nSize=68,34\n";
+
+// Steps of the tests: a free opening step chained to two component steps, the resume
+// targets, quest and kill steps, and a bag step whose window the interface lacks.
+const char kGuide[] =
+    "[1]\nfree=1\nlvlimit=10\nnext=101\n"
+    "[101]\nform=main\ncomp=gongji\nlvlimit=10\nnext=102\n"
+    "[102]\nform=zhiye\ncomp=skill\nlvlimit=10\n"
+    "[201]\nlvlimit=10\n[4]\nlvlimit=10\n[204]\nlvlimit=10\n[605]\nlvlimit=10\n"
+    "[3]\nlvlimit=10\n[2]\nlvlimit=10\n[7]\n"
+    "[300]\nform=bag\ncomp=beng\nlvlimit=10\nnext=301\n"
+    "[301]\nform=main\ncomp=gongji\nlvlimit=10\n";
+
+class GuideTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Write("cfg/GuideConfig.txt", kGuide);
+        Write("ui/guide.IFP", kIfp);
+        m_prev = {g_nDFScreenPix, g_nDFScreenWidth, g_nDFScreenHeight, nowScreenWidth, nowScreenHeight};
+        m_prevRate[0] = nowRateW;
+        m_prevRate[1] = nowRateH;
+        g_nDFScreenPix = 1;
+        g_nDFScreenWidth = nowScreenWidth = 960;
+        g_nDFScreenHeight = nowScreenHeight = 640;
+        nowRateW = nowRateH = 0;
+        store = engine::UserDefaults::getInstance();
+        m_prevStore = store->getFilePath();
+        store->setFilePath(tree.file("UserDefault.xml"));
+        store->reload();
+        account = GbkText("雾泽旅人");
+        g_szLoginAcc = &account[0];
+        m_prevServer = g_nServerID;
+        g_nServerID = 3;
+        m_prevChar = pChar;
+        player = std::make_unique<UserData>();
+        pChar = player.get();
+        m_prevUi = pMainInterface;
+        ui = std::make_unique<DInterface>("ui/guide.IFP");
+        pMainInterface = ui.get();
+        m_prevGuide = pGuideCenter;
+        pGuideCenter = nullptr;
+        g_guideProcess = GuideProcessState();
+    }
+    void TearDown() override {
+        delete pGuideCenter;
+        pGuideCenter = m_prevGuide;
+        pMainInterface = m_prevUi;
+        ui.reset();
+        pChar = m_prevChar;
+        player.reset();
+        g_szLoginAcc = nullptr;
+        g_nServerID = m_prevServer;
+        g_nDFScreenPix = m_prev[0];
+        g_nDFScreenWidth = m_prev[1];
+        g_nDFScreenHeight = m_prev[2];
+        nowScreenWidth = m_prev[3];
+        nowScreenHeight = m_prev[4];
+        nowRateW = m_prevRate[0];
+        nowRateH = m_prevRate[1];
+        store->setFilePath(m_prevStore);
+        store->reload();
+        WorldFixture::TearDown();
+    }
+    void Write(const std::string& name, const char* text) {
+        std::filesystem::create_directories(std::filesystem::path(tree.file(name)).parent_path());
+        std::ofstream(tree.file(name), std::ios::binary) << text;
+    }
+    std::string Key(const char* prefix) { return std::string(prefix) + "3" + account + "_guideid"; }
+    GuideCenter* NewCenter() {
+        delete pGuideCenter;
+        pGuideCenter = new GuideCenter();
+        return pGuideCenter;
+    }
+    int Active() { return pGuideCenter->current ? pGuideCenter->current->id : 0; }
+    // Selects a monster of the type with that hp, as a touch on the map would.
+    void Select(uint32_t id, uint32_t type, int hp) {
+        MapAIObj* o = AddObj(MAPOBJ_MONSTER, id);
+        o->typeId = type;
+        o->hp = hp;
+        spr.obj = o;
+        spr.hostile = 1;
+        map->selected = &spr;
+    }
+
+    engine::UserDefaults* store = nullptr;
+    std::string account;
+    std::unique_ptr<UserData> player;
+    std::unique_ptr<DInterface> ui;
+    MapSprObj spr;
+
+private:
+    std::array<int, 5> m_prev{};
+    float m_prevRate[2] = {0, 0};
+    int32_t m_prevServer = 0;
+    std::string m_prevStore;
+    UserData* m_prevChar = nullptr;
+    DInterface* m_prevUi = nullptr;
+    GuideCenter* m_prevGuide = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuideTest, FreshAccountStartsAtStepOneAndStoresItUnderServerAndGbkAccount) {
+    GuideCenter* g = NewCenter();
+    EXPECT_EQ(g->savedStep, 0);
+    g->SetGameSceneGuide();
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(g->stepId, 1);
+    store->reload();
+    EXPECT_EQ(store->getIntegerForKey(Key("A"), -1), 1);
+    // Each step runs once per game scene; a new scene starts it again.
+    g->NextGuide();
+    EXPECT_EQ(Active(), 101);
+    g->SetGuide(1);
+    EXPECT_EQ(Active(), 0);
+}
+
+TEST_F(GuideTest, SavedStepResumesAfterItOrAtItsChainStart) {
+    const struct {
+        int saved, resumed;
+    } cases[] = {{2, 201}, {3, 4}, {203, 204}};
+    for (const auto& c : cases) {
+        store->setIntegerForKey(Key("A"), c.saved);
+        GuideCenter* g = NewCenter();
+        EXPECT_EQ(g->stepId, c.saved);
+        g->SetGameSceneGuide();
+        EXPECT_EQ(Active(), c.resumed) << c.saved;
+    }
+}
+
+TEST_F(GuideTest, WithoutAccountNothingIsReadOrWritten) {
+    store->setIntegerForKey(Key("A"), 3);
+    g_szLoginAcc = nullptr;
+    GuideCenter* g = NewCenter();
+    EXPECT_EQ(g->savedStep, 0);
+    g->SetGameSceneGuide();
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(store->getIntegerForKey(Key("A"), -1), 3);
+}
+
+TEST_F(GuideTest, LevelLimitAndEndOfChain) {
+    GuideCenter* g = NewCenter();
+    const uint16_t quest = 1008;  // step 7 keeps the default limit 0
+    g->SetQuestInfoGuide(&quest);
+    EXPECT_EQ(Active(), 0);
+    player->level = 10;
+    g->SetGuide(102);
+    EXPECT_EQ(Active(), 102);
+    g->NextGuide();  // next 0
+    EXPECT_EQ(Active(), 0);
+    player->level = 11;
+    g->SetGuide(201);
+    EXPECT_EQ(Active(), 0);
+}
+
+TEST_F(GuideTest, QuestRowFiresOncePerSceneAndAgainUnlessSaved) {
+    const uint16_t quest = 1005;
+    GuideCenter* g = NewCenter();
+    g->SetQuestInfoGuide(&quest);
+    EXPECT_EQ(Active(), 605);
+    EXPECT_EQ(store->getIntegerForKey(Key("Aquit"), 0), 1005);
+    g->SetGuide(2);
+    g->SetQuestInfoGuide(&quest);
+    EXPECT_EQ(Active(), 2);
+    // A new login: 1005 is the saved quest now, so its row stays quiet.
+    g = NewCenter();
+    EXPECT_EQ(g->savedQuest, 1005);
+    g->SetQuestInfoGuide(&quest);
+    EXPECT_EQ(Active(), 0);
+    store->setIntegerForKey(Key("Aquit"), 1013);
+    g = NewCenter();
+    g->SetQuestInfoGuide(&quest);
+    EXPECT_EQ(Active(), 605);
+    // Stage marks and the removal table.
+    const uint16_t mark = 1031, removed = 1100;
+    g->SetQuestInfoGuide(&mark);
+    EXPECT_EQ(g->stepId, 5005);
+    g->SetQuestRemoveGuide(&removed);
+    EXPECT_EQ(g->eatArmed, 1);
+}
+
+TEST_F(GuideTest, LevelFortyGuideRunsOnceAndIsStored) {
+    GuideCenter* g = NewCenter();
+    player->level = 39;
+    g->SetUserLvGuide();
+    EXPECT_EQ(store->getIntegerForKey(Key("Alvup"), 0), 0);
+    player->level = 40;
+    g->SetUserLvGuide();
+    EXPECT_EQ(store->getIntegerForKey(Key("Alvup"), 0), 40);
+    EXPECT_EQ(g_guideProcess.levelGuide, 0);
+    EXPECT_EQ(NewCenter()->savedLevel, 40);
+}
+
+TEST_F(GuideTest, StrikeGuideOnlyOnceAndUpToLevelEighteen) {
+    MainMenu menu;
+    pMainMenu = &menu;
+    GuideCenter* g = NewCenter();
+    player->level = 19;
+    g->SetStrikeGuide();
+    EXPECT_EQ(g->strikeShown, 0);
+    player->level = 18;
+    g->SetStrikeGuide();
+    EXPECT_EQ(g->strikeShown, 1);
+    EXPECT_EQ(menu.nPlayEffect, 212);
+    g->strikeShown = 0;
+    g->SetStrikeGuide();
+    EXPECT_EQ(g->strikeShown, 0);
+    pMainMenu = nullptr;
+}
+
+TEST_F(GuideTest, KillTriggersFollowTheKillMark) {
+    GuideCenter* g = NewCenter();
+    g->stepId = 201;
+    Select(77, 1004, 10);  // alive: nothing
+    g->Update();
+    EXPECT_EQ(Active(), 0);
+    Select(77, 1004, 0);
+    g->Update();
+    EXPECT_EQ(Active(), 3);
+    EXPECT_EQ(g_guideProcess.killMark, 77);
+    g->Update();  // the same monster again: still step 3
+    EXPECT_EQ(Active(), 3);
+    Select(78, 1004, 0);
+    g->Update();
+    EXPECT_EQ(Active(), 4);
+    EXPECT_EQ(g_guideProcess.killMark, 5);
+}
+
+TEST_F(GuideTest, GuideResetFlagRestoresTheKillRules) {
+    MainMenu menu;
+    pMainMenu = &menu;
+    g_guideProcess.killMark = 5;
+    g_guideProcess.killRule[0] = 0;
+    menu.byGuideReset = 1;
+    GuideCenter* g = NewCenter();
+    Select(9, 2000, 1);
+    g->Update();
+    EXPECT_EQ(g_guideProcess.killMark, 0);
+    EXPECT_EQ(g_guideProcess.killRule[0], 1);
+    EXPECT_EQ(menu.byGuideReset, 0);
+    pMainMenu = nullptr;
+}
+
+TEST_F(GuideTest, MissingConfigLeavesNoSteps) {
+    std::filesystem::remove(tree.file("cfg/GuideConfig.txt"));
+    GuideCenter* g = NewCenter();
+    EXPECT_EQ(g->steps->nCount, 0);
+    g->SetGameSceneGuide();
+    EXPECT_EQ(Active(), 0);
+}
+
+// The layer over a guide whose forms come from the test interface (960 x 640, pix 1).
+class GuideLayerTest : public GuideTest {
+protected:
+    void SetUp() override {
+        GuideTest::SetUp();
+        player->level = 1;
+        player->job = 2;
+        NewCenter();
+        layer = GuideLayer::create();
+        layer->retain();
+    }
+    void TearDown() override {
+        layer->release();
+        GuideTest::TearDown();
+    }
+    bool Touch(float x, float y) {
+        engine::Touch t(1, engine::Vec2(x, y));
+        return layer->onTouchBegan(&t);
+    }
+    // Opened and shown by the interface layer.
+    DForm* Show(const char* name) {
+        DForm* f = ui->GetDForm(name);
+        f->Open(0);
+        f->bHasLayer = true;
+        return f;
+    }
+    GuideLayer* layer = nullptr;
+};
+
+TEST_F(GuideLayerTest, FreeStepAdvancesOnAnyTouchAndClaimsIt) {
+    EXPECT_FALSE(Touch(10, 10));  // nothing shown yet
+    pGuideCenter->SetGameSceneGuide();
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 1);
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_EQ(Active(), 101);
+}
+
+TEST_F(GuideLayerTest, ComponentRectangleAndTheThirdOutsideTouch) {
+    Show("main");
+    pGuideCenter->SetGuide(101);
+    layer->update(0);
+    ASSERT_EQ(layer->showing, 1);
+    // Form at (600, 400), button at (100, 50) sized 80 x 40; y turns upwards from 640.
+    EXPECT_FLOAT_EQ(layer->highlight.origin.x, 700);
+    EXPECT_FLOAT_EQ(layer->highlight.origin.y, 150);
+    EXPECT_FLOAT_EQ(layer->highlight.size.width, 80);
+    EXPECT_FLOAT_EQ(layer->highlight.size.height, 40);
+    EXPECT_EQ(pGuideCenter->current->shownForm, ui->GetDForm("main"));
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_EQ(Active(), 101);
+    EXPECT_FALSE(Touch(10, 10));  // the third goes through and skips the step
+    EXPECT_EQ(Active(), 102);
+    EXPECT_EQ(layer->touchCount, 0);
+}
+
+TEST_F(GuideLayerTest, InsideTouchAdvancesAndReachesTheComponent) {
+    Show("main");
+    Show("zhiye2");
+    pGuideCenter->SetGuide(101);
+    layer->update(0);
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_FALSE(Touch(740, 170));
+    EXPECT_EQ(Active(), 102);
+    EXPECT_EQ(layer->touchCount, 0);
+    // The job form stands in for "zhiye": job 2's form at (100, 100), its component 68 x 34.
+    layer->update(0);
+    EXPECT_EQ(pGuideCenter->current->shownForm, ui->GetDForm("zhiye2"));
+    EXPECT_FLOAT_EQ(layer->highlight.origin.x, 120);
+    EXPECT_FLOAT_EQ(layer->highlight.origin.y, 640 - 154);
+}
+
+TEST_F(GuideLayerTest, ClosedFormShowsNothingUntilItOpens) {
+    pGuideCenter->SetGuide(101);
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 0);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    EXPECT_FALSE(Touch(740, 170));
+    EXPECT_EQ(Active(), 101);
+    Show("main");
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 1);
+    EXPECT_GT(layer->getChildrenCount(), 0u);
+}
+
+TEST_F(GuideLayerTest, StepOnAWindowNotBuiltIsSkippedByTheThirdTouch) {
+    // The bag window is not in this interface: the step shows without a rectangle of its
+    // own and the third touch moves past it.
+    pGuideCenter->SetGuide(300);
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 1);
+    EXPECT_EQ(pGuideCenter->current->shownForm, nullptr);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_TRUE(Touch(10, 10));
+    EXPECT_FALSE(Touch(10, 10));
+    EXPECT_EQ(Active(), 301);
+}
+
+TEST_F(GuideLayerTest, FormOpenButNotOnScreenHidesTheLayer) {
+    DForm* main = Show("main");
+    main->bHasLayer = false;
+    pGuideCenter->SetGuide(101);
+    layer->update(0);
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_FALSE(Touch(740, 170));
+    EXPECT_EQ(Active(), 101);
+    main->bHasLayer = true;
+    layer->update(0);
+    EXPECT_TRUE(layer->isVisible());
+}
