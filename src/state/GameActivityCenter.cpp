@@ -1,13 +1,188 @@
 #include "state/GameActivityCenter.h"
 
+#include <cstdio>
+#include <cstdint>
+
+#include "core/xnList.h"
+#include "data/GameActivityCfg.h"
+#include "data/MCopyConfig.h"
+#include "engine/base/Log.h"
+#include "net/PacketCenter.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/LoginAwardCenter.h"
+#include "state/MounthAwardCenter.h"
+#include "state/RechargeAwardCenter.h"
+#include "state/UserData.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/activity/ActivityMenu.h"
+#include "windows/hud/MainMenu.h"
 
-GameActivityCenter::GameActivityCenter() = default;
+namespace {
 
-GameActivityCenter::~GameActivityCenter() = default;
+enum Cmd : uint8_t {
+    CMD_ASK_LIST = 10,      // client: list stamp i32
+    CMD_ENTER = 11,         // client: activity id i32
+    CMD_OPEN_LIST = 12,     // changed u8, stamp i32, count i32, ids u16
+    CMD_WHEEL = 16,
+    CMD_GO_NPC = 17,        // npc id i32
+    CMD_ASK_BOSSES = 18,    // client: no payload
+    CMD_TELEPORT_NPC = 24,  // client: npc id i32
+    CMD_STARTED = 27,       // count i32, ids u16
+    CMD_NOTICE = 28,        // activity id u16
+    CMD_GUILD_INFO = 29,
+    CMD_GUILD_QUEST = 30,
+    CMD_ASK_COPY = 31,      // copy id u16, gold i32
+    CMD_ENTER_COPY = 32,    // client: copy id u16
+};
+
+const char kAskCopyCost[] =
+    "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4" "%uW" "\xbd\xf0\xb1\xd2\xa3\xac\xbd\xf8\xc8\xeb\xbb\xee\xb6\xaf\xb8\xb1\xb1\xbe %s ?";
+const char kAskCopy[] = "\xca\xc7\xb7\xf1\xbd\xf8\xc8\xeb\xbb\xee\xb6\xaf\xb8\xb1\xb1\xbe %s ?";
+
+void sendId(uint8_t cmd, int32_t id) {
+    PacketWriter w(GameActivityCenter::kGroup, cmd, 4);
+    w.PutU32(0, uint32_t(id));
+    g_packetCenter.Socket().SendPacket(w.Packet());
+}
+
+// The answer of the dungeon question: the copy id rides in the user value.
+void onCopyAnswer(void* user, int answer) {
+    if (answer != 1) return;
+    PacketWriter w(GameActivityCenter::kGroup, CMD_ENTER_COPY, 2);
+    w.PutU16(0, uint16_t(reinterpret_cast<uintptr_t>(user)));
+    g_packetCenter.Socket().SendPacket(w.Packet());
+}
+
+} // namespace
+
+GameActivityCenter::GameActivityCenter() {
+    pListOpen = xnList::Create();
+    pListStarted = xnList::Create();
+    pListNotice = xnList::Create();
+}
+
+GameActivityCenter::~GameActivityCenter() {
+    pListOpen->Free();
+    pListStarted->Free();
+    pListNotice->Free();
+}
+
+void GameActivityCenter::_fillByCountry(xnList* list, const uint8_t* ids, size_t count) {
+    list->Clear();
+    GameActivityCfg* table = GameActivityCfg::GetInstance();
+    const int country = pChar ? pChar->country : 0;
+    for (size_t i = 0; table && i < count; i++) {
+        GameActivity* a = table->GetObj(ids[2 * i] | (ids[2 * i + 1] << 8));
+        if (a && a->IsForCountry(country)) list->Add(a);
+    }
+}
+
+void GameActivityCenter::_closeActivityWindows() {
+    if (!pMainMenu) return;
+    if (pMainMenu->pActivityTab) pMainMenu->pActivityTab->Close();
+    if (pMainMenu->pActivityJoinMenu) pMainMenu->pActivityJoinMenu->CloseForm();
+}
 
 int GameActivityCenter::PacketProcess(ZPacket* packet) {
     if (!packet || packet->byGroup != kGroup) return 0;
-    // None of this group's commands is handled by the client yet: later listeners see them.
-    return 0;
+    PacketReader r(packet);
+    // Ids that fit in the payload from `at`, at most `count`.
+    const auto fitting = [&r](size_t at, int32_t count) -> size_t {
+        const size_t room = r.Size() > at ? (r.Size() - at) / 2 : 0;
+        return count <= 0 ? 0 : (size_t(count) < room ? size_t(count) : room);
+    };
+    switch (packet->byCmd) {
+    case CMD_OPEN_LIST: {
+        if (!r.Has(0, 9)) {
+            if (r.Size() == 0 || r.U8(0) != 0)
+                engine::logf(engine::LogLevel::Warn, "activity: short open list (%zu bytes)", r.Size());
+            return 1;
+        }
+        if (r.U8(0) == 0) return 1;
+        const size_t n = fitting(9, r.I32(5));
+        _fillByCountry(pListOpen, r.Bytes(9, n * 2), n);
+        byOpenChanged = 1;
+        dwListStamp = r.U32(1);
+        return 1;
+    }
+    case CMD_STARTED: {
+        if (!r.Has(0, 4)) return 1;
+        const size_t n = fitting(4, r.I32(0));
+        _fillByCountry(pListStarted, r.Bytes(4, n * 2), n);
+        byWarn = 0;
+        if (pChar && pChar->monthAward) {
+            pChar->monthAward->RefreshFlag();
+            byWarn = uint8_t(pChar->monthAward->CheckTodaySign());
+        }
+        return 1;
+    }
+    case CMD_NOTICE: {
+        if (!r.Has(0, 2)) return 1;
+        const uint16_t id = r.U16(0);
+        GameActivityCfg* table = GameActivityCfg::GetInstance();
+        if (table && table->GetObj(id)) {
+            xnListAddInt(pListNotice, id);
+            while (pListNotice->nCount > kMaxNotices) pListNotice->Delete(0);
+        }
+        return 1;
+    }
+    case CMD_WHEEL:
+    case CMD_GUILD_INFO:
+    case CMD_GUILD_QUEST:
+        // The wheel and guild windows open here once they exist.
+        _closeActivityWindows();
+        return 1;
+    case CMD_GO_NPC:
+        _closeActivityWindows();
+        return 1;
+    case CMD_ASK_COPY: {
+        if (!r.Has(0, 6)) return 1;
+        const uint16_t copyId = r.U16(0);
+        const uint32_t cost = r.U32(2);
+        MCopyConfig* copies = MCopyConfig::GetInstance();
+        MCopyBase* copy = copies ? copies->GetMCopy(copyId) : nullptr;
+        if (!copy) return 1;
+        char text[256];
+        if (cost) std::snprintf(text, sizeof text, kAskCopyCost, unsigned(cost / 10000), copy->strName.c_str());
+        else std::snprintf(text, sizeof text, kAskCopy, copy->strName.c_str());
+        if (pMainMenu) pMainMenu->PopAskMsgBox(text, onCopyAnswer, reinterpret_cast<void*>(uintptr_t(copyId)), 1);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void GameActivityCenter::RequestForInfo() { sendId(CMD_ASK_LIST, int32_t(dwListStamp)); }
+
+void GameActivityCenter::RequestEnter(int index) {
+    if (index < 0 || index >= pListOpen->nCount) return;
+    sendId(CMD_ENTER, static_cast<GameActivity*>(pListOpen->pItems[index])->nID);
+}
+
+void GameActivityCenter::RequestEnterEx(int index) {
+    if (index < 0 || index >= pListStarted->nCount) return;
+    sendId(CMD_ENTER, static_cast<GameActivity*>(pListStarted->pItems[index])->nID);
+}
+
+void GameActivityCenter::RequestBossInfo() { SendCmd(kGroup, CMD_ASK_BOSSES); }
+
+void GameActivityCenter::OpenActWarnMenu() {
+    DForm* hud = pMainInterface ? pMainInterface->GetDForm("main4") : nullptr;
+    if (!hud || !hud->bOpened || !byWarn || !pChar) return;
+    RechargeAwardCenter* recharge = pChar->rechargeAward;
+    if (!recharge || !recharge->byRefreshed) return;
+    if (recharge->byUnclaimed) {
+        // The recharge-award window opens on this once it exists.
+        byWarn = 0;
+        return;
+    }
+    LoginAwardCenter* login = pChar->loginAward;
+    if (!login || !login->byRefreshed) return;
+    // The award tab group opens on the login or the sign-in page once it exists.
+    byWarn = 0;
 }
