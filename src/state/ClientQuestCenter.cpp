@@ -5,6 +5,7 @@
 #include "core/xnTime.h"
 #include "data/QuestCfg.h"
 #include "state/ClientFlagCenter.h"
+#include "state/ItemCenter.h"
 #include "state/UserData.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -18,6 +19,8 @@ void closeQuestDialog() {
 }
 
 uint8_t lineStep(uint16_t line) { return pChar && pChar->flagCenter ? pChar->flagCenter->GetQLineStep(line) : 0; }
+
+int bagCount(int id) { return pChar && pChar->itemCenter ? pChar->itemCenter->GetItemCountByID(id, 1) : 0; }
 
 } // namespace
 
@@ -54,8 +57,7 @@ int ClientQuestCenter::CheckQuestCanAccept(QuestObj* quest) const {
     if (pChar->job > 4 || quest->jobs[pChar->job] == 0) return 4;
     if (quest->line && lineStep(quest->line) != quest->step) return 7;
     if (quest->perDay && pChar->flagCenter && pChar->flagCenter->GetQDayTime(quest->id) >= quest->perDay) return 5;
-    // The bag's items are not tracked by the client yet, so a quest that needs one waits.
-    if (quest->neededItem) return 6;
+    if (quest->neededItem && bagCount(quest->neededItem) < (quest->neededCount ? quest->neededCount : 1)) return 6;
     xnList* prereqs = quest->pListPrereq;
     if (!prereqs || prereqs->nCount == 0) return 0;
     int open = 0;
@@ -133,6 +135,38 @@ void ClientQuestCenter::RecvDeleteQuest(unsigned short id, bool completed) {
     }
     ReCheckCanAccept();
     byChanged = 1;
+}
+
+void ClientQuestCenter::Update() {
+    for (int i = 0; i < pListCur->nCount; ++i) {
+        auto* cur = static_cast<ClientQuest*>(pListCur->pItems[i]);
+        if (!cur->pQuest) continue;
+        bool all = true;
+        int j = 0;
+        xnList* targets = cur->pQuest->pListTarget;
+        for (int t = 0; all && targets && t < targets->nCount; ++t) {
+            auto* target = static_cast<QuestTarget*>(targets->pItems[t]);
+            switch (target->kind) {
+            case 1:
+            case 8:
+            case 9:
+                all = j < cur->pQuest->counterCount && cur->pwProgress && cur->pwProgress[j] >= target->amount;
+                ++j;
+                break;
+            case 2:
+            case 3:
+                all = bagCount(target->target) >= target->amount;
+                break;
+            default:
+                break;
+            }
+        }
+        const uint8_t met = all ? 1 : 0;
+        if (met != cur->byAllMet) {
+            cur->byAllMet = met;
+            byChanged = 1;
+        }
+    }
 }
 
 void ClientQuestCenter::ClearQuest() {

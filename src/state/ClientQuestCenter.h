@@ -33,6 +33,8 @@ public:
     // 0 when the player may accept the quest, else the first failing rule's reason code.
     int CheckQuestCanAccept(QuestObj* quest) const;
     void ReCheckCanAccept();
+    // Per frame: whether every target of each current quest is met.
+    void Update();
     // A new or updated quest: its id and `count` progress values as they arrived.
     void RecvQuestInfo(unsigned short id, const unsigned short* values, int count);
     void RecvDeleteQuest(unsigned short id, bool completed);

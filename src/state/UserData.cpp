@@ -704,6 +704,7 @@ void UserData::ResUrlAskMsg(void* user, int answer) {
 }
 
 void UserData::InitData() {
+    itemCenter->ClearItems();
     amzData->ClearData();
     questCenter->ClearQuest();
     skillCenter->ClearSkill();
@@ -795,6 +796,9 @@ void payMessage(const char* gbk) { systemMsg(gbk, false); }
 
 void UserData::Update() {
     amzData->Update();
+    itemCenter->Update();
+    equipCenter->Update();
+    questCenter->Update();
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;
