@@ -80,7 +80,8 @@ void (*ItemCenter::pfnSend)(PacketListener*, ZPacket*) = &defaultSend;
 ItemCenter::ItemCenter(AmzDataManager* records)
     : pAmzData(records), pListItems(xnList::Create()), byRepair(0), nBagSize(kDefaultBagSize),
       mallGoods(xnList::Create()), nBagCount(0), pListTemp(xnList::Create()), pListRequest(xnList::Create()),
-      byMenuFlag{}, pLvUpEquip(nullptr), pTransferPick(nullptr), byMakeKind(0), byMakeStart(0) {}
+      byMenuFlag{}, pLvUpEquip(nullptr), pTransferPick(nullptr), byMakeKind(0), byMakeStart(0), pTipBase(nullptr), byTipEquip(0),
+      byTipMode(0) {}
 
 ItemCenter::~ItemCenter() {
     ClearItems();
@@ -203,6 +204,12 @@ void ItemCenter::ClearItems() {
 
 void ItemCenter::_updateMenu() {
     for (uint8_t& flag : byMenuFlag) flag = 1;
+}
+
+void ItemCenter::ShowTip(ItemExBase* base, int mode) {
+    pTipBase = base;
+    byTipEquip = (base && base->type == 2) ? 1 : 0;
+    byTipMode = uint8_t(mode);
 }
 
 void ItemCenter::OnItemRemove(ItemObj* item) {

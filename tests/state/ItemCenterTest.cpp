@@ -16,6 +16,8 @@
 #include "state/ClientQuestCenter.h"
 #include "state/EquipCenter.h"
 #include "state/ItemCenter.h"
+#include "state/ItemDisplay.h"
+#include "ui/DComponent.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
 #include "StateFixture.h"
@@ -52,7 +54,7 @@ void sinkSend(PacketListener*, ZPacket* packet) {
 // Tiny tables: two equipment pieces, a stone, materials, a cake and a potion.
 const char* kItems =
     "[100]\ntype=2\nslot=0\nquatity=1\njob=01000\nFlag=111111111111\nlife=100\nad=50\nskin=1200\n"
-    "[101]\ntype=2\nslot=1\nquatity=2\njob=00110\nFlag=100000000000\nadDef=40\nlv=10\n"
+    "[101]\nspr=12\ntype=2\nslot=1\nquatity=2\njob=00110\nFlag=100000000000\nadDef=40\nlv=10\n"
     "[205]\ntype=5\nad=7\nhit=3\n"
     "[200]\ntype=5\nFlag=000000000000\n"
     "[20001]\ntype=6\nnum=99\n"
@@ -607,4 +609,44 @@ TEST_F(ItemCenterTest, QuestsNeedTheirItemInTheBag) {
     EXPECT_EQ(qc->GetCurQuest(1)->byAllMet, 1);
     EXPECT_EQ(qc->byChanged, 1);
     qc->ClearQuest();
+}
+
+TEST_F(ItemCenterTest, ItemsShowOnComponents) {
+    DComponent comp("icon");
+    ShowItemInfoOnComp(&comp, 101, 3);
+    EXPECT_STREQ(comp.szSprName, "item/12.png");
+    EXPECT_STREQ(comp.szCaption, "3");
+    ASSERT_EQ(comp.pListTagSpr->nCount, 1);
+    EXPECT_STREQ(static_cast<DCompTagSpr*>(comp.pListTagSpr->pItems[0])->szName, "MB_PZ3.png");
+    ASSERT_GE(comp.pListEffect->nCount, 1);
+    EXPECT_EQ(static_cast<DCompEffect*>(comp.pListEffect->pItems[comp.pListEffect->nCount - 1])->nEffectID, 174);
+    // A drag opens nothing; a click asks for the view-only equipment tooltip.
+    InterfaceEvent drag{0, 0, INTERFACE_EVENT_DOWN, &comp};
+    comp.pfnEvent(&drag, comp.pEventParam);
+    EXPECT_EQ(center->pTipBase, nullptr);
+    InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, &comp};
+    comp.pfnEvent(&click, comp.pEventParam);
+    ASSERT_NE(center->pTipBase, nullptr);
+    EXPECT_EQ(center->pTipBase->id, 101);
+    EXPECT_EQ(center->byTipEquip, 1);
+    EXPECT_EQ(center->byTipMode, 6);
+    // An unknown id clears the component.
+    ShowItemInfoOnComp(&comp, 999, 3);
+    EXPECT_EQ(comp.pListEffect->nCount, 0);
+    EXPECT_TRUE(comp.szCaption == nullptr || comp.szCaption[0] == 0);
+
+    // A page of 20 cells from entry 20 of 25 items fills five.
+    xnList* list = xnList::Create();
+    int values[25];
+    for (int& v : values) list->Add(&v);
+    std::vector<std::unique_ptr<DComponent>> cells;
+    DComponent* ptrs[20];
+    for (int i = 0; i < 20; ++i) {
+        cells.emplace_back(new DComponent("bag"));
+        ptrs[i] = cells.back().get();
+    }
+    SetBagItem(ptrs, 20, list, &ClickShowCompEvent, 20);
+    EXPECT_EQ(ptrs[4]->GetTag(), &values[24]);
+    EXPECT_EQ(ptrs[5]->GetTag(), nullptr);
+    list->Free();
 }
