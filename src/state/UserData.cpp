@@ -60,6 +60,7 @@
 #include "windows/hud/MainMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
+#include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapPacket.h"
 
@@ -133,6 +134,7 @@ UserData::UserData() {
     itemCenter = new ItemCenter(amzData);
     equipCenter = new EquipCenter(amzData);
     questCenter = new ClientQuestCenter();
+    if (!g_pMapCommand) g_pMapCommand = new MapCommand();
     flagCenter = new ClientFlagCenter();
 
     onlineAward = new OnlineAwardCenter();
@@ -220,6 +222,7 @@ UserData::~UserData() {
     delete onlineAward;
     delete flagCenter;
     delete questCenter;
+    delete g_pMapCommand;
     delete equipCenter;
     delete itemCenter;
     delete amzData;
@@ -799,6 +802,9 @@ void UserData::Update() {
     itemCenter->Update();
     equipCenter->Update();
     questCenter->Update();
+    CheckFishAct();
+    _checkUserCommand(false);
+    _checkMapPosEvent();
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;
@@ -831,6 +837,7 @@ void UserData::Update() {
             }
         }
     }
+    UpdateCatchFishSkin();
     if (backLoginTick && uint32_t(now - backLoginTick) >= kBackLoginMs) {
         backLoginTick = 0;
         ReturnLogin();
@@ -839,13 +846,3 @@ void UserData::Update() {
     ClientLuaManager::sharedHD()->Update();
 }
 
-void UserData::UpdateSec() {
-    // The reward timers run only while the player is on a map.
-    if (GetMyMapObj()) {
-        onlineAward->UpdateSec();
-        monthAward->UpdateSec();
-        lvupAward->UpdateSec();
-        loginAward->UpdateSec();
-        rechargeAward->UpdateSec();
-    }
-}

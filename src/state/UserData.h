@@ -64,6 +64,26 @@ public:
     // Per-frame update (the platform payment poll) and once-a-second pass.
     void Update();
     void UpdateSec();
+    // Per frame: the hurt stamp the fishing spot checks, and the end of a catch cast (50/99).
+    void CheckFishAct();
+    void UpdateCatchFishSkin();
+
+    // The command executor (its own source file): at most every 100 ms, or at once with
+    // `now` (the own object reached its move target).
+    void _checkUserCommand(bool now);
+    // 1 when the skill use was handled (cast, or an approach started).
+    int _checkUseSkill(unsigned short skill, MapAIObj* target);
+    // Gates under the player, every frame.
+    void _checkMapPosEvent();
+    // The interaction with an NPC the player has reached.
+    void _clickNpc(MapAIObj* npc);
+    // End of a gathering cast bar; the user value is the monster's id, looked up again.
+    static void fun_cbCastKillEnemy(void* id);
+
+    // One step of the two link watches, once a second (its own source file).
+    void CheckNetLink();
+    // Answer of the link questions: OK returns to login, anything else reconnects.
+    static void fun_cbBackLogin(void* user, int answer);
 
     // Empties the record and its centers (identity, flags and rankings stay until overwritten).
     void InitData();
@@ -203,6 +223,8 @@ public:
     uint8_t catchPending = 0;
     uint32_t backLoginTick = 0;          // country change: back to login 2 s later
     uint32_t shutdownTick = 0;           // when the server goes down for maintenance
+    uint32_t heartTick = 0;              // last heartbeat; 0 until the first per-second pass
+    uint32_t catchCancelTick = 0;        // last 50/99 of a run-out catch cast
 
 private:
     void _RecvValueByKind(uint8_t kind, uint32_t value);

@@ -15,6 +15,7 @@
 #include "state/UserData.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
+#include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapObjManager.h"
 
@@ -66,6 +67,7 @@ MapAIObj::~MapAIObj() {
     }
     if (g_pMapCenter) {
         if (g_pMapCenter->myObj == this) g_pMapCenter->myObj = nullptr;
+        if (g_pMapCommand && g_pMapCommand->target == this) g_pMapCommand->target = nullptr;
         g_pMapCenter->_forgetTarget(this);
         // A player vanishes with an effect where it stood.
         if (kind == MAPOBJ_PLAYER) g_pMapCenter->AddMapEff(26, x, y, 0);
@@ -216,6 +218,8 @@ void MapAIObj::MoveStep(uint32_t now) {
     if (vx != 0 || vy != 0) return;
     rushTick = 0;
     aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
+    // The own object takes its next waypoint at once on arrival.
+    if (IsMyObj(this) && pChar) pChar->_checkUserCommand(true);
     if (aiModel.cmd == MObjAIModel::CMD_IDLE) actState = 0;
 }
 

@@ -18,6 +18,7 @@
 #include "world/EffectCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
+#include "world/MapCommand.h"
 #include "world/MapFindPath.h"
 #include "world/MapLayer.h"
 #include "world/MObjActCtrl.h"
@@ -110,6 +111,8 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
 
     slowFrames = 0;
     slowStamp = 0;
+    // The gate chain survives, so a walk across maps goes on after each gate.
+    if (g_pMapCommand) g_pMapCommand->Reset(true);
     if (pChar) pChar->ChgMapEvent();
 
     // A map entered again by a reconnection shows no loading overlay.

@@ -180,14 +180,14 @@ void MapLayer::_updateStick() {
     if (!me) return;
     const int pix = Pix();
     ControlLayer* stick = pCtrlLayer;
-    if (stick && stick->touched && stick->offsetLen == 0) {
-        stick->touched = false;
+    if (stick && stick->touched && stick->offsetLength == 0) {
+        stick->touched = 0;
         MapEventMove(me->x, me->y);
-    } else if (stick && stick->offsetLen > 10 / pix) {
+    } else if (stick && stick->offsetLength > 10 / pix) {
         const float reach = float(kStickAimPix / pix);
         const engine::Vec2 own = PtMap2Layer(me->x, me->y);
-        const engine::Vec2 target(own.x + stick->offset.x * reach / float(stick->offsetLen),
-                                  own.y + stick->offset.y * reach / float(stick->offsetLen));
+        const engine::Vec2 target(own.x + stick->offset.x * reach / float(stick->offsetLength),
+                                  own.y + stick->offset.y * reach / float(stick->offsetLength));
         if (touchMark) touchMark->setVisible(false);
         int mx, my;
         PtLayer2Map(target, &mx, &my);

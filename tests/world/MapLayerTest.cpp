@@ -191,8 +191,8 @@ TEST_F(MapLayerTest, TouchesAreRefusedRightAfterEntryUnderAModalFormAndWhileHidd
 TEST_F(MapLayerTest, TheStickAimsOneHundredEightyPixelsAway) {
     MapAIObj* me = Enter(2000, 1500);
     stick->offset = engine::Vec2(30, 40);
-    stick->offsetLen = 50;
-    stick->touched = true;
+    stick->offsetLength = 50;
+    stick->touched = 1;
     layer->TryUpdate();
     // (30, 40) scaled to 90 points: (54, 72) layer points from the own point.
     const engine::Vec2 own = layer->PtMap2Layer(me->x, me->y);
@@ -201,7 +201,7 @@ TEST_F(MapLayerTest, TheStickAimsOneHundredEightyPixelsAway) {
     EXPECT_EQ(layer->moveX, mx);
     EXPECT_EQ(layer->moveY, my);
     // Let go: one stop where the player stands, then nothing.
-    stick->offsetLen = 0;
+    stick->offsetLength = 0;
     layer->TryUpdate();
     EXPECT_EQ(layer->moveX, me->x);
     EXPECT_EQ(layer->moveY, me->y);

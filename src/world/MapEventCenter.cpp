@@ -1,0 +1,49 @@
+#include "world/MapEventCenter.h"
+
+#include "core/Geometry.h"
+#include "core/xnTime.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "world/ControlLayer.h"
+#include "world/MapCommand.h"
+
+namespace {
+
+DForm* form(const char* name) { return pMainInterface ? pMainInterface->GetDForm(name) : nullptr; }
+
+// The HUD's switch button folding the main button panel away.
+void collapseMainPanel() {
+    DForm* main = form("main");
+    if (!main || !main->bOpened) return;
+    main->Close();
+    if (DForm* f = form("main6"); f && f->bOpened) f->Close();
+    if (DForm* f = form("renwuxs")) f->Open(1);
+    if (DForm* f = form("main5")) f->Open(5);
+    if (pCtrlLayer) pCtrlLayer->setVisible(true);
+}
+
+} // namespace
+
+MapEventCenter::MapEventCenter() : lastX(0), lastY(0), lastTick(0) {}
+
+int MapEventCenter::MapEventDown(int x, int y) {
+    lastX = x;
+    lastY = y;
+    collapseMainPanel();
+    lastTick = xnGetTickCount();
+    if (g_pMapCommand) g_pMapCommand->CmdPoint(x, y, true, false);
+    return 1;
+}
+
+void MapEventCenter::MapEventMove(int x, int y) {
+    const uint32_t now = xnGetTickCount();
+    if (CalcDistance2(x, y, lastX, lastY) <= kMoveRange2 && uint32_t(now - lastTick) <= kMoveRepeatMs) return;
+    lastX = x;
+    lastY = y;
+    lastTick = now;
+    if (g_pMapCommand) g_pMapCommand->CmdPoint(x, y, true, false);
+}
+
+void MapEventCenter::MapEventUp(int, int) { lastTick = 0; }
+
+void MapEventCenter::Update() {}

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "core/IosThirdPlat.h"
+#include "core/xnList.h"
+#include "world/CommandFixture.h"
+#include "world/MapEventCenter.h"
+#include "world/MapFindPath.h"
+
+namespace {
+
+using Walk = std::vector<std::pair<int, int>>;
+
+class MapCommandTest : public CommandFixture {
+protected:
+    // Frames until the own object stands and no waypoint is left (at most `limit` frames).
+    void WalkOut(int limit = 400) {
+        for (int i = 0; i < limit; ++i) {
+            Frame();
+            if (own->actState == 0 && g_pMapCommand->waypoints->nCount == 0) return;
+        }
+        ADD_FAILURE() << "the walk did not end";
+    }
+};
+
+TEST_F(MapCommandTest, TapWalksThePathFindersWaypointsOneRequestEach) {
+    // The path around the wall as the finder gives it on the same grid.
+    xnList* expected = xnList::Create();
+    ASSERT_TRUE(map->pathFinder->RequestFindPath(200, 300, 500, 300, expected));
+    ASSERT_GT(expected->nCount, 1);
+    Walk want;
+    for (int i = 0; i < expected->nCount; ++i) {
+        auto* p = static_cast<MapPathPoint*>(expected->pItems[i]);
+        want.emplace_back(p->x, p->y);
+    }
+    MapFindPath::FreePoints(expected);
+    expected->Free();
+
+    MapEventCenter touch;
+    EXPECT_EQ(touch.MapEventDown(500, 300), 1);
+    WalkOut();
+    EXPECT_EQ(Walks(Sent()), want);
+    // The last leg ends on the target's cell centre.
+    EXPECT_EQ(own->x, want.back().first);
+    EXPECT_EQ(own->y, want.back().second);
+}
+
+TEST_F(MapCommandTest, ExecutorRunsAtMostEvery100Ms) {
+    player->_checkUserCommand(false);   // stamps cmdTick
+    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, true, false));
+    clock.advanceMs(99);
+    player->_checkUserCommand(false);
+    EXPECT_EQ(own->aiModel.cmd, 0);
+    player->_checkUserCommand(true);
+    EXPECT_EQ(own->aiModel.cmd, MObjAIModel::CMD_WALK);
+    EXPECT_EQ(Walks(Sent()), (Walk{{260, 300}}));
+}
+
+TEST_F(MapCommandTest, BlockedTargetWalksToTheLastFreePointOnTheLine) {
+    // x 320 is the wall's first pixel; the last multiple of 10 before it is 310.
+    MapEventCenter touch;
+    touch.MapEventDown(325, 300);
+    EXPECT_EQ(g_pMapCommand->goalX, 310);
+    EXPECT_EQ(g_pMapCommand->goalY, 300);
+    WalkOut();
+    EXPECT_EQ(Walks(Sent()), (Walk{{310, 300}}));
+    // A point outside the map is refused at once; the map's corner passes the bounds test.
+    EXPECT_FALSE(g_pMapCommand->CmdPoint(4001, 0, true, false));
+}
+
+TEST_F(MapCommandTest, ArrivalCountsWithinFourPixelsOnEachAxis) {
+    MapCommand& cmd = *g_pMapCommand;
+    cmd.Reset(false);
+    cmd.fresh = 0;
+    cmd.pathMap = map->mapId;
+    for (auto xy : {std::pair<int, int>{400, 300}, {500, 300}}) cmd.waypoints->Add(new MapPathPoint{xy.first, xy.second});
+    int x = 395, y = 300;
+    EXPECT_FALSE(cmd.PopNextPoint(map->mapId, x, y)) << "5 pixels away";
+    x = 396;
+    ASSERT_TRUE(cmd.PopNextPoint(map->mapId, x, y));
+    EXPECT_EQ(x, 500);
+    x = 504;
+    y = 296;
+    EXPECT_FALSE(cmd.PopNextPoint(map->mapId, x, y)) << "the last waypoint reached: nothing left";
+}
+
+TEST_F(MapCommandTest, WalkAcrossTwoMapsFollowsTheGateChain) {
+    EXPECT_EQ(g_pMapCommand->CmdMapPoint(61, 100, 300, nullptr), 1);
+    ASSERT_EQ(g_pMapCommand->route->nCount, 1);
+    Frame(200);   // outside every gate: the arrival lock lifts
+    WalkOut();
+    auto sent = Sent();
+    EXPECT_EQ(Walks(sent), (Walk{{300, 400}}));
+    // Standing in gate 701 asks to pass it.
+    bool gate = false;
+    for (const auto& r : sent)
+        gate |= r.group == 50 && r.cmd == 16 && r.payload == std::vector<uint8_t>{0xBD, 0x02, 0, 0};
+    EXPECT_TRUE(gate);
+
+    // The server moves the player to map 61: the route is kept and the goal walked to.
+    ASSERT_EQ(map->EnterMap(61, 61), 1);
+    own = PlaceOwn(700, 320);
+    player->gateFirstTick = 0;   // the map entry packet clears it
+    Frame(200);
+    WalkOut();
+    EXPECT_EQ(Walks(Sent()), (Walk{{100, 300}}));
+    EXPECT_EQ(own->x, 100);
+}
+
+TEST_F(MapCommandTest, NormalAttackApproachesToRangeThenSends17) {
+    own->y = 700;   // below the wall
+    MapAIObj* m = AddObj(MAPOBJ_MONSTER, 77);
+    m->camp = 2;
+    m->x = own->x + 121;   // one pixel beyond the attack range
+    m->y = own->y;
+    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(m, true));
+    player->_checkUserCommand(true);
+    // k = 121 - 120 + 30 = 31 pixels towards the target.
+    auto sent = Sent();
+    EXPECT_EQ(Walks(sent), (Walk{{231, 700}}));
+    EXPECT_EQ(Count(sent, 101, 17), 0u);
+    m->x = own->x + 120;   // exactly at the range
+    player->_checkUserCommand(true);
+    sent = Sent();
+    ASSERT_EQ(Count(sent, 101, 17), 1u);
+    for (const auto& r : sent)
+        if (r.cmd == 17) EXPECT_EQ(r.payload, (std::vector<uint8_t>{3, 77, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(own->actState, 2);
+    EXPECT_TRUE(Walks(sent).empty());
+    // In the cooldown nothing more is sent.
+    clock.advanceMs(700);
+    player->_checkUserCommand(true);
+    EXPECT_EQ(Count(Sent(), 101, 17), 0u);
+    clock.advanceMs(600);
+    player->_checkUserCommand(true);
+    EXPECT_EQ(Count(Sent(), 101, 17), 1u);
+}
+
+TEST_F(MapCommandTest, PlayerBelowLevel40IsNotAttackedOutsideMap50) {
+    MapAIObj* p = AddObj(MAPOBJ_PLAYER, 9);
+    p->camp = 2;
+    p->level = 39;
+    p->x = 250;
+    p->y = 300;
+    EXPECT_FALSE(g_pMapCommand->CmdNormalAtk(p, true));
+    EXPECT_FALSE(g_pMapCommand->CmdSkillAtk(p, 1));
+    p->level = 40;
+    p->camp = 1;
+    EXPECT_FALSE(g_pMapCommand->CmdSkillAtk(p, 1)) << "own camp";
+    EXPECT_TRUE(g_pMapCommand->CmdNormalAtk(p, true));
+}
+
+TEST_F(MapCommandTest, NpcClicksByKind) {
+    own->y = 700;   // below the wall
+    struct Case {
+        uint32_t id;
+        int dist;
+        uint8_t lifeSkill;
+        uint8_t group, cmd;
+        std::vector<uint8_t> payload;
+    } cases[] = {
+        {601, 199, 0, 50, 66, {0xED, 0x03, 0, 0}},   // function code 1005
+        {5001, 150, 6, 50, 102, {}},                  // fishing spot with the skill
+        {5001, 150, 0, 0, 0, {}},                     // fishing spot without: a tip only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        player->lifeSkill = c.lifeSkill;
+        player->fishOpen = 0;
+        MapAIObj* npc = AddObj(MAPOBJ_NPC, c.id);
+        npc->x = own->x + c.dist;
+        npc->y = own->y;
+        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
+        Frame(200);
+        auto sent = Sent();
+        size_t n = 0;
+        for (const auto& r : sent)
+            if (r.group == c.group && r.cmd == c.cmd) {
+                ++n;
+                if (!c.payload.empty()) EXPECT_EQ(r.payload, c.payload);
+            }
+        EXPECT_EQ(n, c.group ? 1u : 0u);
+        EXPECT_EQ(Count(sent, 50, 66) + Count(sent, 50, 102), c.group ? 1u : 0u);
+        EXPECT_EQ(player->fishOpen, c.cmd == 102 ? 1 : 0);
+        EXPECT_EQ(g_pMapCommand->target, nullptr);
+        map->npcs->DelMapObj(c.id);
+    }
+    // 200 away the player walks to 90 from the NPC instead.
+    MapAIObj* npc = AddObj(MAPOBJ_NPC, 601);
+    npc->x = own->x + 200;
+    npc->y = own->y;
+    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
+    const int start = own->x;
+    Frame(200);
+    EXPECT_EQ(Walks(Sent()), (Walk{{start + 110, 700}}));
+}
+
+TEST_F(MapCommandTest, GateRequestsComeAtMostEveryTwoSeconds) {
+    Frame();   // outside every gate: the arrival lock lifts
+    own->x = 300;
+    own->y = 420;
+    Frame();
+    EXPECT_EQ(Count(Sent(), 50, 16), 1u);
+    clock.advanceMs(1960);
+    Frame(33);   // 1993 ms later
+    EXPECT_EQ(Count(Sent(), 50, 16), 0u);
+    Frame(10);   // 2003 ms later
+    EXPECT_EQ(Count(Sent(), 50, 16), 1u);
+
+    // Dungeon gate 704: 50/96 with the destination copy id.
+    own->x = 100;
+    own->y = 900;
+    clock.advanceMs(2100);
+    Frame();
+    auto sent = Sent();
+    ASSERT_EQ(Count(sent, 50, 96), 1u);
+    for (const auto& r : sent)
+        if (r.cmd == 96) EXPECT_EQ(r.payload, (std::vector<uint8_t>{12, 0}));
+
+    // Gate 703 needs level 30: a tip, no request, and the same spacing.
+    player->level = 20;
+    own->x = 900;
+    clock.advanceMs(2100);
+    Frame();
+    EXPECT_EQ(Count(Sent(), 50, 16), 0u);
+    EXPECT_NE(player->gateTick, 0u);
+}
+
+TEST_F(MapCommandTest, FirstGateRequestHoldsTheExecutorTwoSeconds) {
+    Frame();
+    own->x = 300;
+    own->y = 420;
+    Frame();
+    ASSERT_NE(player->gateFirstTick, 0u);
+    ASSERT_TRUE(g_pMapCommand->CmdPoint(300, 600, true, false));
+    own->x = 300;
+    Frame(500);
+    EXPECT_EQ(Walks(Sent()).size(), 0u);
+    clock.advanceMs(1600);
+    Frame();
+    EXPECT_EQ(Walks(Sent()).size(), 1u);
+}
+
+TEST_F(MapCommandTest, WalkingBanResetsTheCommand) {
+    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, true, false));
+    player->bans[2] = 1;
+    Frame(200);
+    EXPECT_EQ(g_pMapCommand->waypoints->nCount, 0);
+    EXPECT_TRUE(Walks(Sent()).empty());
+}
+
+TEST_F(MapCommandTest, HeldFingerReordersAfter500MsOr120Pixels) {
+    MapEventCenter touch;
+    touch.MapEventDown(260, 300);
+    const uint32_t first = touch.lastTick;
+    clock.advanceMs(100);
+    touch.MapEventMove(260 + 120, 300);
+    EXPECT_EQ(touch.lastTick, first) << "120 pixels within 500 ms: no new order";
+    touch.MapEventMove(260 + 121, 300);
+    EXPECT_EQ(touch.lastX, 381);
+    clock.advanceMs(501);
+    touch.MapEventMove(381, 300);
+    EXPECT_EQ(touch.lastTick, clock.tickMs()) << "the same point after 500 ms";
+    touch.MapEventUp(0, 0);
+    touch.MapEventMove(381, 300);
+    EXPECT_EQ(touch.lastTick, clock.tickMs()) << "after a release at once";
+}
+
+TEST_F(MapCommandTest, LinkWatchTable) {
+    g_packetCenter.dwLastRecvTick = clock.tickMs();
+    g_packetCenter.dwLastMapRecvTick = clock.tickMs();
+    clock.advanceMs(5000);
+    player->CheckNetLink();
+    EXPECT_EQ(player->linkStage, 0) << "exactly 5000 ms does not probe";
+    clock.advanceMs(1);
+    player->CheckNetLink();
+    EXPECT_EQ(player->linkStage, 1);
+    EXPECT_EQ(player->mapLinkStage, 1);
+    auto sent = Sent();
+    EXPECT_EQ(Count(sent, 50, 79), 1u);
+    EXPECT_EQ(Count(sent, 101, 30), 1u);
+    // Steps once a second: the map watch waits after 12 s and 5 steps.
+    for (int s = 0; s < 6; ++s) {
+        clock.advanceMs(1000);
+        player->CheckNetLink();
+    }
+    EXPECT_EQ(player->mapLinkStage, 1);   // 11001 ms
+    clock.advanceMs(1000);
+    player->CheckNetLink();
+    EXPECT_EQ(player->mapLinkStage, 2);
+    EXPECT_EQ(Count(Sent(), 101, 80), 0u) << "the own object is there";
+    // The general question after more than 15 s.
+    for (int s = 0; s < 3; ++s) {
+        clock.advanceMs(1000);
+        player->CheckNetLink();
+    }
+    EXPECT_EQ(player->linkStage, 0);
+    EXPECT_EQ(g_packetCenter.dwLastRecvTick, clock.tickMs());
+    EXPECT_EQ(g_packetCenter.dwLastMapRecvTick, 0u);
+    EXPECT_EQ(player->mapLinkStage, 0);
+}
+
+TEST_F(MapCommandTest, LinkWatchRecoversAndRechargeFreezesTheCount) {
+    g_packetCenter.dwLastRecvTick = clock.tickMs();
+    clock.advanceMs(5001);
+    player->CheckNetLink();
+    ASSERT_EQ(player->linkStage, 1);
+    g_packetCenter.dwLastRecvTick = clock.tickMs();
+    clock.advanceMs(1000);
+    player->CheckNetLink();
+    EXPECT_EQ(player->linkStage, 0);
+    EXPECT_EQ(player->linkCount, 0);
+
+    IosThirdPlat* prev = g_pTPObj;
+    IosThirdPlat plat;
+    g_pTPObj = &plat;
+    plat.nPayState = 1;
+    clock.advanceMs(5001);
+    player->CheckNetLink();
+    ASSERT_EQ(player->linkCount, 1);
+    for (int s = 0; s < 20; ++s) {
+        clock.advanceMs(1000);
+        player->CheckNetLink();
+    }
+    EXPECT_EQ(player->linkCount, 1);
+    EXPECT_EQ(player->linkStage, 1) << "no question while the recharge is pending";
+    g_pTPObj = prev;
+}
+
+TEST_F(MapCommandTest, HeartbeatAfter20SecondsOnlyWithAMapObject) {
+    player->UpdateSec();
+    clock.advanceMs(20000);
+    player->UpdateSec();
+    EXPECT_EQ(Count(Sent(), 1, 19), 0u);
+    clock.advanceMs(1);
+    player->UpdateSec();
+    EXPECT_EQ(Count(Sent(), 1, 19), 1u);
+    map->myObj = nullptr;
+    clock.advanceMs(30000);
+    player->UpdateSec();
+    EXPECT_EQ(Count(Sent(), 1, 19), 0u);
+}
+
+} // namespace
