@@ -25,6 +25,9 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ClientFlagCenter.h"
+#include "state/ClientQuestCenter.h"
+#include "state/ItemCenter.h"
+#include "net/PacketWriter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
 #include "state/UserData.h"
@@ -222,4 +225,17 @@ TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
     EXPECT_STREQ(echo->szText, "hello team /#!WP$");
     EXPECT_EQ(echo->nLinkCnt, 1);
     EXPECT_EQ(echo->xLinks[0].dwShowID, 42u);
+}
+
+TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) && items->GetItemByIndex(2); }));
+    ASSERT_TRUE(Frames([&] { return pChar->questCenter->GetCurQuest(1) != nullptr; }));
+    ASSERT_EQ(items->UseItem(items->GetItemByIndex(1), false), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 4; }));
+    ASSERT_EQ(items->SellItem(items->GetItemByIndex(2)), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr; }));
+    ASSERT_EQ(items->BuyShopItem(1, 30001, 2), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 6; }));
 }

@@ -4,6 +4,7 @@
 
 #include "AccountGroup.h"
 #include "ChatGroup.h"
+#include "ItemGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
@@ -50,6 +51,7 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "ProtocolGroup.h"
+
+// The item group (53) of the test server: the entered role gets its first quest (group 50
+// command 24); using, selling and buying the bag's items answer with the synced records'
+// updates (group 200, kind 1).
+class ItemGroup : public ProtocolGroup {
+public:
+    struct Item {
+        int32_t base = 0;
+        int32_t count = 0;
+        int32_t pos = 0;
+    };
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // A kind-1 record (200/0) of an item in the bag, as the client reads it.
+    static std::vector<uint8_t> Record(int32_t index, const Item& item);
+
+private:
+    std::mutex m_mutex;
+    std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
+};
