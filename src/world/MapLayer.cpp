@@ -59,6 +59,7 @@ MapLayer::~MapLayer() {
     bossIcons->Free();
     shownTiles->Free();
     shownObjects->Free();
+    _dropEffectSprites();
     effectSprites->Free();
     if (touchMark) touchMark->release();
     if (selectRing) selectRing->release();
@@ -171,6 +172,7 @@ void MapLayer::TryUpdate() {
     _updateStick();
     _updateTile();
     _updateObjects();
+    _updateEffs();
     _updateMarks();
 }
 
@@ -329,7 +331,7 @@ void MapLayer::_updateMarks() {
 }
 
 void MapLayer::InitMap() {
-    effectSprites->Clear();
+    _dropEffectSprites();
     shownObjects->Clear();
     shownTiles->Clear();
     if (g_pMapCenter && g_pMapCenter->actCtrl) g_pMapCenter->actCtrl->ResetObj();

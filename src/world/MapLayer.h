@@ -32,6 +32,8 @@ public:
     engine::Vec2 PtMap2Layer(int x, int y) const;
     int PtLayer2Map(const engine::Vec2& point, int* x, int* y) const;
     void InitMap();
+    // Shakes one node along four random points, four rounds, and back to (0, 0).
+    static void randShackNode(engine::Node* node);
 
     // The map's answer to a touch: 1 when the finger on the map moves the player.
     int MapEventDown(int x, int y);
@@ -62,6 +64,9 @@ private:
     void _updateTile();
     void _updateObjects();
     void _updateMarks();
+    void _updateEffs();
+    // Empties effectSprites with the link records its sprites hold.
+    void _dropEffectSprites();
 };
 
 extern MapLayer* pMapLayer;
