@@ -1,13 +1,212 @@
 #include "state/RankCenter.h"
 
+#include <cstring>
+
+#include "core/xnList.h"
+#include "engine/base/Log.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 
-RankCenter::RankCenter() = default;
+namespace {
 
-RankCenter::~RankCenter() = default;
+enum Cmd : uint8_t {
+    CMD_ROWS = 0,         // count u32, rows
+    CMD_NOTHING = 1,
+    CMD_MINE = 2,         // one row
+    CMD_ASK_BOARDS = 3,   // client: 7 stamps
+    CMD_STAMPS = 4,       // 7 x i32
+    CMD_ASK_USER = 5,     // client: player id
+    CMD_USER = 6,         // RankUserInfo
+    CMD_ASK_EQUIP = 7,    // client: player id, key, 0
+    CMD_EQUIP = 8,        // RankUWatchInfo
+    CMD_DAMAGE = 9,       // one row
+};
+
+constexpr size_t kRowSize = 120;
+constexpr size_t kUserSize = 1335;
+constexpr size_t kUserItems = 45;
+constexpr size_t kUserItemLens = 1325;
+constexpr size_t kSlotWidth = 128;
+constexpr size_t kEquipSize = 139;
+
+bool readRow(PacketReader& r, size_t at, Rank_Data& row) {
+    if (!r.Has(at, kRowSize)) return false;
+    row = Rank_Data{};
+    row.dwUin = r.U32(at);
+    row.nKey = r.I32(at + 4);
+    for (int c = 0; c < 4; c++) r.CopyText(at + 16 + 20 * c, 20, row.szText[c], sizeof row.szText[c]);
+    for (int c = 0; c < 4; c++) row.nVal[c] = r.I32(at + 96 + 4 * c);
+    row.nPos = r.I32(at + 112);
+    row.nBoard = r.I32(at + 116);
+    return true;
+}
+
+uint8_t clampLen(uint8_t len) { return len > kSlotWidth ? uint8_t(kSlotWidth) : len; }
+
+} // namespace
+
+RankCenter::RankCenter() {
+    for (RankList& b : boards) b = RankList{xnList::Create(), nullptr, 0};
+    pListUser = xnList::Create();
+    pListEquip = xnList::Create();
+}
+
+RankCenter::~RankCenter() {
+    for (RankList& b : boards) {
+        while (b.pListRows->nCount) delete static_cast<Rank_Data*>(b.pListRows->Delete(0));
+        b.pListRows->Free();
+        delete b.pMine;
+    }
+    while (pListUser->nCount) delete static_cast<ClientUserInfo*>(pListUser->Delete(0));
+    while (pListEquip->nCount) delete static_cast<RankEquipView*>(pListEquip->Delete(0));
+    pListUser->Free();
+    pListEquip->Free();
+    delete pDamage;
+}
 
 int RankCenter::PacketProcess(ZPacket* packet) {
     if (!packet || packet->byGroup != kGroup) return 0;
-    // None of this group's commands is handled by the client yet: later listeners see them.
-    return 0;
+    PacketReader r(packet);
+    switch (packet->byCmd) {
+    case CMD_ROWS: {
+        if (!r.Has(0, 4)) break;
+        const uint32_t count = r.U32(0);
+        Rank_Data row;
+        // Whole rows only: a count past the payload stops at the last row that came.
+        for (uint32_t i = 0; i < count && readRow(r, 4 + size_t(i) * kRowSize, row); i++) UpdateObj(row);
+        break;
+    }
+    case CMD_MINE:
+    case CMD_DAMAGE: {
+        Rank_Data row;
+        if (!readRow(r, 0, row)) {
+            engine::logf(engine::LogLevel::Warn, "rank: short row (%zu bytes)", r.Size());
+            break;
+        }
+        if (packet->byCmd == CMD_MINE) {
+            UpdateMine(row);
+        } else {
+            if (!pDamage) pDamage = new Rank_Data;
+            *pDamage = row;
+            ++dwDamageCnt;
+        }
+        break;
+    }
+    case CMD_STAMPS:
+        if (!r.Has(0, 4 * kBoards)) break;
+        for (int b = 0; b < kBoards; b++) boards[b].nStamp = r.I32(4 * size_t(b));
+        break;
+    case CMD_USER: {
+        if (!r.Has(0, kUserSize)) {
+            engine::logf(engine::LogLevel::Warn, "rank: short character view (%zu bytes)", r.Size());
+            break;
+        }
+        ClientUserInfo view{};
+        view.dwUin = r.U32(0);
+        r.CopyText(4, 20, view.szName, sizeof view.szName);
+        view.nUnknown24 = r.I32(24);
+        view.byModel = r.U8(28);
+        view.nPower = r.I32(29);
+        view.nBodySkin = r.I32(33);
+        view.nWeaponSkin = r.I32(37);
+        view.nUnknown41 = r.I32(41);
+        for (int s = 0; s < 10; s++) {
+            view.byItemLen[s] = clampLen(r.U8(kUserItemLens + s));
+            std::memcpy(view.itemData[s], r.Bytes(kUserItems + kSlotWidth * s, kSlotWidth), kSlotWidth);
+        }
+        AddUserInfo(view);
+        break;
+    }
+    case CMD_EQUIP: {
+        if (!r.Has(0, kEquipSize)) break;
+        if (r.U8(8) != 0) break;
+        RankEquipView view{};
+        view.dwUin = r.U32(0);
+        view.nKey = r.I32(4);
+        view.byItemLen = clampLen(r.U8(138));
+        std::memcpy(view.itemData, r.Bytes(10, kSlotWidth), kSlotWidth);
+        AddUserEquip(view);
+        break;
+    }
+    case CMD_NOTHING:
+        break;
+    default:
+        return 0;
+    }
+    return 1;
+}
+
+void RankCenter::UpdateObj(const Rank_Data& row) {
+    if (row.nBoard < 0 || row.nBoard >= kBoards) return;
+    RankList& b = boards[row.nBoard];
+    byChanged[row.nBoard] = 1;
+    for (int i = 0; i < b.pListRows->nCount; i++) {
+        Rank_Data* old = static_cast<Rank_Data*>(b.pListRows->pItems[i]);
+        if (old->nPos == row.nPos) {
+            *old = row;
+            return;
+        }
+    }
+    b.pListRows->Add(new Rank_Data(row));
+    while (b.pListRows->nCount > kMaxRows) delete static_cast<Rank_Data*>(b.pListRows->Delete(0));
+}
+
+void RankCenter::UpdateMine(const Rank_Data& row) {
+    if (row.nBoard < 0 || row.nBoard >= kBoards) return;
+    RankList& b = boards[row.nBoard];
+    if (!b.pMine) b.pMine = new Rank_Data;
+    *b.pMine = row;
+    byChanged[row.nBoard] = 1;
+}
+
+ClientUserInfo* RankCenter::AddUserInfo(const ClientUserInfo& view) {
+    for (int i = 0; i < pListUser->nCount; i++) {
+        ClientUserInfo* old = static_cast<ClientUserInfo*>(pListUser->pItems[i]);
+        if (old->dwUin == view.dwUin) return old;
+    }
+    ClientUserInfo* added = new ClientUserInfo(view);
+    pListUser->Add(added);
+    while (pListUser->nCount > kMaxViews) delete static_cast<ClientUserInfo*>(pListUser->Delete(0));
+    return added;
+}
+
+RankEquipView* RankCenter::AddUserEquip(const RankEquipView& view) {
+    for (int i = 0; i < pListEquip->nCount; i++) {
+        RankEquipView* old = static_cast<RankEquipView*>(pListEquip->pItems[i]);
+        if (old->dwUin == view.dwUin && old->nKey == view.nKey) return old;
+    }
+    RankEquipView* added = new RankEquipView(view);
+    pListEquip->Add(added);
+    while (pListEquip->nCount > kMaxViews) delete static_cast<RankEquipView*>(pListEquip->Delete(0));
+    return added;
+}
+
+void RankCenter::RequestRankInfo() {
+    PacketWriter w(kGroup, CMD_ASK_BOARDS, 4 * kBoards);
+    for (int b = 0; b < kBoards; b++) w.PutU32(4 * size_t(b), uint32_t(boards[b].nStamp));
+    SendPacket(w.Packet());
+}
+
+ClientUserInfo* RankCenter::GetUserInfo(int id) {
+    for (int i = 0; i < pListUser->nCount; i++) {
+        ClientUserInfo* v = static_cast<ClientUserInfo*>(pListUser->pItems[i]);
+        if (v->dwUin == uint32_t(id)) return v;
+    }
+    PacketWriter w(kGroup, CMD_ASK_USER, 4);
+    w.PutU32(0, uint32_t(id));
+    SendPacket(w.Packet());
+    return nullptr;
+}
+
+RankEquipView* RankCenter::GetUserEquip(int id, int key) {
+    for (int i = 0; i < pListEquip->nCount; i++) {
+        RankEquipView* v = static_cast<RankEquipView*>(pListEquip->pItems[i]);
+        if (v->dwUin == uint32_t(id) && v->nKey == key) return v;
+    }
+    PacketWriter w(kGroup, CMD_ASK_EQUIP, 9);
+    w.PutU32(0, uint32_t(id));
+    w.PutU32(4, uint32_t(key));
+    SendPacket(w.Packet());
+    return nullptr;
 }

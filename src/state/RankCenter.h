@@ -1,17 +1,79 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "net/PacketListener.h"
 
-// Leaderboards.
-// A packet listener of group 204, created by the player record in its dispatch place; it
-// takes only the commands of its own that the client handles.
+struct xnList;
+
+// One leaderboard row (120 bytes on the wire).
+struct Rank_Data {
+    uint32_t dwUin;
+    int32_t nKey;            // item key: board 4 asks for an equipment view with it
+    char szText[4][20];      // text columns 1 to 4, GBK
+    int32_t nVal[4];         // number columns 1 to 4
+    int32_t nPos;            // position on the board, 0-based
+    int32_t nBoard;          // 0 to 6
+};
+
+// One leaderboard.
+struct RankList {
+    xnList* pListRows;       // owned Rank_Data, in arrival order
+    Rank_Data* pMine;        // the player's own row, or null
+    int32_t nStamp;
+};
+
+// Another player's character view. Item data of the ten equipment slots is kept in the
+// tagged item-record form (each cut to its 128-byte slot) for the view window to build.
+struct ClientUserInfo {
+    uint32_t dwUin;
+    char szName[20];
+    int32_t nUnknown24;
+    uint8_t byModel;         // 2: the weapon in the second weapon position
+    int32_t nPower;
+    int32_t nBodySkin;
+    int32_t nWeaponSkin;
+    int32_t nUnknown41;
+    uint8_t byItemLen[10];   // 0 = empty slot
+    uint8_t itemData[10][128];
+};
+
+// One player's single equipment view.
+struct RankEquipView {
+    uint32_t dwUin;
+    int32_t nKey;
+    uint8_t byItemLen;
+    uint8_t itemData[128];
+};
+
+// Leaderboards, their stamps, the player's damage row and caches of other players' views.
+// A packet listener of group 204, created by the player record in its dispatch place.
 class RankCenter : public PacketListener {
 public:
     static constexpr uint8_t kGroup = 204;
+    static constexpr int kBoards = 7;
+    static constexpr int kMaxViews = 20;
+    // The server feeds board rows without a bound; beyond this the oldest go.
+    static constexpr int kMaxRows = 200;
 
     RankCenter();
     ~RankCenter() override;
 
     int PacketProcess(ZPacket* packet) override;
+
+    void RequestRankInfo();
+    ClientUserInfo* GetUserInfo(int id);
+    RankEquipView* GetUserEquip(int id, int key);
+
+    ClientUserInfo* AddUserInfo(const ClientUserInfo& view);
+    RankEquipView* AddUserEquip(const RankEquipView& view);
+    void UpdateObj(const Rank_Data& row);
+    void UpdateMine(const Rank_Data& row);
+
+    RankList boards[kBoards];
+    uint8_t byChanged[kBoards] = {0};
+    xnList* pListUser;       // ClientUserInfo, oldest first
+    xnList* pListEquip;      // RankEquipView, oldest first
+    Rank_Data* pDamage = nullptr;
+    uint32_t dwDamageCnt = 0;   // raised when the damage row changes (the board's own-row redraw)
 };
