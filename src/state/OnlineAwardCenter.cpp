@@ -23,6 +23,10 @@ void AwardPacket::SendAwardIndex(uint8_t cmd, int32_t index) {
     g_packetCenter.Socket().SendPacket(w.Packet());
 }
 
+namespace {
+constexpr int64_t kMaxWaitSec = 24 * 3600;
+} // namespace
+
 OnlineAwardCenter::OnlineAwardCenter() = default;
 
 OnlineAwardCenter::~OnlineAwardCenter() = default;
@@ -47,9 +51,12 @@ void OnlineAwardCenter::RefreshFlag(uint8_t step, int32_t counted) {
         nDueSec = nRemain = 0;
         return;
     }
-    const int32_t wait = gift->minutes * 60 - counted;
-    nRemain = wait > 0 ? wait : 0;
-    nDueSec = int32_t(xnGetSecCount()) + nRemain;
+    // Table minutes and the server's count are outside values: no overflow, at most a day ahead.
+    int64_t wait = int64_t(gift->minutes) * 60 - counted;
+    if (wait < 0) wait = 0;
+    if (wait > kMaxWaitSec) wait = kMaxWaitSec;
+    nRemain = int32_t(wait);
+    nDueSec = int32_t(int64_t(xnGetSecCount()) + wait);
 }
 
 void OnlineAwardCenter::UpdateSec() {
