@@ -40,6 +40,8 @@ const char* runnerUsage() {
            "  --frames N          stop after N frames (headless default 150)\n"
            "  --screenshot FILE   write the last frame as a PNG at exit\n"
            "  --shot-frame N      write the screenshot at frame N instead\n"
+           "  --script FILE       replay an input script (touches, text, keys, named screenshots)\n"
+           "  --shot-dir DIR      folder for the script's named screenshots\n"
            "  --size WxH          view frame size (default 960x640)\n"
            "  --help              this text\n";
 }
@@ -78,6 +80,12 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& o, std::string& er
         } else if (arg == "--screenshot") {
             if (!needValue()) return false;
             o.screenshot = value;
+        } else if (arg == "--script") {
+            if (!needValue()) return false;
+            o.script = value;
+        } else if (arg == "--shot-dir") {
+            if (!needValue()) return false;
+            o.shotDir = value;
         } else if (arg == "--shot-frame") {
             if (!needValue()) return false;
             if (!parseInt(value, 1, 2147483647L, o.shotFrame)) {

@@ -16,6 +16,8 @@ struct RunnerOptions {
     int frames = -1;          // stop after this many frames; -1 = run until the window closes
     std::string screenshot;   // PNG of the last frame, written at exit
     int shotFrame = 0;        // > 0: the screenshot is of this frame instead
+    std::string script;       // input script replayed frame by frame ("" = none)
+    std::string shotDir;      // folder of the script's named screenshots
     int width = 960;          // view frame size in points (the window's size)
     int height = 640;
     bool help = false;

@@ -1,6 +1,7 @@
 // Desktop runner: starts the Java VM with the host jar, opens a window with an OpenGL ES 2
 // context (or draws headless), feeds the mouse and keyboard in, and drives the engine's
 // frames at 30 per second.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DesktopSurface.h"
+#include "InputScript.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
 #include "core/AppDelegate.h"
@@ -76,6 +78,31 @@ int main(int argc, char** argv) {
         std::fputs(host::runnerUsage(), stdout);
         return 0;
     }
+    // A script is read whole before anything starts: a bad line stops the run at once.
+    host::InputScript script;
+    if (!options.script.empty()) {
+        if (!script.load(options.script, error)) {
+            std::fprintf(stderr, "duskmere: %s\n", error.c_str());
+            return 2;
+        }
+        const bool shots = std::any_of(script.steps().begin(), script.steps().end(),
+                                       [](const host::ScriptStep& s) { return s.shot; });
+        if (shots && options.shotDir.empty()) {
+            std::fprintf(stderr, "duskmere: the script takes screenshots: --shot-dir is needed\n");
+            return 2;
+        }
+        std::error_code ec;
+        if (shots) std::filesystem::create_directories(options.shotDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "duskmere: cannot create %s: %s\n", options.shotDir.c_str(), ec.message().c_str());
+            return 2;
+        }
+        if (options.frames >= 0 && options.frames < script.lastFrame()) {
+            std::fprintf(stderr, "duskmere: the script runs to frame %d, past --frames %d\n", script.lastFrame(),
+                         options.frames);
+            return 2;
+        }
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -87,7 +114,8 @@ int main(int argc, char** argv) {
         engine::logf(engine::LogLevel::Error, "runner: %s", error.c_str());
         return 1;
     }
-    if (surface->headless() && options.frames < 0) options.frames = host::kDefaultHeadlessFrames;
+    if (surface->headless() && options.frames < 0)
+        options.frames = options.script.empty() ? host::kDefaultHeadlessFrames : script.lastFrame();
     if (!options.mute) engine::AudioEngine::getInstance()->useDefaultDevice();
 
     engine::Director* director = engine::Director::getInstance();
@@ -114,8 +142,29 @@ int main(int argc, char** argv) {
     int rc = 0;
     for (;;) {
         const bool open = surface->pollEvents(host::feedEngine);
-        director->mainLoop();
         ++frame;
+        // The script's steps of this frame go in as a person's would, before it is drawn.
+        const std::vector<host::ScriptStep> due = script.stepsAt(frame);
+        for (const host::ScriptStep& step : due) {
+            if (step.shot) continue;
+            host::DesktopEvent e = step.event;
+            e.x *= static_cast<float>(options.width) / host::InputScript::kDesignWidth;
+            e.y *= static_cast<float>(options.height) / host::InputScript::kDesignHeight;
+            host::feedEngine(e);
+        }
+        director->mainLoop();
+        for (const host::ScriptStep& step : due) {
+            if (!step.shot) continue;
+            // Names are checked by the parser (no separators), so the file stays in the folder.
+            const std::string path = (std::filesystem::path(options.shotDir) / (step.shotName + ".png")).string();
+            if (surface->renderer().saveScreenshot(path)) {
+                engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d) in %s", step.shotName.c_str(),
+                             frame, path.c_str());
+            } else {
+                engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
+                rc = 1;
+            }
+        }
         // The last frame: asked for, or the window closed, or a signal came.
         const bool last = !open || g_stop.load() || (options.frames >= 0 && frame >= options.frames);
         // A window's frame is read back before it is presented.

@@ -182,3 +182,68 @@ TEST(RunnerTest, FirstStartExtractsThenReachesTheLoginScene) {
 }
 
 } // namespace
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+TEST(RunnerTest, ScriptTouchesMoveTheMarkAndItsNamedScreenshotShowsIt) {
+    TempDir dir;
+    const std::string script = dir.file("touch.script");
+    // Design points (960x640) scaled onto a 320x200 view: (96,64) is (32,20), (480,128) is (160,40).
+    writeText(script,
+              "# a drag across the plain scene\n"
+              "2 down 96 64\n"
+              "3 move 480 128\n"
+              "3 up 480 128\n"
+              "4 shot dragged\n");
+    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--mute", "--plain", "--size", "320x200", "--storage",
+                                                     dir.file("storage"), "--script", script, "--shot-dir", dir.file("shots")});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0);
+    auto img = engine::Image::loadFile(dir.file("shots/dragged.png"));
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width(), 320);
+    ASSERT_EQ(img->height(), 200);
+    // The mark (12x12, centred on the touch) followed the move; where the touch went down
+    // shows the background again.
+    EXPECT_EQ(pixel(*img, 160, 40), (std::array<int, 4>{240, 240, 240, 255}));
+    EXPECT_EQ(pixel(*img, 165, 45), (std::array<int, 4>{240, 240, 240, 255}));
+    EXPECT_EQ(pixel(*img, 32, 20), (std::array<int, 4>{20, 23, 36, 255}));
+    // Headless with a script and no frame count: the run ends with the script's last frame,
+    // so no other file was written.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("shots")), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(RunnerTest, BadOrMissingScriptStopsTheRunNamingTheLine) {
+    TempDir dir;
+    writeText(dir.file("bad.script"), "1 down 10 10\n\n2 jump 3 3\n");
+    writeText(dir.file("shots.script"), "1 shot a\n");
+    writeText(dir.file("long.script"), "9 key enter\n");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--script " + dir.file("bad.script"), "line 3: unknown step \"jump\""},
+        {"--script " + dir.file("none.script"), "cannot read the script"},
+        {"--script " + dir.file("shots.script"), "--shot-dir is needed"},
+        {"--frames 8 --script " + dir.file("long.script"), "runs to frame 9, past --frames 8"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = dir.file("run.log");
+        const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --plain --storage " + dir.file("storage") +
+                                " " + c.args + " 2> " + log;
+        const ChildResult r = runChild("/bin/sh", {"-c", cmd});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(readText(log).find(c.message), std::string::npos) << readText(log);
+    }
+    // Nothing started: the host was never asked for its storage folder.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("storage")));
+}
+
+} // namespace

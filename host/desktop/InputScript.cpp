@@ -1,0 +1,150 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr size_t kMaxShotName = 64;
+
+bool parseFrame(const std::string& word, int& out) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const long v = std::strtol(word.c_str(), nullptr, 10);
+    if (errno != 0 || v < 1 || v > 100000000L) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseCoord(const std::string& word, float max, float& out) {
+    if (word.empty() || word.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const float v = std::strtof(word.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v < 0.f || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool goodShotName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxShotName) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+} // namespace
+
+bool InputScript::parse(const std::string& text, std::string& error) {
+    using Kind = DesktopEvent::Kind;
+    m_steps.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    bool touchDown = false;
+    std::map<std::string, int> shotLines;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        m_steps.clear();
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        std::istringstream words(raw);
+        std::string frameWord, verb;
+        words >> frameWord >> verb;
+        ScriptStep step;
+        step.line = lineNo;
+        if (!parseFrame(frameWord, step.frame)) return fail("bad frame number \"" + frameWord + "\" (1 or more)");
+        if (!m_steps.empty() && step.frame < m_steps.back().frame)
+            return fail("frame " + std::to_string(step.frame) + " comes after frame " +
+                        std::to_string(m_steps.back().frame));
+        std::vector<std::string> args;
+        std::string w;
+        if (verb == "down" || verb == "move" || verb == "up") {
+            while (words >> w) args.push_back(w);
+            if (args.size() != 2) return fail(verb + " needs X and Y");
+            if (!parseCoord(args[0], kDesignWidth, step.event.x))
+                return fail("bad X \"" + args[0] + "\" (0 to 960)");
+            if (!parseCoord(args[1], kDesignHeight, step.event.y))
+                return fail("bad Y \"" + args[1] + "\" (0 to 640)");
+            if (verb == "down") {
+                if (touchDown) return fail("down while the touch is already down");
+                step.event.kind = Kind::TouchBegan;
+                touchDown = true;
+            } else {
+                if (!touchDown) return fail(verb + " without a touch down");
+                step.event.kind = verb == "move" ? Kind::TouchMoved : Kind::TouchEnded;
+                touchDown = verb == "move";
+            }
+        } else if (verb == "text") {
+            // The text is the rest of the line after the one space that follows the verb.
+            std::string rest;
+            std::getline(words, rest);
+            if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
+            if (rest.empty()) return fail("text needs something to type");
+            if (std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                return fail("text holds a control character");
+            step.event.kind = Kind::Text;
+            step.event.text = rest;
+        } else if (verb == "key") {
+            while (words >> w) args.push_back(w);
+            if (args.size() != 1) return fail("key needs one key name");
+            if (args[0] == "backspace") step.event.kind = Kind::Backspace;
+            else if (args[0] == "enter") step.event.kind = Kind::Enter;
+            else if (args[0] == "escape") step.event.kind = Kind::Escape;
+            else return fail("unknown key \"" + args[0] + "\" (backspace, enter or escape)");
+        } else if (verb == "shot") {
+            while (words >> w) args.push_back(w);
+            if (args.size() != 1) return fail("shot needs one name");
+            if (!goodShotName(args[0]))
+                return fail("bad screenshot name \"" + args[0] + "\" (1 to 64 letters, digits, - or _)");
+            const auto seen = shotLines.find(args[0]);
+            if (seen != shotLines.end())
+                return fail("screenshot \"" + args[0] + "\" already taken on line " + std::to_string(seen->second));
+            shotLines[args[0]] = lineNo;
+            step.shot = true;
+            step.shotName = args[0];
+        } else if (verb.empty()) {
+            return fail("nothing to do at frame " + frameWord);
+        } else {
+            return fail("unknown step \"" + verb + "\" (down, move, up, text, key or shot)");
+        }
+        m_steps.push_back(std::move(step));
+    }
+    error.clear();
+    return true;
+}
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream s;
+    s << f.rdbuf();
+    if (!parse(s.str(), error)) {
+        error = path + " " + error;
+        return false;
+    }
+    return true;
+}
+
+std::vector<ScriptStep> InputScript::stepsAt(int frame) const {
+    std::vector<ScriptStep> out;
+    for (const ScriptStep& s : m_steps)
+        if (s.frame == frame) out.push_back(s);
+    return out;
+}
+
+} // namespace host

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Kind = host::DesktopEvent::Kind;
+
+TEST(InputScriptTest, GoodLinesBecomeStepsInOrder) {
+    const std::string text =
+        "# the login form\n"
+        "\n"
+        "1 down 0 0\r\n"
+        "1 move 960 640\n"
+        "2 up 480.5 320\n"
+        "2 text  two  words\n"
+        "3 text 名字\n"
+        "3 key backspace\n"
+        "3 key enter\n"
+        "   4 key escape\n"
+        "4 shot login-form_2\n";
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error;
+    struct Want {
+        int frame, line;
+        Kind kind;
+        float x, y;
+        std::string text;
+        bool shot;
+    };
+    const std::vector<Want> want = {
+        {1, 3, Kind::TouchBegan, 0, 0, "", false},       {1, 4, Kind::TouchMoved, 960, 640, "", false},
+        {2, 5, Kind::TouchEnded, 480.5f, 320, "", false}, {2, 6, Kind::Text, 0, 0, " two  words", false},
+        {3, 7, Kind::Text, 0, 0, "名字", false},           {3, 8, Kind::Backspace, 0, 0, "", false},
+        {3, 9, Kind::Enter, 0, 0, "", false},             {4, 10, Kind::Escape, 0, 0, "", false},
+        {4, 11, Kind::TouchBegan, 0, 0, "", true},
+    };
+    ASSERT_EQ(script.steps().size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const host::ScriptStep& s = script.steps()[i];
+        EXPECT_EQ(s.frame, want[i].frame) << i;
+        EXPECT_EQ(s.line, want[i].line) << i;
+        EXPECT_EQ(s.shot, want[i].shot) << i;
+        if (s.shot) continue;
+        EXPECT_EQ(s.event.kind, want[i].kind) << i;
+        EXPECT_EQ(s.event.x, want[i].x) << i;
+        EXPECT_EQ(s.event.y, want[i].y) << i;
+        EXPECT_EQ(s.event.text, want[i].text) << i;
+    }
+    EXPECT_EQ(script.steps().back().shotName, "login-form_2");
+    EXPECT_EQ(script.lastFrame(), 4);
+    EXPECT_EQ(script.stepsAt(3).size(), 3u);
+    EXPECT_TRUE(script.stepsAt(5).empty());
+}
+
+TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
+    const std::string longName(65, 'a');
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"x down 1 1", "line 1: bad frame number \"x\" (1 or more)"},
+        {"0 down 1 1", "line 1: bad frame number \"0\" (1 or more)"},
+        {"-1 down 1 1", "line 1: bad frame number \"-1\" (1 or more)"},
+        {"# c\n\n2 shot a\n1 shot b", "line 4: frame 1 comes after frame 2"},
+        {"1", "line 1: nothing to do at frame 1"},
+        {"1 tap 3 3", "line 1: unknown step \"tap\" (down, move, up, text, key or shot)"},
+        {"1 down 3", "line 1: down needs X and Y"},
+        {"1 down 3 4 5", "line 1: down needs X and Y"},
+        {"1 down 960.5 4", "line 1: bad X \"960.5\" (0 to 960)"},
+        {"1 down 10 640.1", "line 1: bad Y \"640.1\" (0 to 640)"},
+        {"1 down -1 4", "line 1: bad X \"-1\" (0 to 960)"},
+        {"1 down 1e2 4", "line 1: bad X \"1e2\" (0 to 960)"},
+        {"1 move 1 1", "line 1: move without a touch down"},
+        {"1 down 1 1\n2 up 1 1\n3 up 1 1", "line 3: up without a touch down"},
+        {"1 down 1 1\n1 down 2 2", "line 2: down while the touch is already down"},
+        {"1 text", "line 1: text needs something to type"},
+        {"1 text a\tb", "line 1: text holds a control character"},
+        {"1 key", "line 1: key needs one key name"},
+        {"1 key tab", "line 1: unknown key \"tab\" (backspace, enter or escape)"},
+        {"1 shot", "line 1: shot needs one name"},
+        {"1 shot a b", "line 1: shot needs one name"},
+        {"1 shot ../up", "line 1: bad screenshot name \"../up\" (1 to 64 letters, digits, - or _)"},
+        {"1 shot a/b", "line 1: bad screenshot name \"a/b\" (1 to 64 letters, digits, - or _)"},
+        {"1 shot " + longName, "line 1: bad screenshot name \"" + longName + "\" (1 to 64 letters, digits, - or _)"},
+        {"1 shot a\n\n2 shot a", "line 3: screenshot \"a\" already taken on line 1"},
+    };
+    for (const Case& c : cases) {
+        host::InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(script.steps().empty()) << c.text;
+    }
+    // At the bound of a name's length it is still good.
+    host::InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.parse("1 shot " + std::string(64, 'a'), error)) << error;
+}
+
+TEST(InputScriptTest, MissingFileIsAnError) {
+    TempDir dir;
+    host::InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.load(dir.file("none.txt"), error));
+    EXPECT_EQ(error, "cannot read the script " + dir.file("none.txt"));
+}
+
+} // namespace
