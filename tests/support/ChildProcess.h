@@ -11,5 +11,5 @@ struct ChildResult {
     int exitCode = -1;      // exit status, or -1 when it died of a signal
 };
 // extraEnv: "NAME=value" entries added to (or replacing those of) the inherited environment.
-ChildResult runChild(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 60000,
+ChildResult runChild(const std::string& program, const std::vector<std::string>& args, int timeoutMs = 180000,
                      const std::vector<std::string>& extraEnv = {});

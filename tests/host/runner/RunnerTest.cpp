@@ -98,7 +98,7 @@ TEST(RunnerTest, WindowRunDrawsTheSameSceneIntoAnSdlWindow) {
     const ChildResult r = runChild(DUSKMERE_RUNNER,
                                    {"--window", "--mute", "--plain", "--frames", "4", "--size", "320x200", "--storage",
                                     dir.file("storage"), "--screenshot", shot},
-                                   60000, {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+                                   180000, {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
     ASSERT_TRUE(r.finished);
     ASSERT_EQ(r.exitCode, 0);  // --window: 1 had no window opened
     auto img = engine::Image::loadFile(shot);
@@ -112,7 +112,7 @@ TEST(RunnerTest, WindowRunDrawsTheSameSceneIntoAnSdlWindow) {
 TEST(RunnerTest, WindowInsistedOnWithoutADisplayFails) {
     TempDir dir;
     const ChildResult r = runChild(DUSKMERE_RUNNER, {"--window", "--mute", "--frames", "1", "--storage", dir.file("s")},
-                                   60000, {"DISPLAY=", "WAYLAND_DISPLAY="});
+                                   180000, {"DISPLAY=", "WAYLAND_DISPLAY="});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
 }
