@@ -712,6 +712,7 @@ void UserData::InitData() {
     questCenter->ClearQuest();
     skillCenter->ClearSkill();
     chatCenter->ClearList();
+    slaveCenter->ClearList();
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();
@@ -805,6 +806,7 @@ void UserData::Update() {
     CheckFishAct();
     _checkUserCommand(false);
     _checkMapPosEvent();
+    slaveCenter->Update();
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;
