@@ -713,6 +713,7 @@ void UserData::InitData() {
     skillCenter->ClearSkill();
     chatCenter->ClearList();
     slaveCenter->ClearList();
+    horseCenter->ClearList();
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();
@@ -807,6 +808,7 @@ void UserData::Update() {
     _checkUserCommand(false);
     _checkMapPosEvent();
     slaveCenter->Update();
+    horseCenter->Update();
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;
