@@ -55,12 +55,14 @@ protected:
         center = player->horseCenter;
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();
+        prevCount = BagQuery::pfnCount;
+        prevType = BagQuery::pfnType;
         BagQuery::pfnCount = bagCount;
         s_bag = 0;
         player->level = 10;
     }
     void TearDown() override {
-        BagQuery::pfnCount = nullptr;
+        BagQuery::pfnCount = prevCount;
         center->ClearList();
         delete pMainMenu;
         pMainMenu = nullptr;
@@ -95,6 +97,8 @@ protected:
     void ClearAsk() { pMainMenu->pMessageBox->pfnCallback = nullptr; }
 
     TempDir dir;
+    BagQuery::CountFn prevCount = nullptr;
+    BagQuery::TypeFn prevType = nullptr;
     std::unique_ptr<HorseBaseCfg> base;
     std::unique_ptr<CfgObjSkin> skins;
     HorseCCenter* center = nullptr;

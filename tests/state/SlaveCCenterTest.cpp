@@ -78,13 +78,15 @@ protected:
         center = player->slaveCenter;
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();
+        prevCount = BagQuery::pfnCount;
+        prevType = BagQuery::pfnType;
         BagQuery::pfnCount = bagCount;
         BagQuery::pfnType = bagType;
         s_bag = 0;
     }
     void TearDown() override {
-        BagQuery::pfnCount = nullptr;
-        BagQuery::pfnType = nullptr;
+        BagQuery::pfnCount = prevCount;
+        BagQuery::pfnType = prevType;
         center->ClearList();
         delete pMainMenu;
         pMainMenu = nullptr;
@@ -124,6 +126,8 @@ protected:
     uint32_t PetIdAt(int i) const { return static_cast<SlaveCData*>(center->pList->pItems[i])->id; }
 
     TempDir dir;
+    BagQuery::CountFn prevCount = nullptr;
+    BagQuery::TypeFn prevType = nullptr;
     std::unique_ptr<SlaveBaseCfg> base;
     std::unique_ptr<SlaveStrengthenCfg> strengthen;
     std::unique_ptr<SlaveVariatCfg> variat;
