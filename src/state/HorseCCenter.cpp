@@ -1,5 +1,6 @@
 #include "state/HorseCCenter.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "data/CfgObjSkin.h"
@@ -61,8 +62,8 @@ void HorseCData::RecalParam() {
     const int base[ATTR_COUNT] = {pBase->hp, pBase->mp, pBase->ad, pBase->dd, pBase->ap, pBase->dp};
     const int up[ATTR_COUNT] = {pBase->hpup, pBase->mpup, pBase->adup, pBase->ddup, pBase->apup, pBase->dpup};
     for (int i = 0; i < ATTR_COUNT; ++i) {
-        const int v = base[i] + (level - 1) * up[i] + cult[i];
-        attrs[i] = v < 0 ? 0 : v;
+        const long long v = base[i] + (long long)(level - 1) * up[i] + cult[i];
+        attrs[i] = int(v < 0 ? 0 : (v > INT32_MAX ? INT32_MAX : v));
     }
 }
 
@@ -75,7 +76,7 @@ int HorseCData::AddExp(int add, bool store) {
         ++steps;
         if (lv >= row->lvlimit) break;
         const int need = cfg->GetLvExp(lv);
-        if ((long long)cur + add >= need) {
+        if ((long long)cur + add >= need) {  // wide: exp comes from the server
             ++lv;
             add = int((long long)cur + add - need);
             cur = 0;

@@ -1,5 +1,6 @@
 #include "state/SlaveCCenter.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/xnTime.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace SlavePacket;
+
+int clampInt(long long v) { return int(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v)); }
 
 // Attribute changed by a passive state's modifier type (hp, mp, ad, dd, ap, dp), -1 none.
 int attrOfModifier(int type) {
@@ -51,9 +54,9 @@ void SlaveCData::RecalParam() {
     const int up[ATTR_COUNT] = {pBase->hpup, pBase->mpup, pBase->adup, pBase->ddup, pBase->apup, pBase->dpup};
     SlaveStrengthenCfg* strCfg = SlaveStrengthenCfg::GetInstance();
     for (int i = 0; i < ATTR_COUNT; ++i) {
-        attrs[i] = base[i] + (level - 1) * up[i];
+        attrs[i] = clampInt(base[i] + (long long)(level - 1) * up[i]);
         SlaveStrengthen* row = strCfg && strengthen[i] > 0 ? strCfg->GetBase(uint8_t(i), strengthen[i]) : nullptr;
-        if (row) attrs[i] = attrs[i] * (row->param + 100) / 100;
+        if (row) attrs[i] = clampInt((long long)attrs[i] * (row->param + 100LL) / 100);
     }
     SkillConfig* skills = SkillConfig::GetInstance();
     StateConfig* states = StateConfig::GetInstance();
@@ -71,7 +74,7 @@ void SlaveCData::RecalParam() {
             for (int m = 0; m < st->pListModifier->nCount; ++m) {
                 auto* mod = static_cast<StateModifier*>(st->pListModifier->pItems[m]);
                 int a = attrOfModifier(mod->spmtype);
-                if (a >= 0) attrs[a] += int((long long)mod->spmpper * attrs[a] / 10000);
+                if (a >= 0) attrs[a] = clampInt(attrs[a] + (long long)mod->spmpper * attrs[a] / 10000);
             }
         }
     }
@@ -197,7 +200,9 @@ void SlaveCCenter::_updateFromRecord(PacketReader& r, size_t off) {
     pet->spare = rec.spare;
     pet->variatLv = rec.variatLv;
     pet->hp = rec.hp;
-    const int diff = rec.life - pet->life;
+    // Wide: the server's values may lie anywhere in 32 bits.
+    const long long wide = (long long)rec.life - pet->life;
+    const int diff = int(wide > INT32_MAX ? INT32_MAX : (wide < -INT32_MAX ? -INT32_MAX : wide));
     if (diff > 0) {
         petTip(kTipLifeGain, diff);
     } else if (diff < 0) {
