@@ -1,6 +1,7 @@
 // The player record's per-second pass, the link watch and the fishing checks.
 #include <cstdint>
 
+#include "core/Geometry.h"
 #include "core/IosThirdPlat.h"
 #include "core/xnTime.h"
 #include "net/PacketCenter.h"
@@ -17,6 +18,7 @@
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapPacket.h"
+#include "world/MapSprObj.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ void UserData::UpdateSec() {
     lvupAward->UpdateSec();
     loginAward->UpdateSec();
     rechargeAward->UpdateSec();
+    // Target re-search: a player's own pick is kept farther than one found for them.
+    const MapAIObj* own = GetMyMapObj();
+    const MapSprObj* sel = g_pMapCenter->selected;
+    const int range = targetPicked ? 300000 : 100000;
+    if (!sel || (sel->hostile && sel->hp == 0) || CalcDistance2(own->x, own->y, sel->x, sel->y) > range) {
+        g_pMapCenter->SearchNearObj(2, 100000, 0);
+        targetPicked = 0;
+    }
     const uint32_t now = xnGetTickCount();
     if (heartTick == 0) heartTick = now;
     if (uint32_t(now - heartTick) > kHeartbeatMs) {

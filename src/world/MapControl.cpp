@@ -255,7 +255,13 @@ void MapControl::DeLinkMapObj(MapObj* obj) {
 int MapControl::CheckSelObj(int x, int y) {
     MapSprObj* rec = actCtrl->CheckSelObj(x, y);
     if (!rec) return 0;
-    if (rec != selected) selected = rec;
+    if (rec == selected) {
+        // A second tap on the selected object attacks it.
+        if (g_pMapCommand && rec->obj) g_pMapCommand->CmdNormalAtk(rec->obj, true);
+    } else {
+        selected = rec;
+        if (pChar) pChar->targetPicked = 1;
+    }
     return 1;
 }
 

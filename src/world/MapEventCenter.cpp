@@ -6,6 +6,7 @@
 #include "ui/DInterface.h"
 #include "world/ControlLayer.h"
 #include "world/MapCommand.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ MapEventCenter::MapEventCenter() : lastX(0), lastY(0), lastTick(0) {}
 int MapEventCenter::MapEventDown(int x, int y) {
     lastX = x;
     lastY = y;
+    if (g_pMapCenter && g_pMapCenter->CheckSelObj(x, y)) return 0;
     collapseMainPanel();
     lastTick = xnGetTickCount();
     if (g_pMapCommand) g_pMapCommand->CmdPoint(x, y, true, false);

@@ -374,12 +374,15 @@ int MapLayer::MapEventDown(int x, int y) {
     MapControl* map = g_pMapCenter;
     if (!map) return 0;
     // A touch on an object selects it; elsewhere the finger walks the player.
-    if (map->CheckSelObj(x, y)) return 0;
-    MapEventMove(x, y);
+    if (!eventCenter.MapEventDown(x, y)) return 0;
+    moveX = x;
+    moveY = y;
+    ++moveCount;
     return 1;
 }
 
 void MapLayer::MapEventUp(int x, int y) {
+    eventCenter.MapEventUp(x, y);
     if (touchHeld) MapEventMove(x, y);
 }
 
@@ -387,4 +390,5 @@ void MapLayer::MapEventMove(int x, int y) {
     moveX = x;
     moveY = y;
     ++moveCount;
+    eventCenter.MapEventMove(x, y);
 }

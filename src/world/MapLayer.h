@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/nodes/Layer.h"
+#include "world/MapEventCenter.h"
 
 struct xnList;
 class ControlLayer;
@@ -57,6 +58,7 @@ public:
     // The last walk the map was asked for (tests and the move command read it).
     int moveX, moveY;
     uint32_t moveCount;
+    MapEventCenter eventCenter;   // turns the touches into selection and walk orders
 
 private:
     engine::Vec2 _touchToLayer(const engine::Vec2& location) const;
