@@ -2,10 +2,11 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 TEST_DIR   := $(BUILD)/test
+TSAN_DIR   := $(BUILD)/tsan
 RUN_DIR    := $(BUILD)/run
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps test run build-test build-run bench clean
+.PHONY: all deps test run build-test build-tsan build-run bench clean
 
 all: build-test
 
@@ -19,8 +20,15 @@ $(TEST_DIR)/build.ninja: | deps
 build-test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
-	@bash scripts/run-tests $(TEST_DIR) $(JOBS)
+# The threaded suites once more under ThreadSanitizer, in a build of their own.
+$(TSAN_DIR)/build.ninja: | deps
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKMERE_TSAN=ON -DDUSKMERE_BENCH=OFF
+
+build-tsan: deps $(TSAN_DIR)/build.ninja
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target test_tsan
+
+test: build-test build-tsan
+	@bash scripts/run-tests $(TEST_DIR) $(JOBS) $(TSAN_DIR)
 
 $(RUN_DIR)/build.ninja: | deps
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_TESTS=ON -DDUSKMERE_BENCH=ON

@@ -1,6 +1,8 @@
 #include "world/ASyncPListCenter.h"
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "core/xnList.h"
 #include "engine/base/AutoreleasePool.h"
@@ -9,14 +11,18 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/PropertyList.h"
 #include "login/AccountPacket.h"
 
 ASyncPListCenter theASyncPListCenter;
 
-ASLoadObj::ASLoadObj(const std::string& plist, const std::string& tex)
-    : plistPath(plist), texPath(tex), texData(nullptr), loaded(0) {}
+ASLoadObj::ASLoadObj(const std::string& plist, const std::string& tex, const std::string& full)
+    : plistPath(plist), texPath(tex), plistFull(full), texData(nullptr), sheetData(nullptr), loaded(0) {}
 
-ASLoadObj::~ASLoadObj() { delete texData; }
+ASLoadObj::~ASLoadObj() {
+    delete texData;
+    delete sheetData;
+}
 
 ASyncPListCenter* ASyncPListCenter::GetInstance() { return &theASyncPListCenter; }
 
@@ -51,12 +57,15 @@ void ASyncPListCenter::RqLoadPlist(const char* plist, const char* tex) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, std::string(tex));
         return;
     }
-    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(tex);
+    // Paths are resolved here: the worker touches no shared file-lookup state.
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string full = fu->fullPathForFilename(tex);
+    const std::string sheetFull = fu->fullPathForFilename(plist);
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (int i = 0; i < requests->nCount; i++)
             if (static_cast<ASLoadObj*>(requests->pItems[i])->plistPath == plist) return;
-        requests->Add(new ASLoadObj(plist, full));
+        requests->Add(new ASLoadObj(plist, full, sheetFull));
     }
     _startWorker();
     cond.notify_one();
@@ -77,11 +86,18 @@ void ASyncPListCenter::_workerMain() {
         }
         // The frame thread drops only tried requests, so this one stays while unlocked;
         // the file is read and unpacked without the lock.
-        const std::string path = next->texPath;
+        const std::string path = next->texPath, sheetPath = next->plistFull;
         lock.unlock();
         std::unique_ptr<engine::Image> image = engine::Image::loadCompressedTexture(path);
+        std::unique_ptr<engine::PlistValue> sheet(new engine::PlistValue());
+        std::vector<unsigned char> bytes;
+        std::string error;
+        if (!image || !image->hasData() || sheetPath.empty() || !engine::FileUtils::readFile(sheetPath, bytes) ||
+            !engine::PlistValue::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), *sheet, error))
+            sheet.reset();
         lock.lock();
-        next->texData = image && image->hasData() ? image.release() : nullptr;
+        next->texData = image && image->hasData() && sheet ? image.release() : nullptr;
+        next->sheetData = next->texData ? sheet.release() : nullptr;
         next->loaded = 1;
     }
     m_idle.notify_all();
@@ -114,8 +130,16 @@ int ASyncPListCenter::Update() {
         }
     }
     int registered = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < done->nCount; i++) {
         ASLoadObj* r = static_cast<ASLoadObj*>(done->pItems[i]);
+        if (i > 0 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(kHandOverBudgetUs)) {
+            // Uploads past the budget wait for the next frame, so a crowd of new skins
+            // cannot stall one.
+            std::lock_guard<std::mutex> lock(mutex);
+            for (int j = done->nCount - 1; j >= i; j--) requests->Insert(0, done->pItems[j]);
+            break;
+        }
         if (r->texData) {
             std::unique_ptr<engine::Image> image(r->texData);
             r->texData = nullptr;
@@ -123,7 +147,9 @@ int ASyncPListCenter::Update() {
             if (texture->initWithImage(std::move(image))) {
                 texture->setSourcePath(r->texPath);
                 texture->autorelease();
-                if (engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(r->plistPath, texture))
+                auto* frames = engine::SpriteFrameCache::getInstance();
+                if (frames->isSheetLoaded(r->plistPath) ||
+                    frames->addSpriteFramesWithDictionary(*r->sheetData, texture, r->plistPath))
                     ++registered;
                 else
                     engine::logf(engine::LogLevel::Warn, "sheets: cannot read %s", r->plistPath.c_str());

@@ -7,17 +7,19 @@
 #include "engine/base/Ref.h"
 
 struct xnList;
-namespace engine { class Image; }
+namespace engine { class Image; class PlistValue; }
 
 // One requested sprite sheet: decoded by the worker, handed over on the frame thread.
 class ASLoadObj : public engine::Ref {
 public:
-    ASLoadObj(const std::string& plist, const std::string& tex);
+    ASLoadObj(const std::string& plist, const std::string& tex, const std::string& plistFull);
     ~ASLoadObj() override;
 
     std::string plistPath;
     std::string texPath;       // resolved full path
+    std::string plistFull;     // resolved full path of the sheet
     engine::Image* texData;    // owned; null until loaded or when loading failed
+    engine::PlistValue* sheetData;  // owned; the parsed sheet, read by the worker too
     uint8_t loaded;            // written under the center's mutex
 };
 
@@ -26,6 +28,7 @@ public:
 // chooses plain synchronous loading instead.
 class ASyncPListCenter {
 public:
+    static constexpr int kHandOverBudgetUs = 2500;  // frame-thread upload time per frame
     static ASyncPListCenter* GetInstance();
     ASyncPListCenter();
     virtual ~ASyncPListCenter();

@@ -1,0 +1,132 @@
+// The map view's frame-thread cost: sheet hand-over while the worker decodes, and one frame
+// of the map layer with 200 figures in view.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "core/DisplayGlobals.h"
+#include "core/xnList.h"
+#include "core/xnTime.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "login/AccountPacket.h"
+#include "support/ClientResTree.h"
+#include "support/TempDir.h"
+#include "world/ASyncPListCenter.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
+#include "world/MapLayer.h"
+#include "world/MapObjManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// 20 sheets: the generated skins copied under numbers of their own.
+void BM_FrameWhileTheWorkerLoads20Sheets(benchmark::State& state) {
+    TempDir tree;
+    const char* skins[] = {"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "3001", "3002"};
+    for (int i = 0; i < 20; i++) {
+        const std::string dir = tree.path() + "/skin/" + std::to_string(6000 + i);
+        fs::create_directories(dir);
+        const std::string from = std::string(DUSKMERE_GENERATED_RES) + "/skin/" + skins[i % 10];
+        fs::copy_file(from + "/1.plist", dir + "/1.plist");
+        fs::copy_file(from + "/1.pvr.ccz", dir + "/1.pvr.ccz");
+    }
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    fu->setResourceRoot(tree.path());
+    g_bySvrLockClient = 0;
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    ASyncPListCenter center;
+    double longest = 0, total = 0;
+    int frameCount = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; i++) {
+            const std::string n = std::to_string(6000 + i);
+            center.RqLoadPlist(("skin/" + n + "/1.plist").c_str(), ("skin/" + n + "/1.pvr.ccz").c_str());
+        }
+        int handed = 0;
+        while (handed < 20) {
+            const auto t0 = std::chrono::steady_clock::now();
+            handed += center.Update();
+            const double ms = Ms(std::chrono::steady_clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++frameCount;
+            engine::AutoreleasePool::current()->clear();
+            if (center.Pending() == 0 && handed < 20) break;  // a sheet failed
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 20; i++) frames->removeSpriteFramesFromFile("skin/" + std::to_string(6000 + i) + "/1.plist");
+        state.ResumeTiming();
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["mean_frame_ms"] = frameCount ? total / frameCount : 0;
+    state.counters["frames"] = double(frameCount) / double(state.iterations());
+    center.StopWorker();
+    fu->setResourceRoot(root);
+}
+
+void BM_MapViewFrameWith200Figures(benchmark::State& state) {
+    ClientResTree res;
+    engine::Clock::setManual(true, 1000000);
+    g_nDFScreenWidth = 960;
+    g_nDFScreenHeight = 640;
+    g_nDFScreenPix = 1;
+    g_bySvrLockClient = 1;
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    director->stepFrame();
+    MapControl* map = new MapControl();
+    g_pMapCenter = map;
+    MapLayer* layer = MapLayer::create();
+    scene->addChild(layer, 1, 1);
+    pMapLayer = layer;
+    map->EnterMap(1, 1);
+    MapAIObj* me = static_cast<MapAIObj*>(map->players->AddMapObj(1, MAPOBJ_PLAYER));
+    me->x = 1000;
+    me->y = 700;
+    me->hp = me->maxHp = 100;
+    me->skins[MSKIN_BODY] = 1001;
+    map->myObj = me;
+    for (uint32_t i = 0; i < 200; i++) {
+        MapAIObj* m = static_cast<MapAIObj*>(map->monsters->AddMapObj(100 + i, MAPOBJ_MONSTER));
+        m->x = 600 + int(i % 20) * 40;
+        m->y = 450 + int(i / 20) * 50;
+        m->hp = m->maxHp = 100;
+        m->actState = i % 2;
+        m->direction = uint8_t(i % 8);
+        m->skins[MSKIN_BODY] = uint16_t(1001 + i % 8);
+    }
+    for (int i = 0; i < 10; i++) {
+        engine::Clock::advanceMs(16);
+        director->stepFrame();
+    }
+    for (auto _ : state) {
+        engine::Clock::advanceMs(16);
+        director->stepFrame();
+    }
+    state.counters["in_view"] = double(layer->shownObjects->nCount);
+    pMapLayer = nullptr;
+    director->reset();
+    delete map;
+    g_pMapCenter = nullptr;
+    engine::Clock::setManual(false);
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameWhileTheWorkerLoads20Sheets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MapViewFrameWith200Figures)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
