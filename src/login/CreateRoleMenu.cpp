@@ -23,7 +23,6 @@ CreateRoleMenu* CreateRoleMenu::pMenu = nullptr;
 
 namespace {
 
-const int kParts = 2 * CreateRoleMenu::kFigures;   // the endless carousel holds them twice
 const int kTurn = 11;                                // component action: slide out and back
 const int kDark = 70;
 const int kLit = 255;

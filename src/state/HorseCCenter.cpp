@@ -34,7 +34,6 @@ constexpr const char* kHorseAskOver = "\xD7\xF8\xC6\xEF\xB5\xC8\xBC\xB6\xB2\xBB\
 constexpr const char* kHorseNone = "\xCE\xB4\xD7\xB0\xB1\xB8\xD7\xF8\xC6\xEF";
 constexpr const char* kHorseBan = "\xB5\xB1\xC7\xB0\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xC9\xCF\xD7\xF8\xC6\xEF";
 constexpr const char* kHorseShape = "\xB1\xE4\xC9\xED\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xC9\xCF\xD7\xF8\xC6\xEF";
-constexpr const char* kHorseGold = "\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3";
 
 const char* itemName(int id) {
     ItemConfig* items = ItemConfig::GetInstance();
@@ -322,7 +321,7 @@ int HorseCCenter::RequestCultivateHorse(int index, unsigned char mode) {
     }
     const uint32_t gold = pChar ? pChar->money : 0, diamonds = pChar ? pChar->rmb : 0;
     if ((mode == 0 && gold < 10000) || (mode == 2 && gold < 100000)) {
-        petTip("%s", kHorseGold);
+        petTip("%s", kTipGold);
         return 0;
     }
     if ((mode == 1 && diamonds < 4) || (mode == 3 && diamonds < 40)) {

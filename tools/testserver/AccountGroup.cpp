@@ -199,19 +199,7 @@ ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session,
     }
     world.Log("account: %s of \"%s\": result %u", mode == AP::MODE_REGISTER ? "registration" : "quick registration",
               account.c_str(), unsigned(code));
-    std::string backKey;
-    if (code == AP::RESULT_OK) {
-        backKey = found.backKey;
-        if (backKey.empty()) {
-            backKey = _RandomText(16);
-            store.SetBackKey(found.id, backKey);
-        }
-        session.accountId = found.id;
-        session.account = account;
-        _SendLineInfo(line, session);
-    }
-    line.Send(session, AP::kGroup, AP::CMD_REGISTER_RESULT,
-              RegisterResult(code, code == AP::RESULT_OK ? account : "", code == AP::RESULT_OK ? password : "", backKey));
+    _SendRegisterResult(line, session, code, found, account, password);
     return Answer::Handled;
 }
 
@@ -242,12 +230,20 @@ ProtocolGroup::Answer AccountGroup::_TokenLogin(LineServer& line, Session& sessi
     } else if (!store.CreateAccount(account, password) || !store.FindAccount(account, &found)) {
         code = AP::RESULT_ACCOUNT_TAKEN;
     }
+    _SendRegisterResult(line, session, code, found, account, password);
+    return Answer::Handled;
+}
+
+// An accepted account takes the session (and a back key once); every answer carries the code.
+void AccountGroup::_SendRegisterResult(LineServer& line, Session& session, uint8_t code,
+                                       const TestStore::Account& found, const std::string& account,
+                                       const std::string& password) {
     std::string backKey;
     if (code == AP::RESULT_OK) {
         backKey = found.backKey;
         if (backKey.empty()) {
             backKey = _RandomText(16);
-            store.SetBackKey(found.id, backKey);
+            line.World().Store().SetBackKey(found.id, backKey);
         }
         session.accountId = found.id;
         session.account = account;
@@ -255,7 +251,6 @@ ProtocolGroup::Answer AccountGroup::_TokenLogin(LineServer& line, Session& sessi
     }
     line.Send(session, AP::kGroup, AP::CMD_REGISTER_RESULT,
               RegisterResult(code, code == AP::RESULT_OK ? account : "", code == AP::RESULT_OK ? password : "", backKey));
-    return Answer::Handled;
 }
 
 ProtocolGroup::Answer AccountGroup::_GameLogin(LineServer& line, Session& session, const FakeGameServer::Request& r) {

@@ -44,5 +44,7 @@ private:
     Answer _EnterGame(LineServer& line, Session& session, const FakeGameServer::Request& r);
     // Notice and line states, sent before an accepted account's result.
     void _SendLineInfo(LineServer& line, Session& session);
+    void _SendRegisterResult(LineServer& line, Session& session, uint8_t code, const TestStore::Account& found,
+                             const std::string& account, const std::string& password);
     static std::string _RandomText(size_t length);
 };
