@@ -686,7 +686,8 @@ void CCMObjSprite::_updateBubble() {
     const int pix = Pix();
     const int T = rec->GetTitleH();
     if (bubbleLayer) {
-        if (!bubbleLayer->CheckUpdate()) {
+        // A replaced bubble is the tooltip centre's to free: never read it again.
+        if (bubbleLayer->pTip != rec->bubble || !rec->obj || !bubbleLayer->CheckUpdate()) {
             removeChild(bubbleLayer, false);
             bubbleLayer = nullptr;
         } else {
