@@ -2,15 +2,20 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <string>
 
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
+#include "core/Geometry.h"
+#include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
+#include "data/TransPointCfg.h"
 #include "engine/base/Log.h"
 #include "net/PacketCenter.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/ItemCenter.h"
 #include "state/LoginAwardCenter.h"
 #include "state/MounthAwardCenter.h"
 #include "state/RechargeAwardCenter.h"
@@ -20,6 +25,9 @@
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "world/MapAIObj.h"
+#include "world/MapCommand.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -55,6 +63,34 @@ void onCopyAnswer(void* user, int answer) {
     PacketWriter w(GameActivityCenter::kGroup, CMD_ENTER_COPY, 2);
     w.PutU16(0, uint16_t(reinterpret_cast<uintptr_t>(user)));
     g_packetCenter.Socket().SendPacket(w.Packet());
+}
+
+// "是否消耗" name "，直接传送至NPC"; "缺少" name "，将自动寻路前往".
+const char kAskTeleport[] = "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4%s\xa3\xac\xd6\xb1\xbd\xd3\xb4\xab\xcb\xcd\xd6\xc1NPC";
+const char kNoTeleport[] = "\xc8\xb1\xc9\xd9%s\xa3\xac\xbd\xab\xd7\xd4\xb6\xaf\xd1\xb0\xc2\xb7\xc7\xb0\xcd\xf9";
+// Shown for the teleport item when the item table lacks it: "传送符".
+const char kTeleportName[] = "\xb4\xab\xcb\xcd\xb7\xfb";
+
+void walkTo(_BaseGuidePt* point) {
+    if (g_pMapCommand && point) g_pMapCommand->CmdPathObj(point);
+}
+
+// The answer of the teleport question: the NPC point rides in the user value; it is looked
+// up again by id, so a table reloaded meanwhile cannot leave it dangling.
+void onTeleportAnswer(void* user, int answer) {
+    NpcPathLeadCfg* npcs = NpcPathLeadCfg::GetInstance();
+    PathObj* point = npcs ? npcs->GetNpcPath(int(reinterpret_cast<intptr_t>(user))) : nullptr;
+    if (!point) return;
+    if (answer != 0)
+        sendId(CMD_TELEPORT_NPC, int32_t(point->nID));
+    else
+        walkTo(point);
+}
+
+std::string teleportName() {
+    ItemConfig* items = ItemConfig::GetInstance();
+    ItemExBase* base = items ? items->GetItemBase(uint16_t(GameActivityCenter::kTeleportItem)) : nullptr;
+    return base ? base->name : kTeleportName;
 }
 
 } // namespace
@@ -136,9 +172,12 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
         // The wheel and guild windows open here once they exist.
         _closeActivityWindows();
         return 1;
-    case CMD_GO_NPC:
+    case CMD_GO_NPC: {
+        const int32_t npc = r.I32(0);
+        if (!r.IsShort()) GoToNpc(npc);
         _closeActivityWindows();
         return 1;
+    }
     case CMD_ASK_COPY: {
         if (!r.Has(0, 6)) return 1;
         const uint16_t copyId = r.U16(0);
@@ -170,6 +209,37 @@ void GameActivityCenter::RequestEnterEx(int index) {
 }
 
 void GameActivityCenter::RequestBossInfo() { SendCmd(kGroup, CMD_ASK_BOSSES); }
+
+void GameActivityCenter::RequestFind(int index) {
+    ACBossCfg* bosses = ACBossCfg::GetInstance();
+    if (!bosses || index < 0 || index >= bosses->pList->nCount) return;
+    auto* boss = static_cast<ACBossInfo*>(bosses->pList->pItems[index]);
+    MonsterPathLeadCfg* points = MonsterPathLeadCfg::GetInstance();
+    walkTo(points ? points->GetPathObj(boss->nID) : nullptr);
+}
+
+void GameActivityCenter::GoToNpc(int npcId) {
+    NpcPathLeadCfg* npcs = NpcPathLeadCfg::GetInstance();
+    PathObj* point = npcs ? npcs->GetNpcPath(npcId) : nullptr;
+    if (!point) return;
+    MapAIObj* own = g_pMapCenter ? g_pMapCenter->myObj : nullptr;
+    if (own && g_pMapCenter->mapId % 100 == point->nMap &&
+        CalcDistance(own->x, own->y, point->nX, point->nY) < kNearDistance) {
+        walkTo(point);
+        return;
+    }
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    const std::string name = teleportName();
+    char text[256];
+    if (items && items->GetItemCountByID(kTeleportItem, 1) >= 1) {
+        std::snprintf(text, sizeof text, kAskTeleport, name.c_str());
+        if (pMainMenu) pMainMenu->PopAskMsgBox(text, onTeleportAnswer, reinterpret_cast<void*>(intptr_t(point->nID)), 1);
+        return;
+    }
+    std::snprintf(text, sizeof text, kNoTeleport, name.c_str());
+    if (pMainMenu) pMainMenu->PopTipMsg("%s", text);
+    walkTo(point);
+}
 
 void GameActivityCenter::OpenActWarnMenu() {
     DForm* hud = pMainInterface ? pMainInterface->GetDForm("main4") : nullptr;

@@ -15,6 +15,8 @@ public:
     static constexpr uint8_t kGroup = 203;
     // The server feeds notices without a bound; beyond this the oldest go.
     static constexpr int kMaxNotices = 32;
+    static constexpr int kTeleportItem = 30009;
+    static constexpr int kNearDistance = 1000;
 
     GameActivityCenter();
     ~GameActivityCenter() override;
@@ -25,6 +27,10 @@ public:
     void RequestEnter(int index);
     void RequestEnterEx(int index);
     void RequestBossInfo();
+    // Walks to the monster point of entry `index` of the boss table.
+    void RequestFind(int index);
+    // 203/17: walks to the NPC when near, else offers the teleport item or tips and walks.
+    void GoToNpc(int npcId);
     // The reminder check of the HUD's per-frame update.
     void OpenActWarnMenu();
 

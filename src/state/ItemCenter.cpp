@@ -10,6 +10,7 @@
 #include "data/ItemConfig.h"
 #include "data/MakeSkillConfig.h"
 #include "data/MallConfig.h"
+#include "data/TransPointCfg.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -21,6 +22,8 @@
 #include "ui/DInterface.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/MainMenu.h"
+#include "world/MapCommand.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -853,4 +856,28 @@ void ItemCenter::GoMallAndFubenEvent(void*, int answer) {
 
 void ItemCenter::RechargeReturnEvent(void*, int answer) {
     (void)answer;  // the recharge window is not built yet
+}
+
+int ItemCenter::_goToShop(bool (*fits)(int shop, int wanted), int wanted) {
+    NpcPathLeadCfg* npcs = NpcPathLeadCfg::GetInstance();
+    if (!npcs || !g_pMapCommand) return 0;
+    // This map's NPCs first, then those of the player's capital.
+    xnList* found = xnList::Create();
+    if (g_pMapCenter) npcs->GetNpcListByMIndex(g_pMapCenter->mapIndex, found);
+    npcs->GetNpcListByMIndex(pChar && pChar->country == 2 ? 201 : 101, found);
+    PathObj* target = nullptr;
+    for (int i = 0; i < found->nCount && !target; ++i) {
+        auto* npc = static_cast<PathObj*>(found->pItems[i]);
+        if (fits(npc->nShop, wanted)) target = npc;
+    }
+    found->Free();
+    return target ? g_pMapCommand->CmdPathObj(target) : 0;
+}
+
+int ItemCenter::GoForFix() {
+    return _goToShop([](int shop, int) { return shop >= 0 && shop <= 999; }, 0);
+}
+
+int ItemCenter::GoForBuy(int shopId) {
+    return _goToShop([](int shop, int wanted) { return shop == wanted; }, shopId);
 }

@@ -115,6 +115,10 @@ public:
     int MakeSkillResult(unsigned char result);
     int LearnMakeSkill(unsigned char kind);
     int JudgeChangeCountryItem(int itemId);
+    // Walk to the first NPC of this map, then of the player's capital, that repairs (shop id
+    // 0 to 999) or that keeps the given shop. 1 when a walk was ordered.
+    int GoForFix();
+    int GoForBuy(int shopId);
 
     // Question-box answers.
     static void GoMallAndHuodongEvent(void* param, int answer);
@@ -148,6 +152,7 @@ private:
     void _sendIndex(uint8_t cmd, ItemObj* item);
     void _sendTwo(uint8_t cmd, int a, int b);
     int _freeCellsNeeded(int itemId, int count) const;
+    int _goToShop(bool (*fits)(int shop, int wanted), int wanted);
     static void _cakeAnswer(void* param, int answer);
     static void _castDone(void* param);
 };

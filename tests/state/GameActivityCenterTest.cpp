@@ -1,14 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "core/DisplayGlobals.h"
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
+#include "data/ItemConfig.h"
+#include "data/MCopyConfig.h"
+#include "data/TransPointCfg.h"
+#include "net/PacketCenter.h"
+#include "state/AmzDataManager.h"
 #include "state/ClientFlagCenter.h"
 #include "state/GameActivityCenter.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "state/MounthAwardCenter.h"
+#include "support/ClientResTree.h"
+#include "support/FakeGameServer.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DComponent.h"
+#include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/ToopTip9Spr.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/MyMessageBox.h"
+#include "world/MapAIObj.h"
+#include "world/MapCommand.h"
+#include "world/MapControl.h"
+#include "world/MapObj.h"
+#include "world/MapObjManager.h"
 
 namespace {
 
@@ -103,6 +129,197 @@ TEST_F(GameActivityTest, TheReminderWaitsForTheHudAndTheRewardCenters) {
     act->byWarn = 1;
     act->OpenActWarnMenu();  // no HUD form: kept
     EXPECT_EQ(act->byWarn, 1);
+}
+
+// Guidance to NPCs, bosses and activity dungeons: small tables of its own, the client's
+// forms for the question box, a map with the player's object and a server for the answers.
+class ActivityGuideTest : public GameActivityTest {
+protected:
+    void SetUp() override {
+        GameActivityTest::SetUp();
+        write("npc.txt", "[601]\nmap=40\nposx=1000\nposy=1000\n");
+        write("mon.txt", "[77]\nmap=40\nposx=300\nposy=400\n");
+        write("boss.txt", "[a]\nid=77\n[b]\nid=78\n");
+        write("copy.txt", "[12]\nname=Cave\n");
+        write("item.txt", "[30009]\nname=Scroll\ntype=6\nnum=20\n");
+        auto* fu = engine::FileUtils::getInstance();
+        const std::string root = fu->getResourceRoot();
+        fu->setResourceRoot(dir.path());
+        npcs = std::make_unique<NpcPathLeadCfg>();
+        npcs->LoadFile("npc.txt");
+        monsters = std::make_unique<MonsterPathLeadCfg>();
+        monsters->LoadFile("mon.txt");
+        bosses = std::make_unique<ACBossCfg>();
+        bosses->LoadFile("boss.txt");
+        copies = std::make_unique<MCopyConfig>();
+        copies->LoadFile("copy.txt");
+        items = std::make_unique<ItemConfig>();
+        items->LoadFile("item.txt");
+        fu->setResourceRoot(root);
+        res = std::make_unique<ClientResTree>();
+        g_nDFScreenPix = 1;
+        ui = std::make_unique<DInterface>("ui/Interface.IFP");
+        pMainInterface = ui.get();
+        pMainToopTip = new DToopTipCenter();
+        pMainMenu = new MainMenu();
+        prevMap = g_pMapCenter;
+        g_pMapCenter = &map;
+        map.mapId = 140;
+        map.mapIndex = 40;
+        map.myObj = static_cast<MapAIObj*>(map.players->AddMapObj(1, MAPOBJ_PLAYER));
+        g_pMapCommand->Reset(false);
+        g_packetCenter.Start();
+        ASSERT_TRUE(server.Start());
+        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    }
+    void TearDown() override {
+        g_packetCenter.Stop();
+        server.Stop();
+        g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
+        player->itemCenter->ClearItems();
+        g_pMapCommand->Reset(false);
+        map.myObj = nullptr;
+        g_pMapCenter = prevMap;
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        pMainInterface = nullptr;
+        ui.reset();
+        res.reset();
+        items.reset();
+        copies.reset();
+        bosses.reset();
+        monsters.reset();
+        npcs.reset();
+        GameActivityTest::TearDown();
+    }
+    void write(const char* name, const char* text) { std::ofstream(dir.file(name), std::ios::binary) << text; }
+    void GiveTeleportItem() {
+        const int32_t values[8] = {0, 5, GameActivityCenter::kTeleportItem, 1, ItemObj::PLACE_BAG, 0, 0, 0};
+        ItemObj* item = ItemObj::Create(AmzDataManager::CreateAmzData(8, 1, reinterpret_cast<const char*>(values)), true);
+        ASSERT_NE(item, nullptr);
+        player->itemCenter->pListItems->Add(item);
+    }
+    std::string AskText() const {
+        MyMessageBox* box = pMainMenu->pMessageBox;
+        return box->pfnCallback && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
+    }
+    // Answers the open question as its buttons do and forgets it.
+    void Answer(int answer) {
+        MyMessageBox* box = pMainMenu->pMessageBox;
+        ASSERT_NE(box->pfnCallback, nullptr);
+        auto fn = box->pfnCallback;
+        void* param = box->pParam;
+        box->pfnCallback = nullptr;
+        fn(param, answer);
+    }
+    // Whether the tip line shows the text; the tips start afresh after each look.
+    bool Tipped(const std::string& text) {
+        xnList* tips = pMainToopTip->pListTip;
+        bool found = false;
+        for (int i = 0; i < tips->nCount; i++) {
+            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[i]);
+            found = found || (tip->szText && text == tip->szText);
+        }
+        delete pMainToopTip;
+        pMainToopTip = new DToopTipCenter();
+        return found;
+    }
+    std::vector<FakeGameServer::Request> Sent(uint8_t cmd) {
+        std::vector<FakeGameServer::Request> out;
+        for (auto& r : server.Requests())
+            if (r.group == 203 && r.cmd == cmd) out.push_back(r);
+        return out;
+    }
+    void Place(int x, int y) {
+        map.myObj->x = x;
+        map.myObj->y = y;
+    }
+
+    TempDir dir;
+    std::unique_ptr<NpcPathLeadCfg> npcs;
+    std::unique_ptr<MonsterPathLeadCfg> monsters;
+    std::unique_ptr<ACBossCfg> bosses;
+    std::unique_ptr<MCopyConfig> copies;
+    std::unique_ptr<ItemConfig> items;
+    std::unique_ptr<ClientResTree> res;
+    std::unique_ptr<DInterface> ui;
+    MapControl map;
+    MapControl* prevMap = nullptr;
+    FakeGameServer server;
+};
+
+TEST_F(ActivityGuideTest, NpcGuidanceWalksWhenNearAndOtherwiseOffersTheTeleportItem) {
+    PathObj* npc = npcs->GetNpcPath(601);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(pMainMenu->pMessageBox->pText, nullptr);
+    // Distance 999 on the NPC's map (map id 140 is map 40): straight there.
+    Place(1000, 1999);
+    EXPECT_EQ(Feed(17, Bytes().i32(601)), 1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, npc);
+    EXPECT_EQ(AskText(), "");
+    // Distance 1000 without the teleport item: the tip, and the walk all the same.
+    g_pMapCommand->Reset(false);
+    Place(1000, 2000);
+    Feed(17, Bytes().i32(601));
+    EXPECT_TRUE(Tipped("\xc8\xb1\xc9\xd9Scroll\xa3\xac\xbd\xab\xd7\xd4\xb6\xaf\xd1\xb0\xc2\xb7\xc7\xb0\xcd\xf9"));
+    EXPECT_EQ(g_pMapCommand->guidePoint, npc);
+    // Near, but on another map (141): with the item the question, and no walk before it.
+    g_pMapCommand->Reset(false);
+    GiveTeleportItem();
+    map.mapId = 141;
+    Place(1000, 1000);
+    Feed(17, Bytes().i32(601));
+    EXPECT_EQ(AskText(), "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4Scroll\xa3\xac\xd6\xb1\xbd\xd3\xb4\xab\xcb\xcd\xd6\xc1NPC");
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+    Answer(0);  // no: walk
+    EXPECT_EQ(g_pMapCommand->guidePoint, npc);
+    g_pMapCommand->Reset(false);
+    Feed(17, Bytes().i32(601));
+    Answer(1);  // yes: 203/24 with the NPC id, no walk
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+    ASSERT_TRUE(server.WaitForRequest(203, 24));
+    ASSERT_EQ(Sent(24).size(), 1u);
+    EXPECT_EQ(Sent(24)[0].payload, (std::vector<uint8_t>{0x59, 0x02, 0, 0}));
+    // An NPC the table lacks, or a short payload: no walk, no question.
+    Feed(17, Bytes().i32(602));
+    Feed(17, Bytes().u16(601));
+    EXPECT_EQ(AskText(), "");
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+}
+
+TEST_F(ActivityGuideTest, RequestFindWalksToTheBossesMonsterPoint) {
+    GameActivityCenter* act = player->activityCenter;
+    act->RequestFind(1);  // boss 78 has no monster point
+    act->RequestFind(2);
+    act->RequestFind(-1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+    act->RequestFind(0);
+    EXPECT_EQ(g_pMapCommand->guidePoint, monsters->GetPathObj(77));
+}
+
+TEST_F(ActivityGuideTest, DungeonQuestionNamesTheCostInTensOfThousands) {
+    const std::string enter = "\xbd\xf8\xc8\xeb\xbb\xee\xb6\xaf\xb8\xb1\xb1\xbe Cave ?";
+    const std::string spend = "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4";
+    const std::string gold = "W\xbd\xf0\xb1\xd2\xa3\xac";
+    Feed(31, Bytes().u16(12).i32(25000));
+    EXPECT_EQ(AskText(), spend + "2" + gold + enter);
+    Answer(0);
+    Feed(31, Bytes().u16(12).i32(9999));
+    EXPECT_EQ(AskText(), spend + "0" + gold + enter);
+    Answer(1);
+    Feed(31, Bytes().u16(12).i32(0));
+    EXPECT_EQ(AskText(), "\xca\xc7\xb7\xf1" + enter);
+    Answer(2);  // anything but 1 enters nothing
+    // A copy the table lacks asks nothing.
+    Feed(31, Bytes().u16(13).i32(0));
+    EXPECT_EQ(AskText(), "");
+    ASSERT_TRUE(server.WaitForRequest(203, 32));
+    ASSERT_EQ(Sent(32).size(), 1u);
+    EXPECT_EQ(Sent(32)[0].payload, (std::vector<uint8_t>{12, 0}));
 }
 
 } // namespace

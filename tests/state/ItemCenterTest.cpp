@@ -8,7 +8,9 @@
 #include "data/EquipConfig.h"
 #include "data/ItemConfig.h"
 #include "data/MallConfig.h"
+#include "data/MapViewConfig.h"
 #include "data/QuestCfg.h"
+#include "data/TransPointCfg.h"
 #include "engine/base/FileUtils.h"
 #include "net/ZPacket.h"
 #include "state/AmzDataManager.h"
@@ -23,6 +25,8 @@
 #include "StateFixture.h"
 #include "StatePackets.h"
 #include "support/TempDir.h"
+#include "world/MapCommand.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -567,6 +571,53 @@ TEST_F(ItemCenterTest, CountryChangeItemNeedsNoLegion) {
     EXPECT_EQ(sink.tips.back(), std::string("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA"));
     player->homeID = 0;
     EXPECT_EQ(center->JudgeChangeCountryItem(45015), 1);
+}
+
+TEST_F(ItemCenterTest, RepairAndShopWalksPickThisMapsNpcBeforeTheCapitals) {
+    // Views of maps 40 and 41 and of both capitals (101 for country 1, 201 for country 2).
+    write("views.ini", "[40]\n[41]\n[101]\n[201]\n");
+    write("npc.txt", "[1]\nmap=40\n[2]\nmap=40\nshop=1500\n[3]\nmap=101\nshop=7\n[4]\nmap=101\nshop=3\n"
+                     "[5]\nmap=41\nshop=0\n[6]\nmap=201\nshop=8\n");
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    fu->setResourceRoot(dir.path());
+    MapViewConfig views;
+    views.LoadFile("views.ini");
+    NpcPathLeadCfg npcs;
+    npcs.LoadFile("npc.txt");
+    fu->setResourceRoot(root);
+    MapControl* prevMap = g_pMapCenter;
+    MapControl map;
+    g_pMapCenter = &map;
+    map.mapIndex = 40;
+    g_pMapCommand->Reset(false);
+
+    EXPECT_EQ(center->GoForFix(), 1);  // shop 1500 does not repair: the capital's first shop
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(3));
+    EXPECT_EQ(center->GoForBuy(3), 1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(4));
+    EXPECT_EQ(center->GoForBuy(1500), 1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(2));
+    EXPECT_EQ(center->GoForBuy(99), 0);  // nobody keeps it: the last walk stands
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(2));
+    EXPECT_EQ(center->GoForBuy(8), 0);   // the other country's capital is not searched
+    player->country = 2;
+    EXPECT_EQ(center->GoForFix(), 1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(6));
+    player->country = 1;
+    // On map 41 its own shop 0 comes before the capital's.
+    map.mapIndex = 41;
+    EXPECT_EQ(center->GoForFix(), 1);
+    EXPECT_EQ(g_pMapCommand->guidePoint, npcs.GetNpcPath(5));
+    // Shop -1 (talk only) and ids past 999 never repair.
+    map.mapIndex = 40;
+    npcs.GetNpcPath(3)->nShop = 1000;
+    npcs.GetNpcPath(4)->nShop = -1;
+    g_pMapCommand->Reset(false);
+    EXPECT_EQ(center->GoForFix(), 0);
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+    g_pMapCommand->Reset(false);
+    g_pMapCenter = prevMap;
 }
 
 TEST_F(ItemCenterTest, QuestsNeedTheirItemInTheBag) {
