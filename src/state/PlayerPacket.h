@@ -44,6 +44,97 @@ enum Cmd : uint8_t {
     CMD_SCRIPT = 125,       // 4 bytes unread, 5 x i32
 };
 
+// Mail, team, duel, other players' views and the windows the server opens or fills.
+enum WindowCmd : uint8_t {
+    CMD_FORM = 5,           // action u32 (0 open, 1 close), form name to the end
+    CMD_MAIL = 7,           // mail record
+    CMD_TEAM_STATE = 29,    // sub-state u8, then by sub-state (kTeamState*)
+    CMD_TEAM_MEMBER = 30,   // team member record (41 bytes)
+    CMD_LEGION_QUEST = 44,
+    CMD_LEGION_QUEST2 = 45,
+    CMD_COPY_CARDS = 50,    // copy id u16, card count u8
+    CMD_ONE_CARD = 52,      // item u32
+    CMD_TEAM_COPY_ASK = 55, // copy id u16
+    CMD_TEAM_SEARCH = 56,
+    CMD_MAIL_TAKEN = 58,    // mail id u32
+    CMD_MAIL_DELETED = 60,  // mail id u32
+    CMD_TEAM_LOOT = 63,     // value u32
+    CMD_PLAYER_VIEW = 65,   // player view record (1335 bytes)
+    CMD_OPEN_WINDOW = 67,   // window id u32
+    CMD_BET_RESULT = 69,    // kind u8, value i32
+    CMD_BET_RESULT_EX = 71, // kind u8, value i32
+    CMD_LOOT_SHOWN = 88,    // value u16
+    CMD_ALL_CARDS = 90,     // n u16, n x item u32
+    CMD_MAILS_DELETED = 91, // n u16, n x mail id u32
+    CMD_DUEL_REQUEST = 93,  // name char[20]
+    CMD_FORT_NOTICE = 98,
+    CMD_INVITE_INFO = 103,  // code char[10], i32, i32
+    CMD_GRANT_SKILL = 109,
+    CMD_GRANT_FIX = 111,
+    CMD_GRANT_BUY = 112,
+    CMD_NOTICE_TEXT = 121,  // text to the end
+    CMD_MENU_VALUE = 123,   // u16
+};
+
+// Requests of the client in the same group.
+enum WindowReq : uint8_t {
+    REQ_TEAM_STATE = 29,    // state u8, value u8, 0 | state u8, value u8, name + NUL, 0
+    REQ_INVITE = 31,        // player id u32
+    REQ_TEAM_COPY = 33,     // copy id u16
+    REQ_TAKE_MAIL = 58,     // mail id u32
+    REQ_READ_MAIL = 59,     // mail id u32
+    REQ_DELETE_MAIL = 60,   // mail id u32
+    REQ_VIEW_PLAYER = 64,   // player id u32
+    REQ_DELETE_MAILS = 91,  // n u16, n x mail id u32
+    REQ_DUEL_ANSWER = 94,   // 1 accept, 0 refuse
+};
+
+// Sub-states of CMD_TEAM_STATE and the states the client sends in REQ_TEAM_STATE.
+enum TeamState : uint8_t {
+    TEAM_INVITED = 0,       // the server: an invitation; name at 2
+    TEAM_JOINED = 1,        // the server: name at 2 joined | the client: accept
+    TEAM_REFUSED = 2,       // the server: slot at 1, name at 2 | the client: refuse
+    TEAM_LEFT = 3,          // the server: slot at 2 left | the client: leave
+    TEAM_LEAD_ONE = 4,      // the client: leader commands on a slot
+    TEAM_LEAD_TWO = 5,
+};
+
+// Window ids of CMD_OPEN_WINDOW.
+enum WindowId : uint32_t {
+    WINDOW_BANK = 1001,
+    WINDOW_SALE = 1002,
+    WINDOW_BET = 1005,
+};
+
+constexpr size_t kTeamStateName = 2;
+constexpr size_t kTeamStateRefusedSlot = 1;
+constexpr size_t kTeamStateLeftSlot = 2;
+constexpr size_t kTeamStateAnswer = 3;      // client state with no name
+constexpr size_t kTeamMember = 41;
+constexpr size_t kTeamMemberName = 20;
+constexpr int kTeamSlots = 5;
+
+constexpr size_t kMailSender = 12;
+constexpr size_t kMailSenderWidth = 32;
+constexpr size_t kMailState = 44;
+constexpr size_t kMailGold = 45;
+constexpr size_t kMailItemIds = 49;
+constexpr size_t kMailItemCounts = 65;
+constexpr size_t kMailItemTags = 81;
+constexpr size_t kMailExpire = 97;
+constexpr size_t kMailText = 101;           // the record's fixed part ends here
+constexpr size_t kMailTextMax = 255;
+constexpr int kMailItems = 4;
+
+constexpr size_t kViewRecord = 1335;
+constexpr size_t kViewName = 4;
+constexpr size_t kViewItems = 45;
+constexpr size_t kViewItemWidth = 128;
+constexpr size_t kViewItemLens = 1325;
+constexpr int kViewSlots = 10;
+
+constexpr size_t kInviteCode = 10;
+
 // Value kinds of CMD_VALUE.
 enum ValueKind : uint8_t {
     VAL_RMB = 0,

@@ -103,18 +103,7 @@ int RankCenter::PacketProcess(ZPacket* packet) {
             break;
         }
         ClientUserInfo view{};
-        view.dwUin = r.U32(0);
-        r.CopyText(4, 20, view.szName, sizeof view.szName);
-        view.nUnknown24 = r.I32(24);
-        view.byModel = r.U8(28);
-        view.nPower = r.I32(29);
-        view.nBodySkin = r.I32(33);
-        view.nWeaponSkin = r.I32(37);
-        view.nUnknown41 = r.I32(41);
-        for (int s = 0; s < 10; s++) {
-            view.byItemLen[s] = clampLen(r.U8(kUserItemLens + s));
-            std::memcpy(view.itemData[s], r.Bytes(kUserItems + kSlotWidth * s, kSlotWidth), kSlotWidth);
-        }
+        ReadUserInfo(r, view);
         AddUserInfo(view);
         break;
     }
@@ -158,6 +147,24 @@ void RankCenter::UpdateMine(const Rank_Data& row) {
     if (!b.pMine) b.pMine = new Rank_Data;
     *b.pMine = row;
     byChanged[row.nBoard] = 1;
+}
+
+bool RankCenter::ReadUserInfo(PacketReader& r, ClientUserInfo& view) {
+    if (!r.Has(0, kUserSize)) return false;
+    view = ClientUserInfo{};
+    view.dwUin = r.U32(0);
+    r.CopyText(4, 20, view.szName, sizeof view.szName);
+    view.nUnknown24 = r.I32(24);
+    view.byModel = r.U8(28);
+    view.nPower = r.I32(29);
+    view.nBodySkin = r.I32(33);
+    view.nWeaponSkin = r.I32(37);
+    view.nUnknown41 = r.I32(41);
+    for (int s = 0; s < 10; s++) {
+        view.byItemLen[s] = clampLen(r.U8(kUserItemLens + s));
+        std::memcpy(view.itemData[s], r.Bytes(kUserItems + kSlotWidth * s, kSlotWidth), kSlotWidth);
+    }
+    return true;
 }
 
 ClientUserInfo* RankCenter::AddUserInfo(const ClientUserInfo& view) {

@@ -5,6 +5,7 @@
 #include "net/PacketListener.h"
 
 struct xnList;
+class PacketReader;
 
 // One leaderboard row (120 bytes on the wire).
 struct Rank_Data {
@@ -65,6 +66,8 @@ public:
     ClientUserInfo* GetUserInfo(int id);
     RankEquipView* GetUserEquip(int id, int key);
 
+    // The 1335-byte character view (also carried by 50/65); false when the payload is short.
+    static bool ReadUserInfo(PacketReader& reader, ClientUserInfo& view);
     ClientUserInfo* AddUserInfo(const ClientUserInfo& view);
     RankEquipView* AddUserEquip(const RankEquipView& view);
     void UpdateObj(const Rank_Data& row);

@@ -202,6 +202,7 @@ UserData::UserData() {
 
 UserData::~UserData() {
     // Items and equipment records hold synced records: they go before the manager.
+    _ClearViewItems();
     delete turntableCenter;
     delete activityCenter;
     delete degreeCenter;
@@ -538,6 +539,54 @@ int UserData::PacketProcess(ZPacket* packet) {
         ClientLuaManager::sharedHD()->PacketRecv(values);
         return 1;
     }
+    case CMD_TEAM_STATE:
+        if (_RecvTeamState(reader)) return 1;
+        break;
+    case CMD_TEAM_MEMBER:
+        if (_RecvTeamMember(reader)) return 1;
+        break;
+    case CMD_DUEL_REQUEST:
+        if (_RecvDuelRequest(reader)) return 1;
+        break;
+    case CMD_MAIL:
+        if (_RecvMail(reader)) return 1;
+        break;
+    case CMD_MAIL_TAKEN:
+        if (_RecvMailTaken(reader)) return 1;
+        break;
+    case CMD_MAIL_DELETED:
+        if (_RecvMailDeleted(reader, false)) return 1;
+        break;
+    case CMD_MAILS_DELETED:
+        if (_RecvMailDeleted(reader, true)) return 1;
+        break;
+    case CMD_FORM:
+        if (_RecvForm(reader)) return 1;
+        break;
+    case CMD_PLAYER_VIEW:
+        if (_RecvPlayerView(reader)) return 1;
+        break;
+    case CMD_LEGION_QUEST:
+    case CMD_LEGION_QUEST2:
+    case CMD_COPY_CARDS:
+    case CMD_ONE_CARD:
+    case CMD_TEAM_COPY_ASK:
+    case CMD_TEAM_SEARCH:
+    case CMD_TEAM_LOOT:
+    case CMD_OPEN_WINDOW:
+    case CMD_BET_RESULT:
+    case CMD_BET_RESULT_EX:
+    case CMD_LOOT_SHOWN:
+    case CMD_ALL_CARDS:
+    case CMD_FORT_NOTICE:
+    case CMD_INVITE_INFO:
+    case CMD_GRANT_SKILL:
+    case CMD_GRANT_FIX:
+    case CMD_GRANT_BUY:
+    case CMD_NOTICE_TEXT:
+    case CMD_MENU_VALUE:
+        if (_RecvWindowPacket(packet->byCmd, reader)) return 1;
+        break;
     default:
         // Commands without a handler are taken so that no later listener sees group 50.
         return 1;
@@ -717,6 +766,7 @@ void UserData::InitData() {
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();
+    ClearTeamData();
     // What the friends window empties when it clears its lists.
     friends.clear();
     friendOnline.clear();

@@ -5,6 +5,8 @@
 #include "net/PacketListener.h"
 #include "state/FriendObj.h"
 #include "state/MailObj.h"
+#include "state/RankCenter.h"
+#include "state/TeamTable.h"
 
 class AmzDataManager;
 class ItemCenter;
@@ -31,6 +33,8 @@ class CAchievementCenter;
 class MarryClient;
 struct TitleObj;
 class MapAIObj;
+class PacketReader;
+class ItemObj;
 
 // Life-skill kinds of CheckSkill: 1 to 3 ask for any kind of that family.
 enum MAKE_SKILL_TYPE {
@@ -112,6 +116,29 @@ public:
     bool CheckFriendOnline(unsigned long uin) const;
     bool CheckInFight() const;
     bool CheckSkill(int kind) const;
+
+    // Team and duel (their own source file). An invitation goes out for anyone but the
+    // player and books the invited player into a free slot.
+    void InvitePlayer(unsigned long uin);
+    void PreTeamPlayer(unsigned long uin);
+    // 50/29 with a name (payload: state, value, name and its NUL, one zero byte) or without
+    // (state, value, value). State 2 (refuse) empties the slots first.
+    void SendTeamState(unsigned char state, const char* name, unsigned char value);
+    void SendTeamState(unsigned char state, unsigned char value);
+    void ClearTeamData();
+    // Average level of the filled slots (mod 256), the player's level with none.
+    int GetHomeCopyLv() const;
+    // End a pending duel request or team invitation: accept asks the question, refusal
+    // answers the duel at once and lets an invitation lapse.
+    void DealFightRequest(bool accept);
+    void DealTeamRequest(bool accept);
+    static void fun_cbFight(void* user, int answer);
+    static void fun_cbTeamInvite(void* user, int answer);
+    // Refuses a duel request older than 14 s and lets an invitation older than 29 s lapse;
+    // the main menu calls it every frame while it shows their notice icons.
+    void CheckPendingRequests();
+    // Answer of the team-dungeon question: OK sends 50/33 with the copy id (the user value).
+    static void fun_cbTeamMCopy(void* user, int answer);
 
     static UserData* GetDefault();
     const char* GetName() const { return name; }
@@ -226,7 +253,27 @@ public:
     uint32_t heartTick = 0;              // last heartbeat; 0 until the first per-second pass
     uint32_t catchCancelTick = 0;        // last 50/99 of a run-out catch cast
 
+    TeamTable team;                      // the five member slots of the team window
+    ClientUserInfo viewUser = {};        // the other player shown last (50/65)
+    ItemObj* viewItems[10] = {nullptr};  // its equipment, owned here, null = empty slot
+    uint16_t menuValue = 0;              // 50/123, kept for the main menu
+    uint8_t autoGrant = 0;               // the server granted auto-play's paid options
+
 private:
+    // The group-50 commands of mail, team, duel, views and windows; false when short.
+    bool _RecvTeamState(PacketReader& reader);
+    bool _RecvTeamMember(PacketReader& reader);
+    bool _RecvDuelRequest(PacketReader& reader);
+    bool _RecvMail(PacketReader& reader);
+    bool _RecvMailTaken(PacketReader& reader);
+    bool _RecvMailDeleted(PacketReader& reader, bool list);
+    bool _RecvForm(PacketReader& reader);
+    bool _RecvPlayerView(PacketReader& reader);
+    bool _RecvWindowPacket(uint8_t cmd, PacketReader& reader);
+    void _ClearViewItems();
+    // After every team notice: a team window left with no joined member closes.
+    void _CheckTeamClosed();
+
     void _RecvValueByKind(uint8_t kind, uint32_t value);
     void _RecvLevel(uint32_t value);
     void _ShowExpRateTip(int32_t cardSec, int32_t petCardSec) const;

@@ -192,6 +192,7 @@ void MainMenu::Update() {
         if (DComponent* spin = pFormWait->GetComponent("eff")) spin->SetSprRotation(360 - int(now / 100 % 12) * 30);
     }
     if (dwWaitTick != 0 && now - dwWaitTick > kWaitSpinMs) HideNetWaiting();
+    if (pChar) pChar->CheckPendingRequests();
     if (pChar && pChar->activityCenter) pChar->activityCenter->OpenActWarnMenu();
 }
 

@@ -1,0 +1,177 @@
+// Group-50 commands of the player record that carry mail, other players' views and the
+// windows the server opens or fills.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/MCopyConfig.h"
+#include "engine/base/Log.h"
+#include "engine/storage/UserDefaults.h"
+#include "net/PacketReader.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/PlayerPacket.h"
+#include "state/UserData.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "windows/hud/MainMenu.h"
+
+namespace {
+
+using namespace PlayerPacket;
+
+enum FormAction : uint32_t { FORM_OPEN = 0, FORM_CLOSE = 1 };
+
+const char kNewMail[] = "\xc4\xfa\xca\xd5\xb5\xbd\xd2\xbb\xb7\xe2\xd0\xc2\xb5\xc4\xd3\xca\xbc\xfe";
+const char kTeamCopyAsk[] = "\xca\xc7\xb7\xf1\xbd\xf8\xc8\xeb\xb6\xd3\xce\xe9\xb8\xb1\xb1\xbe %s ?";
+
+// The map form's mail button shows exactly while a mail is unread.
+void showMailButton(bool unread) {
+    DComponent* button = pMainInterface ? pMainInterface->GetComponent("map", "mail") : nullptr;
+    if (button) button->SetVisible(unread);
+}
+
+// Per-role auto-play option the server grants: ticked in the store the window reads.
+void grantOption(const char* format, uint32_t uin) {
+    char key[48];
+    std::snprintf(key, sizeof key, format, unsigned(uin));
+    engine::UserDefaults::getInstance()->setBoolForKey(key, true);
+}
+
+} // namespace
+
+bool UserData::_RecvMail(PacketReader& reader) {
+    if (!reader.Has(0, kMailText)) {
+        reader.Bytes(0, kMailText);  // marks short
+        return false;
+    }
+    const uint32_t id = reader.U32(0);
+    MailObj& mail = mails[int(id)];
+    mail = MailObj{};
+    mail.dwMailID = id;
+    mail.dwVal1 = reader.U32(4);
+    mail.dwVal2 = reader.U32(8);
+    reader.CopyText(kMailSender, kMailSenderWidth, mail.szSender, sizeof mail.szSender);
+    mail.byState = reader.U8(kMailState);
+    mail.dwGold = reader.U32(kMailGold);
+    for (int i = 0; i < kMailItems; ++i) {
+        mail.dwItemID[i] = reader.U32(kMailItemIds + 4 * size_t(i));
+        mail.dwItemCnt[i] = reader.U32(kMailItemCounts + 4 * size_t(i));
+        mail.dwItemTag[i] = reader.U32(kMailItemTags + 4 * size_t(i));
+    }
+    mail.dwExpireSec = reader.U32(kMailExpire);
+    const std::string text = reader.TailText(kMailText);
+    const size_t n = PacketReader::GbkCutLength(text.c_str(), text.size() < kMailTextMax ? text.size() : kMailTextMax - 1);
+    std::memcpy(mail.szText, text.data(), n);
+    const bool unread = IsNewMail();
+    if (unread && pMainMenu) pMainMenu->PopTipMsg("%s", kNewMail);
+    showMailButton(unread);
+    return true;
+}
+
+bool UserData::_RecvMailTaken(PacketReader& reader) {
+    const uint32_t id = reader.U32(0);
+    if (reader.IsShort()) return false;
+    auto found = mails.find(int(id));
+    if (found == mails.end()) return true;
+    MailObj& mail = found->second;
+    mail.byState = 6;
+    mail.dwGold = 0;
+    // The counts stay: without ids the mail shows no attachments and no take button.
+    std::memset(mail.dwItemID, 0, sizeof mail.dwItemID);
+    std::memset(mail.dwItemTag, 0, sizeof mail.dwItemTag);
+    return true;
+}
+
+bool UserData::_RecvMailDeleted(PacketReader& reader, bool list) {
+    if (!list) {
+        const uint32_t id = reader.U32(0);
+        if (reader.IsShort()) return false;
+        mails.erase(int(id));
+    } else {
+        const uint16_t n = reader.U16(0);
+        if (reader.IsShort()) return false;
+        // Only the ids that arrived whole are taken.
+        const size_t fit = (reader.Size() - 2) / 4;
+        const size_t count = n < fit ? n : fit;
+        for (size_t i = 0; i < count; ++i) mails.erase(int(reader.U32(2 + 4 * i)));
+    }
+    showMailButton(IsNewMail());
+    return true;
+}
+
+bool UserData::_RecvForm(PacketReader& reader) {
+    const uint32_t action = reader.U32(0);
+    const std::string name = reader.TailText(4);
+    if (reader.IsShort()) return false;
+    DForm* form = pMainInterface && !name.empty() ? pMainInterface->GetDForm(name.c_str()) : nullptr;
+    if (!form) return true;  // a form this interface does not have
+    if (action == FORM_OPEN)
+        form->Open(1);
+    else if (action == FORM_CLOSE)
+        form->Close();
+    return true;
+}
+
+void UserData::_ClearViewItems() {
+    for (ItemObj*& item : viewItems) {
+        delete item;
+        item = nullptr;
+    }
+}
+
+bool UserData::_RecvPlayerView(PacketReader& reader) {
+    ClientUserInfo view;
+    if (!RankCenter::ReadUserInfo(reader, view)) {
+        reader.Bytes(0, kViewRecord);  // marks short
+        return false;
+    }
+    _ClearViewItems();
+    viewUser = view;
+    for (int s = 0; s < kViewSlots; ++s) {
+        if (view.byItemLen[s] == 0 || !itemCenter) continue;
+        viewItems[s] = itemCenter->CreateItemByData(reinterpret_cast<const char*>(view.itemData[s]), view.byItemLen[s]);
+    }
+    return true;
+}
+
+bool UserData::_RecvWindowPacket(uint8_t cmd, PacketReader& reader) {
+    switch (cmd) {
+    case CMD_TEAM_COPY_ASK: {
+        const uint16_t copy = reader.U16(0);
+        if (reader.IsShort()) return false;
+        MCopyConfig* table = MCopyConfig::GetInstance();
+        MCopyBase* base = table ? table->GetMCopy(copy) : nullptr;
+        if (!base || !pMainMenu) return true;  // a dungeon this client does not know
+        char text[160];
+        std::snprintf(text, sizeof text, kTeamCopyAsk, base->strName.c_str());
+        pMainMenu->PopAskMsgBox(text, fun_cbTeamMCopy, reinterpret_cast<void*>(uintptr_t(copy)), 1);
+        return true;
+    }
+    case CMD_FORT_NOTICE:
+        fortNotice = 1;
+        return true;
+    case CMD_GRANT_SKILL:
+        autoGrant = 1;
+        grantOption("set_autoskill_%u", uin);
+        return true;
+    case CMD_GRANT_FIX:
+        autoGrant = 1;
+        grantOption("set_autofix_%u", uin);
+        return true;
+    case CMD_GRANT_BUY:
+        autoGrant = 1;
+        grantOption("set_autobuy_%u", uin);
+        return true;
+    case CMD_MENU_VALUE: {
+        const uint16_t value = reader.U16(0);
+        if (reader.IsShort()) return false;
+        menuValue = value;
+        return true;
+    }
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StateFixture.h"
+#include "StatePackets.h"
+#include "core/xnTime.h"
+#include "engine/storage/UserDefaults.h"
+#include "net/PacketCenter.h"
+#include "state/ItemObj.h"
+#include "state/PlayerPacket.h"
+#include "support/GbkText.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/ToopTip9Spr.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/MyMessageBox.h"
+
+using namespace PlayerPacket;
+
+namespace {
+
+constexpr uint32_t kMe = 4242;
+
+Bytes member(uint8_t pos, uint32_t uin, uint8_t state, int32_t level, const std::string& name) {
+    Bytes b;
+    b.u8(pos).u32(uin).u8(9).u8(state).i32(100).i32(200).u8(2).i32(level).text(name, 20).u8(1);
+    return b;
+}
+
+Bytes mail(uint32_t id, uint8_t state, const std::string& sender, const std::string& text) {
+    Bytes b;
+    b.u32(id).u32(11).u32(12).text(sender, 32).u8(state).u32(500);
+    for (uint32_t v : {30001u, 0u, 0u, 7u}) b.u32(v);
+    for (uint32_t v : {2u, 0u, 0u, 1u}) b.u32(v);
+    for (uint32_t v : {5u, 0u, 0u, 6u}) b.u32(v);
+    b.u32(99999).raw(text);
+    return b;
+}
+
+// The player record with the main menu over a small interface, the store in a temporary
+// file, and a loopback server that records what the record sends.
+class TeamMailTest : public StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        store = engine::UserDefaults::getInstance();
+        prevStore = store->getFilePath();
+        store->setFilePath(dir.path() + "/UserDefault.xml");
+        store->reload();
+        prevUi = pMainInterface;
+        pMainInterface = &ui;
+        Form("map", {"mail"});
+        Form("zudui", {});
+        Form("main7", {});
+        Form("bag", {});
+        Form("messagebox", {"title", "txt", "ok", "close", "close1"});
+        pMainToopTip = new DToopTipCenter();
+        pMainMenu = new MainMenu();
+        player->uin = kMe;
+        player->level = 12;
+    }
+    void TearDown() override {
+        if (connected) {
+            g_packetCenter.Stop();
+            server.Stop();
+            g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
+        }
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        pMainInterface = prevUi;
+        store->setFilePath(prevStore);
+        store->reload();
+        StateFixture::TearDown();
+    }
+    void Connect() {
+        g_packetCenter.Start();
+        ASSERT_TRUE(server.Start());
+        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+        connected = true;
+    }
+    // Everything the record sent so far in group 50 (up to a marker request).
+    std::vector<FakeGameServer::Request> Sent() {
+        player->SendCmd(kGroup, CMD_NOTHING);
+        EXPECT_TRUE(server.WaitForRequest(kGroup, CMD_NOTHING, ++markers));
+        std::vector<FakeGameServer::Request> out;
+        for (const auto& r : server.Requests())
+            if (r.group == kGroup && r.cmd != CMD_NOTHING) out.push_back(r);
+        return out;
+    }
+    int Send(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(kGroup, cmd, payload);
+        return player->PacketProcess(p.packet);
+    }
+    void Form(const char* name, std::initializer_list<const char*> comps) {
+        DForm* f = new DForm(name);
+        ui.pListForm->Add(f);
+        for (const char* c : comps) {
+            DComponent* comp = new DComponent(c);
+            comp->pForm = f;
+            f->pListComp->Add(comp);
+        }
+    }
+    std::string LastTip() {
+        xnList* tips = pMainToopTip->pListTip;
+        std::string text;
+        if (tips->nCount > 0) {
+            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
+            text = tip->szText ? tip->szText : "";
+        }
+        delete pMainToopTip;
+        pMainToopTip = new DToopTipCenter();
+        return text;
+    }
+    std::string AskText() const {
+        DComponent* text = pMainMenu->pMessageBox->pText;
+        return text && text->szCaption ? text->szCaption : "";
+    }
+    void Answer(int answer) {
+        MainMenu::AskFn fn = pMainMenu->pMessageBox->pfnCallback;
+        ASSERT_NE(fn, nullptr);
+        pMainMenu->pMessageBox->pfnCallback = nullptr;
+        fn(pMainMenu->pMessageBox->pParam, answer);
+    }
+    std::vector<uint32_t> SlotIds() const {
+        std::vector<uint32_t> ids;
+        for (const _TeamNet& s : player->team.slots) {
+            const uint32_t id = s.dwUin;  // the packed field is not aligned
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    TempDir dir;
+    DInterface ui{nullptr};
+    DInterface* prevUi = nullptr;
+    engine::UserDefaults* store = nullptr;
+    std::string prevStore;
+    FakeGameServer server;
+    bool connected = false;
+    size_t markers = 0;
+};
+
+using Ids = std::vector<uint32_t>;
+
+TEST_F(TeamMailTest, InvitationsBookSlotsOnceAndAlwaysGoOut) {
+    Connect();
+    player->InvitePlayer(kMe);  // nothing at all
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    player->InvitePlayer(7);
+    player->InvitePlayer(7);    // sent again, booked once
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 7, 0, 0, 0}));
+    for (uint32_t id : {8u, 9u, 10u}) player->InvitePlayer(id);
+    player->InvitePlayer(11);   // all five full: sent, not booked
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 7, 8, 9, 10}));
+    EXPECT_EQ(player->team.slots[1].byState, TeamTable::STATE_INVITED);
+    EXPECT_EQ(player->team.GetTeamCount(), 5);
+    EXPECT_EQ(player->team.GetTeamedCount(), 0);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 6u);
+    for (const auto& r : sent) EXPECT_EQ(r.cmd, REQ_INVITE);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{7, 0, 0, 0}));
+    EXPECT_EQ(sent[5].payload, (std::vector<uint8_t>{11, 0, 0, 0}));
+}
+
+TEST_F(TeamMailTest, TeamStatesOnTheWire) {
+    Connect();
+    player->PreTeamPlayer(7);
+    player->SendTeamState(4, 3);
+    player->SendTeamState(3, nullptr, 0);
+    player->SendTeamState(1, "ab", 2);
+    const std::string longName = std::string(18, 'n') + GbkText("林");  // 20 bytes: the last character goes
+    player->SendTeamState(1, longName.c_str(), 0);
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 7, 0, 0, 0}));
+    player->SendTeamState(2, 0);  // refusing empties the slots first
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{4, 3, 3}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{3, 0, 0}));
+    EXPECT_EQ(sent[2].payload, (std::vector<uint8_t>{1, 2, 'a', 'b', 0, 0}));
+    ASSERT_EQ(sent[3].payload.size(), 18u + 4u);
+    EXPECT_EQ(std::string(sent[3].payload.begin() + 2, sent[3].payload.begin() + 20), std::string(18, 'n'));
+    EXPECT_EQ(sent[4].payload, (std::vector<uint8_t>{2, 0, 0}));
+}
+
+TEST_F(TeamMailTest, MemberRecordsFillTheirSlots) {
+    const std::string full(20, 'z');
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> payload;
+        Ids ids;
+    } cases[] = {
+        {"slot 0", member(0, kMe, 2, 30, "me"), {kMe, 0, 0, 0, 0}},
+        {"slot 4", member(4, 70, 1, 31, "seven"), {kMe, 0, 0, 0, 70}},
+        {"slot 5 does not exist", member(5, 80, 1, 33, "x"), {kMe, 0, 0, 0, 70}},
+        {"one byte short", member(2, 90, 1, 33, "x").cut(kTeamMember - 1), {kMe, 0, 0, 0, 70}},
+        {"overwrite, full name", member(4, 71, 1, 33, full), {kMe, 0, 0, 0, 71}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->team.byDirty = 0;
+        EXPECT_EQ(Send(CMD_TEAM_MEMBER, c.payload), 1);
+        EXPECT_EQ(SlotIds(), c.ids);
+    }
+    const _TeamNet slot = player->team.slots[4];
+    EXPECT_EQ(std::string(slot.szName), std::string(19, 'z'));  // bounded and terminated
+    const int state = slot.byState, maxHp = slot.nMaxHp, level = slot.nLv, sex = slot.bySex;
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(maxHp, 200);
+    EXPECT_EQ(level, 33);
+    EXPECT_EQ(sex, 1);
+    EXPECT_EQ(player->team.byDirty, 1);
+    EXPECT_EQ(player->team.GetLeadID(), kMe);
+    EXPECT_EQ(player->team.GetMyTeamState(kMe), 2);
+    EXPECT_EQ(player->GetHomeCopyLv(), (30 + 33) / 2);
+}
+
+TEST_F(TeamMailTest, HomeCopyLevelIsTheMembersAverage) {
+    EXPECT_EQ(player->GetHomeCopyLv(), 12);  // no member: the player's level
+    Send(CMD_TEAM_MEMBER, member(0, 1, 1, 30, "a"));
+    Send(CMD_TEAM_MEMBER, member(2, 2, 1, 31, "b"));
+    Send(CMD_TEAM_MEMBER, member(3, 3, 0, 33, "c"));
+    EXPECT_EQ(player->GetHomeCopyLv(), 31);
+    Send(CMD_TEAM_MEMBER, member(1, 4, 1, 300, "d"));
+    EXPECT_EQ(player->GetHomeCopyLv(), (30 + 31 + 33 + 300) / 4 % 256);
+}
+
+TEST_F(TeamMailTest, TeamNoticesBySubState) {
+    Connect();
+    const std::string lin = GbkText("林风");
+    // An invitation is kept for the player, its name bounded to 19 bytes.
+    EXPECT_EQ(Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw(std::string(30, 'q'))), 1);
+    EXPECT_EQ(player->teamPending, 1);
+    EXPECT_EQ(std::string(player->teamFrom), std::string(19, 'q'));
+    EXPECT_EQ(player->teamSec, xnGetSecCount());
+    Send(CMD_TEAM_STATE, Bytes().u8(1).u8(0).raw(lin));
+    EXPECT_EQ(LastTip(), lin + GbkText("加入队伍"));
+    // A refusal of the one invited player: the player is alone, leaves and clears the ids.
+    player->PreTeamPlayer(7);
+    Send(CMD_TEAM_STATE, Bytes().u8(2).u8(1).raw(lin));
+    EXPECT_EQ(LastTip(), lin + GbkText("拒绝了组队邀请"));
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    // A refusal naming a joined member's slot changes nothing.
+    Send(CMD_TEAM_MEMBER, member(0, kMe, 2, 30, "me"));
+    Send(CMD_TEAM_MEMBER, member(1, 70, 1, 30, "seven"));
+    Send(CMD_TEAM_MEMBER, member(2, 71, 1, 30, "eight"));
+    Send(CMD_TEAM_STATE, Bytes().u8(2).u8(1).raw(lin));
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 70, 71, 0, 0}));
+    // Leaving: another member, a slot that does not exist, then the player.
+    player->team.nSelect = 2;
+    Send(CMD_TEAM_STATE, Bytes().u8(3).u8(0).u8(1));
+    EXPECT_EQ(LastTip(), "seven" + GbkText("离开队伍"));
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 0, 71, 0, 0}));
+    EXPECT_EQ(player->team.nSelect, 0);
+    EXPECT_EQ(Send(CMD_TEAM_STATE, Bytes().u8(3).u8(0).u8(5)), 1);
+    EXPECT_EQ(LastTip(), "");
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 0, 71, 0, 0}));
+    Send(CMD_TEAM_STATE, Bytes().u8(3).u8(0).u8(0));
+    EXPECT_EQ(LastTip(), "me" + GbkText("离开队伍"));
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    const int level = player->team.slots[0].nLv;
+    EXPECT_EQ(level, 0);  // all five zeroed
+    // Short notices are dropped.
+    player->teamPending = 0;
+    EXPECT_EQ(Send(CMD_TEAM_STATE, Bytes().u8(0)), 1);
+    EXPECT_EQ(Send(CMD_TEAM_STATE, {}), 1);
+    EXPECT_EQ(player->teamPending, 0);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);  // the leave after the refusal
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{3, 0, 0}));
+}
+
+TEST_F(TeamMailTest, HiddenTeamRefusesAndAnEmptyTeamClosesItsWindow) {
+    Connect();
+    store->setBoolForKey("set_hideteam", true);
+    Send(CMD_TEAM_MEMBER, member(0, kMe, 1, 30, "me"));
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("boss"));
+    EXPECT_EQ(player->teamPending, 0);
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    // The team window is open on a team that has no joined member left.
+    DForm* teamForm = ui.GetDForm("zudui");
+    teamForm->Open(1);
+    player->team.nSelect = 1;
+    Send(CMD_TEAM_STATE, Bytes().u8(1).u8(0).raw("x"));
+    EXPECT_FALSE(teamForm->bOpened);
+    EXPECT_TRUE(ui.GetDForm("main7")->bOpened);
+    EXPECT_EQ(player->team.nSelect, -1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, 0, 0}));
+}
+
+TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
+    Connect();
+    Send(CMD_DUEL_REQUEST, Bytes().text("duelist", 20));
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("leader"));
+    EXPECT_EQ(player->duelPending, 1);
+    EXPECT_STREQ(player->duelFrom, "duelist");
+    clock.advanceMs(14000);
+    pMainMenu->Update();
+    EXPECT_EQ(player->duelPending, 1);  // 14 s: still pending
+    clock.advanceMs(1000);
+    pMainMenu->Update();
+    EXPECT_EQ(player->duelPending, 0);
+    EXPECT_EQ(player->duelSec, 0u);
+    EXPECT_EQ(player->teamPending, 1);
+    clock.advanceMs(14000);
+    pMainMenu->Update();
+    EXPECT_EQ(player->teamPending, 1);  // 29 s
+    clock.advanceMs(1000);
+    pMainMenu->Update();
+    pMainMenu->Update();
+    EXPECT_EQ(player->teamPending, 0);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);  // the duel refusal only: a lapsed invitation sends nothing
+    EXPECT_EQ(sent[0].cmd, REQ_DUEL_ANSWER);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0}));
+}
+
+TEST_F(TeamMailTest, AnsweredRequestsAskAndSendTheAnswer) {
+    Connect();
+    const std::string lin = GbkText("林风");
+    // A duel request with a name filling its field, then a newer one overwriting it.
+    Send(CMD_DUEL_REQUEST, Bytes().raw(std::string(20, 'd')));
+    EXPECT_EQ(std::string(player->duelFrom), std::string(19, 'd'));
+    Send(CMD_DUEL_REQUEST, Bytes().raw(lin));
+    player->DealFightRequest(true);
+    EXPECT_EQ(player->duelPending, 0);
+    EXPECT_EQ(AskText(), lin + GbkText("要求和您进行切磋,是否同意?"));
+    Answer(1);
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw(lin));
+    player->DealTeamRequest(true);
+    EXPECT_EQ(AskText(), lin + GbkText("邀请你加入队伍"));
+    Answer(1);
+    EXPECT_EQ(LastTip(), GbkText("已加入该队伍"));
+    Send(CMD_TEAM_MEMBER, member(0, 9, 2, 30, "lead"));
+    player->DealTeamRequest(true);
+    Answer(0);
+    EXPECT_EQ(LastTip(), GbkText("已拒绝该邀请"));
+    EXPECT_EQ(SlotIds(), (Ids{0, 0, 0, 0, 0}));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].cmd, REQ_DUEL_ANSWER);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{1}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{1, 0, 0}));
+    EXPECT_EQ(sent[2].payload, (std::vector<uint8_t>{2, 0, 0}));
+}
+
+TEST_F(TeamMailTest, MailsArriveChangeAndLeave) {
+    DComponent* button = ui.GetComponent("map", "mail");
+    const std::string newMail = GbkText("您收到一封新的邮件");
+    Send(CMD_MAIL, mail(1, 1, "sender", "hello"));
+    EXPECT_EQ(LastTip(), newMail);
+    EXPECT_TRUE(button->bVisible);
+    ASSERT_EQ(player->mails.count(1), 1u);
+    const MailObj& m = player->mails[1];
+    EXPECT_STREQ(m.szSender, "sender");
+    EXPECT_STREQ(m.szText, "hello");
+    EXPECT_EQ(m.dwGold, 500u);
+    EXPECT_EQ(m.dwItemID[3], 7u);
+    EXPECT_EQ(m.dwExpireSec, 99999u);
+    // Already read, while mail 1 is unread: the tip still comes.
+    Send(CMD_MAIL, mail(2, 5, std::string(32, 's'), std::string(300, 't')));
+    EXPECT_EQ(LastTip(), newMail);
+    EXPECT_EQ(std::string(player->mails[2].szSender), std::string(31, 's'));
+    EXPECT_EQ(std::string(player->mails[2].szText), std::string(254, 't'));
+    // The same id again overwrites; the record cut one byte short is dropped.
+    Send(CMD_MAIL, mail(1, 5, "again", ""));
+    EXPECT_STREQ(player->mails[1].szSender, "again");
+    EXPECT_EQ(LastTip(), "");
+    EXPECT_FALSE(button->bVisible);
+    EXPECT_EQ(Send(CMD_MAIL, mail(3, 1, "x", "").cut(kMailText - 1)), 1);
+    EXPECT_EQ(player->mails.count(3), 0u);
+    // Attachments taken: ids and tags go, counts stay.
+    Send(CMD_MAIL_TAKEN, Bytes().u32(1));
+    Send(CMD_MAIL_TAKEN, Bytes().u32(77));
+    EXPECT_EQ(player->mails.count(77), 0u);
+    EXPECT_EQ(player->mails[1].byState, 6);
+    EXPECT_EQ(player->mails[1].dwGold, 0u);
+    EXPECT_EQ(player->mails[1].dwItemID[0], 0u);
+    EXPECT_EQ(player->mails[1].dwItemTag[3], 0u);
+    EXPECT_EQ(player->mails[1].dwItemCnt[0], 2u);
+    // Deleted one by one and by a list whose count is larger than its ids.
+    Send(CMD_MAIL, mail(4, 1, "x", ""));
+    Send(CMD_MAIL, mail(5, 1, "x", ""));
+    Send(CMD_MAIL_DELETED, Bytes().u32(2));
+    Send(CMD_MAIL_DELETED, Bytes().u16(2));  // short: nothing
+    EXPECT_EQ(player->mails.size(), 3u);
+    Send(CMD_MAILS_DELETED, Bytes().u16(9).u32(4).u32(1).u16(5));
+    EXPECT_EQ(player->mails.size(), 1u);
+    EXPECT_EQ(player->mails.count(5), 1u);
+    EXPECT_TRUE(button->bVisible);
+    Send(CMD_MAILS_DELETED, Bytes().u16(1).u32(5));
+    EXPECT_TRUE(player->mails.empty());
+    EXPECT_FALSE(button->bVisible);
+}
+
+TEST_F(TeamMailTest, ServerOpensFormsAndAsksForTeamDungeons) {
+    Connect();
+    DForm* bag = ui.GetDForm("bag");
+    Send(CMD_FORM, Bytes().u32(0).raw("bag"));
+    EXPECT_TRUE(bag->bOpened);
+    Send(CMD_FORM, Bytes().u32(2).raw("bag"));
+    EXPECT_TRUE(bag->bOpened);
+    Send(CMD_FORM, Bytes().u32(1).raw("bag").u8(0));
+    EXPECT_FALSE(bag->bOpened);
+    EXPECT_EQ(Send(CMD_FORM, Bytes().u32(0).raw("nosuchform")), 1);
+    EXPECT_EQ(Send(CMD_FORM, Bytes().u16(0)), 1);
+    // A dungeon the table does not have asks nothing.
+    EXPECT_EQ(Send(CMD_TEAM_COPY_ASK, Bytes().u16(4321)), 1);
+    EXPECT_EQ(pMainMenu->pMessageBox->pfnCallback, nullptr);
+    Send(CMD_TEAM_COPY_ASK, Bytes().u16(1001));
+    EXPECT_EQ(AskText(), GbkText("是否进入队伍副本 幽暗地窟 ?"));
+    Answer(0);
+    Send(CMD_TEAM_COPY_ASK, Bytes().u16(1001));
+    Answer(1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, REQ_TEAM_COPY);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0xE9, 0x03}));
+}
+
+TEST_F(TeamMailTest, GrantsNoticesAndValues) {
+    Send(CMD_GRANT_SKILL, {});
+    Send(CMD_GRANT_BUY, {});
+    EXPECT_EQ(player->autoGrant, 1);
+    EXPECT_TRUE(store->getBoolForKey("set_autoskill_4242", false));
+    EXPECT_TRUE(store->getBoolForKey("set_autobuy_4242", false));
+    EXPECT_FALSE(store->getBoolForKey("set_autofix_4242", false));
+    Send(CMD_GRANT_FIX, {});
+    EXPECT_TRUE(store->getBoolForKey("set_autofix_4242", false));
+    Send(CMD_FORT_NOTICE, {});
+    EXPECT_EQ(player->fortNotice, 1);
+    Send(CMD_MENU_VALUE, Bytes().u16(0xBEEF));
+    Send(CMD_MENU_VALUE, Bytes().u8(1));
+    EXPECT_EQ(player->menuValue, 0xBEEF);
+}
+
+TEST_F(TeamMailTest, PlayerViewsBuildTheirEquipment) {
+    Bytes b;
+    b.u32(90001).text("viewed", 20).u32(3).u8(2).u32(1234).u32(1001).u32(2002).u32(4);
+    Bytes item;
+    item.u8(1);
+    for (int v = 0; v < ItemObj::VAL_MAX; ++v) item.u32(v == 2 ? 1001 : v == 3 ? 1 : 0);
+    const size_t itemLen = item.size();
+    ASSERT_LE(itemLen, kViewItemWidth);
+    for (int s = 0; s < kViewSlots; ++s) {
+        const std::vector<uint8_t>& bytes = item;
+        for (size_t i = 0; i < kViewItemWidth; ++i) b.u8(s == 3 && i < itemLen ? bytes[i] : 0);
+    }
+    for (int s = 0; s < kViewSlots; ++s) b.u8(s == 3 ? itemLen : 0);
+    ASSERT_EQ(b.size(), kViewRecord);
+    Bytes shortView = b;
+    EXPECT_EQ(Send(CMD_PLAYER_VIEW, shortView.cut(kViewRecord - 1)), 1);
+    EXPECT_EQ(player->viewUser.dwUin, 0u);
+    EXPECT_EQ(Send(CMD_PLAYER_VIEW, b), 1);
+    EXPECT_EQ(player->viewUser.dwUin, 90001u);
+    EXPECT_STREQ(player->viewUser.szName, "viewed");
+    EXPECT_EQ(player->viewUser.nPower, 1234);
+    EXPECT_EQ(player->viewUser.nWeaponSkin, 2002);
+    for (int s = 0; s < kViewSlots; ++s) EXPECT_EQ(player->viewItems[s] != nullptr, s == 3) << s;
+    ASSERT_NE(player->viewItems[3], nullptr);
+    EXPECT_EQ(player->viewItems[3]->GetVal(ItemObj::VAL_BASE), 1001);
+    EXPECT_EQ(Send(CMD_PLAYER_VIEW, b), 1);  // a second view replaces the first's items
+    EXPECT_NE(player->viewItems[3], nullptr);
+}
+
+} // namespace
