@@ -6,6 +6,7 @@
 
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "TipCapture.h"
 #include "data/CfgObjSkin.h"
 #include "data/HorseBaseCfg.h"
 #include "engine/base/FileUtils.h"
@@ -81,18 +82,7 @@ protected:
         Send(CMD_HORSE_ONE, horseRecord(b, id, base, level, exp, potential));
         center->Update();
     }
-    // Takes the newest tip: the tip line drops repeats, so every read starts a fresh one.
-    std::string LastTip() {
-        xnList* tips = pMainToopTip->pListTip;
-        std::string text;
-        if (tips->nCount > 0) {
-            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
-            text = tip->szText ? tip->szText : "";
-        }
-        delete pMainToopTip;
-        pMainToopTip = new DToopTipCenter();
-        return text;
-    }
+    std::string LastTip() { return TakeLastTip(); }
     MainMenu::AskFn AskHandler() const { return pMainMenu->pMessageBox->pfnCallback; }
     void ClearAsk() { pMainMenu->pMessageBox->pfnCallback = nullptr; }
 

@@ -6,6 +6,7 @@
 
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "TipCapture.h"
 #include "data/SkillConfig.h"
 #include "data/SlaveBaseCfg.h"
 #include "data/StateConfig.h"
@@ -109,18 +110,7 @@ protected:
         Send(CMD_ONE, petRecord(b, id, base, level, life));
         center->Update();
     }
-    // Takes the newest tip: the tip line drops repeats, so every read starts a fresh one.
-    std::string LastTip() {
-        xnList* tips = pMainToopTip->pListTip;
-        std::string text;
-        if (tips->nCount > 0) {
-            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
-            text = tip->szText ? tip->szText : "";
-        }
-        delete pMainToopTip;
-        pMainToopTip = new DToopTipCenter();
-        return text;
-    }
+    std::string LastTip() { return TakeLastTip(); }
     int TipCount() const { return pMainToopTip->pListTip->nCount; }
     MainMenu::AskFn AskHandler() const { return pMainMenu->pMessageBox->pfnCallback; }
     uint32_t PetIdAt(int i) const { return static_cast<SlaveCData*>(center->pList->pItems[i])->id; }

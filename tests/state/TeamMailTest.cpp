@@ -6,6 +6,7 @@
 
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "TipCapture.h"
 #include "core/xnTime.h"
 #include "engine/storage/UserDefaults.h"
 #include "net/PacketCenter.h"
@@ -111,17 +112,7 @@ protected:
             f->pListComp->Add(comp);
         }
     }
-    std::string LastTip() {
-        xnList* tips = pMainToopTip->pListTip;
-        std::string text;
-        if (tips->nCount > 0) {
-            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
-            text = tip->szText ? tip->szText : "";
-        }
-        delete pMainToopTip;
-        pMainToopTip = new DToopTipCenter();
-        return text;
-    }
+    std::string LastTip() { return TakeLastTip(); }
     std::string AskText() const {
         DComponent* text = pMainMenu->pMessageBox->pText;
         return text && text->szCaption ? text->szCaption : "";
