@@ -7,7 +7,9 @@
 
 #include "LineServer.h"
 #include "ChatGroup.h"
+#include "MapGroup.h"
 #include "PlayerGroup.h"
+#include "TeamGroup.h"
 #include "ServerWorld.h"
 #include "TestStore.h"
 #include "core/GameScene.h"
@@ -30,6 +32,8 @@
 #include "net/PacketWriter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
+#include "state/HorseCCenter.h"
+#include "state/SlaveCCenter.h"
 #include "state/UserData.h"
 #include "support/EngineTest.h"
 #include "support/PacketPump.h"
@@ -238,4 +242,57 @@ TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr; }));
     ASSERT_EQ(items->BuyShopItem(1, 30001, 2), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 6; }));
+}
+
+// Team, duel, mail, views, the first pet and mount: what the test server's team and pet
+// groups send on entry and answer.
+TEST_F(PlayerEntryTest, EntryBringsMailInvitationDuelPetAndMount) {
+    Enter();
+    ASSERT_TRUE(PumpUntil([&] {
+        return pChar->mails.count(int(TeamGroup::kWelcomeMail)) && pChar->teamPending && pChar->duelPending &&
+               pChar->slaveCenter->pList->nCount == 1 && pChar->horseCenter->pEquip != nullptr;
+    }));
+    const MailObj& mail = pChar->mails[int(TeamGroup::kWelcomeMail)];
+    EXPECT_EQ(mail.byState, 1);
+    EXPECT_GT(mail.dwGold, 0u);
+    EXPECT_NE(mail.dwItemID[0], 0u);
+    EXPECT_TRUE(pChar->IsNewMail());
+    MapGroup::Creature inviter, challenger;
+    ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::kInviter, inviter));
+    ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::kChallenger, challenger));
+    EXPECT_EQ(std::string(pChar->teamFrom), inviter.name);
+    EXPECT_EQ(std::string(pChar->duelFrom), challenger.name);
+    EXPECT_EQ(pChar->horseCenter->pList->nCount, 1);
+}
+
+TEST_F(PlayerEntryTest, TeamMailAndViewRequestsAreAnswered) {
+    Enter();
+    ASSERT_TRUE(PumpUntil([&] { return pChar->teamPending == 1; }));
+    // Accepting the invitation joins the inviter's team, with the role as a member.
+    UserData::fun_cbTeamInvite(nullptr, 1);
+    ASSERT_TRUE(PumpUntil([&] { return pChar->team.GetTeamedCount() == 2; }));
+    EXPECT_EQ(pChar->team.GetLeadID(), TeamGroup::kInviter);
+    EXPECT_EQ(pChar->team.GetMyTeamState(pChar->uin), 0);
+    pChar->SendTeamState(PlayerPacket::TEAM_LEFT, nullptr, 0);
+    ASSERT_TRUE(PumpUntil([&] { return pChar->team.GetTeamCount() == 0; }));
+    // Inviting a village player: the player joins the role's team.
+    pChar->InvitePlayer(MapGroup::kPlayerIdBase + 2);
+    ASSERT_TRUE(PumpUntil([&] { return pChar->team.GetTeamedCount() == 2; }));
+    EXPECT_EQ(pChar->team.GetLeadID(), pChar->uin);
+    EXPECT_TRUE(pChar->team.IsTeamMember(MapGroup::kPlayerIdBase + 2));
+    // Attachments taken, then the mail deleted.
+    ASSERT_TRUE(PumpUntil([&] { return pChar->mails.count(int(TeamGroup::kWelcomeMail)) == 1; }));
+    PacketWriter take(PlayerPacket::kGroup, PlayerPacket::REQ_TAKE_MAIL, 4);
+    take.PutU32(0, TeamGroup::kWelcomeMail);
+    watch.SendPacket(take.Packet());
+    ASSERT_TRUE(PumpUntil([&] { return pChar->mails[int(TeamGroup::kWelcomeMail)].byState == 6; }));
+    PacketWriter del(PlayerPacket::kGroup, PlayerPacket::REQ_DELETE_MAIL, 4);
+    del.PutU32(0, TeamGroup::kWelcomeMail);
+    watch.SendPacket(del.Packet());
+    ASSERT_TRUE(PumpUntil([&] { return pChar->mails.empty(); }));
+    // Viewing a village player.
+    PacketWriter view(PlayerPacket::kGroup, PlayerPacket::REQ_VIEW_PLAYER, 4);
+    view.PutU32(0, TeamGroup::kChallenger);
+    watch.SendPacket(view.Packet());
+    ASSERT_TRUE(PumpUntil([&] { return pChar->viewUser.dwUin == TeamGroup::kChallenger; }));
 }

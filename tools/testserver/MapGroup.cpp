@@ -34,6 +34,20 @@ constexpr uint32_t kFightBackMs = 1500;
 
 } // namespace
 
+bool MapGroup::OtherPlayer(uint32_t id, Creature& out) {
+    if (id < kPlayerIdBase || id >= kPlayerIdBase + uint32_t(kOtherPlayers)) return false;
+    const int i = int(id - kPlayerIdBase);
+    out.id = id;
+    out.kind = MP::KIND_PLAYER;
+    out.name = kPlayerNames[i];
+    out.hp = out.maxHp = kPlayerHp;
+    out.job = uint8_t(1 + i % 4);
+    out.sex = uint8_t(i % 2);
+    out.level = uint8_t(5 + i * 3);
+    out.skin = uint16_t(1000 + out.job * 10 + out.sex);
+    return true;
+}
+
 MapGroup::MapGroup(bool ticking) : m_ticking(ticking) { _loadVillage(); }
 
 MapGroup::~MapGroup() {
@@ -280,19 +294,12 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     // Other players stand beside the village's NPCs; wolves roam the east meadow.
     for (int i = 0; i < kOtherPlayers; ++i) {
         Creature c;
-        c.id = kPlayerIdBase + uint32_t(i);
-        c.kind = MP::KIND_PLAYER;
-        c.name = kPlayerNames[i];
+        OtherPlayer(kPlayerIdBase + uint32_t(i), c);
         const NpcSpot spot = m_npcs.empty() ? NpcSpot{kSpawnX, kSpawnY} : m_npcs[size_t(i) % m_npcs.size()];
         _freePoint(spot.x + 80, spot.y + 60, 40, c.x, c.y);
         c.homeX = c.x;
         c.homeY = c.y;
-        c.hp = c.maxHp = kPlayerHp;
         c.speed = 180;
-        c.job = uint8_t(1 + i % 4);
-        c.sex = uint8_t(i % 2);
-        c.level = uint8_t(5 + i * 3);
-        c.skin = uint16_t(1000 + c.job * 10 + c.sex);
         c.nextAct = now + 2000 + uint32_t(_rand(4000));
         w.others.push_back(c);
     }

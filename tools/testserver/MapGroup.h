@@ -82,6 +82,9 @@ public:
     static Packet Jump(uint8_t kind, uint32_t id, uint16_t x, uint16_t y);
     static Packet State(bool add, uint8_t kind, uint32_t id, uint16_t state);
     static Packet Attrs(const int32_t (&values)[10]);
+    // The fixed traits of one of the village's other players (name, job, sex, level, hit
+    // points, skin); false for any other id.
+    static bool OtherPlayer(uint32_t id, Creature& out);
     static uint32_t Point(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
 
     // What a world holds, for tests: false when the connection has no world.

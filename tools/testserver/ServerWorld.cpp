@@ -5,6 +5,8 @@
 #include "AccountGroup.h"
 #include "ChatGroup.h"
 #include "ItemGroup.h"
+#include "PetGroup.h"
+#include "TeamGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
@@ -52,6 +54,8 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {
