@@ -154,7 +154,7 @@ TEST_F(ClientTablesTest, EveryOtherTableHasRecords)
     EXPECT_NE(strengthen.GetBase(0, 10), nullptr);
     EXPECT_EQ(variation.GetMaxLv(), 5);
     ASSERT_NE(horses.GetBasic(1), nullptr);
-    EXPECT_EQ(skins.GetObjSkin(horses.GetBasic(1)->skin[0])->nID, 3001);
+    EXPECT_EQ(skins.GetObjSkin(horses.GetBasic(1)->skin[0])->nID, 4001);
     EXPECT_EQ(titles.GetMaxHonour(), 12000);
     EXPECT_NE(stars.GetStarInfo(11), nullptr);
     EXPECT_NE(mentor.GetCurBase(100), nullptr);

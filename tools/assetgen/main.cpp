@@ -14,10 +14,13 @@
 //   assetgen numsheet OUT FW FH SPEC...           digit sheet: SPEC is PREFIX:COLOR:SIGN[:sb],
 //        frames PREFIX0.png .. PREFIX9.png, PREFIXfh.png (SIGN + or -), PREFIXsb.png (dodge)
 //   assetgen spot OUT SIZE COLOR                  soft round dot (particle texture)
-//   assetgen figure OUT body|weapon COLOR [female] character sheet OUT (".../1.plist") and
+//   assetgen figure OUT KIND COLOR [female]       character sheet OUT (".../1.plist") and
 //        its texture beside it (".png", and the same as ".pvr.ccz"): frames
-//        "skin/ID/ACTION/DIR/N.png" of stand (3), run (6), atk1 (3), atk2 (3) for directions
-//        1 to 8, ID the sheet's folder name
+//        "skin/ID/ACTION/DIR/N.png" for directions 1 to 8, ID the sheet's folder name. KIND
+//        body or weapon (a person, 100 x 160 cells), mount (160 x 120, with the front part in
+//        "ACTIONex"), beast (a pet, 120 x 100) or monster (120 x 100, the enemy folder names):
+//        stand (3), run (6), atk1 and atk2 (3 each; monsters one "attack"), hurt (3), hstand
+//        and hrun (6 each; not for beasts and monsters), dead (1)
 //   assetgen map OUTROOT DESC                     a map's barrier files and tile pictures from its
 //        text description (see tools/assetgen/maps/README), below OUTROOT/Map/<res>/
 //   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
@@ -315,23 +318,40 @@ struct FigureCanvas {
     }
 };
 
-// One frame of a figure: cell (ox, oy) of the texture. The foot stands at the cell's bottom
-// centre; actions move the legs, the arms and the held weapon so each frame differs.
+// One frame of a person: cell (ox, oy) of 100 x 160 pixels with the foot 10 pixels above the
+// cell's bottom centre; actions move the legs, the arms and the held weapon so each frame
+// differs. Mounted actions sit (short legs), hurt leans back, dead lies on the ground.
 void drawFigure(FigureCanvas& cv, int ox, int oy, bool weapon, const uint8_t col[4], bool female,
                 const std::string& action, int frame) {
     const uint8_t skin[4] = {240, 200, 160, 255};
     const uint8_t dark[4] = {uint8_t(col[0] / 2), uint8_t(col[1] / 2), uint8_t(col[2] / 2), 255};
     const int cx = ox + 50;
-    int bob = 0, legA = 0, legB = 0, armX = 20, armY = 30;
-    if (action == "stand") {
-        bob = frame;                       // 0, 1, 2: breathing
-    } else if (action == "run") {
+    if (action == "dead") {
+        if (weapon) {
+            cv.stroke(cx - 30, oy + 150, cx + 30, oy + 146, 3, col);
+            return;
+        }
+        cv.rect(cx - 34, oy + 136, cx + 26, oy + 150, col);
+        cv.disc(cx + 34, oy + 142, 10, skin);
+        return;
+    }
+    int bob = 0, legA = 0, legB = 0, armX = 20, armY = 30, lean = 0;
+    bool seated = false;
+    if (action == "stand" || action == "hstand") {
+        bob = frame % 3;                   // breathing
+        seated = action == "hstand";
+    } else if (action == "run" || action == "hrun") {
         static const int swing[6] = {-12, -6, 0, 12, 6, 0};
-        legA = swing[frame];
-        legB = -swing[frame];
+        seated = action == "hrun";
+        legA = seated ? 0 : swing[frame];
+        legB = -legA;
         bob = frame % 3 == 2 ? 3 : 0;
         armX = 12 + frame * 2;
         armY = 20;
+    } else if (action == "hurt") {
+        lean = -4 - frame * 3;             // knocked back
+        armX = 6;
+        armY = -20;
     } else {                               // atk1, atk2: the arm sweeps forward
         const bool second = action == "atk2";
         armX = 14 + frame * 10;
@@ -339,7 +359,8 @@ void drawFigure(FigureCanvas& cv, int ox, int oy, bool weapon, const uint8_t col
     }
     const int top = oy + 10 + bob;
     const int hipY = top + 90, footY = oy + 150;
-    const int shX = cx + 10, shY = top + 48;
+    const int bx = cx + lean;
+    const int shX = bx + 10, shY = top + 48;
     const int handX = shX + armX, handY = shY + armY;
     if (weapon) {
         // A blade from the hand, pointing away from the body.
@@ -348,26 +369,84 @@ void drawFigure(FigureCanvas& cv, int ox, int oy, bool weapon, const uint8_t col
         cv.disc(handX, handY, 5, hilt);
         return;
     }
-    cv.stroke(cx - 8, hipY, cx - 8 + legA, footY, 6, dark);
-    cv.stroke(cx + 8, hipY, cx + 8 + legB, footY, 6, dark);
-    cv.rect(cx - 16, top + 40, cx + 16, hipY, col);
+    if (seated) {
+        cv.stroke(cx - 8, hipY, cx - 14, hipY + 30, 6, dark);
+        cv.stroke(cx + 8, hipY, cx + 14, hipY + 30, 6, dark);
+    } else {
+        cv.stroke(cx - 8, hipY, cx - 8 + legA, footY, 6, dark);
+        cv.stroke(cx + 8, hipY, cx + 8 + legB, footY, 6, dark);
+    }
+    cv.rect(bx - 16, top + 40, bx + 16, hipY, col);
     if (female)
-        for (int y = 0; y < 30; ++y) cv.rect(cx - 16 - y / 2, hipY - 8 + y, cx + 16 + y / 2, hipY - 7 + y, col);
-    cv.stroke(cx - 10, shY, cx - 24, shY + 34, 5, col);
+        for (int y = 0; y < 30; ++y) cv.rect(bx - 16 - y / 2, hipY - 8 + y, bx + 16 + y / 2, hipY - 7 + y, col);
+    cv.stroke(bx - 10, shY, bx - 24, shY + 34, 5, col);
     cv.stroke(shX, shY, handX, handY, 5, col);
     cv.disc(handX, handY, 5, skin);
-    cv.disc(cx, top + 24, 15, skin);
+    cv.disc(bx, top + 24, 15, skin);
     const uint8_t hair[4] = {40, 30, 20, 255};
-    cv.rect(cx - 15, top + 8, cx + 15, top + 16, hair);
-    if (female) cv.rect(cx - 17, top + 12, cx - 11, top + 44, hair);
+    cv.rect(bx - 15, top + 8, bx + 15, top + 16, hair);
+    if (female) cv.rect(bx - 17, top + 12, bx - 11, top + 44, hair);
+}
+
+// One frame of a four-legged animal in a W x H cell, facing right, the feet 5 pixels above
+// the cell's bottom centre: a mount (160 x 120, front = its neck and head alone, drawn over
+// the rider) or a beast (a pet or a monster).
+void drawAnimal(FigureCanvas& cv, int ox, int oy, int w, int h, const uint8_t col[4], const std::string& action,
+                int frame, bool mountFront, bool saddle) {
+    const uint8_t dark[4] = {uint8_t(col[0] / 2), uint8_t(col[1] / 2), uint8_t(col[2] / 2), 255};
+    const uint8_t eye[4] = {20, 20, 20, 255};
+    const int cx = ox + w / 2, footY = oy + h - 5;
+    const int len = w * 9 / 32, bodyH = h / 4;  // the head stays inside its cell
+    if (action == "dead") {
+        if (mountFront) return;
+        cv.rect(cx - len, footY - bodyH / 2, cx + len, footY, dark);
+        return;
+    }
+    int swing = 0, bob = 0, headDip = 0;
+    if (action == "run" || action == "hrun") {
+        static const int s[6] = {-10, -5, 0, 10, 5, 0};
+        swing = s[frame % 6] * w / 160;
+        bob = frame % 3 == 2 ? 3 : 0;
+    } else if (action == "stand" || action == "hstand") {
+        bob = frame % 3 == 1 ? 1 : 0;
+    } else if (action == "hurt") {
+        bob = -frame * 2;
+    } else {                                   // atk1, atk2, attack: the head lunges
+        headDip = frame * 3;
+    }
+    const int backY = footY - bodyH - h / 4 + bob;
+    const int headX = cx + len + w / 10 + headDip, headY = backY - h / 8 + headDip;
+    if (mountFront) {
+        cv.stroke(cx + len - w / 16, backY + bodyH / 3, headX, headY, std::max(3, w / 24), col);
+        cv.disc(headX, headY, std::max(4, w / 14), col);
+        cv.disc(headX + w / 40, headY - w / 40, std::max(1, w / 80), eye);
+        return;
+    }
+    const int legTop = backY + bodyH;
+    for (int i = 0; i < 4; ++i) {
+        const int lx = cx - len + w / 16 + i * (2 * len - w / 8) / 3;
+        const int sw = (i % 2 ? swing : -swing);
+        cv.stroke(lx, legTop, lx + sw, footY, std::max(2, w / 40), dark);
+    }
+    cv.rect(cx - len, backY, cx + len, legTop, col);
+    cv.stroke(cx - len, backY + 4, cx - len - w / 10, backY + bodyH, std::max(2, w / 60), dark);  // tail
+    if (saddle) {
+        const uint8_t leather[4] = {120, 70, 30, 255};
+        cv.rect(cx - w / 10, backY - 6, cx + w / 10, backY + 4, leather);
+    } else {
+        // A beast carries its own head.
+        cv.stroke(cx + len - w / 16, backY + bodyH / 3, headX, headY, std::max(3, w / 24), col);
+        cv.disc(headX, headY, std::max(4, w / 14), col);
+        cv.disc(headX + w / 40, headY - w / 40, std::max(1, w / 80), eye);
+    }
 }
 
 int cmdFigure(const Args& a) {
     uint8_t col[4];
-    if (a.size() < 3 || (a[1] != "body" && a[1] != "weapon") || !parseColor(a[2], col) ||
-        !endsWith(a[0], ".plist"))
-        return usage("figure OUT.plist body|weapon COLOR [female]");
-    const bool weapon = a[1] == "weapon";
+    const std::string kind = a.size() > 1 ? a[1] : "";
+    if (a.size() < 3 || (kind != "body" && kind != "weapon" && kind != "mount" && kind != "beast" && kind != "monster") ||
+        !parseColor(a[2], col) || !endsWith(a[0], ".plist"))
+        return usage("figure OUT.plist body|weapon|mount|beast|monster COLOR [female]");
     const bool female = a.size() > 3 && a[3] == "female";
     // "<outdir>/skin/1001/1.plist": frames are named after the sheet's folder below the root.
     const std::string& out = a[0];
@@ -376,24 +455,38 @@ int cmdFigure(const Args& a) {
     const size_t skinAt = dir.rfind("skin/");
     if (skinAt == std::string::npos) return usage("figure sheets live in a skin/ID folder");
     const std::string folder = dir.substr(skinAt);
+    // The actions of the action table with their frame counts; monsters use the enemy names.
     struct Act { const char* name; int frames; };
-    const Act acts[] = {{"stand", 3}, {"run", 6}, {"atk1", 3}, {"atk2", 3}};
-    const int fw = 100, fh = 160, cols = 5, cells = 15;
+    std::vector<Act> acts = {{"stand", 3}, {"run", 6}, {"atk1", 3}, {"atk2", 3},
+                             {"hurt", 3},  {"hstand", 6}, {"hrun", 6}, {"dead", 1}};
+    if (kind == "monster") acts = {{"stand", 3}, {"run", 6}, {"attack", 3}, {"hurt", 3}, {"dead", 1}};
+    if (kind == "beast") acts = {{"stand", 3}, {"run", 6}, {"atk1", 3}, {"atk2", 3}, {"hurt", 3}, {"dead", 1}};
+    const bool animal = kind == "mount" || kind == "beast" || kind == "monster";
+    const int fw = kind == "mount" ? 160 : animal ? 120 : 100;
+    const int fh = kind == "mount" ? 120 : animal ? 100 : 160;
+    int cells = 0;
+    for (const Act& act : acts) cells += act.frames * (kind == "mount" ? 2 : 1);
+    const int cols = 8;
     FigureCanvas cv(fw * cols, fh * ((cells + cols - 1) / cols));
     std::string body;
     int cell = 0;
     for (const Act& act : acts)
-        for (int f = 0; f < act.frames; ++f, ++cell) {
-            const int x = (cell % cols) * fw, y = (cell / cols) * fh;
-            drawFigure(cv, x, y, weapon, col, female, act.name, f);
-            // Every direction shows the same drawing; the game mirrors some of them itself.
-            for (int d = 1; d <= 8; ++d) {
-                Frame fr;
-                fr.name = folder + "/" + act.name + "/" + std::to_string(d) + "/" + std::to_string(f + 1) + ".png";
-                fr.x = x; fr.y = y; fr.w = fr.sw = fw; fr.h = fr.sh = fh;
-                body += frameXml(fr);
+        for (int front = 0; front < (kind == "mount" ? 2 : 1); ++front)
+            for (int f = 0; f < act.frames; ++f, ++cell) {
+                const int x = (cell % cols) * fw, y = (cell / cols) * fh;
+                if (animal)
+                    drawAnimal(cv, x, y, fw, fh, col, act.name, f, front == 1, kind == "mount");
+                else
+                    drawFigure(cv, x, y, kind == "weapon", col, female, act.name, f);
+                // Every direction shows the same drawing; the game mirrors some of them itself.
+                for (int d = 1; d <= 8; ++d) {
+                    Frame fr;
+                    fr.name = folder + "/" + act.name + (front ? "ex" : "") + "/" + std::to_string(d) + "/" +
+                              std::to_string(f + 1) + ".png";
+                    fr.x = x; fr.y = y; fr.w = fr.sw = fw; fr.h = fr.sh = fh;
+                    body += frameXml(fr);
+                }
             }
-        }
     const std::string stem = out.substr(slash + 1, out.size() - slash - 1 - 6);
     const std::string texture = stem + ".png";
     makeParents(out);

@@ -24,6 +24,10 @@ std::vector<uint8_t> payloadOf(const PacketWriter& w) {
 
 MapGroup::Packet packetOf(uint8_t cmd, const PacketWriter& w) { return {cmd, payloadOf(w)}; }
 
+// The body skin the client gives a job and sex without equipment: job x 2 + 999, one more
+// for a woman (sex 0); its weapon is 2000 above it.
+uint16_t BodySkin(uint8_t job, uint8_t sex) { return uint16_t(999 + job * 2 + (sex ? 0 : 1)); }
+
 // Names of the other players, GBK: "林风", "白雪", "石头".
 const char* const kPlayerNames[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};
 constexpr int kOtherPlayers = 3;
@@ -44,7 +48,7 @@ bool MapGroup::OtherPlayer(uint32_t id, Creature& out) {
     out.job = uint8_t(1 + i % 4);
     out.sex = uint8_t(i % 2);
     out.level = uint8_t(5 + i * 3);
-    out.skin = uint16_t(1000 + out.job * 10 + out.sex);
+    out.skin = BodySkin(out.job, out.sex);
     return true;
 }
 
@@ -161,6 +165,7 @@ MapGroup::Packet MapGroup::PlayerIn(const Creature& c) {
     w.PutU32(P::kMaxHp, uint32_t(c.maxHp));
     w.PutU16(P::kSpeed, c.speed);
     w.PutU16(P::kBody, c.skin);
+    w.PutU16(P::kWeapon, uint16_t(c.skin + 2000));  // the job's own weapon, as the client dresses it
     w.PutU8(P::kLevel, c.level);
     w.PutU8(P::kSex, c.sex);
     w.PutU8(P::kJob, c.job);
@@ -289,7 +294,7 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     w.self.job = role.job;
     w.self.sex = role.sex;
     w.self.level = role.level;
-    w.self.skin = uint16_t(1000 + role.job * 10 + role.sex);
+    w.self.skin = BodySkin(role.job, role.sex);
     const uint32_t now = NowMs();
     // Other players stand beside the village's NPCs; wolves roam the east meadow.
     for (int i = 0; i < kOtherPlayers; ++i) {
