@@ -763,6 +763,9 @@ void UserData::InitData() {
     chatCenter->ClearList();
     slaveCenter->ClearList();
     horseCenter->ClearList();
+    mentoring->ClearList();
+    achievement->ClearList();
+    marryClient->ClearList();
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();

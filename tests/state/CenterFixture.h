@@ -1,0 +1,93 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StateFixture.h"
+#include "StatePackets.h"
+#include "core/xnList.h"
+#include "net/PacketCenter.h"
+#include "net/PacketWriter.h"
+#include "support/FakeGameServer.h"
+#include "support/PacketPump.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/ToopTip9Spr.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/MyMessageBox.h"
+
+// A player record with the main menu's tip line and question box, connected to a fake
+// server on loopback so that what a request sends can be read back in order.
+class CenterFixture : public StateFixture {
+protected:
+    static constexpr uint8_t kMarkGroup = 250;
+
+    void SetUp() override {
+        StateFixture::SetUp();
+        pMainToopTip = new DToopTipCenter();
+        pMainMenu = new MainMenu();
+        g_packetCenter.Start();
+        ASSERT_TRUE(server.Start());
+        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    }
+    void TearDown() override {
+        g_packetCenter.Stop();
+        server.Stop();
+        g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        StateFixture::TearDown();
+    }
+    int Feed(PacketListener* to, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(group, cmd, payload);
+        return to->PacketProcess(p.packet);
+    }
+    // Every request of a group sent since the last call, in order: a marker request goes out
+    // last and is waited for, so nothing sent before it can still be on its way.
+    std::vector<FakeGameServer::Request> Sent(uint8_t group) {
+        PacketWriter mark(kMarkGroup, 0, 0);
+        g_packetCenter.Socket().SendPacket(mark.Packet());
+        EXPECT_TRUE(server.WaitForRequest(kMarkGroup, 0, ++m_marks));
+        std::vector<FakeGameServer::Request> all = server.Requests(), out;
+        for (size_t i = m_seen; i < all.size(); i++)
+            if (all[i].group == group) out.push_back(all[i]);
+        m_seen = all.size();
+        return out;
+    }
+    // The newest tip line, "" when none was shown since the last call.
+    std::string LastTip() {
+        xnList* tips = pMainToopTip->pListTip;
+        std::string text;
+        if (tips->nCount > 0) {
+            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
+            text = tip->szText ? tip->szText : "";
+        }
+        delete pMainToopTip;
+        pMainToopTip = new DToopTipCenter();
+        return text;
+    }
+    // Answers the open question box as its buttons would (1 first, 0 second); false when no
+    // question waits.
+    bool Answer(int answer) {
+        MyMessageBox* box = pMainMenu->pMessageBox;
+        if (!box || !box->pfnCallback) return false;
+        MyMessageBox::AnswerFn fn = box->pfnCallback;
+        void* user = box->pParam;
+        box->pfnCallback = nullptr;
+        fn(user, answer);
+        return true;
+    }
+
+    FakeGameServer server;
+
+private:
+    size_t m_marks = 0;
+    size_t m_seen = 0;
+};
+
+// Payload bytes of a request as a list, for comparisons.
+inline std::vector<uint8_t> Payload(const Bytes& b) { return b; }

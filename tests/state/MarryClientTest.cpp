@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CenterFixture.h"
+#include "data/MentoringCfg.h"
+#include "state/ClientFlagCenter.h"
+#include "state/MarryClient.h"
+
+namespace {
+
+using MA = MarryClient;
+
+Bytes& marriage(Bytes& b, int32_t id, uint8_t stage, uint32_t husband, uint32_t wife, const std::string& wifeName = "Wife") {
+    b.i32(id).u8(stage).i32(100).i32(200).i32(300).i32(400).u32(husband).u32(wife).text("Hub", 20).text(wifeName, 20)
+        .text("HomeA", 20).text(std::string(20, 'g'), 20).u8(1).u8(2).u8(50).u8(51);
+    for (int i = 0; i < 10; i++) b.i32(i);
+    return b;
+}
+
+class MarryTest : public CenterFixture {
+protected:
+    void SetUp() override {
+        CenterFixture::SetUp();
+        center = player->marryClient;
+        player->uin = 7;
+    }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, MA::kGroup, cmd, payload); }
+    void Add(int32_t id, uint8_t stage, uint32_t husband, uint32_t wife) {
+        Bytes b;
+        Feed(MA::CMD_RELATION_ADD, marriage(b, id, stage, husband, wife));
+    }
+    MA* center = nullptr;
+};
+
+TEST_F(MarryTest, RelationsLayOutAsOnTheWireAndTheFirstBondCounts) {
+    Bytes b;
+    b.i32(2);
+    marriage(b, 1, 0, 7, 8);
+    marriage(b, 2, 1, 7, 9, std::string(25, 'w'));
+    EXPECT_EQ(Feed(MA::CMD_RELATIONS, b), 1);
+    ASSERT_EQ(center->pListMarry->nCount, 2);
+    ClientMarryData* bond = center->GetRelation();
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->nID, 2);
+    EXPECT_EQ(bond->nWifeBond, 400);
+    EXPECT_EQ(bond->dwWife, 9u);
+    EXPECT_EQ(std::string(bond->szWife), std::string(19, 'w'));
+    EXPECT_EQ(std::string(bond->szWifeHome), std::string(19, 'g'));
+    EXPECT_EQ(bond->byWifeLv, 51);
+    EXPECT_EQ(bond->nHusbandSkill[4], 4);
+    EXPECT_EQ(bond->nWifeSkill[4], 9);
+    center->byMarryChanged = 0;
+    Bytes set;
+    Feed(MA::CMD_RELATION_SET, marriage(set, 1, 2, 7, 8, "Set"));
+    EXPECT_EQ(center->GetRelation()->nID, 1);
+    EXPECT_EQ(center->byMarryChanged, 1);
+    Feed(MA::CMD_RELATION_DEL, Bytes().i32(1));
+    EXPECT_EQ(center->GetRelation()->nID, 2);
+    Bytes cut;
+    b.cut(0);
+    Feed(MA::CMD_RELATIONS, Bytes().i32(5).raw(std::string(MA::kRelationSize - 1, '\0')));
+    EXPECT_EQ(center->pListMarry->nCount, 1);
+    Feed(MA::CMD_RELATION_ADD, marriage(cut, 3, 1, 1, 2).cut(MA::kRelationSize - 1));
+    EXPECT_EQ(center->pListMarry->nCount, 1);
+    // The mentoring commands are not the marriage client's.
+    EXPECT_EQ(Feed(12, Bytes().u8(0).i32(0).i32(0)), 0);
+}
+
+TEST_F(MarryTest, SeekersMessageAndSwitches) {
+    Bytes s;
+    s.u8(1).i32(55).i32(3).u32(20).u8(1).u8(33).u8(1).text("Al", 20).u32(21).u8(2).u8(34).u8(0).text("Bea", 20);
+    EXPECT_EQ(Feed(MA::CMD_SEEKERS, s), 1);
+    EXPECT_EQ(center->pListRequest->nCount, 2);
+    EXPECT_EQ(center->nListStamp, 55);
+    // Replace 0 appends to the old seekers.
+    Bytes more;
+    more.u8(0).i32(56).i32(1).u32(22).u8(1).u8(35).u8(1).text("Cy", 20);
+    Feed(MA::CMD_SEEKERS, more);
+    EXPECT_EQ(center->pListRequest->nCount, 3);
+    EXPECT_STREQ(static_cast<MarryRequest*>(center->pListRequest->pItems[2])->szName, "Cy");
+    Feed(MA::CMD_SEEKING, Bytes().u8(1));
+    Feed(MA::CMD_TITLE_SHOWN, Bytes().u8(1));
+    EXPECT_EQ(center->bySeeking, 1);
+    EXPECT_EQ(center->byTitleShown, 1);
+    // The message is cut to its fields and terminated.
+    Bytes msg;
+    msg.raw(std::string(22, 'T')).raw(std::string(128, 'x'));
+    EXPECT_EQ(Feed(MA::CMD_MESSAGE, msg), 1);
+    EXPECT_EQ(std::string(center->szMsgTitle), std::string(21, 'T'));
+    EXPECT_EQ(std::string(center->szMsgText), std::string(127, 'x'));
+    EXPECT_EQ(center->byMsgWaiting, 1);
+    center->byMsgWaiting = 0;
+    Feed(MA::CMD_MESSAGE, Bytes(msg).cut(149));
+    EXPECT_EQ(center->byMsgWaiting, 0);
+    // A return to login: relations and seekers go, the message and the title switch stay.
+    Add(4, 1, 7, 8);
+    player->InitData();
+    EXPECT_EQ(center->pListMarry->nCount, 0);
+    EXPECT_EQ(center->pListRequest->nCount, 0);
+    EXPECT_EQ(center->bySeeking, 0);
+    EXPECT_EQ(center->nListStamp, 0);
+    EXPECT_EQ(center->byTitleShown, 1);
+    EXPECT_EQ(std::string(center->szMsgTitle), std::string(21, 'T'));
+}
+
+TEST_F(MarryTest, RingsAreCheckedInOrder) {
+    const std::string need52 = "\xd0\xe8\xd2\xaa" "52\xd7\xea\xca\xaf";
+    const std::string need520 = "\xd0\xe8\xd2\xaa" "520\xd7\xea\xca\xaf";
+    const std::string needGold = "\xd0\xe8\xd2\xaa" "50000\xbd\xf0\xb1\xd2";
+    const std::string noneLeft = "\xbd\xf1\xc8\xd5\xb5\xc4\xd4\xf9\xcb\xcd\xb4\xce\xca\xfd\xd2\xd1\xd3\xc3\xcd\xea";
+    const struct { uint8_t kind; uint32_t rmb, money; int given; int sent; std::string tip; } cases[] = {
+        {1, 51, 0, 0, 0, need52},
+        {1, 52, 0, 0, 1, ""},
+        {2, 519, 0, 0, 0, need520},
+        {2, 520, 0, 0, 1, ""},
+        {0, 0, 49999, 0, 0, needGold},
+        {0, 0, 49999, 9, 0, needGold},  // gold is asked first
+        {0, 0, 50000, 4, 1, ""},
+        {0, 0, 50000, 5, 0, noneLeft},
+        {3, 0, 0, 9, 1, ""},
+    };
+    int sentCount = 0;
+    for (const auto& c : cases) {
+        player->rmb = c.rmb;
+        player->money = c.money;
+        player->flagCenter->mapFlag[MA::kRingsTodayFlag] = c.given;
+        EXPECT_EQ(center->SendRing(c.kind), c.sent) << int(c.kind) << " " << c.rmb << " " << c.money;
+        EXPECT_EQ(LastTip(), c.tip);
+        sentCount += c.sent;
+    }
+    const auto sent = Sent(MA::kGroup);
+    ASSERT_EQ(int(sent.size()), sentCount);
+    EXPECT_EQ(sent.back().cmd, MA::CMD_RING);
+    EXPECT_EQ(sent.back().payload, std::vector<uint8_t>{3});
+}
+
+TEST_F(MarryTest, RequestsAndTheQuestionsAnswers) {
+    player->level = 29;
+    EXPECT_EQ(center->RequestInstruct(), 0);
+    EXPECT_EQ(LastTip(), "\xc4\xfa\xbb\xb9\xce\xb4\xb3\xc9\xc4\xea\xa3\xac" "30\xbc\xb6\xb2\xc5\xc4\xdc\xd1\xb0\xd5\xd2\xd3"
+                         "\xd0\xd4\xb5\xc8\xcb\xa1\xa3");
+    player->level = 30;
+    EXPECT_EQ(center->RequestInstruct(), 1);
+    const int skills = MarrySkillCfg::GetInstance()->pSkillList->nCount;
+    ASSERT_GT(skills, 0);
+    EXPECT_EQ(center->RequestUpSkill(uint8_t(skills)), 0);
+    EXPECT_EQ(center->RequestUpSkill(uint8_t(skills - 1)), 1);
+    // Divorce: nothing without a record or when the first is someone else's.
+    EXPECT_EQ(center->RequestBreakRelation(), 0);
+    Add(1, 0, 40, 41);
+    Add(2, 1, 7, 8);
+    EXPECT_EQ(center->RequestBreakRelation(), 0);
+    player->InitData();
+    Add(2, 1, 8, 7);
+    EXPECT_EQ(center->RequestBreakRelation(), 1);
+    EXPECT_TRUE(Answer(1));
+    // The proposal and the vow answer yes or no with the proposer's id.
+    EXPECT_EQ(Feed(MA::CMD_PROPOSAL, Bytes().u32(0x0A0B0C0D).raw(std::string(40, 'p'))), 1);
+    EXPECT_TRUE(Answer(1));
+    Feed(MA::CMD_PROPOSAL, Bytes().u32(5).raw("Ann"));
+    EXPECT_TRUE(Answer(0));
+    Feed(MA::CMD_PROPOSAL, Bytes().u16(5));  // short: no question
+    EXPECT_FALSE(Answer(1));
+    EXPECT_EQ(Feed(MA::CMD_VOW, Bytes().raw(std::string(300, 'v'))), 1);
+    EXPECT_TRUE(Answer(0));
+    center->GetRequestList();
+    center->CancelInstruct();
+    center->ShowMarryTitle(true);
+    center->SendActionEvent(6);
+    const auto sent = Sent(MA::kGroup);
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(sent[0].cmd, MA::CMD_INSTRUCT);
+    EXPECT_EQ(sent[1].cmd, MA::CMD_UP_SKILL);
+    EXPECT_EQ(sent[1].payload, std::vector<uint8_t>{uint8_t(skills - 1)});
+    EXPECT_EQ(sent[2].cmd, MA::CMD_BREAK);
+    EXPECT_EQ(sent[3].cmd, MA::CMD_PROPOSAL_ANSWER);
+    EXPECT_EQ(sent[3].payload, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(sent[4].payload, (std::vector<uint8_t>{0, 5, 0, 0, 0}));
+    EXPECT_EQ(sent[5].cmd, MA::CMD_VOW_ANSWER);
+    EXPECT_EQ(sent[5].payload, std::vector<uint8_t>{0});
+    EXPECT_EQ(sent[6].cmd, MA::CMD_ASK_SEEKERS);
+    EXPECT_EQ(sent[6].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(sent[7].cmd, MA::CMD_CANCEL);
+    EXPECT_EQ(sent[8].payload, std::vector<uint8_t>{1});
+    EXPECT_EQ(sent[9].payload, std::vector<uint8_t>{6});
+}
+
+} // namespace
