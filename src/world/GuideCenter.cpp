@@ -6,10 +6,17 @@
 
 #include "data/CfgReader.h"
 #include "data/EnemyBaseCfg.h"
+#include "data/GameActivityCfg.h"
+#include "data/ItemConfig.h"
 #include "engine/storage/UserDefaults.h"
 #include "login/AccountPacket.h"
 #include "state/ClientQuestCenter.h"
+#include "state/GameActivityCenter.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
@@ -47,6 +54,45 @@ const QuestStep kRemoveSteps[] = {
 };
 
 int PlayerLevel() { return pChar ? pChar->GetLevel() : 0; }
+
+int PlayerJob() { return pChar ? pChar->GetJob() : 0; }
+
+// The form of a window when the interface has it and it is open.
+DForm* OpenForm(const char* name) {
+    DForm* f = pMainInterface ? pMainInterface->GetDForm(name) : nullptr;
+    return f && f->bOpened ? f : nullptr;
+}
+
+// Moves the form's scrolling list to a page as wide as the component.
+void ScrollToPage(DForm* form, const char* widthComp, int page) {
+    DComponent* c = form->GetComponent(widthComp);
+    if (form->pFrame && c) form->pFrame->nMoveX = -c->nW * page;
+}
+
+int BaseId(const ItemObj* item) { return item && item->pBase ? item->pBase->id : 0; }
+
+// Index of the last item of the list with that base id, 0 when none.
+int LastIndexOf(xnList* items, int baseId) {
+    int found = 0;
+    for (int i = 0; i < items->nCount; i++)
+        if (BaseId(static_cast<ItemObj*>(items->pItems[i])) == baseId) found = i;
+    return found;
+}
+
+// What the equipment-feeding window admits: bag equipment of some quality, no fashion.
+bool FeedingItem(ItemObj* item, void*) {
+    return item && item->pBase && item->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG && item->pBase->quality > 0 &&
+           item->pBase->type == 2 && item->pBase->slot != 9;
+}
+
+struct StepItem {
+    int step;
+    int baseId;  // 0: by job
+    int next;
+};
+const StepItem kBagSteps[] = {{407, 0, 408},       {802, 30001, 9},     {1502, 30009, 1601},
+                              {1920, -1, 2101},    {3805, 30015, 3808}, {7205, 20010, 7208}};
+const StepItem kActivitySteps[] = {{4303, 1002, 4305}, {4403, 1003, 4405}, {4503, 1007, 4505}, {4601, 1008, 4605}};
 
 char* CopyText(const char* s) {
     const size_t n = std::strlen(s);
@@ -255,6 +301,8 @@ void GuideCenter::SetStrikeGuide() {
 }
 
 void GuideCenter::Update() {
+    _BagSteps();
+    _ActivitySteps();
     UpdateMapCtrl();
     if (dungeonGuideA) {
         _DungeonCheck(1037, 5301, 0);
@@ -265,6 +313,101 @@ void GuideCenter::Update() {
         _DungeonCheck(1406, 5801, 3);
     }
     if (stepId == 1602 && hudRestore && g_pMapCenter && g_pMapCenter->mapId != hudMap) _ArmHudRestore();
+    if (_InlayStep()) return;
+    _EatStep();
+}
+
+void GuideCenter::_LocateBagItem(int baseId) {
+    DForm* bag = OpenForm("bag");
+    int p = 0;
+    if (pChar && pChar->itemCenter) {
+        xnList* items = xnList::Create();
+        pChar->itemCenter->GetItemInBagByPos(items);
+        for (int i = 0; i < items->nCount; i++) {
+            ItemObj* item = static_cast<ItemObj*>(items->pItems[i]);
+            if (BaseId(item) != baseId) continue;
+            p = item->GetVal(ItemObj::VAL_POS);
+            break;
+        }
+        items->Free();
+    }
+    if (p < 0) p = 0;
+    if (p >= 20 && bag) ScrollToPage(bag, "di3", p / 20);
+    bagCell = p % 20;
+}
+
+void GuideCenter::_BagSteps() {
+    if (!OpenForm("bag")) return;
+    for (const StepItem& s : kBagSteps) {
+        if (stepId != s.step) continue;
+        static const int kJobBooks[5] = {0, 35000, 35002, 35001, 35003};
+        const int job = PlayerJob();
+        int base = s.baseId;
+        if (base == 0) base = job * 1000 + 9000;
+        if (base < 0) base = job >= 1 && job <= 4 ? kJobBooks[job] : 0;
+        _LocateBagItem(base);
+        SetGuide(s.next);
+        return;
+    }
+}
+
+void GuideCenter::_ActivitySteps() {
+    DForm* list = OpenForm("huodong");
+    if (!list) return;
+    for (const StepItem& s : kActivitySteps) {
+        if (stepId != s.step) continue;
+        xnList* open = pChar && pChar->activityCenter ? pChar->activityCenter->pListOpen : nullptr;
+        int i = -1;
+        for (int k = 0; open && k < open->nCount; k++)
+            if (static_cast<GameActivity*>(open->pItems[k])->nID == s.baseId) {
+                i = k;
+                break;
+            }
+        if (i < 0) return;
+        activityRow = i;
+        CCtrlFrame* frame = list->pFrame;
+        if (frame && frame->pBasePart && frame->pBasePart->pBase) {
+            const int row = frame->pBasePart->pBase->nH;
+            frame->nMoveY = i > 2 ? row * (i - 1) : -row;
+        }
+        SetGuide(s.next);
+        return;
+    }
+}
+
+bool GuideCenter::_InlayStep() {
+    if (!inlayArmed || stepId != 3706) return false;
+    DForm* inlay = OpenForm("xiangqian");
+    if (!inlay) return false;
+    int i = 0;
+    if (pChar && pChar->itemCenter) {
+        xnList* gems = xnList::Create();
+        pChar->itemCenter->GetItemInBagByType(gems, 5);
+        i = LastIndexOf(gems, 20070);
+        gems->Free();
+    }
+    if (i + 1 >= 20) ScrollToPage(inlay, "di2", i / 20);
+    inlayCell = i % 20;
+    SetGuide(3707);
+    inlayArmed = 0;
+    return true;
+}
+
+void GuideCenter::_EatStep() {
+    if (!eatArmed || stepId != 6504) return;
+    DForm* eat = OpenForm("jinglian");
+    if (!eat) return;
+    int i = 0;
+    if (pChar && pChar->itemCenter) {
+        xnList* fodder = xnList::Create();
+        pChar->itemCenter->GetItemInBagByFilter(fodder, FeedingItem, nullptr);
+        i = LastIndexOf(fodder, PlayerJob() * 1000 + 9100);
+        fodder->Free();
+    }
+    if (i + 1 >= 20) ScrollToPage(eat, "di2", i / 20);
+    eatCell = i % 20;
+    SetGuide(6505);
+    eatArmed = 0;
 }
 
 void GuideCenter::_ArmHudRestore() {

@@ -89,6 +89,13 @@ private:
     void _SelectTriggers(MapAIObj* obj, bool hostile);
     void _DungeonCheck(int quest, int step, int flag);
     void _ArmHudRestore();
+    // Steps inside windows: each runs only while its window's form is in the interface
+    // and open; a form the interface lacks skips the step.
+    void _BagSteps();
+    void _ActivitySteps();
+    bool _InlayStep();
+    void _EatStep();
+    void _LocateBagItem(int baseId);
 };
 
 // Process-wide guide state, kept across game scenes: the kill mark and the eleven flags.

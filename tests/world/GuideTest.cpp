@@ -8,9 +8,12 @@
 
 #include "WorldFixture.h"
 #include "core/DisplayGlobals.h"
+#include "core/xnList.h"
+#include "data/GameActivityCfg.h"
 #include "engine/input/Touch.h"
 #include "engine/storage/UserDefaults.h"
 #include "login/AccountPacket.h"
+#include "state/GameActivityCenter.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
 #include "ui/DForm.h"
@@ -390,4 +393,95 @@ TEST_F(GuideLayerTest, FormOpenButNotOnScreenHidesTheLayer) {
     main->bHasLayer = true;
     layer->update(0);
     EXPECT_TRUE(layer->isVisible());
+}
+
+namespace {
+
+// The windows the guide points into: the bag, the activity list, gem inlay and feeding.
+const char kWindowIfp[] =
+    "[INTERFACE_bag]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
+    "[COMPONENT_bag_di3]\ntype=1\nPosition=0,0\nSize=360,280\n\n"
+    "[COMPONENT_bag_bag1]\ntype=1\nPosition=10,10\nSize=60,60\n\n"
+    "[INTERFACE_huodong]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
+    "[COMPONENT_huodong_go]\ntype=1\nPosition=300,20\nSize=60,30\n\n"
+    "[INTERFACE_xiangqian]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
+    "[COMPONENT_xiangqian_di2]\ntype=1\nPosition=0,0\nSize=300,200\n\n"
+    "[INTERFACE_jinglian]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
+    "[COMPONENT_jinglian_di2]\ntype=1\nPosition=0,0\nSize=300,200\n";
+
+const char kWindowGuide[] =
+    "[408]\nform=bag\ncomp=beng\nlvlimit=10\n[4305]\nform=huodong\ncomp=go\nlvlimit=10\n"
+    "[3707]\nform=xiangqian\ncomp=inlay\nlvlimit=10\n[6505]\nform=jinglian\ncomp=eat\nlvlimit=10\n";
+
+class GuideWindowStepTest : public GuideTest {
+protected:
+    void SetUp() override {
+        GuideTest::SetUp();
+        player->level = 1;
+        player->job = 2;
+        Write("cfg/GuideConfig.txt", kWindowGuide);
+        NewCenter();
+        Write("ui/windows.IFP", kWindowIfp);
+        windows = std::make_unique<DInterface>("ui/windows.IFP");
+        party.nID = 1002;
+    }
+    void TearDown() override {
+        if (pChar && pChar->activityCenter) pChar->activityCenter->pListOpen->Remove(&party);
+        GuideTest::TearDown();
+    }
+    // Every window step armed and waiting.
+    void Arm(int step) {
+        pGuideCenter->stepId = step;
+        pGuideCenter->inlayArmed = pGuideCenter->eatArmed = 1;
+    }
+    std::unique_ptr<DInterface> windows;
+    GameActivity party;
+};
+
+}  // namespace
+
+TEST_F(GuideWindowStepTest, StepsIntoWindowsNotBuiltAreSkipped) {
+    // The interface of the test has none of these forms: nothing starts, nothing is lost.
+    pChar->activityCenter->pListOpen->Add(&party);
+    for (int step : {407, 4303, 3706, 6504}) {
+        Arm(step);
+        pGuideCenter->Update();
+        EXPECT_EQ(Active(), 0) << step;
+        EXPECT_EQ(pGuideCenter->stepId, step);
+        EXPECT_EQ(pGuideCenter->inlayArmed, 1);
+        EXPECT_EQ(pGuideCenter->eatArmed, 1);
+    }
+}
+
+TEST_F(GuideWindowStepTest, StepsIntoWindowsStartOnceTheirFormIsOpen) {
+    pMainInterface = windows.get();
+    pChar->activityCenter->pListOpen->Add(&party);
+    struct Row { int step; const char* form; int next; };
+    const Row rows[] = {{407, "bag", 408}, {4303, "huodong", 4305}, {3706, "xiangqian", 3707}, {6504, "jinglian", 6505}};
+    for (const Row& r : rows) {
+        Arm(r.step);
+        pGuideCenter->Update();  // closed: it waits
+        EXPECT_EQ(Active(), 0) << r.step;
+        windows->GetDForm(r.form)->Open(0);
+        pGuideCenter->Update();
+        EXPECT_EQ(Active(), r.next) << r.step;
+        if (r.step == 3706) EXPECT_EQ(pGuideCenter->inlayArmed, 0);
+        if (r.step == 6504) EXPECT_EQ(pGuideCenter->eatArmed, 0);
+        windows->GetDForm(r.form)->Close();
+        pGuideCenter->NextGuide();  // the end of its chain
+    }
+    // No such item in the bag, the activity first in the list, no gem and no fodder.
+    EXPECT_EQ(pGuideCenter->bagCell, 0);
+    EXPECT_EQ(pGuideCenter->activityRow, 0);
+    EXPECT_EQ(pGuideCenter->inlayCell, 0);
+    EXPECT_EQ(pGuideCenter->eatCell, 0);
+}
+
+TEST_F(GuideWindowStepTest, AnActivityMissingFromTheListStartsNothing) {
+    pMainInterface = windows.get();
+    windows->GetDForm("huodong")->Open(0);
+    Arm(4303);
+    pGuideCenter->Update();
+    EXPECT_EQ(Active(), 0);
+    EXPECT_EQ(pGuideCenter->stepId, 4303);
 }
