@@ -72,11 +72,19 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         std::string w;
         if (verb == "down" || verb == "move" || verb == "up") {
             while (words >> w) args.push_back(w);
-            if (args.size() != 2) return fail(verb + " needs X and Y");
-            if (!parseCoord(args[0], kDesignWidth, step.event.x))
+            const bool aimed = args.size() == 1 && std::any_of(std::begin(kTargets), std::end(kTargets),
+                                                               [&](const char* t) { return args[0] == t; });
+            if (aimed) {
+                step.target = args[0];
+            } else if (args.size() == 1 && args[0].find_first_not_of("0123456789.") != std::string::npos) {
+                return fail("unknown target \"" + args[0] + "\" (monster)");
+            } else if (args.size() != 2) {
+                return fail(verb + " needs X and Y");
+            } else if (!parseCoord(args[0], kDesignWidth, step.event.x)) {
                 return fail("bad X \"" + args[0] + "\" (0 to 960)");
-            if (!parseCoord(args[1], kDesignHeight, step.event.y))
+            } else if (!parseCoord(args[1], kDesignHeight, step.event.y)) {
                 return fail("bad Y \"" + args[1] + "\" (0 to 640)");
+            }
             if (verb == "down") {
                 if (touchDown) return fail("down while the touch is already down");
                 step.event.kind = Kind::TouchBegan;
@@ -114,10 +122,23 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             shotLines[args[0]] = lineNo;
             step.shot = true;
             step.shotName = args[0];
+        } else if (verb == "wait") {
+            while (words >> w) args.push_back(w);
+            const WaitKind* kind = nullptr;
+            for (const WaitKind& k : kWaits)
+                if (!args.empty() && args[0] == k.name) kind = &k;
+            if (!kind) return fail("wait needs form, closed, map, still, dead, guide or unguided");
+            if (args.size() != (kind->takesArg ? 2u : 1u))
+                return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
+            if (args[0] == "map" && args[1].find_first_not_of("0123456789") != std::string::npos)
+                return fail("bad map \"" + args[1] + "\" (a map index)");
+            step.wait = true;
+            step.waitWhat = args[0];
+            if (kind->takesArg) step.waitArg = args[1];
         } else if (verb.empty()) {
             return fail("nothing to do at frame " + frameWord);
         } else {
-            return fail("unknown step \"" + verb + "\" (down, move, up, text, key or shot)");
+            return fail("unknown step \"" + verb + "\" (down, move, up, text, key, shot or wait)");
         }
         m_steps.push_back(std::move(step));
     }

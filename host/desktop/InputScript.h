@@ -13,6 +13,11 @@ struct ScriptStep {
     int line = 0;        // line of the script it came from
     bool shot = false;   // true: a screenshot named shotName, taken after the frame is drawn
     std::string shotName;
+    bool wait = false;   // true: the script holds here until the condition waitWhat holds
+    std::string waitWhat, waitArg;
+    // A touch at an object of the world instead of a fixed point ("" = the point given):
+    // its point is looked up when the step is due, and the script holds until there is one.
+    std::string target;
     DesktopEvent event;  // for the other steps; touch points in design-screen points
 };
 
@@ -22,11 +27,26 @@ struct ScriptStep {
 //   FRAME text WORDS                                 typed text (the rest of the line)
 //   FRAME key backspace|enter|escape                 an editing key
 //   FRAME shot NAME                                  screenshot NAME.png (letters, digits, - and _)
+//   FRAME down monster | FRAME up monster            a touch on the nearest monster in view
+//   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
+//   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
+//   FRAME wait guide | wait unguided
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
     static constexpr float kDesignWidth = 960.f;
     static constexpr float kDesignHeight = 640.f;
+    // The conditions a script can wait for, and whether each takes an argument: a form open
+    // or closed, a map entered and ready for touches, the own figure standing, the monster
+    // touched last dead or gone, a tutorial step masking the screen or none.
+    struct WaitKind {
+        const char* name;
+        bool takesArg;
+    };
+    static constexpr WaitKind kWaits[] = {{"form", true}, {"closed", true}, {"map", true}, {"still", false},
+                                          {"dead", false},   {"guide", false},   {"unguided", false}};
+    // The objects a touch can aim at.
+    static constexpr const char* kTargets[] = {"monster"};
 
     // False with "line N: what is wrong" in error for the first bad line.
     bool parse(const std::string& text, std::string& error);

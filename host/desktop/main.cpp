@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "DesktopSurface.h"
+#include "FrameStats.h"
 #include "InputScript.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
+#include "ScriptPlayer.h"
+#include "WorldProbe.h"
 #include "core/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -114,8 +117,10 @@ int main(int argc, char** argv) {
         engine::logf(engine::LogLevel::Error, "runner: %s", error.c_str());
         return 1;
     }
-    if (surface->headless() && options.frames < 0)
-        options.frames = options.script.empty() ? host::kDefaultHeadlessFrames : script.lastFrame();
+    // Headless, a script plays to its end (its waits may take frames of their own).
+    if (surface->headless() && options.frames < 0 && options.script.empty())
+        options.frames = host::kDefaultHeadlessFrames;
+    const bool untilScriptEnds = surface->headless() && !options.script.empty() && options.frames < 0;
     if (!options.mute) engine::AudioEngine::getInstance()->useDefaultDevice();
 
     engine::Director* director = engine::Director::getInstance();
@@ -140,11 +145,20 @@ int main(int argc, char** argv) {
     auto next = clock::now();
     int frame = 0;
     int rc = 0;
+    host::ScriptPlayer player(script);
+    host::WorldProbe probe;
+    host::FrameStats stats;
     for (;;) {
+        const auto wallStart = clock::now();
+        const double cpuStart = host::FrameStats::ThreadCpuMs();
         const bool open = surface->pollEvents(host::feedEngine);
         ++frame;
         // The script's steps of this frame go in as a person's would, before it is drawn.
-        const std::vector<host::ScriptStep> due = script.stepsAt(frame);
+        const std::vector<host::ScriptStep> due = player.Advance(probe);
+        if (player.Failed()) {
+            engine::logf(engine::LogLevel::Error, "runner: %s %s", options.script.c_str(), player.Error().c_str());
+            rc = 1;
+        }
         for (const host::ScriptStep& step : due) {
             if (step.shot) continue;
             host::DesktopEvent e = step.event;
@@ -152,21 +166,25 @@ int main(int argc, char** argv) {
             e.y *= static_cast<float>(options.height) / host::InputScript::kDesignHeight;
             host::feedEngine(e);
         }
+        const bool loading = host::WorldProbe::Loading();
         director->mainLoop();
+        stats.Add(host::FrameStats::ThreadCpuMs() - cpuStart,
+                  std::chrono::duration<double, std::milli>(clock::now() - wallStart).count(), loading, frame);
         for (const host::ScriptStep& step : due) {
             if (!step.shot) continue;
             // Names are checked by the parser (no separators), so the file stays in the folder.
             const std::string path = (std::filesystem::path(options.shotDir) / (step.shotName + ".png")).string();
             if (surface->renderer().saveScreenshot(path)) {
-                engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d) in %s", step.shotName.c_str(),
-                             frame, path.c_str());
+                engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d, resident %.0f MB) in %s",
+                             step.shotName.c_str(), frame, host::FrameStats::ResidentMB(), path.c_str());
             } else {
                 engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
                 rc = 1;
             }
         }
         // The last frame: asked for, or the window closed, or a signal came.
-        const bool last = !open || g_stop.load() || (options.frames >= 0 && frame >= options.frames);
+        const bool last = !open || g_stop.load() || (options.frames >= 0 && frame >= options.frames) ||
+                          (untilScriptEnds && player.Done()) || player.Failed();
         // A window's frame is read back before it is presented.
         const bool shot = options.shotFrame > 0 ? frame == options.shotFrame : last;
         if (shot && !options.screenshot.empty() && !surface->renderer().saveScreenshot(options.screenshot)) {
@@ -181,6 +199,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     engine::logf(engine::LogLevel::Info, "runner: %d frames", frame);
+    engine::logf(engine::LogLevel::Info, "runner: frame times: %s", stats.Summary().c_str());
+    engine::logf(engine::LogLevel::Info, "runner: resident memory peak %.0f MB", host::FrameStats::PeakResidentMB());
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);
     engine::AudioEngine::getInstance()->setBackend(nullptr);

@@ -121,7 +121,7 @@ void GameScene::onEnter() {
     }
     _BuildOverlay();
     addChild(ParticleLayer::create(), 3, 3);
-    addChild(GuideLayer::create(), 10, 4);
+    addChild(GuideLayer::create(), 10, kGuideTag);
 
     const int W = nowScreenWidth, pix = pixOrOne();
     pTip = engine::LabelTTF::create("", "STHeitiSC-Medium", float(30 / pix));

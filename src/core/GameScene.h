@@ -15,6 +15,7 @@ class Sprite;
 class GameScene : public engine::Scene {
 public:
     static constexpr uint32_t kSlowFrameMs = 100;
+    static constexpr int kGuideTag = 4;  // tag of the tutorial layer among the scene's children
 
     static GameScene* create();
     GameScene();

@@ -70,7 +70,7 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"-1 down 1 1", "line 1: bad frame number \"-1\" (1 or more)"},
         {"# c\n\n2 shot a\n1 shot b", "line 4: frame 1 comes after frame 2"},
         {"1", "line 1: nothing to do at frame 1"},
-        {"1 tap 3 3", "line 1: unknown step \"tap\" (down, move, up, text, key or shot)"},
+        {"1 tap 3 3", "line 1: unknown step \"tap\" (down, move, up, text, key, shot or wait)"},
         {"1 down 3", "line 1: down needs X and Y"},
         {"1 down 3 4 5", "line 1: down needs X and Y"},
         {"1 down 960.5 4", "line 1: bad X \"960.5\" (0 to 960)"},
@@ -90,6 +90,13 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 shot a/b", "line 1: bad screenshot name \"a/b\" (1 to 64 letters, digits, - or _)"},
         {"1 shot " + longName, "line 1: bad screenshot name \"" + longName + "\" (1 to 64 letters, digits, - or _)"},
         {"1 shot a\n\n2 shot a", "line 3: screenshot \"a\" already taken on line 1"},
+        {"1 down npc", "line 1: unknown target \"npc\" (monster)"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide or unguided"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide or unguided"},
+        {"1 wait form", "line 1: wait form needs one name or number"},
+        {"1 wait form a b", "line 1: wait form needs one name or number"},
+        {"1 wait still now", "line 1: wait still takes nothing more"},
+        {"1 wait map one", "line 1: bad map \"one\" (a map index)"},
     };
     for (const Case& c : cases) {
         host::InputScript script;
@@ -112,4 +119,21 @@ TEST(InputScriptTest, MissingFileIsAnError) {
     EXPECT_EQ(error, "cannot read the script " + dir.file("none.txt"));
 }
 
+TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("1 wait form denglu\n2 wait map 1\n2 wait dead\n3 down monster\n3 up monster\n", error)) << error;
+    ASSERT_EQ(script.steps().size(), 5u);
+    EXPECT_TRUE(script.steps()[0].wait);
+    EXPECT_EQ(script.steps()[0].waitWhat, "form");
+    EXPECT_EQ(script.steps()[0].waitArg, "denglu");
+    EXPECT_EQ(script.steps()[1].waitArg, "1");
+    EXPECT_EQ(script.steps()[2].waitWhat, "dead");
+    EXPECT_TRUE(script.steps()[2].waitArg.empty());
+    EXPECT_EQ(script.steps()[3].target, "monster");
+    EXPECT_EQ(script.steps()[3].event.kind, Kind::TouchBegan);
+    EXPECT_EQ(script.steps()[4].event.kind, Kind::TouchEnded);
+}
+
 } // namespace
+

@@ -1,0 +1,83 @@
+#include "FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace host {
+
+namespace {
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double statusMB(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    double mb = -1;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (std::strncmp(line, key, n) == 0 && std::sscanf(line + n, ": %ld", &kb) == 1) {
+            mb = double(kb) / 1024.0;
+            break;
+        }
+    }
+    std::fclose(f);
+    return mb;
+}
+
+} // namespace
+
+void FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame) {
+    if (loading) ++m_loading;
+    else m_game.push_back({cpuMs, wallMs, frame});
+}
+
+double FrameStats::MedianCpuMs() const {
+    std::vector<double> v;
+    for (const Frame& f : m_game) v.push_back(f.cpu);
+    return median(v);
+}
+
+double FrameStats::LongestWallMs() const {
+    double m = 0;
+    for (const Frame& f : m_game) m = std::max(m, f.wall);
+    return m;
+}
+
+std::string FrameStats::Summary() const {
+    std::vector<double> cpu, wall;
+    const Frame* longest = nullptr;
+    double longestCpu = 0;
+    for (const Frame& f : m_game) {
+        cpu.push_back(f.cpu);
+        wall.push_back(f.wall);
+        if (!longest || f.wall > longest->wall) longest = &f;
+        longestCpu = std::max(longestCpu, f.cpu);
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%zu frames outside loading (%d under a loading picture): CPU median %.2f ms, longest %.2f ms; "
+                  "wall median %.2f ms, longest %.2f ms (frame %d)",
+                  m_game.size(), m_loading, median(cpu), longestCpu, median(wall), longest ? longest->wall : 0.0,
+                  longest ? longest->frame : 0);
+    return text;
+}
+
+double FrameStats::ResidentMB() { return statusMB("VmRSS"); }
+double FrameStats::PeakResidentMB() { return statusMB("VmHWM"); }
+
+double FrameStats::ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace host

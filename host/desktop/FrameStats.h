@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Times of the runner's frames (the engine's work of each, without the wait for the next
+// one): CPU time of the frame thread and wall time, apart for frames under a loading picture.
+class FrameStats {
+public:
+    void Add(double cpuMs, double wallMs, bool loading, int frame);
+    // "N frames outside loading: CPU median X ms, longest Y ms; wall median ..., longest ... (frame F)".
+    std::string Summary() const;
+    double MedianCpuMs() const;
+    double LongestWallMs() const;
+
+    // Resident memory of this process (VmRSS) and its peak (VmHWM) in MB; -1 when unknown.
+    static double ResidentMB();
+    static double PeakResidentMB();
+    // CPU time of the calling thread, in ms.
+    static double ThreadCpuMs();
+
+private:
+    struct Frame {
+        double cpu, wall;
+        int frame;
+    };
+    std::vector<Frame> m_game;  // outside loading
+    int m_loading = 0;
+};
+
+} // namespace host

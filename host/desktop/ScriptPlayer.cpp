@@ -1,0 +1,35 @@
+#include "ScriptPlayer.h"
+
+namespace host {
+
+ScriptPlayer::ScriptPlayer(const InputScript& script, int waitLimit) : m_script(script), m_waitLimit(waitLimit) {}
+
+std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
+    std::vector<ScriptStep> due;
+    if (Failed()) return due;
+    if (!m_held) ++m_clock;
+    m_held = false;
+    const std::vector<ScriptStep>& steps = m_script.steps();
+    while (m_next < steps.size() && steps[m_next].frame <= m_clock) {
+        ScriptStep step = steps[m_next];
+        bool ready = true;
+        if (step.wait) ready = probe.Holds(step);
+        else if (!step.target.empty()) ready = probe.Aim(step.target, step.event.x, step.event.y);
+        if (!ready) {
+            m_held = true;
+            if (++m_waited > m_waitLimit) {
+                const std::string what = step.wait ? "wait " + step.waitWhat + (step.waitArg.empty() ? "" : " " + step.waitArg)
+                                                   : "a touch on the " + step.target;
+                m_error = "line " + std::to_string(step.line) + ": " + what + " did not come in " +
+                          std::to_string(m_waitLimit) + " frames";
+            }
+            return due;
+        }
+        m_waited = 0;
+        ++m_next;
+        if (!step.wait) due.push_back(std::move(step));
+    }
+    return due;
+}
+
+} // namespace host

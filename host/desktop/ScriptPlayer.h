@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "InputScript.h"
+
+namespace host {
+
+// What a script asks of the world it plays in: whether a wait's condition holds, and the
+// design-screen point of a touch's target.
+class ScriptProbe {
+public:
+    virtual ~ScriptProbe() = default;
+    virtual bool Holds(const ScriptStep& wait) = 0;
+    // False while there is nothing to touch.
+    virtual bool Aim(const std::string& target, float& x, float& y) = 0;
+};
+
+// Plays an input script frame by frame on the script's own clock: a wait whose condition
+// does not hold, or a touch whose target is not there yet, stops the clock (the steps after
+// it keep their distance in frames), for at most kWaitLimitFrames frames each.
+class ScriptPlayer {
+public:
+    static constexpr int kWaitLimitFrames = 3000;  // 100 s at 30 frames per second
+
+    explicit ScriptPlayer(const InputScript& script, int waitLimit = kWaitLimitFrames);
+    // The steps due at the next frame, in script order (touch targets resolved); the
+    // waits themselves are not returned.
+    std::vector<ScriptStep> Advance(ScriptProbe& probe);
+    bool Done() const { return m_next >= m_script.steps().size(); }
+    // A wait ran out: the message names its line; nothing more is played.
+    bool Failed() const { return !m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+    int Clock() const { return m_clock; }
+
+private:
+    const InputScript& m_script;
+    int m_waitLimit;
+    size_t m_next = 0;
+    int m_clock = 0;
+    bool m_held = false;
+    int m_waited = 0;
+    std::string m_error;
+};
+
+} // namespace host

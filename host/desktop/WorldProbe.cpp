@@ -1,0 +1,123 @@
+#include "WorldProbe.h"
+
+#include <cstdlib>
+
+#include "core/GameScene.h"
+#include "core/xnTime.h"
+#include "data/CfgObjSkin.h"
+#include "engine/base/Director.h"
+#include "login/LoginScene.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "world/GuideLayer.h"
+#include "world/MObjActCtrl.h"
+#include "world/MapAIObj.h"
+#include "world/MapCommand.h"
+#include "world/MapControl.h"
+#include "world/MapLayer.h"
+#include "world/MapSprObj.h"
+
+namespace host {
+
+namespace {
+
+bool formOpen(const std::string& name) {
+    DForm* form = pMainInterface ? pMainInterface->GetDForm(name.c_str()) : nullptr;
+    return form && form->bOpened;
+}
+
+// The map is shown and takes touches: entered, its own figure drawn, no loading overlay,
+// and the quiet time after entry over.
+bool mapReady(int index) {
+    MapControl* map = g_pMapCenter;
+    if (!map || map->mapIndex != index || !map->myObj || WorldProbe::Loading()) return false;
+    if (xnGetTickCount() - map->enterTick <= MapLayer::kEnterQuietMs) return false;
+    for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+        const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+        if (rec->obj == map->myObj) return rec->bodySkin != nullptr;
+    }
+    return false;
+}
+
+// The middle of a record's body on the design screen; false when it is off the screen.
+bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
+    const MapControl* map = g_pMapCenter;
+    if (!rec->bodySkin || rec->bodySkin->rects.empty()) return false;
+    const SkinRect& r = rec->bodySkin->rects.front();
+    const int mx = rec->x + (r.nLeft + r.nRight) / 2;
+    const int my = rec->y - (r.nTop + r.nBottom) / 2;
+    const int w = MapControl::ScreenW(), h = MapControl::ScreenH();
+    if (w <= 0 || h <= 0) return false;
+    const float sx = float(mx - map->viewLeft) * InputScript::kDesignWidth / float(w);
+    const float sy = float(my - (map->viewBottom - h)) * InputScript::kDesignHeight / float(h);
+    // Away from the edges, where the panels are.
+    if (sx < 120 || sx > InputScript::kDesignWidth - 120 || sy < 100 || sy > InputScript::kDesignHeight - 100)
+        return false;
+    x = sx;
+    y = sy;
+    return true;
+}
+
+// A tutorial step masks the screen (the game scene's guide layer shows).
+bool guideShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!dynamic_cast<GameScene*>(scene)) return false;
+    const GuideLayer* guide = dynamic_cast<const GuideLayer*>(scene->getChildByTag(GameScene::kGuideTag));
+    return guide && guide->showing && guide->isVisible();
+}
+
+} // namespace
+
+bool WorldProbe::Loading() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (dynamic_cast<LoginScene*>(scene)) return false;
+    const GameScene* game = dynamic_cast<const GameScene*>(scene);
+    return !game || game->bOverlayActive;
+}
+
+bool WorldProbe::Holds(const ScriptStep& wait) {
+    const std::string& what = wait.waitWhat;
+    if (what == "form") return formOpen(wait.waitArg);
+    if (what == "closed") return !formOpen(wait.waitArg);
+    if (what == "map") return mapReady(std::atoi(wait.waitArg.c_str()));
+    if (what == "guide") return guideShown();
+    if (what == "unguided") return !guideShown();
+    MapControl* map = g_pMapCenter;
+    if (what == "still")
+        return map && map->myObj && map->myObj->actState == 0 && g_pMapCommand && !g_pMapCommand->IsMoving();
+    if (what == "dead") {
+        if (!map || !m_monster) return false;
+        const MapAIObj* m = map->GetMapObj(MAPOBJ_MONSTER, m_monster);
+        return !m || m->hp <= 0;
+    }
+    return false;
+}
+
+bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
+    MapControl* map = g_pMapCenter;
+    if (target != "monster" || !map || !map->myObj || Loading()) return false;
+    const MapSprObj* best = nullptr;
+    long bestD = 0;
+    float bx = 0, by = 0;
+    for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+        const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+        if (!rec->obj || rec->kind != MAPOBJ_MONSTER || rec->hp <= 0) continue;
+        float px, py;
+        if (!bodyPoint(rec, px, py)) continue;
+        const long dx = rec->x - map->myObj->x, dy = rec->y - map->myObj->y;
+        long d = dx * dx + dy * dy;
+        if (rec->obj->id == m_monster) d = -1;  // the one touched before comes first
+        if (best && d >= bestD) continue;
+        best = rec;
+        bestD = d;
+        bx = px;
+        by = py;
+    }
+    if (!best) return false;
+    m_monster = best->obj->id;
+    x = bx;
+    y = by;
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ScriptPlayer.h"
+
+namespace host {
+
+// The script's view of the client: its forms, the map and the objects on it.
+class WorldProbe : public ScriptProbe {
+public:
+    bool Holds(const ScriptStep& wait) override;
+    // "monster": the body of the monster touched last while it lives, else of the nearest
+    // live monster whose picture is loaded and whose body is on the screen.
+    bool Aim(const std::string& target, float& x, float& y) override;
+    // True while a loading picture covers the screen (extraction, the patch check, the
+    // world's loading overlay): its frames are not the game's own.
+    static bool Loading();
+
+private:
+    uint32_t m_monster = 0;  // id of the monster aimed at last, 0 = none
+};
+
+} // namespace host

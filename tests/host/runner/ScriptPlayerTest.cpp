@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScriptPlayer.h"
+
+namespace {
+
+// A world whose conditions the test switches and whose monster stands where it is put.
+struct FakeProbe : host::ScriptProbe {
+    bool open = false;
+    bool monster = false;
+    float mx = 0, my = 0;
+    int asked = 0;
+    bool Holds(const host::ScriptStep& wait) override {
+        ++asked;
+        return wait.waitWhat == "form" && open;
+    }
+    bool Aim(const std::string&, float& x, float& y) override {
+        if (!monster) return false;
+        x = mx;
+        y = my;
+        return true;
+    }
+};
+
+host::InputScript parsed(const std::string& text) {
+    host::InputScript s;
+    std::string error;
+    EXPECT_TRUE(s.parse(text, error)) << error;
+    return s;
+}
+
+TEST(ScriptPlayerTest, AWaitStopsTheClockAndTheStepsAfterItKeepTheirDistance) {
+    const host::InputScript script = parsed("1 shot a\n3 wait form x\n5 shot b\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    std::vector<int> shotAt;  // frames of the runner at which the shots came
+    for (int frame = 1; frame <= 12 && !player.Done(); ++frame) {
+        if (frame == 8) probe.open = true;
+        for (const host::ScriptStep& s : player.Advance(probe)) shotAt.push_back(frame);
+    }
+    // The form opened at runner frame 8 (script frame 3): b comes two frames later.
+    EXPECT_EQ(shotAt, (std::vector<int>{1, 10}));
+    EXPECT_TRUE(player.Done());
+    EXPECT_FALSE(player.Failed());
+}
+
+TEST(ScriptPlayerTest, AnAimedTouchWaitsForItsTargetAndTakesItsPoint) {
+    const host::InputScript script = parsed("2 down monster\n2 up monster\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    EXPECT_TRUE(player.Advance(probe).empty());
+    EXPECT_TRUE(player.Advance(probe).empty());  // frame 2: no monster yet
+    probe.monster = true;
+    probe.mx = 600;
+    probe.my = 300;
+    const std::vector<host::ScriptStep> due = player.Advance(probe);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].event.x, 600);
+    EXPECT_EQ(due[1].event.y, 300);
+    EXPECT_TRUE(player.Done());
+}
+
+TEST(ScriptPlayerTest, AWaitThatNeverHoldsFailsAtItsLimitNamingTheLine) {
+    const host::InputScript script = parsed("# c\n1 wait closed y\n2 shot never\n");
+    host::ScriptPlayer player(script, 5);
+    FakeProbe probe;
+    int frames = 0;
+    while (!player.Failed() && frames < 100) {
+        EXPECT_TRUE(player.Advance(probe).empty());
+        ++frames;
+    }
+    // Five frames of waiting are allowed; the sixth fails.
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(player.Error(), "line 2: wait closed y did not come in 5 frames");
+    EXPECT_FALSE(player.Done());
+    EXPECT_TRUE(player.Advance(probe).empty());
+}
+
+} // namespace
