@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ActivityGroup.h"
+#include "FortGroup.h"
 #include "LineServer.h"
 #include "ChatGroup.h"
 #include "MapGroup.h"
@@ -23,7 +25,15 @@
 #include "net/ReconnectModel.h"
 #include "net/ZPacket.h"
 #include "script/LuaEngine.h"
+#include "core/xnList.h"
+#include "state/ACDegreeCenter.h"
 #include "state/AmzDataManager.h"
+#include "state/CAchievementCenter.h"
+#include "state/FortCenter.h"
+#include "state/MarryClient.h"
+#include "state/MentoringClient.h"
+#include "state/TurntableCenter.h"
+#include "state/WorldTestCenter.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ClientFlagCenter.h"
@@ -295,4 +305,71 @@ TEST_F(PlayerEntryTest, TeamMailAndViewRequestsAreAnswered) {
     view.PutU32(0, TeamGroup::kChallenger);
     watch.SendPacket(view.Packet());
     ASSERT_TRUE(PumpUntil([&] { return pChar->viewUser.dwUin == TeamGroup::kChallenger; }));
+}
+
+// The activity, fortress and relation groups: what the server sends on entry and how it
+// answers the centers' requests.
+TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
+    Enter();
+    ASSERT_TRUE(Frames([] {
+        return pChar->degreeCenter->pList->nCount == 2 && pChar->achievement->pListCompleted->nCount == 1 &&
+               pChar->mentoring->pListRequest->nCount == 1;
+    }));
+    EXPECT_EQ(pChar->achievement->nPoint, 10);
+    EXPECT_EQ(xnListGetInt(pChar->achievement->pListCompleted, 0), ActivityGroup::kFirstAchievement);
+    EXPECT_EQ(pChar->mentoring->CheckGift(), 1);
+
+    // Degree reward, a spin, the quiz to its ranking.
+    EXPECT_EQ(pChar->degreeCenter->RequestForAward(), 1);
+    ASSERT_TRUE(Frames([] { return pChar->degreeCenter->byLevel == 1; }));
+    pChar->turntableCenter->RequestStart();
+    ASSERT_TRUE(Frames([] { return pChar->turntableCenter->dwSpinEnd != 0; }));
+    EXPECT_EQ(pChar->turntableCenter->byResult, 2);
+    ASSERT_TRUE(Frames([] {
+        pChar->turntableCenter->RefreshFlag();
+        return pChar->turntableCenter->nTotal == 1;
+    }));
+    WorldTestCenter* quiz = pChar->testCenter;
+    quiz->RequestStart();
+    ASSERT_TRUE(Frames([&] { return quiz->byNewQuestion && quiz->pQuestion && quiz->byFinished == 0; }));
+    EXPECT_GT(quiz->GetTimeLeft(), 0);
+    for (int q = 0; q < ActivityGroup::kQuestions; q++) {
+        quiz->byNewQuestion = 0;
+        // The right answer's slot: where the order put option 1.
+        int slot = 0;
+        while (slot < 3 && quiz->byOrder[slot] != 1) slot++;
+        ASSERT_EQ(quiz->AnswerQuestion(uint8_t(slot)), 1);
+        if (q + 1 < ActivityGroup::kQuestions) ASSERT_TRUE(Frames([&] { return quiz->byNewQuestion == 1; }));
+    }
+    ASSERT_TRUE(Frames([&] { return quiz->nRankCnt == 4; }));
+    EXPECT_STREQ(quiz->szRankName[0], "Walker");
+    EXPECT_EQ(quiz->nRankScore[0], 10 * ActivityGroup::kQuestions);
+
+    // The manor and arena windows' opening requests, a challenge won.
+    FortCenter* fort = pChar->fortCenter;
+    pChar->SendCmd(50, 119);
+    pChar->SendCmd(50, 78);
+    ASSERT_TRUE(Frames([&] { return fort->GetManorData(role.id) && fort->pListTopTen->nCount == 4; }));
+    EXPECT_EQ(fort->GetManorData(role.id)->dwSeed[0], 20031u);
+    EXPECT_EQ(fort->GetWarRankData(role.id)->nRank, FortGroup::kStartRank);
+    EXPECT_EQ(fort->pListChallenger->nCount, 3);
+    fort->WarRankPos(10);
+    ASSERT_TRUE(Frames([] { return nTempPos == 11; }));
+    fort->GetManorReward(0);
+    ASSERT_TRUE(Frames([&] { return fort->GetManorData(role.id)->dwSeed[0] == 0; }));
+    fort->GetFriendManorData(FortGroup::kFriend);
+    ASSERT_TRUE(Frames([&] { return fort->GetManorData(FortGroup::kFriend) != nullptr; }));
+    EXPECT_EQ(fort->dwFriendManorAsked, 0u);
+
+    // The teacher's gift is taken; the request to teach is accepted; seeking a partner.
+    MentoringClient* mentoring = pChar->mentoring;
+    EXPECT_EQ(mentoring->RequestGetItem(0), 1);
+    ASSERT_TRUE(Frames([&] { return mentoring->CheckGift() == 0; }));
+    EXPECT_EQ(mentoring->RequestDealWith(0, true), 1);
+    ASSERT_TRUE(Frames([&] { return mentoring->pListRequest->nCount == 0 && mentoring->pListRelation->nCount == 2; }));
+    pChar->level = 30;
+    EXPECT_EQ(pChar->marryClient->RequestInstruct(), 1);
+    ASSERT_TRUE(Frames([] { return pChar->marryClient->bySeeking == 1; }));
+    pChar->marryClient->GetRequestList();
+    ASSERT_TRUE(Frames([] { return pChar->marryClient->pListRequest->nCount == 1; }));
 }

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "AccountGroup.h"
+#include "ActivityGroup.h"
+#include "FortGroup.h"
+#include "RelationGroup.h"
 #include "ChatGroup.h"
 #include "ItemGroup.h"
 #include "PetGroup.h"
@@ -54,6 +57,11 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
+    FortGroup* fort = new FortGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(fort));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
 }

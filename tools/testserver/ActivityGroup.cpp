@@ -1,0 +1,187 @@
+#include "ActivityGroup.h"
+
+#include <string>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/ACDegreeCenter.h"
+#include "state/CAchievementCenter.h"
+#include "state/PlayerPacket.h"
+#include "state/TurntableCenter.h"
+#include "state/WorldTestCenter.h"
+
+namespace {
+
+using DC = ACDegreeCenter;
+using AC = CAchievementCenter;
+using TC = TurntableCenter;
+using WT = WorldTestCenter;
+
+constexpr uint8_t kGroup = 203;
+constexpr uint8_t kPlayerGroup = 50;
+
+std::vector<uint8_t> payloadOf(const PacketWriter& w) {
+    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
+}
+
+std::vector<uint8_t> i32(int32_t v) {
+    PacketWriter w(kGroup, 0, 4);
+    w.PutU32(0, uint32_t(v));
+    return payloadOf(w);
+}
+
+void putRecord(PacketWriter& w, size_t at, int32_t id, int32_t count, uint8_t done, int32_t floor, int32_t group) {
+    w.PutU32(at, uint32_t(id));
+    w.PutU32(at + 4, uint32_t(count));
+    w.PutU8(at + 8, done);
+    w.PutU32(at + 9, uint32_t(floor));
+    w.PutU32(at + 13, uint32_t(group));
+}
+
+// The names of the quiz's best ten besides the player (GBK).
+const char* const kRivals[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xc7\xe0\xd4\xc6"};
+
+} // namespace
+
+uint8_t ActivityGroup::Group() const { return kGroup; }
+
+std::vector<uint8_t> ActivityGroup::DegreeList(uint8_t level, const std::vector<std::vector<uint8_t>>& entries) {
+    PacketWriter w(kGroup, DC::CMD_DEGREE, uint16_t(DC::kDegreeHead + entries.size() * DC::kEntrySize));
+    w.PutU32(0, uint32_t(entries.size()));
+    w.PutU8(4, level);
+    w.PutU8(5, 0);
+    for (size_t i = 0; i < entries.size(); i++)
+        for (size_t b = 0; b < DC::kEntrySize && b < entries[i].size(); b++)
+            w.PutU8(DC::kDegreeHead + i * DC::kEntrySize + b, entries[i][b]);
+    return payloadOf(w);
+}
+
+std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds) {
+    PacketWriter w(kGroup, WT::CMD_QUESTION, uint16_t(WT::kQuestionSize));
+    w.PutU32(WT::kQIndex, uint32_t(index));
+    w.PutU32(WT::kQScore, uint32_t(score));
+    w.PutU32(WT::kQId, uint32_t(id));
+    w.PutU8(WT::kQFinished, 0);
+    w.PutU32(WT::kQRight, uint32_t(right));
+    w.PutU32(WT::kQSeconds, uint32_t(seconds));
+    w.PutU32(WT::kQRank, 0);
+    // The right answer moves through the slots from question to question.
+    for (int s = 0; s < 4; s++) w.PutU8(WT::kQOrder + s, uint8_t((s + index) % 4 + 1));
+    return payloadOf(w);
+}
+
+std::vector<uint8_t> ActivityGroup::_flag(const State& s) const {
+    PacketWriter w(kPlayerGroup, PlayerPacket::CMD_ONE_FLAG, 6);
+    w.PutU16(0, TC::kCounterFlag);
+    const uint32_t today = uint32_t(s.spins < 15 ? s.spins : 15);
+    w.PutU32(2, (today << 28) | (uint32_t(s.gifts & 0xFFF) << 16) | uint32_t(s.spins & 0xFFFF));
+    return payloadOf(w);
+}
+
+void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states[role.id] = State();
+    }
+    // Both daily tasks done: their points reach the first reward.
+    line.Send(session, kGroup, DC::CMD_DEGREE, DegreeList(0, {{0, 10, 1}, {0, 1, 1}}));
+    PacketWriter list(kGroup, AC::CMD_LIST, uint16_t(4 + 3 * AC::kRecordSize));
+    list.PutU32(0, 3);
+    putRecord(list, 4, kFirstAchievement, 1, 1, 11, 1);
+    putRecord(list, 4 + AC::kRecordSize, 1002, 0, 0, 11, 1);
+    putRecord(list, 4 + 2 * AC::kRecordSize, 2001, 12, 0, 21, 2);
+    line.Send(session, kGroup, AC::CMD_LIST, payloadOf(list));
+    line.Send(session, kGroup, AC::CMD_COMPLETED, i32(kFirstAchievement));
+}
+
+ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    switch (r.cmd) {
+    case DC::CMD_AWARD: case TC::CMD_SPIN: case TC::CMD_SPIN_TEN: case TC::CMD_GIFT: case WT::CMD_START:
+    case WT::CMD_ANSWER: case WT::CMD_GIVEUP: case WT::CMD_GIFT: case AC::CMD_GIFT:
+        break;
+    default:
+        return Answer::Unknown;
+    }
+    if (session.roleId == 0) return Answer::Malformed;
+    PacketReader in(r.payload.data(), r.payload.size());
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;  // group 203 unless flagged
+    std::vector<uint8_t> flag;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        State& s = m_states[session.roleId];
+        switch (r.cmd) {
+        case DC::CMD_AWARD: {
+            if (s.level >= 4) return Answer::Handled;
+            PacketWriter w(kGroup, DC::CMD_LEVEL, 1);
+            w.PutU8(0, ++s.level);
+            out.push_back({DC::CMD_LEVEL, payloadOf(w)});
+            break;
+        }
+        case TC::CMD_SPIN:
+            s.spins++;
+            out.push_back({TC::CMD_RESULT, i32(s.spins % 8 + 1)});
+            flag = _flag(s);
+            break;
+        case TC::CMD_SPIN_TEN: {
+            PacketWriter w(kGroup, TC::CMD_RESULT_TEN, uint16_t(4 + TC::kTen));
+            w.PutU32(0, TC::kTen);
+            for (int i = 0; i < TC::kTen; i++) w.PutU8(4 + i, uint8_t((s.spins + i) % 8 + 1));
+            s.spins += TC::kTen;
+            out.push_back({TC::CMD_RESULT_TEN, payloadOf(w)});
+            flag = _flag(s);
+            break;
+        }
+        case TC::CMD_GIFT: {
+            const int32_t k = in.I32(0);
+            if (in.IsShort() || k < 0 || k >= 12) return Answer::Malformed;
+            s.gifts |= 1 << k;
+            flag = _flag(s);
+            break;
+        }
+        case WT::CMD_START:
+            s.question = 0;
+            s.score = s.right = 0;
+            out.push_back({WT::CMD_STARTED, i32(WT::START_OK)});
+            out.push_back({WT::CMD_QUESTION, Question(0, 0, 1, 0, kAnswerSeconds)});
+            break;
+        case WT::CMD_ANSWER: {
+            const uint8_t slot = in.U8(0);
+            if (in.IsShort() || slot > 3 || s.question < 0) return Answer::Malformed;
+            // Option 1 (the right answer) sits in the slot the question's order put it in.
+            if ((slot + s.question) % 4 == 0) {
+                s.right++;
+                s.score += 10;
+            }
+            if (++s.question < kQuestions) {
+                out.push_back({WT::CMD_QUESTION, Question(s.question, s.score, s.question + 1, s.right, kAnswerSeconds)});
+                break;
+            }
+            s.question = -1;
+            PacketWriter w(kGroup, WT::CMD_RANKING, uint16_t(WT::kRankingSize));
+            w.PutU32(0, 4);
+            TestStore::Role role;
+            if (line.World().Store().FindRole(session.roleId, &role))
+                w.PutText(WT::kRankNames, WT::kNameWidth, role.name.c_str());
+            w.PutU32(WT::kRankScores, uint32_t(s.score));
+            for (int i = 0; i < 3; i++) {
+                w.PutText(WT::kRankNames + (i + 1) * WT::kNameWidth, WT::kNameWidth, kRivals[i]);
+                w.PutU32(WT::kRankScores + 4 * (i + 1), uint32_t(20 - 10 * i > 0 ? 20 - 10 * i : 0));
+            }
+            w.PutU32(WT::kRankMinutes, 30);
+            out.push_back({WT::CMD_RANKING, payloadOf(w)});
+            break;
+        }
+        case WT::CMD_GIVEUP:
+            s.question = -1;
+            break;
+        default:
+            break;  // the quiz's and the achievements' rewards: nothing to show
+        }
+    }
+    for (const auto& p : out) line.Send(session, kGroup, p.first, p.second);
+    if (!flag.empty()) line.Send(session, kPlayerGroup, PlayerPacket::CMD_ONE_FLAG, flag);
+    return Answer::Handled;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "ProtocolGroup.h"
+
+// The activity group (203) of the test server as far as the daily degree, the quiz, the
+// lucky wheel and the achievements go: on entry the degree list and the achievements
+// (one just completed); degree rewards are claimed level by level; the wheel turns through
+// its cells, counting spins in flag 5; the quiz asks the library's questions in turn and
+// ends with the ranking.
+class ActivityGroup : public ProtocolGroup {
+public:
+    static constexpr int kQuestions = 3;      // questions of the library, one quiz
+    static constexpr int32_t kAnswerSeconds = 20;
+    static constexpr int32_t kFirstAchievement = 1001;
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // A degree list (203/7) of whole entries {variant, progress, done}.
+    static std::vector<uint8_t> DegreeList(uint8_t level, const std::vector<std::vector<uint8_t>>& entries);
+    // One question and standing (203/0).
+    static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds);
+
+private:
+    struct State {
+        uint8_t level = 0;   // degree rewards claimed
+        int32_t spins = 0;
+        int32_t gifts = 0;   // flag 5's gift bits
+        int32_t question = -1;
+        int32_t score = 0;
+        int32_t right = 0;
+    };
+    std::vector<uint8_t> _flag(const State& s) const;
+
+    std::mutex m_mutex;
+    std::map<uint32_t, State> m_states;  // by role
+};
