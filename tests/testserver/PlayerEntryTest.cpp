@@ -226,7 +226,10 @@ TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {
 TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
     Enter();
     ChatCenter* chat = pChar->chatCenter;
-    ASSERT_TRUE(PumpUntil([&] { return chat->pListPage[3]->nCount == 2 && chat->pListBanner->nCount == 1; }));
+    // The world line is the last of the entry's lines: wait for it too.
+    ASSERT_TRUE(PumpUntil([&] {
+        return chat->pListPage[3]->nCount == 2 && chat->pListBanner->nCount == 1 && chat->pListPage[1]->nCount >= 1;
+    }));
     EXPECT_EQ(static_cast<ChatInfo*>(chat->pListPage[3]->pItems[0])->dwUin, ChatGroup::kVillagerA);
     EXPECT_EQ(chat->pListPage[1]->nCount, 1);
     EXPECT_EQ(chat->pListPage[0]->nCount, 1);  // the banner as a plain line
