@@ -94,19 +94,23 @@ protected:
     void Enter() {
         LineServer* line = world->FindLine(101);
         g_packetCenter.ConnectServer("127.0.0.1", line->Port());
-        ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
         PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
         watch.SendPacket(login.Packet());
-        ASSERT_TRUE(PumpUntil([&] { return watch.lists >= 1; }));
+        ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
         PacketWriter enter = AP::EnterGame(role.id);
         watch.SendPacket(enter.Packet());
         ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4; }));
     }
+    // Waits that span a login cross the server's password hashing: on a loaded machine that
+    // alone can take seconds, so the bound is generous (the wait ends as soon as it holds).
+    static constexpr int kWaitMs = 30000;
+    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
     bool Frames(const std::function<bool()>& done) {
         return PumpUntil([&] {
             g_pMapCenter->Update();
             return done();
-        });
+        }, kWaitMs);
     }
     void Send(uint8_t cmd, const std::vector<uint8_t>& payload) {
         PacketWriter w(MP::kGroup, cmd, uint16_t(payload.size()));
@@ -196,7 +200,7 @@ TEST_F(MapWorldTest, AttributesFishingAndTheMapLink) {
     Send(MP::CMD_MAP_LINK, {});
     Send(MP::CMD_MAP_LINK2, {});
     LineServer* line = world->FindLine(101);
-    ASSERT_TRUE(line->Server().WaitForRequest(MP::kGroup, MP::CMD_MAP_LINK2));
+    ASSERT_TRUE(line->Server().WaitForRequest(MP::kGroup, MP::CMD_MAP_LINK2, 1, kWaitMs));
     EXPECT_EQ(line->LiveClients(), 1);
 }
 

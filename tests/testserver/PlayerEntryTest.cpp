@@ -92,7 +92,8 @@ protected:
         ASSERT_TRUE(world->Store().Open(data.path()));
         world->AddLine({0, "gate", 0});
         world->AddLine({101, "one", 0});
-        world->AddDefaultGroups();
+        // The map group steps only when a test says so: no packets of its own at odd moments.
+        world->AddDefaultGroups(false);
         ASSERT_TRUE(world->Start("", true));
         ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
         TestStore::Account account;
@@ -124,24 +125,28 @@ protected:
         EngineTest::TearDown();
     }
     LineServer* Line() { return world->FindLine(101); }
+    // Waits that span a login cross the server's password hashing: on a loaded machine that
+    // alone can take seconds, so the bound is generous (the wait ends as soon as it holds).
+    static constexpr int kWaitMs = 30000;
+    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
     // One frame of the game scene's order: packets, the record, the reconnect model.
     bool Frames(const std::function<bool()>& done) {
         return PumpUntil([&] {
             pChar->Update();
             theReconnectModel.Update();
             return done();
-        });
+        }, kWaitMs);
     }
     void Enter() {
         theReconnectModel.SetServerInfo("127.0.0.1", Line()->Port());
         g_packetCenter.ConnectServer("127.0.0.1", Line()->Port());
-        ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
         PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
         watch.SendPacket(login.Packet());
-        ASSERT_TRUE(PumpUntil([&] { return watch.lists >= 1; }));
+        ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
         PacketWriter enter = AP::EnterGame(role.id);
         watch.SendPacket(enter.Packet());
-        ASSERT_TRUE(PumpUntil([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount == 2; }));
+        ASSERT_TRUE(Pump([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount == 2; }));
     }
 
     TempDir data;
@@ -184,7 +189,7 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     EXPECT_EQ(LuaGlobal("updateFrames"), frames + 1);
     std::vector<uint8_t> script(PlayerPacket::kScriptValues + 4 * PlayerPacket::kScriptValueCount, 0);
     ASSERT_TRUE(Line()->Server().Send(PlayerPacket::kGroup, PlayerPacket::CMD_SCRIPT, script));
-    EXPECT_TRUE(PumpUntil([] { return LuaGlobal("scriptPackets") == 1; }));
+    EXPECT_TRUE(Pump([] { return LuaGlobal("scriptPackets") == 1; }));
     DForm* form = pMainInterface->GetDForm("npcchat");
     ASSERT_NE(form, nullptr);
     const int opens = LuaGlobal("formOpens");
@@ -195,7 +200,7 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
 TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {
     Enter();
     // The server's map entry lets a drop be answered.
-    ASSERT_TRUE(PumpUntil([&] { return pChar->noReconnect == 0; }));
+    ASSERT_TRUE(Pump([&] { return pChar->noReconnect == 0; }));
     EXPECT_EQ(g_pMapCenter->mapIndex, 1);
     const int connections = Line()->Server().Connections();
     pChar->enterTick = 0;
@@ -227,7 +232,7 @@ TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
     Enter();
     ChatCenter* chat = pChar->chatCenter;
     // The world line is the last of the entry's lines: wait for it too.
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(Pump([&] {
         return chat->pListPage[3]->nCount == 2 && chat->pListBanner->nCount == 1 && chat->pListPage[1]->nCount >= 1;
     }));
     EXPECT_EQ(static_cast<ChatInfo*>(chat->pListPage[3]->pItems[0])->dwUin, ChatGroup::kVillagerA);
@@ -235,7 +240,7 @@ TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
     EXPECT_EQ(chat->pListPage[0]->nCount, 1);  // the banner as a plain line
     const int items[] = {42};
     chat->SendMsg(ChatCenter::TypeOfChannel(5), "hello team /#!WP$", items, 1);
-    ASSERT_TRUE(PumpUntil([&] { return chat->pListPage[5]->nCount == 1; }));
+    ASSERT_TRUE(Pump([&] { return chat->pListPage[5]->nCount == 1; }));
     const ChatInfo* echo = static_cast<ChatInfo*>(chat->pListPage[5]->pItems[0]);
     EXPECT_STREQ(echo->szName, "Walker");
     EXPECT_EQ(echo->dwUin, role.id);

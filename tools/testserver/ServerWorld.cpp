@@ -50,11 +50,12 @@ const ServerWorld::LineInfo* ServerWorld::FindLineInfo(int index) const {
 
 void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push_back(std::move(group)); }
 
-void ServerWorld::AddDefaultGroups() {
+MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new MapGroup()));
+    MapGroup* map = new MapGroup(tickingMap);
+    AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
@@ -64,6 +65,7 @@ void ServerWorld::AddDefaultGroups() {
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
+    return map;
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {

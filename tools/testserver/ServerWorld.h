@@ -10,6 +10,7 @@
 #include "TestStore.h"
 
 class LineServer;
+class MapGroup;
 
 // The test server: the store, the lines of the client's own "Servercfg.ini" (gateways of
 // area 0 and the game lines), each listening on 127.0.0.1, and the protocol groups that
@@ -35,8 +36,9 @@ public:
     const std::vector<LineInfo>& Lines() const { return m_lines; }
     const LineInfo* FindLineInfo(int index) const;
     void AddGroup(std::unique_ptr<ProtocolGroup> group);
-    // The groups of the account protocol and the rest of the world built so far.
-    void AddDefaultGroups();
+    // The groups of the account protocol and the rest of the world built so far. A map
+    // group that does not tick moves only when a test steps it; it is returned for that.
+    MapGroup* AddDefaultGroups(bool tickingMap = true);
 
     // Starts every line; freePorts listens on free ports instead of the configured ones.
     bool Start(const std::string& greeting, bool freePorts);
