@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/DisplayGlobals.h"
+#include "core/ResManager.h"
 #include "core/xnList.h"
 #include "data/CfgObjSkin.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "login/AccountPacket.h"
+#include "support/ClientResTree.h"
 #include "support/EngineTest.h"
+#include "world/ASyncPListCenter.h"
 #include "world/CCMObjSprite.h"
 #include "world/MapAIObj.h"
 #include "world/MapSprObj.h"
@@ -97,6 +103,7 @@ protected:
     ObjSkinInfo bodySkin = Skin(1001, 0, 80, 170);
     ObjSkinInfo weaponSkin = Skin(3003, 0, 80);
     ObjSkinInfo mountSkin = Skin(4001, 0, 60, 50);
+    CfgObjSkin clientSkins;  // outlives the sprites, which the pool frees in TearDown
     CCMObjSprite* sprite = nullptr;
 
 private:
@@ -336,4 +343,59 @@ TEST_F(CharacterSpriteTest, ObjectsOfTheShadowlessRangeGetNoShadow) {
         player.id = id;
         EXPECT_EQ(sprite->NoNeedShadow(), id >= 5000 && id <= 5199) << id;
     }
+}
+
+namespace {
+
+int SheetRefs(const char* plist, uint8_t byClass) {
+    xnList* list = ResManager::GetInstance()->pListRes[byClass];
+    for (int i = 0; i < list->nCount; i++) {
+        auto* e = static_cast<_plistResObj*>(list->pItems[i]);
+        if (std::strcmp(e->szPlist, plist) == 0) return e->nRefCnt;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(CharacterSpriteTest, ANewSkinKeepsTheOldPictureUntilItsSheetArrives) {
+    ClientResTree res;
+    const uint8_t lock = g_bySvrLockClient;
+    CfgObjSkin& skins = clientSkins;
+    skins.InitFile("cfg/skincfg.ini");
+    ASSERT_EQ(skins.GetObjSkin(1003)->nID, 1003);
+    g_bySvrLockClient = 1;
+    rec.bodySkin = skins.GetObjSkin(1001);
+    Redraw(2);
+    EXPECT_TRUE(Shows(sprite->body, "skin/1001/stand/3/1.png"));
+    EXPECT_EQ(SheetRefs("skin/1001/1.plist", SPR_CLASS_BODY), 1);
+    // A second sprite of the skin holds a reference of its own.
+    {
+        MapSprObj other;
+        other.bodySkin = rec.bodySkin;
+        CCMObjSprite* twin = CCMObjSprite::create(&other);
+        twin->retain();
+        engine::AutoreleasePool::current()->clear();
+        twin->CheckUpdate();
+        EXPECT_EQ(SheetRefs("skin/1001/1.plist", SPR_CLASS_BODY), 2);
+        twin->release();
+        EXPECT_EQ(SheetRefs("skin/1001/1.plist", SPR_CLASS_BODY), 1);
+    }
+    // Loading on the worker: the old picture stays, the old references go at once.
+    g_bySvrLockClient = 0;
+    rec.bodySkin = skins.GetObjSkin(1003);
+    Redraw(2);
+    EXPECT_TRUE(Shows(sprite->body, "skin/1001/stand/3/1.png"));
+    EXPECT_EQ(SheetRefs("skin/1001/1.plist", SPR_CLASS_BODY), 0);
+    EXPECT_EQ(SheetRefs("skin/1003/1.plist", SPR_CLASS_BODY), 1);
+    ASSERT_TRUE(ASyncPListCenter::GetInstance()->WaitIdle(10000));
+    for (int frame = 0; frame < 100 && ASyncPListCenter::GetInstance()->Pending(); frame++)
+        ASyncPListCenter::GetInstance()->Update();
+    Redraw(2);  // a later redraw finds the new frames, requesting nothing again
+    EXPECT_TRUE(Shows(sprite->body, "skin/1003/stand/3/1.png"));
+    EXPECT_EQ(ASyncPListCenter::GetInstance()->Pending(), 0u);
+    EXPECT_EQ(SheetRefs("skin/1003/1.plist", SPR_CLASS_BODY), 1);
+    for (const char* sheet : {"skin/1001/1.plist", "skin/1003/1.plist"})
+        Frames()->removeSpriteFramesFromFile(sheet);
+    g_bySvrLockClient = lock;
 }
