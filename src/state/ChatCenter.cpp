@@ -13,6 +13,9 @@
 #include "net/ZPacket.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/UserData.h"
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
@@ -48,6 +51,8 @@ void maskForbidden(char* text) {
 }
 
 } // namespace
+
+ShowItemObj::~ShowItemObj() { delete pItem; }
 
 ChatCenter::ChatCenter() {
     for (int i = 0; i < kPageCount; i++) pListPage[i] = xnList::Create();
@@ -226,13 +231,11 @@ void ChatCenter::AddSystemMsg(const char* text, unsigned char kind, int repeat) 
 }
 
 void ChatCenter::AddShowItem(uint32_t showId, const uint8_t* data, int length) {
-    ShowItemObj* item = new ShowItemObj{};
-    item->dwShowID = showId;
-    if (data && length > 0) {
-        item->wDataLen = uint16_t(length > int(sizeof item->data) ? sizeof item->data : size_t(length));
-        std::memcpy(item->data, data, item->wDataLen);
-    }
-    pListShowItem->Add(item);
+    ShowItemObj* shown = new ShowItemObj;
+    shown->dwShowID = showId;
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    if (items && data && length > 0) shown->pItem = items->CreateItemByData(reinterpret_cast<const char*>(data), length);
+    pListShowItem->Add(shown);
     while (pListShowItem->nCount > kMaxShowItems) delete static_cast<ShowItemObj*>(pListShowItem->Delete(0));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class ItemObj;
+
 // One shown item of a chat line: the server's show id and the item's base id.
 struct ChatLink {
     uint32_t dwShowID;
@@ -29,10 +31,13 @@ struct ChatSystemMsg {
     int32_t nRepeat;
 };
 
-// An item a player showed in chat: its show id and the item data in the tagged item-record
-// form (cut to its 256-byte slot), from which the item windows build the item.
+// An item a player showed in chat: its show id and the item built from the shown data.
 struct ShowItemObj {
-    uint32_t dwShowID;
-    uint16_t wDataLen;       // at most 256
-    uint8_t data[256];
+    ShowItemObj() = default;
+    ~ShowItemObj();  // deletes the item
+    ShowItemObj(const ShowItemObj&) = delete;
+    ShowItemObj& operator=(const ShowItemObj&) = delete;
+
+    uint32_t dwShowID = 0;
+    ItemObj* pItem = nullptr;  // owned; null when the data could not be read
 };

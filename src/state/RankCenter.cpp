@@ -7,6 +7,9 @@
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -44,6 +47,12 @@ bool readRow(PacketReader& r, size_t at, Rank_Data& row) {
 
 uint8_t clampLen(uint8_t len) { return len > kSlotWidth ? uint8_t(kSlotWidth) : len; }
 
+ItemObj* buildItem(const uint8_t* data, uint8_t length) {
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    if (!items || length == 0) return nullptr;
+    return items->CreateItemByData(reinterpret_cast<const char*>(data), clampLen(length));
+}
+
 } // namespace
 
 RankCenter::RankCenter() {
@@ -58,8 +67,8 @@ RankCenter::~RankCenter() {
         b.pListRows->Free();
         delete b.pMine;
     }
-    while (pListUser->nCount) delete static_cast<ClientUserInfo*>(pListUser->Delete(0));
-    while (pListEquip->nCount) delete static_cast<RankEquipView*>(pListEquip->Delete(0));
+    while (pListUser->nCount) _deleteUser(static_cast<ClientUserInfo*>(pListUser->Delete(0)));
+    while (pListEquip->nCount) _deleteEquip(static_cast<RankEquipView*>(pListEquip->Delete(0)));
     pListUser->Free();
     pListEquip->Free();
     delete pDamage;
@@ -173,8 +182,9 @@ ClientUserInfo* RankCenter::AddUserInfo(const ClientUserInfo& view) {
         if (old->dwUin == view.dwUin) return old;
     }
     ClientUserInfo* added = new ClientUserInfo(view);
+    for (int s = 0; s < 10; s++) added->pItems[s] = buildItem(added->itemData[s], added->byItemLen[s]);
     pListUser->Add(added);
-    while (pListUser->nCount > kMaxViews) delete static_cast<ClientUserInfo*>(pListUser->Delete(0));
+    while (pListUser->nCount > kMaxViews) _deleteUser(static_cast<ClientUserInfo*>(pListUser->Delete(0)));
     return added;
 }
 
@@ -184,9 +194,20 @@ RankEquipView* RankCenter::AddUserEquip(const RankEquipView& view) {
         if (old->dwUin == view.dwUin && old->nKey == view.nKey) return old;
     }
     RankEquipView* added = new RankEquipView(view);
+    added->pItem = buildItem(added->itemData, added->byItemLen);
     pListEquip->Add(added);
-    while (pListEquip->nCount > kMaxViews) delete static_cast<RankEquipView*>(pListEquip->Delete(0));
+    while (pListEquip->nCount > kMaxViews) _deleteEquip(static_cast<RankEquipView*>(pListEquip->Delete(0)));
     return added;
+}
+
+void RankCenter::_deleteUser(ClientUserInfo* view) {
+    for (ItemObj* item : view->pItems) delete item;
+    delete view;
+}
+
+void RankCenter::_deleteEquip(RankEquipView* view) {
+    delete view->pItem;
+    delete view;
 }
 
 void RankCenter::RequestRankInfo() {

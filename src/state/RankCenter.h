@@ -6,6 +6,7 @@
 
 struct xnList;
 class PacketReader;
+class ItemObj;
 
 // One leaderboard row (120 bytes on the wire).
 struct Rank_Data {
@@ -24,8 +25,9 @@ struct RankList {
     int32_t nStamp;
 };
 
-// Another player's character view. Item data of the ten equipment slots is kept in the
-// tagged item-record form (each cut to its 128-byte slot) for the view window to build.
+// Another player's character view: the record's fields, the item data of its ten equipment
+// slots in the tagged item-record form (each cut to its 128-byte slot) and, once the view is
+// cached, the items built from them.
 struct ClientUserInfo {
     uint32_t dwUin;
     char szName[20];
@@ -37,6 +39,7 @@ struct ClientUserInfo {
     int32_t nUnknown41;
     uint8_t byItemLen[10];   // 0 = empty slot
     uint8_t itemData[10][128];
+    ItemObj* pItems[10];     // owned by the cached view; null for empty or unreadable slots
 };
 
 // One player's single equipment view.
@@ -45,6 +48,7 @@ struct RankEquipView {
     int32_t nKey;
     uint8_t byItemLen;
     uint8_t itemData[128];
+    ItemObj* pItem;          // owned by the cached view; null when the data is unreadable
 };
 
 // Leaderboards, their stamps, the player's damage row and caches of other players' views.
@@ -68,6 +72,8 @@ public:
 
     // The 1335-byte character view (also carried by 50/65); false when the payload is short.
     static bool ReadUserInfo(PacketReader& reader, ClientUserInfo& view);
+    // The cached view of the player (and key): a first view is cached with its items built
+    // from its data, a later one for a cached player returns the old view.
     ClientUserInfo* AddUserInfo(const ClientUserInfo& view);
     RankEquipView* AddUserEquip(const RankEquipView& view);
     void UpdateObj(const Rank_Data& row);
@@ -79,4 +85,8 @@ public:
     xnList* pListEquip;      // RankEquipView, oldest first
     Rank_Data* pDamage = nullptr;
     uint32_t dwDamageCnt = 0;   // raised when the damage row changes (the board's own-row redraw)
+
+private:
+    static void _deleteUser(ClientUserInfo* view);
+    static void _deleteEquip(RankEquipView* view);
 };

@@ -1,18 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "StateFixture.h"
 #include "core/xnList.h"
+#include "data/ItemConfig.h"
+#include "engine/base/FileUtils.h"
 #include "engine/storage/UserDefaults.h"
 #include "net/PacketCenter.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "StatePackets.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/SpecialTextCenter.h"
+#include "ui/ToopTip9Spr.h"
+#include "world/WorldFixture.h"
 
 namespace CP = ChatPacket;
 
@@ -169,27 +180,128 @@ TEST_F(ChatCenterTest, PlainLinesGoToTheSystemPageAndRecent) {
     EXPECT_EQ(chat->PacketProcess(other.packet), 0);
 }
 
-TEST_F(ChatCenterTest, ShownItemsKeep29AndTheirDataInItsSlot) {
-    auto shown = [&](uint32_t id, uint32_t length, uint8_t found) {
+// Shown items are built by the player's item center from tables of the test's own.
+class ChatItemTest : public StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        std::ofstream(dir.file("items.txt"), std::ios::binary) << "[100]\ntype=2\n[300]\ntype=6\nnum=20\n";
+        auto* fu = engine::FileUtils::getInstance();
+        const std::string root = fu->getResourceRoot();
+        fu->setResourceRoot(dir.path());
+        items = std::make_unique<ItemConfig>();
+        items->LoadFile("items.txt");
+        fu->setResourceRoot(root);
+        chat = player->chatCenter;
+    }
+    void TearDown() override {
+        chat->ClearList();
+        items.reset();
+        StateFixture::TearDown();
+    }
+    // A shown item (202/3) whose data field holds `data` and claims `length` bytes.
+    int Shown(uint32_t id, const Bytes& data, uint32_t length, uint8_t found = 1) {
         Bytes b;
         b.u32(id).u32(0).u32(length);
-        for (int i = 0; i < 256; i++) b.u8(uint8_t(i));
-        return Feed(CP::CMD_SHOW_ITEM, b.u8(found));
-    };
-    shown(1, 100000, 1);  // a length past the slot is cut to it
-    ASSERT_NE(chat->GetShowInfo(1), nullptr);
-    EXPECT_EQ(chat->GetShowInfo(1)->wDataLen, 256);
-    EXPECT_EQ(chat->GetShowInfo(1)->data[255], 255);
-    shown(2, 10, 0);  // not found: a tip, nothing kept
-    EXPECT_EQ(chat->GetShowInfo(2), nullptr);
-    for (uint32_t id = 2; id <= 29; id++) shown(id, 10, 1);
+        const std::vector<uint8_t>& d = data;
+        for (size_t i = 0; i < CP::kShowDataWidth; i++) b.u8(i < d.size() ? d[i] : 0);
+        PacketCopy p(CP::kGroup, CP::CMD_SHOW_ITEM, b.u8(found));
+        return chat->PacketProcess(p.packet);
+    }
+    TempDir dir;
+    std::unique_ptr<ItemConfig> items;
+    ChatCenter* chat = nullptr;
+};
+
+TEST_F(ChatItemTest, ShownItemsAreBuiltFromTheirDataAndKeep29) {
+    Bytes sword = ItemDataBytes(0, 41, 100, {3});
+    // A length past the slot is cut to it; the extension after the item record is attached.
+    EXPECT_EQ(Shown(1, sword, 100000), 1);
+    ShowItemObj* one = chat->GetShowInfo(1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->pItem, nullptr);
+    EXPECT_EQ(one->pItem->GetVal(ItemObj::VAL_INDEX), 41);
+    EXPECT_EQ(one->pItem->GetVal(ItemObj::VAL_BASE), 100);
+    EXPECT_EQ(one->pItem->GetStarLv(), 3);
+    EXPECT_EQ(player->itemCenter->pListItems->nCount, 0);  // not one of the player's own
+    // A length that cuts the extension short keeps the item without it.
+    Shown(2, sword, ItemCenter::kItemDataHead + ItemCenter::kExDataSize - 1);
+    ASSERT_NE(chat->GetShowInfo(2)->pItem, nullptr);
+    EXPECT_EQ(chat->GetShowInfo(2)->pItem->GetStarLv(), 0);
+    // Unreadable data (no item tag, or a base the table lacks) is kept without an item.
+    Shown(3, Bytes().u8(2), 256);
+    Shown(4, ItemDataBytes(0, 43, 999), 256);
+    ASSERT_NE(chat->GetShowInfo(3), nullptr);
+    EXPECT_EQ(chat->GetShowInfo(3)->pItem, nullptr);
+    EXPECT_EQ(chat->GetShowInfo(4)->pItem, nullptr);
+    // Not found: a tip, nothing kept.
+    Shown(5, sword, 82, 0);
+    EXPECT_EQ(chat->GetShowInfo(5), nullptr);
+    for (uint32_t id = 5; id <= 29; id++) Shown(id, ItemDataBytes(0, int(id), 300), 33);
     EXPECT_EQ(chat->pListShowItem->nCount, 29);
-    shown(30, 10, 1);
+    Shown(30, ItemDataBytes(0, 30, 300), 33);
     EXPECT_EQ(chat->pListShowItem->nCount, 29);
     EXPECT_EQ(chat->GetShowInfo(1), nullptr);
-    EXPECT_NE(chat->GetShowInfo(30), nullptr);
-    EXPECT_EQ(Feed(CP::CMD_SHOW_ITEM, Bytes().u32(31).u32(0).u32(4).cut(CP::kShowSize - 1)), 1);
+    ASSERT_NE(chat->GetShowInfo(30), nullptr);
+    EXPECT_EQ(chat->GetShowInfo(30)->pItem->GetVal(ItemObj::VAL_INDEX), 30);
+    // A short payload keeps nothing.
+    PacketCopy cut(CP::kGroup, CP::CMD_SHOW_ITEM, Bytes().u32(31).u32(0).u32(4).cut(CP::kShowSize - 1));
+    EXPECT_EQ(chat->PacketProcess(cut.packet), 1);
     EXPECT_EQ(chat->GetShowInfo(31), nullptr);
+}
+
+// Nearby lines over a map with players in view.
+class ChatBubbleTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        auto* store = engine::UserDefaults::getInstance();
+        for (int i = 1; i <= 8; i++) store->setBoolForKey("chatsystemset" + std::to_string(i), false);
+        chat = std::make_unique<ChatCenter>();
+    }
+    void TearDown() override {
+        chat.reset();
+        WorldFixture::TearDown();
+    }
+    int Feed(const Bytes& line) {
+        PacketCopy p(CP::kGroup, CP::CMD_MESSAGE, line);
+        return chat->PacketProcess(p.packet);
+    }
+    static std::string BubbleText(MapAIObj* o) {
+        std::string text;
+        if (!o->talkBubble) return text;
+        xnList* runs = o->talkBubble->pSText->pListSText;
+        for (int i = 0; i < runs->nCount; i++) {
+            auto* run = static_cast<STextObj*>(runs->pItems[i]);
+            if (run->szText) text += run->szText;
+        }
+        return text;
+    }
+    std::unique_ptr<ChatCenter> chat;
+};
+
+TEST_F(ChatBubbleTest, ANearbyLineShowsAsABubbleOverItsSpeaker) {
+    MapAIObj* speaker = AddObj(MAPOBJ_PLAYER, 7);
+    MapAIObj* other = AddObj(MAPOBJ_PLAYER, 8);
+    MapAIObj* monster = AddObj(MAPOBJ_MONSTER, 7);
+    // Lines of other channels show no bubble.
+    Feed(Line(CP::TYPE_WORLD, "world", 7));
+    Feed(Line(CP::TYPE_TEAM, "team", 7));
+    EXPECT_EQ(speaker->talkBubble, nullptr);
+    EXPECT_EQ(Feed(Line(CP::TYPE_NEARBY, "hello there", 7)), 1);
+    ASSERT_NE(speaker->talkBubble, nullptr);
+    EXPECT_EQ(BubbleText(speaker), "hello there");
+    EXPECT_EQ(other->talkBubble, nullptr);
+    EXPECT_EQ(monster->talkBubble, nullptr);  // only the player of that id speaks
+    // A speaker who is not in view: the line is kept, no bubble anywhere.
+    Feed(Line(CP::TYPE_NEARBY, "far away", 9));
+    EXPECT_EQ(chat->pListPage[3]->nCount, 2);
+    EXPECT_EQ(other->talkBubble, nullptr);
+    // A blocked nearby page leaves no bubble either.
+    chat->bySysSet[3] = 1;
+    Feed(Line(CP::TYPE_NEARBY, "hushed", 8));
+    EXPECT_EQ(other->talkBubble, nullptr);
+    EXPECT_EQ(BubbleText(speaker), "hello there");
 }
 
 TEST(ChatChannels, SendChannelsMapToWireTypes) {

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "StateFixture.h"
 #include "StatePackets.h"
 #include "core/xnList.h"
+#include "data/ItemConfig.h"
+#include "engine/base/FileUtils.h"
 #include "net/PacketCenter.h"
+#include "state/ItemObj.h"
 #include "state/RankCenter.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -116,6 +123,83 @@ TEST_F(RankCenterTest, ViewsAreCachedFirstComeAndBounded) {
     equip(5, 2, 0);
     ASSERT_EQ(rank.pListEquip->nCount, 2);
     EXPECT_EQ(static_cast<RankEquipView*>(rank.pListEquip->pItems[0])->byItemLen, 128);
+}
+
+// Views whose slots carry real item data, built by the player's item center.
+class RankItemTest : public StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        std::ofstream(dir.file("items.txt"), std::ios::binary) << "[100]\ntype=2\n[101]\ntype=2\n";
+        auto* fu = engine::FileUtils::getInstance();
+        const std::string root = fu->getResourceRoot();
+        fu->setResourceRoot(dir.path());
+        items = std::make_unique<ItemConfig>();
+        items->LoadFile("items.txt");
+        fu->setResourceRoot(root);
+    }
+    void TearDown() override {
+        rank.reset();
+        items.reset();
+        StateFixture::TearDown();
+    }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(RankCenter::kGroup, cmd, payload);
+        return rank->PacketProcess(p.packet);
+    }
+    // A character view with item data in slots 0 (star 2, claiming more than its slot) and 3,
+    // an unreadable slot 5 and a slot 6 with data but no length.
+    static Bytes UserWithItems(uint32_t uin) {
+        Bytes b;
+        b.u32(uin).text("Eve", 20).i32(0).u8(1).i32(5).i32(1200).i32(0).i32(0);
+        std::vector<Bytes> slots(10);
+        slots[0] = ItemDataBytes(0, 11, 100, {2});
+        slots[3] = ItemDataBytes(0, 14, 101);
+        slots[5] = Bytes().u8(9);
+        slots[6] = ItemDataBytes(0, 17, 101);
+        for (const Bytes& slot : slots) {
+            const std::vector<uint8_t>& d = slot;
+            for (size_t i = 0; i < 128; i++) b.u8(i < d.size() ? d[i] : 0);
+        }
+        const uint8_t lens[10] = {255, 0, 0, 33, 0, 33, 0, 0, 0, 0};
+        for (uint8_t len : lens) b.u8(len);
+        return b;
+    }
+    TempDir dir;
+    std::unique_ptr<ItemConfig> items;
+    std::unique_ptr<RankCenter> rank = std::make_unique<RankCenter>();
+};
+
+TEST_F(RankItemTest, CachedViewsHoldTheItemsOfTheirSlots) {
+    EXPECT_EQ(Feed(6, UserWithItems(5)), 1);
+    ASSERT_EQ(rank->pListUser->nCount, 1);
+    const ClientUserInfo* v = static_cast<ClientUserInfo*>(rank->pListUser->pItems[0]);
+    ASSERT_NE(v->pItems[0], nullptr);
+    EXPECT_EQ(v->pItems[0]->GetVal(ItemObj::VAL_INDEX), 11);
+    EXPECT_EQ(v->pItems[0]->GetStarLv(), 2);
+    ASSERT_NE(v->pItems[3], nullptr);
+    EXPECT_EQ(v->pItems[3]->GetVal(ItemObj::VAL_BASE), 101);
+    for (int s : {1, 2, 4, 5, 6, 7, 8, 9}) EXPECT_EQ(v->pItems[s], nullptr) << s;
+    // The first view stays: a second one for the player builds nothing new.
+    Feed(6, UserWithItems(5));
+    EXPECT_EQ(rank->pListUser->nCount, 1);
+    EXPECT_EQ(static_cast<ClientUserInfo*>(rank->pListUser->pItems[0])->pItems[0], v->pItems[0]);
+    // Dropping the oldest of 21 views deletes its items (the sanitizer sees any leak).
+    for (uint32_t id = 6; id <= 25; id++) Feed(6, UserWithItems(id));
+    EXPECT_EQ(rank->pListUser->nCount, 20);
+    EXPECT_EQ(static_cast<ClientUserInfo*>(rank->pListUser->pItems[0])->dwUin, 6u);
+
+    Bytes equip;
+    equip.u32(5).i32(3).u8(0).u8(0);
+    const Bytes data = ItemDataBytes(0, 21, 100, {4});
+    const std::vector<uint8_t>& d = data;
+    for (size_t i = 0; i < 128; i++) equip.u8(i < d.size() ? d[i] : 0);
+    EXPECT_EQ(Feed(8, equip.u8(82)), 1);
+    ASSERT_EQ(rank->pListEquip->nCount, 1);
+    const RankEquipView* e = static_cast<RankEquipView*>(rank->pListEquip->pItems[0]);
+    ASSERT_NE(e->pItem, nullptr);
+    EXPECT_EQ(e->pItem->GetStarLv(), 4);
+    EXPECT_EQ(rank->GetUserEquip(5, 3), e);
 }
 
 TEST(RankRequests, StampsAndViewsAreAskedInTheirLayout) {

@@ -41,3 +41,15 @@ public:
 private:
     std::vector<uint8_t> m_b;
 };
+
+// Item data in the tagged item-record form: tag 1 with the eight item values, then one tag 2
+// with twelve extension values (star level in value 3) per extension star given.
+inline Bytes ItemDataBytes(int server, int index, int base, std::initializer_list<int> extensionStars = {}) {
+    Bytes b;
+    b.u8(1).i32(server).i32(index).i32(base).i32(1).i32(0).i32(0).i32(0).i32(0);
+    for (int star : extensionStars) {
+        b.u8(2);
+        for (int i = 0; i < 12; ++i) b.i32(i == 3 ? star : 0);
+    }
+    return b;
+}
