@@ -16,7 +16,10 @@
 #include "net/ZPacket.h"
 #include "state/AmzDataManager.h"
 #include "state/ClientFlagCenter.h"
+#include "state/FortCenter.h"
 #include "state/ItemObj.h"
+#include "state/MarryClient.h"
+#include "state/MentoringClient.h"
 #include "state/UserData.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -728,8 +731,8 @@ int ItemCenter::BuyShopItem(int shopId, int itemId, int count) {
             tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
             return 0;
         }
-        // War-rank points are not kept by the client yet: they count as none.
-        if (goods->currency == 1 && cost > 0) {
+        const int64_t points = pChar->fortCenter ? pChar->fortCenter->GetWarRankScore(pChar->uin) : 0;
+        if (goods->currency == 1 && cost > points) {
             tip("\xBB\xFD\xB7\xD6\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
             return 0;
         }
@@ -837,9 +840,20 @@ int ItemCenter::LearnMakeSkill(unsigned char kind) {
 
 int ItemCenter::JudgeChangeCountryItem(int itemId) {
     if (itemId != kCountryItem || !pChar) return 1;
-    // Marriage, mentoring and the team are not kept by the client yet: only the legion is known.
+    if (pChar->marryClient && pChar->marryClient->pListMarry->nCount != 0) {
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xC0\xEB\xBB\xE9\xBA\xF3\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");
+        return 0;
+    }
+    if (pChar->mentoring && pChar->mentoring->pListRelation->nCount != 0) {
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xD1\xC0\xEB\xCA\xA6\xCD\xBD\xB9\xD8\xCF\xB5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");
+        return 0;
+    }
     if (pChar->homeID != 0) {
         tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");
+        return 0;
+    }
+    if (pChar->team.GetTeamCount() != 0) {
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xB6\xD3\xCE\xE9\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");
         return 0;
     }
     return 1;

@@ -17,10 +17,13 @@
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "state/EquipCenter.h"
+#include "state/FortCenter.h"
 #include "state/ItemCenter.h"
 #include "state/ItemDisplay.h"
 #include "ui/DComponent.h"
 #include "state/ItemObj.h"
+#include "state/MarryClient.h"
+#include "state/MentoringClient.h"
 #include "state/UserData.h"
 #include "StateFixture.h"
 #include "StatePackets.h"
@@ -70,7 +73,8 @@ const char* kItems =
     "[30009]\ntype=6\nnum=20\ncast=3000\n"
     "[302]\ntype=6\nnum=20\nsexlimit=1\n"
     "[303]\ntype=6\nnum=20\nlv=60\n"
-    "[304]\ntype=6\nnum=20\njob=10000\n";
+    "[304]\ntype=6\nnum=20\njob=10000\n"
+    "[45015]\ntype=6\nnum=1\n";
 const char* kAttach = "[7]\nbaseatr=10|0|20|30\n";
 const char* kStar = "[header]\nitemID=20002\nitemCnt=2\n[1]\nper=1000\ngold=500\nexper=100\n[2]\nper=2000\ngold=800\nexper=200\n"
                     "[3]\nper=3000\ngold=900\n";
@@ -564,12 +568,64 @@ TEST_F(ItemCenterTest, SortLifeSkillAndCraftingResults) {
     EXPECT_EQ(center->byMakeKind, 3);
 }
 
-TEST_F(ItemCenterTest, CountryChangeItemNeedsNoLegion) {
+TEST_F(ItemCenterTest, ShopGoodsCostGoldOrWarRankPoints) {
+    write("shop.txt", "[5]\nitemcount=2\nitemid1=20001\nitemprice1=10\nitemid2=20002\nitemprice2=7\nitemcost2=1\n");
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    fu->setResourceRoot(dir.path());
+    ShopConfig shops;
+    shops.LoadFile("shop.txt");
+    fu->setResourceRoot(root);
+    const std::string noGold = "\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1";
+    const std::string noPoints = "\xBB\xFD\xB7\xD6\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1";
+    player->money = 29;
+    EXPECT_EQ(center->BuyShopItem(5, 20001, 3), 0);  // 30 gold
+    EXPECT_EQ(sink.tips.back(), noGold);
+    player->money = 30;
+    EXPECT_EQ(center->BuyShopItem(5, 20001, 3), 1);
+    EXPECT_EQ(sink.sent.back(), Sent(12, Bytes().i32(5).i32(20001).i32(3)));
+    // 21 arena points, counted from the player's own war-rank record; gold does not pay.
+    sink.clear();
+    player->money = 1000;
+    EXPECT_EQ(center->BuyShopItem(5, 20002, 3), 0);
+    player->fortCenter->mapWarRank[player->uin] = WarRankData{0, 20, 0};
+    player->fortCenter->mapWarRank[player->uin + 1] = WarRankData{0, 500, 0};
+    EXPECT_EQ(center->BuyShopItem(5, 20002, 3), 0);
+    EXPECT_EQ(sink.tips, (std::vector<std::string>{noPoints, noPoints}));
+    EXPECT_TRUE(sink.sent.empty());
+    player->fortCenter->mapWarRank[player->uin].nScore = 21;
+    EXPECT_EQ(center->BuyShopItem(5, 20002, 3), 1);
+    EXPECT_EQ(sink.sent.back(), Sent(12, Bytes().i32(5).i32(20002).i32(3)));
+    player->fortCenter->mapWarRank.clear();
+}
+
+TEST_F(ItemCenterTest, CountryChangeNeedsNoSpouseMentorLegionOrTeam) {
     EXPECT_EQ(center->JudgeChangeCountryItem(100), 1);
+    ItemObj* card = Give(9, 45015, 1, 0);
+    ASSERT_NE(card, nullptr);
+    player->marryClient->pListMarry->Add(new ClientMarryData{});
+    player->mentoring->pListRelation->Add(new MCData{});
     player->homeID = 5;
-    EXPECT_EQ(center->JudgeChangeCountryItem(45015), 0);
-    EXPECT_EQ(sink.tips.back(), std::string("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA"));
-    player->homeID = 0;
+    player->team.slots[2].dwUin = 77;
+    // Each bond in turn is the first to refuse; using the card sends nothing until none is left.
+    const std::vector<std::string> refusals = {
+        "\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xC0\xEB\xBB\xE9\xBA\xF3\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3",
+        "\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xD1\xC0\xEB\xCA\xA6\xCD\xBD\xB9\xD8\xCF\xB5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3",
+        "\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA",
+        "\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xB6\xD3\xCE\xE9\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA"};
+    for (size_t step = 0; step < refusals.size(); ++step) {
+        sink.clear();
+        EXPECT_EQ(center->UseItem(card, true), 0) << step;
+        EXPECT_EQ(sink.tips, std::vector<std::string>{refusals[step]}) << step;
+        EXPECT_TRUE(sink.sent.empty()) << step;
+        if (step == 0) delete static_cast<ClientMarryData*>(player->marryClient->pListMarry->Delete(0));
+        if (step == 1) delete static_cast<MCData*>(player->mentoring->pListRelation->Delete(0));
+        if (step == 2) player->homeID = 0;
+        if (step == 3) player->team.Clear();
+    }
+    sink.clear();
+    EXPECT_EQ(center->UseItem(card, true), 1);
+    EXPECT_EQ(sink.sent.back(), Sent(0, Bytes().i32(9)));
     EXPECT_EQ(center->JudgeChangeCountryItem(45015), 1);
 }
 
