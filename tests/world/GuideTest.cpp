@@ -10,12 +10,17 @@
 #include "core/DisplayGlobals.h"
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
+#include "data/ItemConfig.h"
 #include "engine/input/Touch.h"
 #include "engine/storage/UserDefaults.h"
 #include "login/AccountPacket.h"
+#include "state/AmzDataManager.h"
 #include "state/GameActivityCenter.h"
+#include "state/ItemCenter.h"
+#include "state/StatePackets.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
@@ -484,4 +489,33 @@ TEST_F(GuideWindowStepTest, AnActivityMissingFromTheListStartsNothing) {
     pGuideCenter->Update();
     EXPECT_EQ(Active(), 0);
     EXPECT_EQ(pGuideCenter->stepId, 4303);
+}
+
+TEST_F(GuideWindowStepTest, ABagStepTurnsToThePageAndCellOfTheItem) {
+    Write("cfg/guideitems.txt", "[11000]\ntype=6\nnum=99\n[30001]\ntype=6\nnum=99\n");
+    ItemConfig table;  // current while it lives
+    table.LoadFile("cfg/guideitems.txt");
+    // Job 2's item 11000 at bag position 23: page 1, cell 3; another item before it.
+    auto give = [&](int index, int base, int pos) {
+        Bytes b;
+        b.u8(1).i32(index).i32(32).i32(0).i32(index).i32(base).i32(1).i32(0).i32(pos).i32(0).i32(0);
+        PacketCopy p(200, 0, b);
+        pChar->amzData->PacketProcess(p.packet);
+        pChar->amzData->Update();
+        pChar->itemCenter->Update();
+    };
+    give(1, 30001, 2);
+    give(2, 11000, 23);
+    ASSERT_NE(pChar->itemCenter->GetItemByIndex(2), nullptr);
+    pMainInterface = windows.get();
+    DForm* bag = windows->GetDForm("bag");
+    bag->pFrame = new CCtrlFrame(0, 0, 360, 280);
+    bag->Open(0);
+    Arm(407);
+    pGuideCenter->Update();
+    EXPECT_EQ(Active(), 408);
+    EXPECT_EQ(pGuideCenter->bagCell, 3);
+    EXPECT_EQ(bag->pFrame->nMoveX, -360);  // one page of "di3"'s width
+    pChar->itemCenter->ClearItems();
+    pChar->amzData->ClearData();
 }
