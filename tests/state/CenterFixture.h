@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "net/PacketCenter.h"
 #include "net/PacketWriter.h"
 #include "support/FakeGameServer.h"
+#include "support/ClientResTree.h"
 #include "support/PacketPump.h"
+#include "ui/DComponent.h"
+#include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
@@ -24,6 +28,16 @@ protected:
 
     void SetUp() override {
         StateFixture::SetUp();
+        {
+            // The client's own forms, so the question box shows its texts.
+            auto* fu = engine::FileUtils::getInstance();
+            const std::vector<std::string> paths = fu->getSearchPaths();
+            fu->setSearchPaths({});
+            ClientResTree res;
+            ui.reset(new DInterface("ui/Interface.IFP"));
+            fu->setSearchPaths(paths);
+        }
+        pMainInterface = ui.get();
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();
         g_packetCenter.Start();
@@ -40,6 +54,8 @@ protected:
         pMainMenu = nullptr;
         delete pMainToopTip;
         pMainToopTip = nullptr;
+        pMainInterface = nullptr;
+        ui.reset();
         StateFixture::TearDown();
     }
     int Feed(PacketListener* to, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -78,11 +94,18 @@ protected:
         MyMessageBox::AnswerFn fn = box->pfnCallback;
         void* user = box->pParam;
         box->pfnCallback = nullptr;
+        box->ClickAnswer(answer == 1);  // closes the box and gives the modal form back
         fn(user, answer);
         return true;
     }
+    // The text of the question box as it was last filled.
+    std::string Asked() const {
+        MyMessageBox* box = pMainMenu->pMessageBox;
+        return box && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
+    }
 
     FakeGameServer server;
+    std::unique_ptr<DInterface> ui;
 
 private:
     size_t m_marks = 0;

@@ -155,6 +155,8 @@ TEST_F(MarryTest, RequestsAndTheQuestionsAnswers) {
     player->InitData();
     Add(2, 1, 8, 7);
     EXPECT_EQ(center->RequestBreakRelation(), 1);
+    EXPECT_EQ(Asked(), "\xca\xc7\xb7\xf1\xd3\xeb[Hub]\xcd\xd1\xc0\xeb\xb7\xf2\xc6\xde\xb9\xd8\xcf\xb5\xa3\xbf\xd0\xe8"
+                       "\xd6\xa7\xb8\xb6" "1000000\xbd\xf0\xb1\xd2");
     EXPECT_TRUE(Answer(1));
     // The proposal and the vow answer yes or no with the proposer's id.
     EXPECT_EQ(Feed(MA::CMD_PROPOSAL, Bytes().u32(0x0A0B0C0D).raw(std::string(40, 'p'))), 1);

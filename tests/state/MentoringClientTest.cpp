@@ -162,6 +162,9 @@ TEST_F(MentoringTest, RequestsCheckTheirRowsAndAskBeforeBreaking) {
     EXPECT_EQ(center->RequestBreakRelation(1), 0);  // neither side is the player's
     EXPECT_FALSE(Answer(1));
     EXPECT_EQ(center->RequestBreakRelation(0), 1);
+    EXPECT_EQ(Asked(), "\xca\xc7\xb7\xf1\xd3\xeb\xb5\xbc\xca\xa6[T]\xcd\xd1\xc0\xeb\xb9\xd8\xcf\xb5\xa3\xbf\xcd\xd1"
+                       "\xc0\xeb\xba\xf3\xbd\xab\xd4\xda" "24\xd0\xa1\xca\xb1\xc4\xda\xce\xde\xb7\xa8\xd1\xb0\xd5\xd2"
+                       "\xb5\xbc\xca\xa6");
     EXPECT_TRUE(Answer(0));  // no: nothing sent
     EXPECT_EQ(center->RequestBreakRelation(0), 1);
     EXPECT_TRUE(Answer(1));
@@ -169,6 +172,8 @@ TEST_F(MentoringTest, RequestsCheckTheirRowsAndAskBeforeBreaking) {
     Bytes ask;
     ask.text("Boss", 20).u32(0x01020304);
     EXPECT_EQ(Feed(MC::CMD_TAKE_ME, ask), 1);
+    EXPECT_EQ(Asked(), "Boss\xcf\xeb\xd2\xaa\xca\xd5\xc4\xe3\xce\xaa\xd1\xa7\xc9\xfa\xa3\xac\xc4\xfa\xca\xc7\xb7\xf1"
+                       "\xd4\xb8\xd2\xe2\xa3\xbf");
     EXPECT_TRUE(Answer(0));
     Feed(MC::CMD_TAKE_ME, Bytes(ask).cut(23));  // short: no question
     EXPECT_FALSE(Answer(1));
