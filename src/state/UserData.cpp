@@ -856,12 +856,12 @@ void UserData::Update() {
     amzData->Update();
     itemCenter->Update();
     equipCenter->Update();
+    slaveCenter->Update();
+    horseCenter->Update();
     questCenter->Update();
     CheckFishAct();
     _checkUserCommand(false);
     _checkMapPosEvent();
-    slaveCenter->Update();
-    horseCenter->Update();
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;

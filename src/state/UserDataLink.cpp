@@ -6,6 +6,7 @@
 #include "core/xnTime.h"
 #include "net/PacketCenter.h"
 #include "net/PacketWriter.h"
+#include "state/HorseCCenter.h"
 #include "state/LoginAwardCenter.h"
 #include "state/LvupAwardCenter.h"
 #include "state/MounthAwardCenter.h"
@@ -97,6 +98,9 @@ void UserData::CheckNetLink() {
 }
 
 void UserData::UpdateSec() {
+    const uint32_t now = xnGetTickCount();
+    // The heartbeat counts from the first pass, with or without a map object.
+    if (heartTick == 0) heartTick = now;
     CheckNetLink();
     if (!GetMyMapObj()) return;
     onlineAward->UpdateSec();
@@ -112,8 +116,8 @@ void UserData::UpdateSec() {
         g_pMapCenter->SearchNearObj(2, 100000, 0);
         targetPicked = 0;
     }
-    const uint32_t now = xnGetTickCount();
-    if (heartTick == 0) heartTick = now;
+    // A map that bans riding takes the player off the mount.
+    if (bans[6] && horseCenter->byRide) horseCenter->RequestRide(false, true);
     if (uint32_t(now - heartTick) > kHeartbeatMs) {
         heartTick = now;
         SendCmd(1, 19);

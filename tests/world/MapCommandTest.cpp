@@ -2,6 +2,8 @@
 
 #include "core/IosThirdPlat.h"
 #include "core/xnList.h"
+#include "state/HorseCCenter.h"
+#include "state/SlavePacket.h"
 #include "world/CommandFixture.h"
 #include "world/MapEventCenter.h"
 #include "world/MapFindPath.h"
@@ -338,6 +340,43 @@ TEST_F(MapCommandTest, HeartbeatAfter20SecondsOnlyWithAMapObject) {
     clock.advanceMs(30000);
     player->UpdateSec();
     EXPECT_EQ(Count(Sent(), 1, 19), 0u);
+}
+
+TEST_F(MapCommandTest, GatherCastEndLooksTheMonsterUpAgain) {
+    MapAIObj* ore = AddObj(MAPOBJ_MONSTER, 42);
+    ore->hp = 800;
+    ore->x = own->x + 50;
+    ore->y = own->y;
+    UserData::fun_cbCastKillEnemy(reinterpret_cast<void*>(uintptr_t(42)));
+    EXPECT_EQ(ore->hp, 0);
+    std::vector<FakeGameServer::Request> sent = Sent();
+    ASSERT_EQ(Count(sent, 101, 17), 1u);
+    for (const auto& r : sent)
+        if (r.group == 101 && r.cmd == 17)
+            EXPECT_EQ(r.payload, (std::vector<uint8_t>{MAPOBJ_MONSTER, 42, 0, 0, 0, 0, 0}));
+    // The cast ran for seconds: a monster gone meanwhile gets no request.
+    map->RemoveMapObj(MAPOBJ_MONSTER, 42);
+    UserData::fun_cbCastKillEnemy(reinterpret_cast<void*>(uintptr_t(42)));
+    EXPECT_EQ(Count(Sent(), 101, 17), 0u);
+}
+
+TEST_F(MapCommandTest, PerSecondPassTakesThePlayerOffTheMountWhereRidingIsBanned) {
+    HorseCData* horse = new HorseCData();
+    horse->id = 7;
+    player->horseCenter->pList->Add(horse);
+    player->horseCenter->pEquip = horse;
+    player->horseCenter->byRide = 1;
+    player->UpdateSec();
+    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "riding allowed";
+    player->bans[6] = 1;
+    player->UpdateSec();
+    std::vector<FakeGameServer::Request> sent = Sent();
+    ASSERT_EQ(Count(sent, HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 1u);
+    for (const auto& r : sent)
+        if (r.cmd == SlavePacket::CMD_HORSE_RIDE) EXPECT_EQ(r.payload, std::vector<uint8_t>{0});
+    EXPECT_EQ(player->horseCenter->byRide, 0);
+    player->UpdateSec();
+    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "off once";
 }
 
 } // namespace
