@@ -254,8 +254,7 @@ public:
     uint32_t catchCancelTick = 0;        // last 50/99 of a run-out catch cast
 
     TeamTable team;                      // the five member slots of the team window
-    ClientUserInfo viewUser = {};        // the other player shown last (50/65)
-    ItemObj* viewItems[10] = {nullptr};  // its equipment, owned here, null = empty slot
+    ClientUserInfo viewUser = {};        // the other player shown last (50/65); its items owned here
     uint16_t menuValue = 0;              // 50/123, kept for the main menu
     uint8_t autoGrant = 0;               // the server granted auto-play's paid options
 

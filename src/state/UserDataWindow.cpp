@@ -116,7 +116,7 @@ bool UserData::_RecvForm(PacketReader& reader) {
 }
 
 void UserData::_ClearViewItems() {
-    for (ItemObj*& item : viewItems) {
+    for (ItemObj*& item : viewUser.pItems) {
         delete item;
         item = nullptr;
     }
@@ -132,7 +132,7 @@ bool UserData::_RecvPlayerView(PacketReader& reader) {
     viewUser = view;
     for (int s = 0; s < kViewSlots; ++s) {
         if (view.byItemLen[s] == 0 || !itemCenter) continue;
-        viewItems[s] = itemCenter->CreateItemByData(reinterpret_cast<const char*>(view.itemData[s]), view.byItemLen[s]);
+        viewUser.pItems[s] = itemCenter->CreateItemByData(reinterpret_cast<const char*>(view.itemData[s]), view.byItemLen[s]);
     }
     return true;
 }

@@ -460,11 +460,11 @@ TEST_F(TeamMailTest, PlayerViewsBuildTheirEquipment) {
     EXPECT_STREQ(player->viewUser.szName, "viewed");
     EXPECT_EQ(player->viewUser.nPower, 1234);
     EXPECT_EQ(player->viewUser.nWeaponSkin, 2002);
-    for (int s = 0; s < kViewSlots; ++s) EXPECT_EQ(player->viewItems[s] != nullptr, s == 3) << s;
-    ASSERT_NE(player->viewItems[3], nullptr);
-    EXPECT_EQ(player->viewItems[3]->GetVal(ItemObj::VAL_BASE), 1001);
+    for (int s = 0; s < kViewSlots; ++s) EXPECT_EQ(player->viewUser.pItems[s] != nullptr, s == 3) << s;
+    ASSERT_NE(player->viewUser.pItems[3], nullptr);
+    EXPECT_EQ(player->viewUser.pItems[3]->GetVal(ItemObj::VAL_BASE), 1001);
     EXPECT_EQ(Send(CMD_PLAYER_VIEW, b), 1);  // a second view replaces the first's items
-    EXPECT_NE(player->viewItems[3], nullptr);
+    EXPECT_NE(player->viewUser.pItems[3], nullptr);
 }
 
 } // namespace
