@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "support/TempDir.h"
 #include "ui/DInterface.h"
 #include "world/MapAIObj.h"
+#include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapObjManager.h"
 #include "world/MapPacket.h"
@@ -65,6 +67,7 @@ protected:
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
         mapGroup = new MapGroup(false);  // stepped by hand
         world->AddGroup(std::unique_ptr<ProtocolGroup>(mapGroup));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*mapGroup)));
         ASSERT_TRUE(world->Start("", true));
         ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
         TestStore::Account account;
@@ -91,8 +94,10 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(m_root);
         EngineTest::TearDown();
     }
-    void Enter() {
+    // Connects, logs in and asks to enter with the role.
+    void Login() {
         LineServer* line = world->FindLine(101);
+        watch.lists = 0;
         g_packetCenter.ConnectServer("127.0.0.1", line->Port());
         ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
         PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
@@ -100,6 +105,9 @@ protected:
         ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
         PacketWriter enter = AP::EnterGame(role.id);
         watch.SendPacket(enter.Packet());
+    }
+    void Enter() {
+        Login();
         ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4; }));
     }
     // Waits that span a login cross the server's password hashing: on a loaded machine that
@@ -225,4 +233,59 @@ TEST_F(MapWorldTest, OthersStrollLeaveAndReturn) {
     EXPECT_TRUE(walked);
     EXPECT_TRUE(left);
     EXPECT_TRUE(back);
+}
+
+// Across two maps the client's way: the route walks to the village's east gate, the gate
+// request is answered with the valley's entry, the goal there is walked to, and a later
+// login enters the valley where the server kept the role.
+TEST_F(MapWorldTest, AWalkAcrossTwoMapsGoesThroughTheGateAndALaterLoginEntersThere) {
+    constexpr int kValley = 2;
+    ASSERT_EQ(g_pMapCommand->CmdMapPoint(kValley, 400, 1000, nullptr), 1);
+    ASSERT_EQ(g_pMapCommand->route->nCount, 1);
+    auto walk = [&](const std::function<bool()>& done) {
+        return Frames([&] {
+            clock.advanceMs(33);
+            pChar->Update();
+            return done();
+        });
+    };
+    ASSERT_TRUE(walk([&] { return g_pMapCenter->mapId == kValley && g_pMapCenter->myObj != nullptr; }));
+    LineServer* line = world->FindLine(101);
+    EXPECT_EQ(line->Server().CountOf(50, 16), 1u);
+    EXPECT_EQ(g_pMapCenter->mapIndex, kValley);
+    EXPECT_EQ(g_pMapCenter->myObj->x, 120);  // the gate's arrival point
+    EXPECT_EQ(g_pMapCenter->myObj->y, 1000);
+    MapGroup::Creature self;
+    int serverMap = 0;
+    std::vector<MapGroup::Creature> others;
+    ASSERT_TRUE(mapGroup->Snapshot(1, nullptr, &others));
+    ASSERT_FALSE(others.empty());
+    for (const MapGroup::Creature& c : others) EXPECT_EQ(c.kind, MP::KIND_MONSTER) << "the village's players stay there";
+    ASSERT_TRUE(Frames([&] { return g_pMapCenter->monsters->objList->nCount == int(others.size()); }));
+    EXPECT_EQ(g_pMapCenter->players->objList->nCount, 1);
+    ASSERT_TRUE(walk([&] {
+        return mapGroup->Snapshot(1, &self, nullptr, &serverMap) && self.x == 400 && g_pMapCenter->myObj &&
+               g_pMapCenter->myObj->x == 400 && g_pMapCenter->myObj->actState == 0;
+    }));
+    EXPECT_EQ(serverMap, kValley);
+    EXPECT_EQ(self.y, 1000);
+    TestStore::Place kept;
+    ASSERT_TRUE(world->Store().FindPlace(role.id, &kept));
+    EXPECT_EQ(kept.map, kValley);
+    EXPECT_EQ(kept.x, 400);
+
+    // A gate of another map, or one the role does not stand at, is refused.
+    Session session;
+    session.connection = 1;
+    session.roleId = role.id;
+    EXPECT_FALSE(mapGroup->UseGate(*line, session, 1));  // the village's gate
+    EXPECT_FALSE(mapGroup->UseGate(*line, session, 2));  // the valley's, 320 pixels away
+    EXPECT_FALSE(mapGroup->UseGate(*line, session, 6));  // a dungeon gate
+
+    g_packetCenter.DisConnectServer();
+    ASSERT_TRUE(line->Server().WaitForLiveClients(0, kWaitMs));
+    Login();
+    ASSERT_TRUE(Frames([&] { return g_pMapCenter->mapId == kValley && g_pMapCenter->myObj != nullptr; }));
+    EXPECT_EQ(g_pMapCenter->myObj->x, 400);
+    EXPECT_EQ(g_pMapCenter->myObj->y, 1000);
 }

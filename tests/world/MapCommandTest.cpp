@@ -2,11 +2,13 @@
 
 #include "core/IosThirdPlat.h"
 #include "core/xnList.h"
+#include "net/PacketWriter.h"
 #include "state/HorseCCenter.h"
 #include "state/SlavePacket.h"
 #include "world/CommandFixture.h"
 #include "world/MapEventCenter.h"
 #include "world/MapFindPath.h"
+#include "world/MapPacket.h"
 
 namespace {
 
@@ -98,10 +100,32 @@ TEST_F(MapCommandTest, WalkAcrossTwoMapsFollowsTheGateChain) {
         gate |= r.group == 50 && r.cmd == 16 && r.payload == std::vector<uint8_t>{0xBD, 0x02, 0, 0};
     EXPECT_TRUE(gate);
 
-    // The server moves the player to map 61: the route is kept and the goal walked to.
-    ASSERT_EQ(map->EnterMap(61, 61), 1);
-    own = PlaceOwn(700, 320);
-    player->gateFirstTick = 0;   // the map entry packet clears it
+    // The server moves the player to map 61 (its entry and the own object): the route is kept
+    // and the goal walked to.
+    namespace MP = MapPacket;
+    PacketWriter entry(MP::kGroup, MP::CMD_ENTER_MAP, uint16_t(MP::EnterMap::kSkills));
+    entry.PutU32(MP::EnterMap::kMapId, 61);
+    entry.PutU16(MP::EnterMap::kMapIndex, 61);
+    entry.PutU8(MP::EnterMap::kKind, MAPOBJ_PLAYER);
+    entry.PutU32(MP::EnterMap::kId, 1);
+    entry.PutU16(MP::EnterMap::kAtkRange, 120);
+    PacketWriter self(MP::kGroup, MP::CMD_PLAYER_IN, uint16_t(MP::PlayerIn::kStates));
+    self.PutU32(MP::PlayerIn::kId, 1);
+    self.PutU16(MP::PlayerIn::kX, 700);
+    self.PutU16(MP::PlayerIn::kY, 320);
+    self.PutU32(MP::PlayerIn::kHp, 100);
+    self.PutU32(MP::PlayerIn::kMaxHp, 100);
+    self.PutU16(MP::PlayerIn::kSpeed, 200);
+    self.PutU16(MP::PlayerIn::kCamp, 1);
+    for (const PacketWriter* w : {&entry, &self})
+        ASSERT_TRUE(server.SendBytes(std::vector<uint8_t>(w->Bytes(), w->Bytes() + w->TotalSize())));
+    ASSERT_TRUE(PumpUntil([&] {
+        map->Update();
+        return map->mapId == 61 && map->myObj != nullptr;
+    }));
+    own = map->myObj;
+    EXPECT_EQ(own->x, 700);
+    EXPECT_EQ(player->gateFirstTick, 0u) << "the entry lifts the gate hold";
     Frame(200);
     WalkOut();
     EXPECT_EQ(Walks(Sent()), (Walk{{100, 300}}));

@@ -7,12 +7,14 @@
 #include "core/Geometry.h"
 #include "core/xnList.h"
 #include "data/EnemyBaseCfg.h"
+#include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "world/MapBarrier.h"
 #include "world/MapPacket.h"
+#include "state/PlayerPacket.h"
 
 namespace MP = MapPacket;
 
@@ -35,6 +37,7 @@ constexpr int kWolves = 4;
 constexpr int kWanderRange = 120;
 constexpr int kFightRange = 260;
 constexpr uint32_t kFightBackMs = 1500;
+constexpr uint8_t kGateCmd = 16;  // group 50
 
 } // namespace
 
@@ -52,11 +55,11 @@ bool MapGroup::OtherPlayer(uint32_t id, Creature& out) {
     return true;
 }
 
-MapGroup::MapGroup(bool ticking) : m_ticking(ticking) { _loadVillage(); }
+MapGroup::MapGroup(bool ticking) : m_ticking(ticking) { _loadWorld(); }
 
 MapGroup::~MapGroup() {
     OnStop();
-    delete m_barrier;
+    for (auto& entry : m_maps) delete entry.second.barrier;
 }
 
 void MapGroup::OnStop() {
@@ -84,9 +87,9 @@ int MapGroup::_rand(int n) {
     return n > 0 ? int((m_seed >> 16) % uint32_t(n)) : 0;
 }
 
-void MapGroup::_loadVillage() {
+void MapGroup::_loadWorld() {
     // The tables are read into instances of our own and dropped again at once, so an
-    // in-process client keeps seeing its own.
+    // in-process client keeps seeing its own; only plain copies are kept.
     {
         NpcPathLeadCfg npcs;
         npcs.LoadFile("cfg/NpcCfg.txt");
@@ -101,31 +104,88 @@ void MapGroup::_loadVillage() {
     {
         EnemyBaseCfg enemies;
         enemies.LoadFile("cfg/enemybase.txt");
-        if (const EnemyBase* wolf = enemies.GetEnemyBase(kWolfType)) {
-            m_wolfName = wolf->strName;
-            if (wolf->nHp > 0) m_wolfHp = wolf->nHp;
+        for (const auto& entry : enemies.mapEnemy)
+            if (entry.second) m_hp[uint16_t(entry.first)] = entry.second->nHp > 0 ? entry.second->nHp : 300;
+        if (m_hp.count(kWolfType)) m_wolfHp = m_hp[kWolfType];
+    }
+    {
+        MonsterPathLeadCfg spots;
+        spots.LoadFile("cfg/enemypos.txt");
+        for (int i = 0; spots.pList && i < spots.pList->nCount; ++i) {
+            const PathObj* p = static_cast<const PathObj*>(spots.pList->pItems[i]);
+            if (p->nMap != kVillageMap && p->nMap < 1000) m_spots[p->nMap].push_back({uint16_t(p->nID), p->nX, p->nY});
         }
     }
-    m_barrier = new MapBarrier();
-    char path[64];
-    std::snprintf(path, sizeof path, "Map/%d/Barrier.bar", kVillageMap);
-    if (!m_barrier->InitMapBarrier(path)) {
-        delete m_barrier;
-        m_barrier = nullptr;
+    {
+        TransPointCfg gates;
+        gates.LoadFile("cfg/MapTransCfg.txt");
+        for (const auto& entry : gates.mapGates) {
+            for (int i = 0; entry.second && i < entry.second->nCount; ++i) {
+                const _TransPoint* t = static_cast<const _TransPoint*>(entry.second->pItems[i]);
+                Gate g;
+                g.id = t->nID;
+                g.srcMap = t->nMap;
+                g.srcX = t->nX;
+                g.srcY = t->nY;
+                g.srcRange = t->nSrcRange;
+                g.destMap = t->nDestMap;
+                g.destX = t->nDestX;
+                g.destY = t->nDestY;
+                g.lvLimit = t->byLvLimit;
+                g.copy = t->byIsMapCopy != 0;
+                m_gates.push_back(g);
+            }
+        }
     }
+    MapViewConfig views;
+    views.LoadFile("Map/mapconfig.ini");
+    for (int i = 0; views.pList && i < views.pList->nCount; ++i) {
+        const MapTileData* t = static_cast<const MapTileData*>(views.pList->pItems[i]);
+        if (t->wMapID >= 1000 || m_maps.count(t->wMapID)) continue;  // dungeons are not walked here
+        MapInfo& info = m_maps[t->wMapID];
+        info.width = t->nMapW;
+        info.height = t->nMapH;
+        info.barrier = new MapBarrier();
+        char path[64];
+        std::snprintf(path, sizeof path, "Map/%d/Barrier.bar", int(t->wResMap));
+        if (!info.barrier->InitMapBarrier(path)) {
+            delete info.barrier;
+            info.barrier = nullptr;
+        }
+    }
+    // A tree without a map table still has its village.
+    if (!m_maps.count(kVillageMap)) m_maps[kVillageMap] = MapInfo{2048, 1536, nullptr};
 }
 
-void MapGroup::_freePoint(int x, int y, int range, int& outX, int& outY) {
+bool MapGroup::_blocked(int map, int x, int y) const {
+    auto it = m_maps.find(map);
+    if (it == m_maps.end()) return true;
+    const MapInfo& info = it->second;
+    if (x < 0 || y < 0 || (info.width && x > info.width) || (info.height && y > info.height)) return true;
+    return info.barrier && info.barrier->GetBlock(x, y);
+}
+
+void MapGroup::_freePoint(int map, int x, int y, int range, int& outX, int& outY) {
+    auto it = m_maps.find(map);
+    const int w = it != m_maps.end() && it->second.width ? it->second.width : 2048;
+    const int h = it != m_maps.end() && it->second.height ? it->second.height : 1536;
     for (int tries = 0; tries < 20; ++tries) {
         const int px = x + _rand(2 * range + 1) - range, py = y + _rand(2 * range + 1) - range;
-        if (px < 60 || py < 60 || px > 1990 || py > 1480) continue;
-        if (m_barrier && m_barrier->GetBlock(px, py)) continue;
+        if (px < 60 || py < 60 || px > w - 58 || py > h - 56) continue;
+        if (_blocked(map, px, py)) continue;
         outX = px;
         outY = py;
         return;
     }
     outX = x;
     outY = y;
+}
+
+int MapGroup::_destOf(const Gate& g, const TestStore::Role& role) const {
+    if (m_maps.count(g.destMap)) return g.destMap;
+    // A map kept once per country.
+    const int own = g.destMap + (role.country == 1 ? 100 : 200);
+    return m_maps.count(own) ? own : 0;
 }
 
 MapGroup::Packet MapGroup::EnterMap(const TestStore::Role& role, int mapId, int mapIndex, uint16_t mana,
@@ -277,6 +337,11 @@ MapGroup::Creature* MapGroup::_find(World& w, uint8_t kind, uint32_t id) {
 }
 
 void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
+    // Where the server last kept the role; a new role (or a map gone from the tree) starts
+    // in the village.
+    TestStore::Place place;
+    const bool kept = line.World().Store().FindPlace(role.id, &place) && m_maps.count(place.map) &&
+                      !_blocked(place.map, place.x, place.y);
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_ticking && !m_thread.joinable()) m_thread = std::thread([this] { _run(); });
     World& w = m_worlds[session.connection];
@@ -287,45 +352,125 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     w.self.id = role.id;
     w.self.kind = MP::KIND_PLAYER;
     w.self.name = role.name;
-    w.self.x = w.self.homeX = kSpawnX;
-    w.self.y = w.self.homeY = kSpawnY;
     w.self.hp = w.self.maxHp = kPlayerHp;
     w.self.speed = 225;
     w.self.job = role.job;
     w.self.sex = role.sex;
     w.self.level = role.level;
-    w.self.skin = BodySkin(role.job, role.sex);
-    const uint32_t now = NowMs();
-    // Other players stand beside the village's NPCs; wolves roam the east meadow.
-    for (int i = 0; i < kOtherPlayers; ++i) {
-        Creature c;
-        OtherPlayer(kPlayerIdBase + uint32_t(i), c);
-        const NpcSpot spot = m_npcs.empty() ? NpcSpot{kSpawnX, kSpawnY} : m_npcs[size_t(i) % m_npcs.size()];
-        _freePoint(spot.x + 80, spot.y + 60, 40, c.x, c.y);
-        c.homeX = c.x;
-        c.homeY = c.y;
-        c.speed = 180;
-        c.nextAct = now + 2000 + uint32_t(_rand(4000));
-        w.others.push_back(c);
+    w.self.skin = uint16_t(1000 + role.job * 10 + role.sex);
+    if (kept)
+        _enter(w, place.map, place.x, place.y, NowMs());
+    else
+        _enter(w, kVillageMap, kSpawnX, kSpawnY, NowMs());
+}
+
+void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now) {
+    w.mapId = mapId;
+    w.self.x = w.self.homeX = x;
+    w.self.y = w.self.homeY = y;
+    w.self.deadAt = 0;
+    w.reviveAt = 0;
+    w.fishing = false;
+    w.others.clear();
+    if (mapId == kVillageMap) {
+        // Other players stand beside the village's NPCs; wolves roam the east meadow.
+        for (int i = 0; i < kOtherPlayers; ++i) {
+            Creature c;
+            c.id = kPlayerIdBase + uint32_t(i);
+            c.kind = MP::KIND_PLAYER;
+            c.name = kPlayerNames[i];
+            const NpcSpot spot = m_npcs.empty() ? NpcSpot{kSpawnX, kSpawnY} : m_npcs[size_t(i) % m_npcs.size()];
+            _freePoint(mapId, spot.x + 80, spot.y + 60, 40, c.x, c.y);
+            c.homeX = c.x;
+            c.homeY = c.y;
+            c.hp = c.maxHp = kPlayerHp;
+            c.speed = 180;
+            c.job = uint8_t(1 + i % 4);
+            c.sex = uint8_t(i % 2);
+            c.level = uint8_t(5 + i * 3);
+            c.skin = uint16_t(1000 + c.job * 10 + c.sex);
+            c.nextAct = now + 2000 + uint32_t(_rand(4000));
+            w.others.push_back(c);
+        }
+        for (int i = 0; i < kWolves; ++i) {
+            Creature c;
+            c.id = kMonsterIdBase + uint32_t(i);
+            c.kind = MP::KIND_MONSTER;
+            c.type = kWolfType;
+            _freePoint(mapId, 1500 + (i % 2) * 200, 1000 + (i / 2) * 200, 60, c.x, c.y);
+            c.homeX = c.x;
+            c.homeY = c.y;
+            c.hp = c.maxHp = m_wolfHp;
+            c.speed = 120;
+            c.nextAct = now + 1000 + uint32_t(_rand(3000));
+            w.others.push_back(c);
+        }
+    } else {
+        // The monsters of the client's own spot table, two at each spot.
+        uint32_t next = kMonsterIdBase;
+        for (const Spot& spot : m_spots[mapId]) {
+            for (int k = 0; k < 2; ++k) {
+                Creature c;
+                c.id = next++;
+                c.kind = MP::KIND_MONSTER;
+                c.type = spot.type;
+                _freePoint(mapId, spot.x, spot.y, 60, c.x, c.y);
+                c.homeX = c.x;
+                c.homeY = c.y;
+                auto hp = m_hp.find(spot.type);
+                c.hp = c.maxHp = hp != m_hp.end() ? hp->second : m_wolfHp;
+                c.speed = 120;
+                c.nextAct = now + 1000 + uint32_t(_rand(3000));
+                w.others.push_back(c);
+            }
+        }
     }
-    for (int i = 0; i < kWolves; ++i) {
-        Creature c;
-        c.id = kMonsterIdBase + uint32_t(i);
-        c.kind = MP::KIND_MONSTER;
-        _freePoint(1500 + (i % 2) * 200, 1000 + (i / 2) * 200, 60, c.x, c.y);
-        c.homeX = c.x;
-        c.homeY = c.y;
-        c.hp = c.maxHp = m_wolfHp;
-        c.speed = 120;
-        c.nextAct = now + 1000 + uint32_t(_rand(3000));
-        w.others.push_back(c);
-    }
-    _send(w, EnterMap(role, kVillageMap, kVillageMap, 100, 0));
+    _send(w, EnterMap(w.role, mapId, mapId, 100, 0));
     _send(w, PlayerIn(w.self));
-    for (const Creature& c : w.others)
-        _send(w, c.kind == MP::KIND_PLAYER ? PlayerIn(c) : MonsterIn(c, kWolfType));
-    line.World().Log("map: role %u entered map %d with %zu others in view", unsigned(role.id), kVillageMap,
-                     w.others.size());
+    for (const Creature& c : w.others) _send(w, c.kind == MP::KIND_PLAYER ? PlayerIn(c) : MonsterIn(c, c.type));
+    w.line->World().Log("map: role %u entered map %d at (%d, %d) with %zu others in view", unsigned(w.role.id),
+                        mapId, x, y, w.others.size());
+}
+
+bool MapGroup::UseGate(LineServer& line, Session& session, uint32_t gateId) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end()) return false;
+    World& w = it->second;
+    const Gate* gate = nullptr;
+    for (const Gate& g : m_gates)
+        if (g.id == gateId && g.srcMap == w.mapId) gate = &g;
+    const char* refusal = nullptr;
+    int dest = 0;
+    if (!gate)
+        refusal = "no such gate on the role's map";
+    else if (gate->copy)
+        refusal = "a dungeon gate is entered with 50/96";
+    else if (w.self.deadAt)
+        refusal = "the role is dead";
+    else if (w.role.level < gate->lvLimit)
+        refusal = "level too low";
+    else if (CalcDistance(gate->srcX, gate->srcY, w.self.x, w.self.y) > gate->srcRange + kGateSlack)
+        refusal = "the role is not at the gate";
+    else if ((dest = _destOf(*gate, w.role)) == 0)
+        refusal = "the gate leads to no map of this world";
+    if (refusal) {
+        line.World().Log("map: role %u gate %u refused: %s", unsigned(w.role.id), unsigned(gateId), refusal);
+        return false;
+    }
+    _enter(w, dest, gate->destX, gate->destY, NowMs());
+    line.World().Store().SavePlace(w.role.id, {dest, gate->destX, gate->destY});
+    return true;
+}
+
+uint8_t MapGateGroup::Group() const { return PlayerPacket::kGroup; }
+
+ProtocolGroup::Answer MapGateGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    if (r.cmd != kGateCmd) return Answer::Unknown;
+    PacketReader in(r.payload.data(), r.payload.size());
+    if (!in.Has(0, 4) || session.roleId == 0) return Answer::Malformed;
+    m_map.UseGate(line, session, in.U32(0));
+    return Answer::Handled;
 }
 
 ProtocolGroup::Answer MapGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
@@ -347,10 +492,11 @@ ProtocolGroup::Answer MapGroup::OnRequest(LineServer& line, Session& session, co
         if (!reader.Has(0, MP::kMoveSize)) return Answer::Malformed;
         int x = reader.U16(0), y = reader.U16(2);
         if (w.self.deadAt) return Answer::Handled;
-        if (m_barrier && m_barrier->GetBlock(x, y)) return Answer::Handled;  // refused: no move
+        if (_blocked(w.mapId, x, y)) return Answer::Handled;  // refused: no move
         w.self.x = x;
         w.self.y = y;
         _send(w, AiCmd(MP::KIND_PLAYER, w.self.id, 3, Point(x, y)));
+        line.World().Store().SavePlace(w.role.id, {w.mapId, x, y});
         return Answer::Handled;
     }
     case MP::CMD_ATTACK:
@@ -417,9 +563,10 @@ void MapGroup::_step(World& w, uint32_t now) {
         w.self.deadAt = 0;
         w.reviveAt = 0;
         w.self.hp = w.self.maxHp;
-        w.self.x = kSpawnX;
-        w.self.y = kSpawnY;
-        _send(w, Jump(MP::KIND_PLAYER, w.self.id, kSpawnX, kSpawnY));
+        // Back where the role came onto this map.
+        w.self.x = w.self.homeX;
+        w.self.y = w.self.homeY;
+        _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
         _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
     }
     for (Creature& c : w.others) {
@@ -427,7 +574,7 @@ void MapGroup::_step(World& w, uint32_t now) {
             if (c.deadAt) {
                 if (c.inView && due(c.deadAt + kCorpseMs)) {
                     c.inView = false;
-                    _send(w, Leave(MP::KIND_MONSTER, kVillageMap, c.id));
+                    _send(w, Leave(MP::KIND_MONSTER, w.mapId, c.id));
                 } else if (!c.inView && due(c.deadAt + kRespawnMs)) {
                     c.deadAt = 0;
                     c.inView = true;
@@ -435,7 +582,7 @@ void MapGroup::_step(World& w, uint32_t now) {
                     c.x = c.homeX;
                     c.y = c.homeY;
                     c.nextHit = 0;
-                    _send(w, MonsterIn(c, kWolfType));
+                    _send(w, MonsterIn(c, c.type));
                 }
                 continue;
             }
@@ -463,7 +610,7 @@ void MapGroup::_step(World& w, uint32_t now) {
             }
             if (!c.angry && due(c.nextAct)) {
                 c.nextAct = now + 3000 + uint32_t(_rand(4000));
-                _freePoint(c.homeX, c.homeY, kWanderRange, c.x, c.y);
+                _freePoint(w.mapId, c.homeX, c.homeY, kWanderRange, c.x, c.y);
                 _send(w, AiCmd(MP::KIND_MONSTER, c.id, 3, Point(c.x, c.y)));
             }
             continue;
@@ -476,18 +623,19 @@ void MapGroup::_step(World& w, uint32_t now) {
             _send(w, PlayerIn(c));
         } else if (_rand(6) == 0) {
             c.inView = false;
-            _send(w, Leave(MP::KIND_PLAYER, kVillageMap, c.id));
+            _send(w, Leave(MP::KIND_PLAYER, w.mapId, c.id));
         } else {
-            _freePoint(c.homeX, c.homeY, kWanderRange, c.x, c.y);
+            _freePoint(w.mapId, c.homeX, c.homeY, kWanderRange, c.x, c.y);
             _send(w, AiCmd(MP::KIND_PLAYER, c.id, 3, Point(c.x, c.y)));
         }
     }
 }
 
-bool MapGroup::Snapshot(int connection, Creature* self, std::vector<Creature>* others) {
+bool MapGroup::Snapshot(int connection, Creature* self, std::vector<Creature>* others, int* mapId) {
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_worlds.find(connection);
     if (it == m_worlds.end()) return false;
+    if (mapId) *mapId = it->second.mapId;
     if (self) *self = it->second.self;
     if (others) *others = it->second.others;
     return true;

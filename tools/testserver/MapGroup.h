@@ -12,15 +12,18 @@
 
 class MapBarrier;
 
-// The map group (101) of the test server: a small live village per entered role. On entry
-// the role's map (101/7), the role's own object and a few other players and wandering
-// monsters come into view (the NPCs the client places from its own table); monsters stroll,
-// other players walk, leave and come back; walks (16) are answered with the server's move,
-// attacks (17) with hits, fight-back and deaths, and the dead come back after a while; the
-// map link (30, 80) is kept alive; 33 gets the attributes, 41 toggles fishing.
+// The map group (101) of the test server: a small live world per entered role. On entry
+// the role's map (101/7) where the server last kept it (the village for a new role), the
+// role's own object and the map's other players and wandering monsters come into view (the
+// NPCs the client places from its own table); monsters stroll, the village's other players
+// walk, leave and come back; walks (16) are answered with the server's move, attacks (17)
+// with hits, fight-back and deaths, and the dead come back after a while; the map link
+// (30, 80) is kept alive; 33 gets the attributes, 41 toggles fishing. A gate (50/16, taken
+// by MapGateGroup) the role stands at moves it to the gate's arrival point on the next map.
 class MapGroup : public ProtocolGroup {
 public:
     static constexpr int kVillageMap = 1;
+    static constexpr int kGateSlack = 100;   // the server's position may trail the client's
     static constexpr uint16_t kSpawnX = 1000, kSpawnY = 760;
     static constexpr uint16_t kWolfType = 101;
     static constexpr uint32_t kTickMs = 250;
@@ -44,6 +47,7 @@ public:
         int hp = 0, maxHp = 0;
         uint16_t speed = 0;
         uint16_t skin = 0;
+        uint16_t type = 0;       // monsters: the monster table's id
         uint8_t job = 1, sex = 1, level = 1;
         bool inView = true;      // players leave and come back
         uint32_t deadAt = 0;     // tick of death, 0 alive
@@ -67,6 +71,10 @@ public:
 
     // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
     void Step(uint32_t nowMs);
+    // The role of the session uses a gate: refused (false, logged) unless the gate stands on
+    // the role's map, leads to a map of this world, lets the role's level through and the
+    // role stands within its range; then the next map's entry is sent.
+    bool UseGate(LineServer& line, Session& session, uint32_t gateId);
     static uint32_t NowMs();
 
     // Builders (the client's readers take the same layouts from world/MapPacket.h).
@@ -88,13 +96,14 @@ public:
     static uint32_t Point(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
 
     // What a world holds, for tests: false when the connection has no world.
-    bool Snapshot(int connection, Creature* self, std::vector<Creature>* others);
+    bool Snapshot(int connection, Creature* self, std::vector<Creature>* others, int* mapId = nullptr);
 
 private:
     struct World {
         LineServer* line = nullptr;
         Session session;
         TestStore::Role role;
+        int mapId = kVillageMap;
         Creature self;
         std::vector<Creature> others;   // monsters and players
         bool fishing = false;
@@ -102,10 +111,30 @@ private:
         bool lost = false;              // a send failed: the client is gone
     };
 
+    // A gate of the client's gate table.
+    struct Gate {
+        uint32_t id = 0;
+        int srcMap = 0, srcX = 0, srcY = 0, srcRange = 0;
+        int destMap = 0, destX = 0, destY = 0;
+        int lvLimit = 0;
+        bool copy = false;
+    };
+    // A map of the client's map table: its size and barrier grid (null when the tree has none).
+    struct MapInfo {
+        int width = 0, height = 0;
+        MapBarrier* barrier = nullptr;
+    };
+    struct Spot { uint16_t type; int x, y; };
+
     void _send(World& w, const Packet& p);
-    void _loadVillage();
-    // A free point near (x, y) within range on the village's barrier grid.
-    void _freePoint(int x, int y, int range, int& outX, int& outY);
+    void _loadWorld();
+    // A free point near (x, y) within range on the map's barrier grid.
+    void _freePoint(int map, int x, int y, int range, int& outX, int& outY);
+    // Puts the role on the map at (x, y) with the map's others and sends the map's entry.
+    void _enter(World& w, int mapId, int x, int y, uint32_t now);
+    // The map a gate leads to for the role (per-country maps by its country), 0 for none.
+    int _destOf(const Gate& g, const TestStore::Role& role) const;
+    bool _blocked(int map, int x, int y) const;
     void _step(World& w, uint32_t now);
     void _attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint32_t now);
     Creature* _find(World& w, uint8_t kind, uint32_t id);
@@ -116,14 +145,28 @@ private:
     uint32_t m_seed = 12345;
     int _rand(int n);
 
-    MapBarrier* m_barrier = nullptr;    // the village's grid; null when the tree has none
+    std::map<int, MapInfo> m_maps;      // by map id; owns the barriers
+    std::vector<Gate> m_gates;
+    std::map<int, std::vector<Spot>> m_spots;  // monster spots of the other maps
+    std::map<uint16_t, int> m_hp;       // monster hit points by type
     struct NpcSpot { int x, y; };
     std::vector<NpcSpot> m_npcs;        // the village's NPCs from the client's NPC table
-    std::string m_wolfName;
     int m_wolfHp = 300;
 
     bool m_ticking;
     bool m_stop = false;
     std::condition_variable m_wake;
     std::thread m_thread;
+};
+
+// Group 50's gate request (16) for the map group; every other command of group 50 is left to
+// the groups after it.
+class MapGateGroup : public ProtocolGroup {
+public:
+    explicit MapGateGroup(MapGroup& map) : m_map(map) {}
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+
+private:
+    MapGroup& m_map;
 };

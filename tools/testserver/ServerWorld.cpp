@@ -56,6 +56,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));

@@ -37,6 +37,11 @@ const char* const kSchema[] = {
     " created INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS roles_by_account ON roles(account_id, line)",
     "CREATE TABLE IF NOT EXISTS notices (line INTEGER PRIMARY KEY, text BLOB NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS role_places ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " map INTEGER NOT NULL,"
+    " x INTEGER NOT NULL,"
+    " y INTEGER NOT NULL)",
 };
 
 }  // namespace
@@ -261,6 +266,28 @@ bool TestStore::FindRole(uint32_t roleId, Role* out) {
     st.Bind(roleId);
     if (!st.Step()) return false;
     if (out) *out = ReadRole(st);
+    return true;
+}
+
+bool TestStore::SavePlace(uint32_t roleId, const Place& place) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db,
+                 "INSERT INTO role_places(role_id, map, x, y) SELECT id, ?, ?, ? FROM roles WHERE id = ?"
+                 " ON CONFLICT(role_id) DO UPDATE SET map = excluded.map, x = excluded.x, y = excluded.y");
+    st.Bind(place.map).Bind(place.x).Bind(place.y).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool TestStore::FindPlace(uint32_t roleId, Place* out) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "SELECT map, x, y FROM role_places WHERE role_id = ?");
+    st.Bind(roleId);
+    if (!st.Step()) return false;
+    if (out) {
+        out->map = int(st.Int(0));
+        out->x = int(st.Int(1));
+        out->y = int(st.Int(2));
+    }
     return true;
 }
 

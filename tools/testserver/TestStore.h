@@ -30,6 +30,11 @@ public:
         uint8_t country = 1;
         uint8_t sex = 0;
     };
+    // Where a role was last kept in the world.
+    struct Place {
+        int map = 0;
+        int x = 0, y = 0;
+    };
     enum class Login { Ok, NoAccount, WrongPassword, Banned };
 
     static constexpr const char* kFileName = "testserver.db";
@@ -62,6 +67,9 @@ public:
     // Removes the role when it belongs to the account.
     bool DeleteRole(int64_t accountId, uint32_t roleId);
     bool FindRole(uint32_t roleId, Role* out);
+    // The role's map and position; false when none was kept (a new role).
+    bool SavePlace(uint32_t roleId, const Place& place);
+    bool FindPlace(uint32_t roleId, Place* out);
 
     // The notice of a line (0 = every line), lines separated by '|'; "" = none.
     std::string Notice(int line);
