@@ -248,6 +248,30 @@ void CObjButton::Update() {
     if (c->bEffectChanged) SyncEffects();
 }
 
+namespace {
+
+// id 0 asks for any effect.
+int EffectPlaying(DComponent* c, int id) {
+    CObjButton* view = c ? dynamic_cast<CObjButton*>(static_cast<CObjSSprite*>(c->pView)) : nullptr;
+    if (!view) return -1;
+    for (int i = 0; i < view->pListEffSpr->nCount; i++) {
+        CCEffectSprite* s = static_cast<CCEffectSprite*>(view->pListEffSpr->pItems[i]);
+        if (id == 0 || s->GetEffID() == id) return 1;  // ended sprites leave the list in Update
+    }
+    if (!c->bEffectChanged) return 0;
+    for (int i = 0; i < c->pListEffect->nCount; i++) {
+        const DCompEffect* e = static_cast<DCompEffect*>(c->pListEffect->pItems[i]);
+        if (e->nEffectID != 0 && (id == 0 || e->nEffectID == id)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CObjButton::IsEffectPlaying(DComponent* c, int id) { return id == 0 ? 0 : EffectPlaying(c, id); }
+
+int CObjButton::HasEffectPlaying(DComponent* c) { return EffectPlaying(c, 0); }
+
 void CObjButton::SyncEffects() {
     DComponent* c = pComp;
     std::vector<DCompEffect*> pending;

@@ -26,6 +26,11 @@ public:
     void Update();
     // Undoes the press tint of a touch that was cancelled.
     void CancelTouch();
+    // Whether effect id plays on the component: a running effect sprite of its view, or an
+    // effect set on the component that the view has not taken up yet. -1 without a view.
+    static int IsEffectPlaying(DComponent* pComp, int nEffectId);
+    // The same for any effect.
+    static int HasEffectPlaying(DComponent* pComp);
 
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
 

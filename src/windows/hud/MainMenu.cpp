@@ -1,87 +1,322 @@
 #include "windows/hud/MainMenu.h"
 
-#include "state/GameActivityCenter.h"
-
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "core/DisplayGlobals.h"
+#include "core/xnList.h"
 #include "core/xnTime.h"
 #include "net/PacketWriter.h"
+#include "state/GameActivityCenter.h"
+#include "state/HorseCCenter.h"
+#include "state/ItemCenter.h"
+#include "state/LoginAwardCenter.h"
+#include "state/LvupAwardCenter.h"
+#include "state/MounthAwardCenter.h"
+#include "state/OnlineAwardCenter.h"
+#include "state/RechargeAwardCenter.h"
 #include "state/UserData.h"
+#include "ui/CObjButton.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
-#include "windows/hud/CastMenu.h"
-#include "windows/hud/MyInputBox.h"
-#include "windows/hud/MyMessageBox.h"
+#include "ui/FormLookup.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityMenu.h"
 #include "windows/activity/GreenModeMenu.h"
 #include "windows/activity/MCAwardMenu.h"
 #include "windows/activity/WarRankMenu.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/BagMenu.h"
+#include "windows/hud/CastMenu.h"
+#include "windows/hud/ChangePNameMenu.h"
+#include "windows/hud/ChooseAutoDrug.h"
+#include "windows/hud/ControlMenu.h"
+#include "windows/hud/EDuraMenu.h"
+#include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/FastEquipMenu.h"
+#include "windows/hud/FastSellMenu.h"
+#include "windows/hud/FishMenu.h"
+#include "windows/hud/GetNumMenu.h"
+#include "windows/hud/HorseChooseMenu.h"
+#include "windows/hud/HorseCultivateMenu.h"
+#include "windows/hud/HorseEatMenu.h"
+#include "windows/hud/HorseFeedMenu.h"
+#include "windows/hud/HorseMainMenu.h"
+#include "windows/hud/HudButtons.h"
+#include "windows/hud/ItemInfoMenu.h"
+#include "windows/hud/MiniMapMenu.h"
+#include "windows/hud/MissionMenu.h"
+#include "windows/hud/MyInputBox.h"
+#include "windows/hud/MyMessageBox.h"
+#include "windows/hud/PetChooseMenu.h"
+#include "windows/hud/PetExchangeMenu.h"
+#include "windows/hud/PetGetMenu.h"
+#include "windows/hud/PetMainMenu.h"
+#include "windows/hud/PetSkillMenu.h"
+#include "windows/hud/PetStrengthenMenu.h"
+#include "windows/hud/PetVariatMenu.h"
+#include "windows/hud/SelObjHandleMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
+#include "windows/hud/SettingMenu.h"
+#include "windows/hud/ShopMenu.h"
+#include "windows/hud/ShowPetGetMenu.h"
+#include "windows/hud/SkillMenu.h"
+#include "windows/hud/SkillSPMenu.h"
+#include "windows/hud/SlaveInfoMenu.h"
+#include "windows/hud/SlaveMenuCtrl.h"
+#include "windows/hud/StarSysMenu.h"
+#include "windows/hud/UserParamMenu.h"
+#include "windows/hud/UserTitleMenu.h"
 #include "windows/social/MapCopyMenu.h"
+#include "windows/trade/BankMenu.h"
+#include "windows/trade/EquipBoreMenu.h"
+#include "windows/trade/EquipEatMenu.h"
+#include "windows/trade/EquipInlayMenu.h"
+#include "windows/trade/EquipStarMenu.h"
+#include "windows/trade/EquipTransferMenu.h"
+#include "windows/trade/FaqHelpMenu.h"
+#include "windows/trade/FaqHelpMenuEx.h"
+#include "windows/trade/MakeSkillMenu.h"
+#include "windows/trade/MallMenu.h"
+#include "windows/trade/NASaleFilterMenu.h"
+#include "windows/trade/NASaleMenu.h"
+#include "windows/trade/NASalePriceMenu.h"
+#include "windows/trade/RechargeMenu.h"
+#include "windows/trade/StoneComposeMenu.h"
+#include "windows/trade/VipMenu.h"
 #include "world/HandSignCmd.h"
+#include "world/MapControl.h"
 
 MainMenu* pMainMenu = nullptr;
+int32_t nTempPos = 0;
 
 namespace {
 
 // "操作提示" and "系统提示"
 const char kAskTitle[] = "\xb2\xd9\xd7\xf7\xcc\xe1\xca\xbe";
 const char kSystemTitle[] = "\xcf\xb5\xcd\xb3\xcc\xe1\xca\xbe";
+// "你已经战胜了对手,排名升至%d,点击确定离开竞技场?"
+const char kArenaWin[] =
+    "\xc4\xe3\xd2\xd1\xbe\xad\xd5\xbd\xca\xa4\xc1\xcb\xb6\xd4\xca\xd6,\xc5\xc5\xc3\xfb\xc9\xfd\xd6\xc1%d,"
+    "\xb5\xe3\xbb\xf7\xc8\xb7\xb6\xa8\xc0\xeb\xbf\xaa\xbe\xba\xbc\xbc\xb3\xa1?";
+// "你已经战败,点击确定离开竞技场"
+const char kArenaLose[] =
+    "\xc4\xe3\xd2\xd1\xbe\xad\xd5\xbd\xb0\xdc,\xb5\xe3\xbb\xf7\xc8\xb7\xb6\xa8\xc0\xeb\xbf\xaa\xbe\xba\xbc\xbc\xb3\xa1";
+// "你已经战败,点击确定离开梦境"
+const char kDreamLose[] =
+    "\xc4\xe3\xd2\xd1\xbe\xad\xd5\xbd\xb0\xdc,\xb5\xe3\xbb\xf7\xc8\xb7\xb6\xa8\xc0\xeb\xbf\xaa\xc3\xce\xbe\xb3";
+// "可领取"
+const char kClaimable[] = "\xbf\xc9\xc1\xec\xc8\xa1";
 
-DForm* FindForm(const char* name) { return pMainInterface ? pMainInterface->GetDForm(name) : nullptr; }
+constexpr int kEffArenaIntro = 219;
+constexpr int kEffArenaGo = 220;
+constexpr int kEffArenaWin = 221;
+constexpr int kEffArenaLose = 222;
+constexpr int kEffLevelUp = 269;
+constexpr int kBadge = 140;
+constexpr int kBadgeFort = 271;
+constexpr int kBadgeRecharge = 270;
+constexpr int kOnlineGifts = 5;
+constexpr uint32_t kParticleMs = 2000;
+
+DComponent* Comp(DForm* form, const char* name) { return form ? form->GetComponent(name) : nullptr; }
+
+bool IsOpen(DForm* form) { return form && form->bOpened; }
+
+template <class T>
+void Tick(T* window) {
+    if (window) window->Update();
+}
 
 }  // namespace
 
-MainMenu::MainMenu()
-    : pFormWait(nullptr),
-      dwWaitTick(0),
-      pInputBox(nullptr),
-      pMessageBox(nullptr),
-      pFormTalk(nullptr),
-      pCastMenu(nullptr),
-      nPlayEffect(0),
-      nPlayEffectCnt(0),
-      byGuideReset(0),
-      pMapCopyMenu(nullptr),
-      pMCAwardMenu(nullptr),
-      pGreenModeMenu(nullptr),
-      pActivityMenu(nullptr),
-      pActivityTab(nullptr),
-      pActivityJoinMenu(nullptr),
-      pWarRankMenu(nullptr) {
+MainMenu::MainMenu() {
+    // Every member starts empty; the construction order below is the listeners' order.
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    byLeftPanel = 1;
+    pFormScore = FormLookup::Form("zhanlizhi");
+    if (DComponent* up = FormLookup::Comp(pFormScore, "up")) up->SetSprColor(0, 255, 0);
+    FormLookup::Comp(pFormScore, "moneyC3");
+
+    if (!g_pSlaveMenuCtrl) g_pSlaveMenuCtrl = new SlaveMenuCtrl();
     pCastMenu = new CastMenu();
     pMessageBox = new MyMessageBox();
+    pMiniMapMenu = new MiniMapMenu();
+    pBagMenu = new BagMenu();
+    TabMenuObj* bagTabs[3] = {pBagMenu, nullptr, nullptr};
+    pBagTab = new TabMenuCtrl(bagTabs, 3);
+
+    pEquipInfoMenu = new EquipInfoMenu();
+    pItemInfoMenu = new ItemInfoMenu();
+    pSlaveInfoMenu = new SlaveInfoMenu();
+    pBankMenu = new BankMenu();
+    pFastEquipMenu = new FastEquipMenu();
+    pSkillMenu = new SkillMenu();
+    pSkillSPMenu = new SkillSPMenu();
+    pMakeSkillMenu = new MakeSkillMenu();
+    TabMenuObj* skillTabs[3] = {pSkillMenu, pMakeSkillMenu, pSkillSPMenu};
+    pSkillTab = new TabMenuCtrl(skillTabs, 3);
+    pSkillMenu->InitTabEvent(3);
+
+    pPetMainMenu = new PetMainMenu();
+    pPetSkillMenu = new PetSkillMenu();
+    pPetStrengthenMenu = new PetStrengthenMenu();
+    pPetExchangeMenu = new PetExchangeMenu();
+    pPetVariatMenu = new PetVariatMenu();
     // The swipe recogniser lives for the process; buttons feed it from the first form on.
     if (!g_pHandSign) g_pHandSign = new HandSignCmd();
-    pFormTalk = FindForm("npcchat");
-    pFormWait = FindForm("quanquan");
-    if (pFormWait) pFormWait->byZOrder = kWaitZOrder;
+    pVipMenu = new VipMenu();
+    pRechargeMenu = new RechargeMenu();
+    TabMenuObj* petTabs[5] = {pPetMainMenu, pPetSkillMenu, pPetStrengthenMenu, pPetExchangeMenu, pPetVariatMenu};
+    pPetTab = new TabMenuCtrl(petTabs, 5);
+    pPetChooseMenu = new PetChooseMenu();
+    pPetGetMenu = new PetGetMenu();
+    pAutoMenu = new AutoMenu();
+    pChooseAutoDrug = new ChooseAutoDrug();
+    pSettingMenu = new SettingMenu();
+    pShowPetGetMenu = new ShowPetGetMenu();
+    pChangePNameMenu = new ChangePNameMenu();
+    pMissionMenu = new MissionMenu();
+    pNASaleMenu = new NASaleMenu();
+    pNASalePriceMenu = new NASalePriceMenu();
 
+    pHorseMainMenu = new HorseMainMenu();
+    pHorseFeedMenu = new HorseFeedMenu();
+    pHorseCultivateMenu = new HorseCultivateMenu();
+    pHorseEatMenu = new HorseEatMenu();
+    TabMenuObj* horseTabs[4] = {pHorseMainMenu, pHorseFeedMenu, pHorseCultivateMenu, pHorseEatMenu};
+    pHorseTab = new TabMenuCtrl(horseTabs, 4);
+    pHorseChooseMenu = new HorseChooseMenu();
+
+    pEquipStarMenu = new EquipStarMenu();
+    pEquipBoreMenu = new EquipBoreMenu();
+    pEquipInlayMenu = new EquipInlayMenu();
+    pEquipEatMenu = new EquipEatMenu();
+    pEquipTransferMenu = new EquipTransferMenu();
     pMapCopyMenu = new MapCopyMenu();
+    pStarSysMenu = new StarSysMenu();
     pMCAwardMenu = new MCAwardMenu();
     pGreenModeMenu = new GreenModeMenu();
     pActivityMenu = new ActivityMenu();
     TabMenuObj* activityTabs[5] = {pActivityMenu, nullptr, nullptr, nullptr, nullptr};
     pActivityTab = new TabMenuCtrl(activityTabs, 5);
     pActivityJoinMenu = new ActivityJoinMenu();
+    TabMenuObj* equipTabs[5] = {pEquipStarMenu, pEquipBoreMenu, pEquipInlayMenu, pEquipEatMenu, pEquipTransferMenu};
+    pEquipTab = new TabMenuCtrl(equipTabs, 5);
+
+    pStoneComposeMenu = new StoneComposeMenu();
+    pGetNumMenu = new GetNumMenu();
+    pUserParamMenu = new UserParamMenu();
+    pUserTitleMenu = new UserTitleMenu();
+    TabMenuObj* characterTabs[11] = {pUserParamMenu, pUserTitleMenu};
+    pCharacterTab = new TabMenuCtrl(characterTabs, 11);
+
+    pMallMenu = new MallMenu();
+    pShopMenu = new ShopMenu();
+    pFastSellMenu = new FastSellMenu();
+
+    pSelObjHandleMenu = new SelObjHandleMenu();
+    pSelObjInfoMenu = new SelObjInfoMenu();
     pWarRankMenu = new WarRankMenu();
+    pEDuraMenu = new EDuraMenu();
+    pNASaleFilterMenu = new NASaleFilterMenu();
+    pFishMenu = new FishMenu();
+    pFaqHelpMenu = new FaqHelpMenu();
+    pFaqHelpMenuEx = new FaqHelpMenuEx();
+
+    pFormMain = FormLookup::Form("main");
+    pFormMain6 = FormLookup::Form("main6");
+    pFormMain7 = FormLookup::Form("main7");
+    pFormMain5 = FormLookup::Form("main5");
+    pFormTrack = FormLookup::Form("renwuxs");
+    pFormTalk = FormLookup::Form("npcchat");
+    gfun_BindHudButtons(this);
+
+    pControlMenu = new ControlMenu();
+
+    pFormWait = FormLookup::Form("quanquan");
+    if (pFormWait) pFormWait->byZOrder = kWaitZOrder;
+    FormLookup::Comp(pFormWait, "eff");
+    pFormEff = FormLookup::Form("eff");
+    if (pFormEff) pFormEff->byZOrder = kEffZOrder;
+    FormLookup::Comp(pFormEff, "eff");
+    pListEffect = xnList::Create();
+    byGuideReset = 0;
+    pFormRename = FormLookup::Form("rwgaiming");
+    gfun_BindRenameDialog(pFormRename);
 }
 
 MainMenu::~MainMenu() {
     delete pMessageBox;
     delete pInputBox;
     delete pCastMenu;
-    delete pWarRankMenu;
-    delete pActivityJoinMenu;
-    delete pActivityTab;
-    delete pActivityMenu;
-    delete pGreenModeMenu;
-    delete pMCAwardMenu;
+    delete pControlMenu;
+    for (TabMenuCtrl* tab : {pBagTab, pSkillTab, pPetTab, pHorseTab, pActivityTab, pEquipTab, pCharacterTab}) delete tab;
+    delete pMiniMapMenu;
+    delete pBagMenu;
+    delete pEquipInfoMenu;
+    delete pItemInfoMenu;
+    delete pSlaveInfoMenu;
+    delete pBankMenu;
+    delete pFastEquipMenu;
+    delete pSkillMenu;
+    delete pSkillSPMenu;
+    delete pMakeSkillMenu;
+    delete pPetMainMenu;
+    delete pPetSkillMenu;
+    delete pPetStrengthenMenu;
+    delete pPetExchangeMenu;
+    delete pPetVariatMenu;
+    delete pVipMenu;
+    delete pRechargeMenu;
+    delete pPetChooseMenu;
+    delete pPetGetMenu;
+    delete pAutoMenu;
+    delete pChooseAutoDrug;
+    delete pSettingMenu;
+    delete pShowPetGetMenu;
+    delete pChangePNameMenu;
+    delete pMissionMenu;
+    delete pNASaleMenu;
+    delete pNASalePriceMenu;
+    delete pHorseMainMenu;
+    delete pHorseFeedMenu;
+    delete pHorseCultivateMenu;
+    delete pHorseEatMenu;
+    delete pHorseChooseMenu;
+    delete pEquipStarMenu;
+    delete pEquipBoreMenu;
+    delete pEquipInlayMenu;
+    delete pEquipEatMenu;
+    delete pEquipTransferMenu;
     delete pMapCopyMenu;
+    delete pStarSysMenu;
+    delete pMCAwardMenu;
+    delete pGreenModeMenu;
+    delete pActivityMenu;
+    delete pActivityJoinMenu;
+    delete pStoneComposeMenu;
+    delete pGetNumMenu;
+    delete pUserParamMenu;
+    delete pUserTitleMenu;
+    delete pMallMenu;
+    delete pShopMenu;
+    delete pFastSellMenu;
+    delete pSelObjHandleMenu;
+    delete pSelObjInfoMenu;
+    delete pWarRankMenu;
+    delete pEDuraMenu;
+    delete pNASaleFilterMenu;
+    delete pFishMenu;
+    delete pFaqHelpMenu;
+    delete pFaqHelpMenuEx;
+    if (pListEffect) pListEffect->Free();
+    delete g_pSlaveMenuCtrl;
+    g_pSlaveMenuCtrl = nullptr;
     if (pMainMenu == this) pMainMenu = nullptr;
 }
 
@@ -185,22 +420,261 @@ void MainMenu::HideNetWaiting() {
 }
 
 void MainMenu::Update() {
-    pCastMenu->Update();
     const uint32_t now = xnGetTickCount();
-    if (pFormWait && pFormWait->bOpened) {
-        // A 30-degree step every 100 ms, turning against the clock.
+    // 1. the windows with a per-frame refresh, in their fixed order
+    Tick(pMiniMapMenu);
+    Tick(pBagMenu);
+    Tick(pEquipInfoMenu);
+    Tick(pItemInfoMenu);
+    Tick(pControlMenu);
+    Tick(pEquipStarMenu);
+    Tick(pEquipBoreMenu);
+    Tick(pEquipInlayMenu);
+    Tick(pEquipEatMenu);
+    Tick(pEquipTransferMenu);
+    Tick(pBankMenu);
+    Tick(pSkillMenu);
+    Tick(pSkillSPMenu);
+    Tick(pNASaleMenu);
+    Tick(pStoneComposeMenu);
+    Tick(pGetNumMenu);
+    Tick(pUserParamMenu);
+    Tick(pMallMenu);
+    Tick(pShopMenu);
+    Tick(pFastSellMenu);
+    Tick(pStarSysMenu);
+    Tick(pMissionMenu);
+    Tick(pChangePNameMenu);
+    Tick(pEDuraMenu);
+    Tick(pFastEquipMenu);
+    Tick(pFishMenu);
+    Tick(pMakeSkillMenu);
+    Tick(pVipMenu);
+    Tick(pRechargeMenu);
+    // 2. the two global companions
+    if (g_pSlaveMenuCtrl) g_pSlaveMenuCtrl->Update();
+    // 3. the pet and mount tabs and the rest
+    Tick(pPetSkillMenu);
+    Tick(pPetStrengthenMenu);
+    Tick(pPetExchangeMenu);
+    Tick(pPetVariatMenu);
+    Tick(pPetGetMenu);
+    Tick(pAutoMenu);
+    Tick(pSettingMenu);
+    Tick(pHorseFeedMenu);
+    Tick(pHorseCultivateMenu);
+    Tick(pHorseEatMenu);
+    // 4. the tracker's team tab and the fortress button
+    if (DComponent* zy = Comp(pFormMain5, "zy")) zy->SetVisible(true);
+    // 5. cast bar, effect follow-ups, help pages
+    pCastMenu->Update();
+    _checkEffect();
+    Tick(pFaqHelpMenu);
+    Tick(pFaqHelpMenuEx);
+    // 6. the spinner turns a 30-degree step every 100 ms, against the clock
+    if (IsOpen(pFormWait))
         if (DComponent* spin = pFormWait->GetComponent("eff")) spin->SetSprRotation(360 - int(now / 100 % 12) * 30);
-    }
+    // 7, 8. online-gift countdown and the HUD badges
+    _updateBadges();
+    // 9. repair warning
+    _updateRepairWarning();
+    // 10. combat-power popup
+    _updateScorePopup(now);
+    // 11. spinner expiry
     if (dwWaitTick != 0 && now - dwWaitTick > kWaitSpinMs) HideNetWaiting();
-    if (pChar) pChar->CheckPendingRequests();
+    // 12. the market's filter drop-down goes with the market
+    if (pNASaleMenu && !IsOpen(pNASaleMenu->pForm) && pNASaleFilterMenu && IsOpen(pNASaleFilterMenu->pForm))
+        pNASaleFilterMenu->pForm->Close();
+    // 13. blinking HUD pictures
+    _updateBlink(now);
+    // 14 to 16. duel request, fishing start, team invitation
+    _updateRequests();
+    // 17. notice icons
+    _updateNotices();
+}
+
+void MainMenu::_updateBadges() {
+    OnlineAwardCenter* online = pChar ? pChar->onlineAward : nullptr;
+    const bool giftsLeft = online && online->byStep < kOnlineGifts;
+    if (DComponent* time = Comp(pFormMain5, "time")) {
+        time->SetVisible(giftsLeft);
+        if (giftsLeft && online->nRemain <= 0)
+            time->SetCaption(kClaimable, 1);
+        else if (giftsLeft)
+            time->SetCaptionEx("%02d:%02d", 1, online->nRemain / 60, online->nRemain % 60);
+    }
+    if (DComponent* zx = Comp(pFormMain5, "zx")) {
+        zx->SetVisible(giftsLeft);
+        zx->SetEffect(giftsLeft && online->byCanGet ? kBadge : 0, 1);
+    }
+    const bool award = pChar && ((pChar->monthAward && pChar->monthAward->byGiftReady) ||
+                                 (pChar->lvupAward && pChar->lvupAward->byCanGet) ||
+                                 (pChar->loginAward && pChar->loginAward->byCanGet));
+    if (DComponent* jl = Comp(pFormMain5, "jl")) jl->SetEffect(award ? kBadge : 0, 1);
+    if (DComponent* sc = Comp(pFormMain5, "sc")) {
+        RechargeAwardCenter* recharge = pChar ? pChar->rechargeAward : nullptr;
+        bool allTaken = recharge != nullptr;
+        for (int i = 0; recharge && i < RechargeAwardCenter::kGifts; i++)
+            if (!recharge->byClaimed[i]) allTaken = false;
+        if (allTaken) {
+            sc->SetEffect(0, 1);
+            sc->SetVisible(false);
+        } else {
+            sc->SetVisible(true);
+            sc->SetEffect(recharge && recharge->byUnclaimed ? kBadge : kBadgeRecharge, 1);
+        }
+    }
+}
+
+void MainMenu::_updateRepairWarning() {
+    if (!pEDuraMenu || !pChar || !pChar->itemCenter) return;
+    const bool low = pChar->itemCenter->byRepair != 0;
+    if (low && !IsOpen(pEDuraMenu->pForm))
+        pEDuraMenu->Open();
+    else if (!low && IsOpen(pEDuraMenu->pForm))
+        pEDuraMenu->Close();
+}
+
+void MainMenu::_updateScorePopup(uint32_t now) {
+    if (!IsOpen(pFormScore)) return;
+    if (dwScoreTick == 0) {
+        dwScoreTick = now;
+        if (dwScoreTick == 0) dwScoreTick = 1;
+        return;
+    }
+    const uint32_t d = now - dwScoreTick;
+    if (d >= kScoreCloseMs) {
+        pFormScore->Close();
+        dwScoreTick = 0;
+        return;
+    }
+    DComponent* number = pFormScore->GetComponent("moneyC3");
+    DComponent* up = pFormScore->GetComponent("up");
+    const int score = pChar ? pChar->GetScore() : 0;
+    const int gain = number ? int(reinterpret_cast<intptr_t>(number->GetTag())) : 0;
+    if (d < kScoreShowMs) {
+        if (number) number->SetCaptionEx("%d", 0, score - gain);
+        if (up) up->SetCaptionEx("+%d", 0, gain);
+    } else if (d < kScoreShowMs + kScoreCountMs) {
+        const int counted = int(int64_t(gain) * int64_t(d - kScoreShowMs) / int64_t(kScoreCountMs));
+        if (number) number->SetCaptionEx("%d", 0, score - gain + counted);
+        if (up) up->SetCaptionEx("+%d", 0, gain - counted);
+    } else {
+        if (number) number->SetCaptionEx("%d", 0, score);
+        if (up) up->SetCaption("", 0);
+    }
+}
+
+void MainMenu::_updateBlink(uint32_t now) {
+    const bool first = (now / kBlinkMs) % 2 == 0;
+    if (!pControlMenu) return;
+    if (DComponent* up = pControlMenu->pSkillUp; up && up->bVisible) up->SetViewSpr(first ? "BT_LVUP.png" : "BT_LVUP1.png");
+    if (DComponent* mail = pControlMenu->pMail; mail && pChar && pChar->IsNewMail())
+        mail->SetViewSpr(first ? "BT_MALL.png" : "BT_MALL1.png");
+    if (DComponent* cs = pControlMenu->pManor) {
+        const bool notice = pChar && pChar->fortNotice;
+        cs->SetVisible(notice);
+        if (notice) cs->SetViewSpr(first ? "BT_ZY_CS1.png" : "BT_ZY_CS2.png");
+    }
+}
+
+void MainMenu::_updateRequests() {
+    if (!pChar) return;
+    // Requests past their wait (duel 14 s, team 29 s) are refused on the player's behalf.
+    pChar->CheckPendingRequests();
+    if (pChar->duelPending && pFastEquipMenu) pFastEquipMenu->ShowIcon(pFastEquipMenu->pDuel);
+    if (pChar->fishOpen) {
+        if (pChar->horseCenter && pChar->horseCenter->byRide) pChar->horseCenter->RequestRide(false, true);
+        if (pFishMenu) pFishMenu->Open();
+        pChar->fishOpen = 0;
+    }
+    if (pChar->teamPending && pFastEquipMenu) pFastEquipMenu->ShowIcon(pFastEquipMenu->pTeam);
+}
+
+void MainMenu::_updateNotices() {
+    if (pFastEquipMenu) pFastEquipMenu->UpdateActivityIcon();
     if (pChar && pChar->activityCenter) pChar->activityCenter->OpenActWarnMenu();
 }
 
 void MainMenu::UpdateSec() {}
 
+void MainMenu::UpdateMin() {}
+
 void MainMenu::PlayEffect(int nEffect) {
-    nPlayEffect = nEffect;
-    ++nPlayEffectCnt;
-    DForm* form = FindForm("eff");
-    if (form && !form->bOpened) form->Open(0);
+    xnListAddInt(pListEffect, nEffect);
+    if (DComponent* eff = Comp(pFormEff, "eff")) {
+        // A finished effect still holds its slot; clearing it first lets the same id play again.
+        if (CObjButton::IsEffectPlaying(eff, nEffect) == 0) eff->SetEffect(0, 1);
+        eff->SetEffect(nEffect, 1);
+    }
+    if (pFormEff) pFormEff->Open(1);
+}
+
+void MainMenu::_checkEffect() {
+    if (!IsOpen(pFormEff)) return;
+    DComponent* eff = pFormEff->GetComponent("eff");
+    const int any = CObjButton::HasEffectPlaying(eff);
+    if (any < 0) return;
+    for (int i = pListEffect->nCount - 1; i >= 0; i--) {
+        const int id = xnListGetInt(pListEffect, i);
+        if (CObjButton::IsEffectPlaying(eff, id) == 1) continue;
+        pListEffect->Delete(i);
+        _effectFinished(id);
+    }
+    // Closed last so that a follow-up effect keeps the form up.
+    if (CObjButton::HasEffectPlaying(eff) == 0) {
+        pFormEff->Close();
+        while (pListEffect->nCount > 0) pListEffect->Delete(pListEffect->nCount - 1);
+    }
+}
+
+void MainMenu::_effectFinished(int id) {
+    char text[256];
+    switch (id) {
+    case kEffArenaIntro:
+        PlayEffect(kEffArenaGo);
+        break;
+    case kEffArenaWin:
+        std::snprintf(text, sizeof text, kArenaWin, nTempPos);
+        PopAskMsgBox(text, fun_cbLeaveWarRank, this, 0);
+        break;
+    case kEffArenaLose: {
+        const int map = g_pMapCenter ? g_pMapCenter->mapId : 0;
+        PopAskMsgBox(map >= 51 && map <= 56 ? kDreamLose : kArenaLose, fun_cbLeaveWarRank, nullptr, 0);
+        break;
+    }
+    case kEffLevelUp:
+        if (pChar && pChar->GetLevel() >= 9 && g_pMapCenter)
+            for (uint8_t motion = 2; motion <= 4; motion++)
+                g_pMapCenter->PlayerParticle(g_nDFScreenWidth / 2, g_nDFScreenHeight / 2, kParticleMs, motion);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu::fun_cbLeaveWarRank(void* param, int answer) {
+    if ((answer == 1 || !param) && pChar) pChar->SendCmd(50, 34);
+}
+
+void MainMenu::ShowScoreUp(int before, int after) {
+    if (before == 0 || after <= before || !pFormScore) return;
+    if (DComponent* number = pFormScore->GetComponent("moneyC3")) {
+        number->SetCaptionEx("%d", 0, after);
+        number->SetTag(reinterpret_cast<void*>(intptr_t(after - before)));
+    }
+    pFormScore->Open(7);
+}
+
+void MainMenu::OpenServerWindow(uint32_t id) {
+    switch (id) {
+    case 1001:
+        if (pBankMenu) pBankMenu->Open();
+        break;
+    case 1002:
+        if (pNASaleMenu) pNASaleMenu->OpenForm();
+        break;
+    default:
+        break;
+    }
 }

@@ -2,16 +2,129 @@
 #include <cstdint>
 
 class DForm;
-class MyMessageBox;
-class MyInputBox;
-class CastMenu;
-class TabMenuCtrl;
-class MapCopyMenu;
-class MCAwardMenu;
-class GreenModeMenu;
-class ActivityMenu;
+class ACBossMenu;
+class ACDegreeMenu;
+class AchievementAwardMenu;
+class AchievementListMenu;
+class AchievementMenu;
+class AchievementOpenMenu;
+class AchievementShowMenu;
 class ActivityJoinMenu;
+class ActivityMenu;
+class AddFriendMenu;
+class AppraiseMenu;
+class AutoMenu;
+class BagMenu;
+class BankMenu;
+class CastMenu;
+class ChangePNameMenu;
+class ChatMenu;
+class ChooseAutoDrug;
+class ControlMenu;
+class DropShowMenu;
+class EDuraMenu;
+class EquipBoreMenu;
+class EquipEatMenu;
+class EquipInfoMenu;
+class EquipInlayMenu;
+class EquipStarMenu;
+class EquipTransferMenu;
+class FRequestMenu;
+class FamilyBuildMenu;
+class FamilyCreateMenu;
+class FamilyInfoMenu;
+class FamilyJoinMenu;
+class FamilyListMenu;
+class FamilyMemberMenu;
+class FamilyNoticeMenu;
+class FamilyQuestMenu;
+class FamilySkillMenu;
+class FaqHelpMenu;
+class FaqHelpMenuEx;
+class FastEquipMenu;
+class FastSellMenu;
+class FishMenu;
+class FortMenu;
+class FriendChooseMenu;
+class FriendMenu;
+class GetNumMenu;
+class GreenAwardMenu;
+class GreenModeMenu;
+class HorseChooseMenu;
+class HorseCultivateMenu;
+class HorseEatMenu;
+class HorseFeedMenu;
+class HorseMainMenu;
+class InviteAwardMenu;
+class ItemInfoMenu;
+class LoginAwardMenu;
+class LuckBetMenu;
+class LvupAwardMenu;
+class MCAwardMenu;
+class MRequestMenu;
+class MailMenu;
+class MakeSkillMenu;
+class MallMenu;
+class ManorAwardMenu;
+class ManorMenu;
+class ManorRecordMenu;
+class MapCopyDropMenu;
+class MapCopyMenu;
+class MarryAskMenu;
+class MarryInfoMenu;
+class MarryListMenu;
+class MarryNpcMenu;
+class MarryQuestMenu;
+class MarrySkillMenu;
+class MentoringMenu;
+class MiniMapMenu;
+class MissionMenu;
+class MounthAwardMenu;
+class MyInputBox;
+class MyMessageBox;
+class NASaleFilterMenu;
+class NASaleMenu;
+class NASalePriceMenu;
+class NoticeMenu;
+class OnlineAwardMenu;
+class PetChooseMenu;
+class PetExchangeMenu;
+class PetGetMenu;
+class PetMainMenu;
+class PetSkillMenu;
+class PetStrengthenMenu;
+class PetVariatMenu;
+class RankDamageAwardMenu;
+class RankMenuObj;
+class RechargeAwardMenu;
+class RechargeMenu;
+class SelObjHandleMenu;
+class SelObjInfoMenu;
+class SendRingMenu;
+class SettingMenu;
+class ShopMenu;
+class ShowPetGetMenu;
+class SimpleChatMenu;
+class SkillMenu;
+class SkillSPMenu;
+class SlaveInfoMenu;
+class StarSysMenu;
+class StoneComposeMenu;
+class SystemMessageMenu;
+class TabMenuCtrl;
+class TeamDropMenu;
+class TeamMenu;
+class TurntableMenu;
+class UserParamMenu;
+class UserTitleMenu;
+class VipMenu;
+class WTestMenu;
+class WTestRankMenu;
+class WarMessageMenu;
 class WarRankMenu;
+class WarRankMenuEx;
+class WarRankRewardMenu;
+struct xnList;
 
 // The window registry and HUD, one instance `pMainMenu` made by the first scene for the
 // process. It offers the dialog services every part of the client shows its messages
@@ -25,17 +138,36 @@ public:
 
     static constexpr uint32_t kWaitSpinMs = 1000;
     static constexpr int kWaitZOrder = 231;
+    static constexpr int kEffZOrder = 230;
+    static constexpr int kRankBoards = 7;
+    static constexpr uint32_t kScoreShowMs = 1500;    // old score and the gain
+    static constexpr uint32_t kScoreCountMs = 1000;   // then the count-up
+    static constexpr uint32_t kScoreCloseMs = 4000;
+    static constexpr uint32_t kDuelAskSec = 14;       // a duel request waits this long
+    static constexpr uint32_t kTeamAskSec = 29;       // a team invitation
+    static constexpr uint32_t kBlinkMs = 150;
 
     MainMenu();
     ~MainMenu();
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
-    // Per-frame refresh and once-a-second pass of the windows.
+    // Per-frame refresh of every window, the HUD badges, popups and request expiry.
     void Update();
+    // Once a second and once a minute; neither keeps state others read.
     void UpdateSec();
+    void UpdateMin();
     // Plays a full-screen effect on the form "eff" and remembers it for the effect check.
     void PlayEffect(int nEffect);
+    // Every frame: the follow-ups of the effects that have finished on "eff".
+    void _checkEffect();
+    // The player record's stat packet: the combat-power popup when the score rose from a
+    // non-zero value.
+    void ShowScoreUp(int nBefore, int nAfter);
+    // The server opens a window by id (50/67): 1001 warehouse, 1002 market, 1005 betting.
+    void OpenServerWindow(uint32_t dwWindowId);
+    // Answer of the arena questions: 1 leaves (50/34); with no user value every answer leaves.
+    static void fun_cbLeaveWarRank(void* pParam, int nAnswer);
     // Sends request 50/115 with the button id (u32) for buttons without a handler.
     void IBtnDefaulEvent(int nValue);
 
@@ -65,24 +197,167 @@ public:
     void ShowNetWaiting(int nElapsedMs);
     void HideNetWaiting();
 
-    DForm* pFormWait;        // "quanquan"
+    // In declared order: the windows and tab groups the menu owns.
+    DForm* pFormWait;        // "quanquan", z-order 231
     uint32_t dwWaitTick;     // spinner start; 0 = not running
     MyInputBox* pInputBox;   // made by the first PopInputBox
     MyMessageBox* pMessageBox;
-    DForm* pFormTalk;        // "npcchat"
-    CastMenu* pCastMenu;
-    int nPlayEffect;         // the screen effect asked for last, 0 = none
-    int nPlayEffectCnt;      // requests since the menu was made
-    uint8_t byGuideReset;    // inverted on each return to login; the tutorial guide reads and clears it
-
-    // Windows that a map change opens or closes.
+    MiniMapMenu* pMiniMapMenu;
+    TabMenuCtrl* pBagTab;    // bag, no tab, mail
+    BagMenu* pBagMenu;
+    EquipInfoMenu* pEquipInfoMenu;
+    ItemInfoMenu* pItemInfoMenu;
+    SlaveInfoMenu* pSlaveInfoMenu;
+    FastEquipMenu* pFastEquipMenu;
+    PetMainMenu* pPetMainMenu;
+    PetSkillMenu* pPetSkillMenu;
+    PetStrengthenMenu* pPetStrengthenMenu;
+    PetExchangeMenu* pPetExchangeMenu;
+    PetVariatMenu* pPetVariatMenu;
+    TabMenuCtrl* pPetTab;
+    PetChooseMenu* pPetChooseMenu;
+    MissionMenu* pMissionMenu;
+    ControlMenu* pControlMenu;
+    NASaleMenu* pNASaleMenu;
+    NASalePriceMenu* pNASalePriceMenu;
+    HorseMainMenu* pHorseMainMenu;
+    HorseFeedMenu* pHorseFeedMenu;
+    HorseCultivateMenu* pHorseCultivateMenu;
+    HorseEatMenu* pHorseEatMenu;
+    HorseChooseMenu* pHorseChooseMenu;
+    AchievementShowMenu* pAchievementShowMenu;
+    AchievementListMenu* pAchievementListMenu;
+    AchievementMenu* pAchievementMenu1;
+    AchievementMenu* pAchievementMenu2;
+    AchievementAwardMenu* pAchievementAwardMenu;
+    AchievementOpenMenu* pAchievementOpenMenu;
+    TabMenuCtrl* pAchievementTab;
+    EDuraMenu* pEDuraMenu;
+    VipMenu* pVipMenu;
+    WTestMenu* pWTestMenu;
+    WTestRankMenu* pWTestRankMenu;
+    TurntableMenu* pTurntableMenu;
+    ChatMenu* pChatMenu;
+    SimpleChatMenu* pSimpleChatMenu;
+    SystemMessageMenu* pSystemMessageMenu;
+    WarMessageMenu* pWarMessageMenu;
+    TabMenuCtrl* pHorseTab;
+    BankMenu* pBankMenu;
+    LuckBetMenu* pLuckBetMenu;
+    SkillMenu* pSkillMenu;
+    SkillSPMenu* pSkillSPMenu;
+    TabMenuCtrl* pSkillTab;  // skills, crafting, rage skills
+    MentoringMenu* pMentoringMenu;
+    MRequestMenu* pMRequestMenu;
+    MarryListMenu* pMarryListMenu;
+    MarryInfoMenu* pMarryInfoMenu;
+    MarrySkillMenu* pMarrySkillMenu;
+    MarryQuestMenu* pMarryQuestMenu;
+    MarryAskMenu* pMarryAskMenu;
+    SendRingMenu* pSendRingMenu;
+    MarryNpcMenu* pMarryNpcMenu;
+    TabMenuCtrl* pMarryTab;
     MapCopyMenu* pMapCopyMenu;
+    MapCopyDropMenu* pMapCopyDropMenu;
+    StarSysMenu* pStarSysMenu;
+    NoticeMenu* pNoticeMenu;
+    AppraiseMenu* pAppraiseMenu;
+    ACBossMenu* pACBossMenu;
+    ActivityMenu* pActivityMenu;
+    ACDegreeMenu* pACDegreeMenu;
+    TabMenuCtrl* pActivityTab;   // activity, points, bosses, rating, notice
+    ActivityJoinMenu* pActivityJoinMenu;
     MCAwardMenu* pMCAwardMenu;
     GreenModeMenu* pGreenModeMenu;
-    ActivityMenu* pActivityMenu;
-    TabMenuCtrl* pActivityTab;   // activity, points, bosses, rating, notice; only the first is built
-    ActivityJoinMenu* pActivityJoinMenu;
+    GreenAwardMenu* pGreenAwardMenu;
+    DForm* pFormMain;        // "main", the function page
+    DForm* pFormMain6;       // "main6"
+    DForm* pFormMain7;       // "main7", the quest tracker
+    DForm* pFormMain5;       // "main5", the right button bar
+    DForm* pFormTrack;       // "renwuxs", the folded tracker
+    DForm* pFormTalk;        // "npcchat"
+    DForm* pFormRename;      // "rwgaiming"
+    TabMenuCtrl* pEquipTab;  // star, bore, inlay, refine, transfer
+    EquipStarMenu* pEquipStarMenu;
+    EquipBoreMenu* pEquipBoreMenu;
+    EquipInlayMenu* pEquipInlayMenu;
+    EquipEatMenu* pEquipEatMenu;
+    EquipTransferMenu* pEquipTransferMenu;
+    StoneComposeMenu* pStoneComposeMenu;
+    GetNumMenu* pGetNumMenu;
+    UserParamMenu* pUserParamMenu;
+    UserTitleMenu* pUserTitleMenu;
+    RankMenuObj* pRankMenu[kRankBoards];   // "bang1" .. "bang7"
+    TabMenuCtrl* pCharacterTab;  // sheet, titles, board 1, achievements, boards 1 to 7
+    MallMenu* pMallMenu;
+    ShopMenu* pShopMenu;
+    FastSellMenu* pFastSellMenu;
+    TeamMenu* pTeamMenu;
+    CastMenu* pCastMenu;
+    TabMenuCtrl* pSocialTab;     // friends, marriage, mentoring, guild list
+    FriendMenu* pFriendMenu;
+    FamilyListMenu* pFamilyListMenu;
+    AddFriendMenu* pAddFriendMenu;
+    FRequestMenu* pFRequestMenu;
+    PetGetMenu* pPetGetMenu;
+    AutoMenu* pAutoMenu;
+    ShowPetGetMenu* pShowPetGetMenu;
+    SettingMenu* pSettingMenu;
+    ChangePNameMenu* pChangePNameMenu;
+    FamilyInfoMenu* pFamilyInfoMenu;
+    FamilyMemberMenu* pFamilyMemberMenu;
+    FamilySkillMenu* pFamilySkillMenu;
+    FamilyBuildMenu* pFamilyBuildMenu;
+    FamilyQuestMenu* pFamilyQuestMenu;
+    TabMenuCtrl* pFamilyTab;
+    FamilyCreateMenu* pFamilyCreateMenu;
+    FamilyJoinMenu* pFamilyJoinMenu;
+    OnlineAwardMenu* pOnlineAwardMenu;
+    MounthAwardMenu* pMounthAwardMenu;
+    LvupAwardMenu* pLvupAwardMenu;
+    LoginAwardMenu* pLoginAwardMenu;
+    RechargeAwardMenu* pRechargeAwardMenu;
+    InviteAwardMenu* pInviteAwardMenu;
+    TabMenuCtrl* pAwardTab;      // online, monthly, level-up, none, invite, login
+    ManorMenu* pManorMenu;
+    ManorAwardMenu* pManorAwardMenu;
+    ChooseAutoDrug* pChooseAutoDrug;
+    MailMenu* pMailMenu;
+    FriendChooseMenu* pFriendChooseMenu;
+    RechargeMenu* pRechargeMenu;
+    SelObjHandleMenu* pSelObjHandleMenu;
+    SelObjInfoMenu* pSelObjInfoMenu;
+    TeamDropMenu* pTeamDropMenu;
+    DropShowMenu* pDropShowMenu;
+    FortMenu* pFortMenu;
     WarRankMenu* pWarRankMenu;
+    WarRankMenuEx* pWarRankMenuEx;
+    WarRankRewardMenu* pWarRankRewardMenu;
+    NASaleFilterMenu* pNASaleFilterMenu;
+    FamilyNoticeMenu* pFamilyNoticeMenu;
+    FishMenu* pFishMenu;
+    ManorRecordMenu* pManorRecordMenu;
+    DForm* pFormScore;       // "zhanlizhi", the combat-power popup
+    DForm* pFormEff;         // "eff", z-order 230
+    xnList* pListEffect;     // effect ids started by PlayEffect and not finished (intptr)
+    uint8_t byGuideReset;    // inverted on each return to login; the tutorial guide reads and clears it
+    uint8_t byLeftPanel;     // 1 = "main7", 0 = "renwuxs"
+    MakeSkillMenu* pMakeSkillMenu;
+    FaqHelpMenu* pFaqHelpMenu;
+    FaqHelpMenuEx* pFaqHelpMenuEx;
+    RankDamageAwardMenu* pRankDamageAwardMenu;
+    uint32_t dwScoreTick;    // first frame of the open combat-power popup, 0 = not yet
+
+private:
+    void _updateBadges();
+    void _updateRepairWarning();
+    void _updateScorePopup(uint32_t dwNow);
+    void _updateBlink(uint32_t dwNow);
+    void _updateRequests();
+    void _updateNotices();
+    void _effectFinished(int nEffect);
 };
 
 extern MainMenu* pMainMenu;
+// The new arena rank after a victory, set by the fortress center before it plays effect 221.
+extern int32_t nTempPos;
