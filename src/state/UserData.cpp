@@ -309,15 +309,7 @@ int UserData::PacketProcess(ZPacket* packet) {
         const int before = GetScore();
         std::memcpy(stats, values, sizeof stats);
         const int after = GetScore();
-        if (before != 0 && before < after) {
-            DForm* form = findForm("zhanlizhi");
-            DComponent* number = form ? form->GetComponent("moneyC3") : nullptr;
-            if (number) {
-                number->SetCaptionEx("%d", 0, after);
-                number->SetTag(reinterpret_cast<void*>(intptr_t(after - before)));
-            }
-            if (form) form->Open(7);
-        }
+        if (pMainMenu) pMainMenu->ShowScoreUp(before, after);
         return 1;
     }
     case CMD_ALL_FLAGS: {

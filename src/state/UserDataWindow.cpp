@@ -165,6 +165,12 @@ bool UserData::_RecvWindowPacket(uint8_t cmd, PacketReader& reader) {
         autoGrant = 1;
         grantOption("set_autobuy_%u", uin);
         return true;
+    case CMD_OPEN_WINDOW: {
+        const uint32_t window = reader.U32(0);
+        if (reader.IsShort()) return false;
+        if (pMainMenu) pMainMenu->OpenServerWindow(window);
+        return true;
+    }
     case CMD_MENU_VALUE: {
         const uint16_t value = reader.U16(0);
         if (reader.IsShort()) return false;
