@@ -115,7 +115,7 @@ TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
     EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 50.f);
     EXPECT_TRUE(scene->bOverlayActive);
 
-    const int effects = pMainMenu->pListEffect->nCount;
+    const int effects = pMainMenu->nPlayEffectCnt;
     frameAtAge(2000);
     EXPECT_TRUE(scene->pLoadSpr->isVisible());
     EXPECT_NEAR(scene->pLoadSpr->getOpacity(), (500 >> 2) & 0xFF, 1);  // frames are 33.3 ms
@@ -123,12 +123,12 @@ TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
     EXPECT_FALSE(scene->pBack->isVisible());
     EXPECT_FALSE(scene->bOverlayActive);
     frameAtAge(2100);
-    EXPECT_EQ(pMainMenu->pListEffect->nCount, effects + 2);  // once per frame of the fade
-    EXPECT_EQ(xnListGetInt(pMainMenu->pListEffect, pMainMenu->pListEffect->nCount - 1), 219);
+    EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + 2);  // once per frame of the fade
+    EXPECT_EQ(pMainMenu->nPlayEffect, 219);
 
     frameAtAge(2500);
     EXPECT_FALSE(scene->pLoadSpr->isVisible());
-    EXPECT_EQ(pMainMenu->pListEffect->nCount, effects + 2);
+    EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + 2);
 
     // The next map change re-arms the overlay.
     frameAtAge(0);

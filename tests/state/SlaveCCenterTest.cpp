@@ -399,8 +399,7 @@ TEST_F(SlaveCCenterTest, SummonChecks) {
     EXPECT_EQ(LastTip(), kTipSummonLeft);
     player->petsToday = 0;
     EXPECT_EQ(center->RequestQuickGetPet(1), 1);
-    ASSERT_GT(pMainMenu->pListEffect->nCount, 0);
-    EXPECT_EQ(xnListGetInt(pMainMenu->pListEffect, pMainMenu->pListEffect->nCount - 1), SlaveCCenter::kSummonEffect);
+    EXPECT_EQ(pMainMenu->nPlayEffect, SlaveCCenter::kSummonEffect);
     player->money = 99999;
     EXPECT_EQ(center->RequestQuickGetPet(1), 0);
     player->rmb = 800;

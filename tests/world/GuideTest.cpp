@@ -239,8 +239,7 @@ TEST_F(GuideTest, StrikeGuideOnlyOnceAndUpToLevelEighteen) {
     player->level = 18;
     g->SetStrikeGuide();
     EXPECT_EQ(g->strikeShown, 1);
-    ASSERT_EQ(menu.pListEffect->nCount, 1);
-    EXPECT_EQ(xnListGetInt(menu.pListEffect, 0), 212);
+    EXPECT_EQ(menu.nPlayEffect, 212);
     g->strikeShown = 0;
     g->SetStrikeGuide();
     EXPECT_EQ(g->strikeShown, 0);

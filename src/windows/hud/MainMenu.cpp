@@ -9,6 +9,7 @@
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "net/PacketWriter.h"
+#include "state/FortCenter.h"
 #include "state/GameActivityCenter.h"
 #include "state/HorseCCenter.h"
 #include "state/ItemCenter.h"
@@ -92,7 +93,6 @@
 #include "world/MapControl.h"
 
 MainMenu* pMainMenu = nullptr;
-int32_t nTempPos = 0;
 
 namespace {
 
@@ -601,6 +601,8 @@ void MainMenu::UpdateSec() {}
 void MainMenu::UpdateMin() {}
 
 void MainMenu::PlayEffect(int nEffect) {
+    nPlayEffect = nEffect;
+    ++nPlayEffectCnt;
     xnListAddInt(pListEffect, nEffect);
     if (DComponent* eff = Comp(pFormEff, "eff")) {
         // A finished effect still holds its slot; clearing it first lets the same id play again.

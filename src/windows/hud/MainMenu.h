@@ -347,6 +347,8 @@ public:
     FaqHelpMenuEx* pFaqHelpMenuEx;
     RankDamageAwardMenu* pRankDamageAwardMenu;
     uint32_t dwScoreTick;    // first frame of the open combat-power popup, 0 = not yet
+    int nPlayEffect;         // the screen effect asked for last, 0 = none
+    int nPlayEffectCnt;      // PlayEffect calls since the menu was made
 
 private:
     void _updateBadges();
@@ -359,5 +361,3 @@ private:
 };
 
 extern MainMenu* pMainMenu;
-// The new arena rank after a victory, set by the fortress center before it plays effect 221.
-extern int32_t nTempPos;
