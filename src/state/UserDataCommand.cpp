@@ -23,6 +23,7 @@
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapObj.h"
+#include "world/MapSprObj.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ const char kResPackAsk[] =
     "\xce\xaa\xc1\xcb\xc4\xfa\xb8\xfc\xba\xc3\xb5\xc4\xbc\xcc\xd0\xf8\xd3\xce\xcf\xb7\xa3\xac\xc7\xeb\xc4\xfa"
     "\xcf\xc2\xd4\xd8\xba\xf3\xd0\xf8\xd7\xca\xd4\xb4\xb0\xfc\xa3\xac\xca\xc7\xb7\xf1\xc1\xa2\xbc\xb4\xcf\xc2"
     "\xd4\xd8\x3f";
+const char kTeamedGate[] =
+    "\xd7\xe9\xb6\xd3\xd7\xb4\xcc\xac\xcf\xc2\xb2\xbb\xbf\xc9\xbd\xf8\xc8\xeb\xb8\xc3\xb5\xd8\xcd\xbc";
 const char kNeedFishing[] = "\xc7\xeb\xcf\xc8\xd1\xa7\xcf\xb0\xb5\xf6\xd3\xe3\xbc\xbc\xc4\xdc";
 const char kFishHurt[] =
     "\xd5\xfd\xd4\xda\xca\xdc\xb5\xbd\xb9\xa5\xbb\xf7\xa3\xac\xce\xde\xb7\xa8\xb5\xf6\xd3\xe3\xa3\xa1";
@@ -149,12 +152,22 @@ void UserData::_checkUserCommand(bool now) {
     if (action != OBJ_ACTION_STAND && action != OBJ_ACTION_HSTAND && pMainMenu) pMainMenu->StopCast();
 
     // A guide to an NPC turns into the interaction once the NPC is in sight.
-    if (cmd->guidePoint && cmd->guidePoint->byKind == GUIDEPT_NPC) {
-        MapAIObj* npc = g_pMapCenter->GetMapObj(MAPOBJ_NPC, cmd->guidePoint->nID);
+    const _BaseGuidePt* guide = cmd->guidePoint;
+    if (guide && guide->byKind == GUIDEPT_NPC) {
+        MapAIObj* npc = g_pMapCenter->GetMapObj(MAPOBJ_NPC, guide->nID);
         if (npc && !g_pMapCenter->CheckLineBlock(own->x, own->y, npc->x, npc->y, true)) {
             cmd->CmdNormalAtk(npc, true);
             cmd->guidePoint = nullptr;
         }
+    } else if (guide && guide->byKind == GUIDEPT_MONSTER && guide->nMap == g_pMapCenter->mapId &&
+               g_pMapCenter->selected && level > 3) {
+        // A guide to monsters attacks the selected one of its kind, else picks the nearest.
+        MapAIObj* sel = g_pMapCenter->selected->obj;
+        if (sel && sel->kind == MAPOBJ_MONSTER && sel->typeId == uint32_t(guide->nID) &&
+            !g_pMapCenter->CheckLineBlock(own->x, own->y, sel->x, sel->y, true))
+            cmd->CmdNormalAtk(sel, true);
+        else
+            g_pMapCenter->SearchNearObj(1, 1000000, uint32_t(guide->nID));
     }
 
     uint16_t skill = 0;
@@ -245,6 +258,12 @@ void UserData::_checkMapPosEvent() {
         if (CalcDistance(gate->nX, gate->nY, own->x, own->y) >= gate->nSrcRange) continue;
         inside = true;
         if (uint32_t(tick - gateTick) <= kGateSpacingMs || gateTipShown == 1) continue;
+        if (gate->byIsMapCopy && team.GetTeamedCount()) {
+            // A dungeon is entered alone or through the dungeon list: said once per stay.
+            tip(kTeamedGate);
+            gateTipShown = 1;
+            break;
+        }
         if (gate->byIsMapCopy) {
             PacketWriter w(kGroup, kCopyGateCmd, 2);
             w.PutU16(0, uint16_t(gate->nDestMap));

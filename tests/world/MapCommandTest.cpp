@@ -2,6 +2,7 @@
 
 #include "core/IosThirdPlat.h"
 #include "core/xnList.h"
+#include "data/TransPointCfg.h"
 #include "net/PacketWriter.h"
 #include "state/HorseCCenter.h"
 #include "state/SlavePacket.h"
@@ -9,6 +10,7 @@
 #include "world/MapEventCenter.h"
 #include "world/MapFindPath.h"
 #include "world/MapPacket.h"
+#include "world/MapSprObj.h"
 
 namespace {
 
@@ -249,6 +251,69 @@ TEST_F(MapCommandTest, GateRequestsComeAtMostEveryTwoSeconds) {
     Frame();
     EXPECT_EQ(Count(Sent(), 50, 16), 0u);
     EXPECT_NE(player->gateTick, 0u);
+}
+
+TEST_F(MapCommandTest, DungeonGateRefusesAPartyOncePerStay) {
+    Frame();   // outside every gate: the arrival lock lifts
+    player->team.slots[0].dwUin = 1;
+    player->team.slots[0].byState = TeamTable::STATE_LEADER;
+    player->team.slots[1].dwUin = 2;
+    player->team.slots[1].byState = TeamTable::STATE_MEMBER;
+    own->x = 100;
+    own->y = 900;
+    const uint32_t before = player->gateTick;
+    for (int i = 0; i < 3; ++i) {
+        clock.advanceMs(2100);
+        Frame();
+    }
+    EXPECT_EQ(Count(Sent(), 50, 96), 0u);
+    EXPECT_EQ(player->gateTipShown, 1);
+    EXPECT_EQ(player->gateTick, before) << "the party tip does not space the gates";
+    // Out of every gate and back in, alone: the copy is asked for.
+    own->x = 500;
+    Frame();
+    EXPECT_EQ(player->gateTipShown, 0);
+    player->team.Clear();
+    own->x = 100;
+    Frame();
+    EXPECT_EQ(Count(Sent(), 50, 96), 1u);
+}
+
+TEST_F(MapCommandTest, MonsterGuideAttacksTheSelectedMonsterOfItsKind) {
+    PathObj guide;
+    guide.byKind = GUIDEPT_MONSTER;
+    guide.nID = 301;
+    guide.nMap = 60;
+    MapSprObj spr;
+    MapAIObj* other = AddObj(MAPOBJ_MONSTER, 70);
+    other->typeId = 302;
+    other->hp = 50;
+    other->camp = 2;
+    other->x = own->x + 60;
+    other->y = own->y;
+    spr.obj = other;
+    map->selected = &spr;
+    player->level = 10;
+    g_pMapCommand->guidePoint = &guide;
+    Frame(200);
+    EXPECT_EQ(g_pMapCommand->target, nullptr) << "another kind is not attacked";
+    MapAIObj* wolf = AddObj(MAPOBJ_MONSTER, 71);
+    wolf->typeId = 301;
+    wolf->hp = 50;
+    wolf->camp = 2;
+    wolf->x = own->x + 50;
+    wolf->y = own->y;
+    spr.obj = wolf;
+    map->selected = &spr;
+    g_pMapCommand->guidePoint = &guide;
+    player->level = 3;
+    Frame(200);
+    EXPECT_EQ(g_pMapCommand->target, nullptr) << "not before level 4";
+    player->level = 4;
+    Frame(200);
+    EXPECT_EQ(Count(Sent(), 101, 17), 1u) << "attacked within range at once";
+    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
+    map->selected = nullptr;
 }
 
 TEST_F(MapCommandTest, FirstGateRequestHoldsTheExecutorTwoSeconds) {
