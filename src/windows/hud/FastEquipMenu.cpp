@@ -33,6 +33,21 @@ void FastEquipMenu::ShowIcon(DComponent* icon) {
     icon->SetVisible(true);
 }
 
+void FastEquipMenu::HideIcon(DComponent* icon) {
+    if (!icon) return;
+    icon->SetVisible(false);
+    icon->byAction = 16;
+    CheckListFormClose();
+}
+
+void FastEquipMenu::FollowIcon(DComponent* icon, bool waiting) {
+    if (!icon) return;
+    if (waiting)
+        ShowIcon(icon);
+    else if (icon->bVisible)
+        HideIcon(icon);
+}
+
 void FastEquipMenu::CheckListFormClose() {
     if (!pFormTips) return;
     for (DComponent* icon : Icons())

@@ -21,6 +21,10 @@ public:
     std::array<DComponent*, 10> Icons() const;
     // Opens the notice bar and shows one of its icons.
     void ShowIcon(DComponent* pIcon);
+    // Hides an icon again: its pulse restarts and the bar closes when it was the last one.
+    void HideIcon(DComponent* pIcon);
+    // Shows the icon while its request waits and hides it once the request is gone.
+    void FollowIcon(DComponent* pIcon, bool bWaiting);
     // Closes the notice bar when none of its icons shows any more.
     void CheckListFormClose();
     // A guild notice arrived: the guild icon.

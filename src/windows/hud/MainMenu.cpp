@@ -550,19 +550,18 @@ void MainMenu::_updateScorePopup(uint32_t now) {
     }
     DComponent* number = pFormScore->GetComponent("moneyC3");
     DComponent* up = pFormScore->GetComponent("up");
-    const int score = pChar ? pChar->GetScore() : 0;
-    const int gain = number ? int(reinterpret_cast<intptr_t>(number->GetTag())) : 0;
-    if (d < kScoreShowMs) {
-        if (number) number->SetCaptionEx("%d", 0, score - gain);
-        if (up) up->SetCaptionEx("+%d", 0, gain);
-    } else if (d < kScoreShowMs + kScoreCountMs) {
-        const int counted = int(int64_t(gain) * int64_t(d - kScoreShowMs) / int64_t(kScoreCountMs));
-        if (number) number->SetCaptionEx("%d", 0, score - gain + counted);
-        if (up) up->SetCaptionEx("+%d", 0, gain - counted);
-    } else {
-        if (number) number->SetCaptionEx("%d", 0, score);
-        if (up) up->SetCaption("", 0);
-    }
+    // Widened: the server's values may be anything, the difference of two scores too.
+    const int64_t score = pChar ? pChar->GetScore() : 0;
+    const int64_t gain = number ? int64_t(reinterpret_cast<intptr_t>(number->GetTag())) : 0;
+    const long long shown = d < kScoreShowMs                  ? score - gain
+                            : d < kScoreShowMs + kScoreCountMs ? score - gain + gain * int64_t(d - kScoreShowMs) / kScoreCountMs
+                                                               : score;
+    if (number) number->SetCaptionEx("%lld", 0, shown);
+    if (!up) return;
+    if (d < kScoreShowMs + kScoreCountMs)
+        up->SetCaptionEx("+%lld", 0, static_cast<long long>(score - shown));
+    else
+        up->SetCaption("", 0);
 }
 
 void MainMenu::_updateBlink(uint32_t now) {
@@ -582,13 +581,13 @@ void MainMenu::_updateRequests() {
     if (!pChar) return;
     // Requests past their wait (duel 14 s, team 29 s) are refused on the player's behalf.
     pChar->CheckPendingRequests();
-    if (pChar->duelPending && pFastEquipMenu) pFastEquipMenu->ShowIcon(pFastEquipMenu->pDuel);
+    if (pFastEquipMenu) pFastEquipMenu->FollowIcon(pFastEquipMenu->pDuel, pChar->duelPending != 0);
     if (pChar->fishOpen) {
         if (pChar->horseCenter && pChar->horseCenter->byRide) pChar->horseCenter->RequestRide(false, true);
         if (pFishMenu) pFishMenu->Open();
         pChar->fishOpen = 0;
     }
-    if (pChar->teamPending && pFastEquipMenu) pFastEquipMenu->ShowIcon(pFastEquipMenu->pTeam);
+    if (pFastEquipMenu) pFastEquipMenu->FollowIcon(pFastEquipMenu->pTeam, pChar->teamPending != 0);
 }
 
 void MainMenu::_updateNotices() {
@@ -663,7 +662,7 @@ void MainMenu::ShowScoreUp(int before, int after) {
     if (before == 0 || after <= before || !pFormScore) return;
     if (DComponent* number = pFormScore->GetComponent("moneyC3")) {
         number->SetCaptionEx("%d", 0, after);
-        number->SetTag(reinterpret_cast<void*>(intptr_t(after - before)));
+        number->SetTag(reinterpret_cast<void*>(intptr_t(int64_t(after) - int64_t(before))));
     }
     pFormScore->Open(7);
 }
