@@ -16,6 +16,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
 #include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -187,6 +188,19 @@ bool GuideLayer::_FindRect(GuideObj* g) {
     DComponent* k = form->GetComponent(g->comp);
     if (!k) return false;
     const int px = pix();
+    if (std::strcmp(g->form, "huodong") == 0 && std::strcmp(g->comp, "go") == 0) {
+        // The row of the activity list that the guide centre scrolled to; the form's own
+        // "go" is the rows' template.
+        CCtrlFrame* list = form->pFrame;
+        if (!list || !list->pBasePart || !list->pBasePart->pBase) return false;
+        const int r = pGuideCenter->activityRow, rowH = list->pBasePart->pBase->nH;
+        if (!list->GetFPComp(r > 2 ? r : r + 2, "go")) return false;
+        const int d = r > 2 ? rowH : r * rowH;
+        highlight = engine::Rect(float((form->nPosX + k->nX) / px),
+                                 float(g_nDFScreenHeight - (form->nPosY + k->nY + d + k->nH) / px), float(k->nW / px),
+                                 float(k->nH / px));
+        return true;
+    }
     highlight = engine::Rect(float((form->nPosX + k->nX) / px),
                              float(g_nDFScreenHeight - (k->nH + form->nPosY + k->nY) / px), float(k->nW / px),
                              float(k->nH / px));

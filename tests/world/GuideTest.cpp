@@ -21,6 +21,7 @@
 #include "state/UserData.h"
 #include "support/GbkText.h"
 #include "ui/CCtrlFrame.h"
+#include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
@@ -408,6 +409,7 @@ const char kWindowIfp[] =
     "[COMPONENT_bag_di3]\ntype=1\nPosition=0,0\nSize=360,280\n\n"
     "[COMPONENT_bag_bag1]\ntype=1\nPosition=10,10\nSize=60,60\n\n"
     "[INTERFACE_huodong]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
+    "[COMPONENT_huodong_row]\ntype=1\nPosition=20,20\nSize=360,50\n\n"
     "[COMPONENT_huodong_go]\ntype=1\nPosition=300,20\nSize=60,30\n\n"
     "[INTERFACE_xiangqian]\nPositionPer=0,0\nPosition=100,100\nSize=400,300\n\n"
     "[COMPONENT_xiangqian_di2]\ntype=1\nPosition=0,0\nSize=300,200\n\n"
@@ -518,4 +520,49 @@ TEST_F(GuideWindowStepTest, ABagStepTurnsToThePageAndCellOfTheItem) {
     EXPECT_EQ(bag->pFrame->nMoveX, -360);  // one page of "di3"'s width
     pChar->itemCenter->ClearItems();
     pChar->amzData->ClearData();
+}
+
+TEST_F(GuideWindowStepTest, AnActivityStepScrollsTheListAndPointsAtTheRowsButton) {
+    pMainInterface = windows.get();
+    DForm* list = windows->GetDForm("huodong");
+    list->pFrame = new CCtrlFrame(0, 0, 400, 300);
+    DComponent* row = list->GetComponent("row");
+    DComponent* go = list->GetComponent("go");
+    ASSERT_NE(row, nullptr);
+    list->pFrame->InitFParts(row, &go, 1);
+    list->pFrame->SetFPCnt(8, false, false);
+    GameActivity others[3];
+    for (int i = 0; i < 3; i++) {
+        others[i].nID = 900 + i;
+        pChar->activityCenter->pListOpen->Add(&others[i]);
+    }
+    pChar->activityCenter->pListOpen->Add(&party);  // the fourth row
+    list->Open(0);
+    list->bHasLayer = true;
+    Arm(4303);
+    pGuideCenter->Update();
+    EXPECT_EQ(Active(), 4305);
+    EXPECT_EQ(pGuideCenter->activityRow, 3);
+    EXPECT_EQ(list->pFrame->nMoveY, 50 * 2);  // rows of 50: row 3 comes second from the top
+    GuideLayer* layer = GuideLayer::create();
+    layer->retain();
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 1);
+    // The template button at (100 + 300, 100 + 20) one row lower, y upwards from 640.
+    EXPECT_FLOAT_EQ(layer->highlight.origin.x, 400);
+    EXPECT_FLOAT_EQ(layer->highlight.origin.y, 640 - (100 + 20 + 50 + 30));
+    EXPECT_FLOAT_EQ(layer->highlight.size.width, 60);
+    EXPECT_FLOAT_EQ(layer->highlight.size.height, 30);
+    // Near the top the row lies r rows down; a row past the list's parts shows nothing.
+    pGuideCenter->activityRow = 1;
+    pGuideCenter->current->shownForm = nullptr;
+    layer->showing = 0;
+    layer->update(0);
+    EXPECT_FLOAT_EQ(layer->highlight.origin.y, 640 - (100 + 20 + 50 + 30));
+    pGuideCenter->activityRow = 8;  // parts 0 to 7
+    layer->showing = 0;
+    layer->update(0);
+    EXPECT_EQ(layer->showing, 0);
+    layer->release();
+    for (GameActivity& a : others) pChar->activityCenter->pListOpen->Remove(&a);
 }
