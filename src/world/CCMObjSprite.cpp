@@ -25,6 +25,8 @@
 #include "ui/SpecialTextCenter.h"
 #include "ui/CSpecialText.h"
 #include "ui/ToopTip9Spr.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/MainMenu.h"
 #include "world/ASyncPListCenter.h"
 #include "world/CCEffectSprite.h"
 #include "world/CCNumberSprite.h"
@@ -41,6 +43,8 @@ constexpr uint16_t kFirstPlaceState = 5100;
 constexpr int kVipTagBase = 5000;
 
 int Pix() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
+
+bool AutoPlaying() { return pMainMenu && pMainMenu->pAutoMenu && pMainMenu->pAutoMenu->bActive; }
 
 int ActionIndex(int action) { return action >= 0 && action < 9 ? action : 8; }
 
@@ -559,8 +563,17 @@ void CCMObjSprite::_updateStatusLine() {
         "\xE3\x80\x80\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE5\xAF\xBB\xE8\xB7\xAF\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E"
         "\xEF\xBC\x8E",
     };
+    static const char* const kFighting[3] = {
+        "\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E",
+        "\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E",
+        "\xE3\x80\x80\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E"
+        "\xEF\xBC\x8E",
+    };
     const int phase = int((xnGetTickCount() / 500) % 3);
-    if (g_pMapCommand && g_pMapCommand->guidePoint) {
+    if (AutoPlaying()) {
+        nameLabel->setString(kFighting[phase]);
+        nameLabel->setVisible(true);
+    } else if (g_pMapCommand && g_pMapCommand->guidePoint) {
         nameLabel->setString(kWalking[phase]);
         nameLabel->setVisible(true);
     } else {

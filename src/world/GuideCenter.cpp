@@ -19,6 +19,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/ControlLayer.h"
 #include "world/MapAIObj.h"
@@ -311,6 +312,10 @@ void GuideCenter::Update() {
     if (dungeonGuideB) {
         _DungeonCheck(1405, 5701, 2);
         _DungeonCheck(1406, 5801, 3);
+    }
+    if (autoPlayOn && pMainMenu && pMainMenu->pAutoMenu) {
+        pMainMenu->pAutoMenu->SwitchActive(true, 0, 0);
+        autoPlayOn = 0;
     }
     if (stepId == 1602 && hudRestore && g_pMapCenter && g_pMapCenter->mapId != hudMap) _ArmHudRestore();
     if (_InlayStep()) return;

@@ -27,6 +27,9 @@
 #include "world/MObjActCtrl.h"
 #include "world/MapCommand.h"
 #include "world/MapSprObj.h"
+#include "state/UserData.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace {
 
@@ -430,4 +433,38 @@ TEST_F(CharacterOverlayTest, TalkBubbleRidesOverThePlayerUntilItCloses) {
     clock.advanceMs(5001);
     s->CheckUpdate();
     EXPECT_EQ(s->bubbleLayer, nullptr);
+}
+
+TEST_F(CharacterOverlayTest, OwnStatusLineShowsAutoPlayBeforeTheGuidedWalk) {
+    UserData player;
+    UserData* prevChar = pChar;
+    pChar = &player;
+    MainMenu menu;
+    MainMenu* prevMenu = pMainMenu;
+    pMainMenu = &menu;
+    MapAIObj* me = Obj(MAPOBJ_PLAYER, 51, "Me");
+    map->myObj = me;
+    CCMObjSprite* s = Sprite(me);
+    _BaseGuidePt goal;
+    command.guidePoint = &goal;
+    menu.pAutoMenu->bActive = true;
+    clock.advanceMs(1500 - clock.tickMs() % 1500 + 500);  // phase 1
+    const std::string fighting = "\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD";  // 自动战斗中
+    const std::string dot = "\xEF\xBC\x8E", space = "\xE3\x80\x80";
+    const std::string phases[3] = {space + fighting + dot + dot, space + space + fighting + dot + dot + dot,
+                                   fighting + dot};
+    for (int i = 0; i < 3; i++) {
+        s->CheckUpdate();
+        EXPECT_TRUE(s->nameLabel->isVisible());
+        EXPECT_EQ(s->nameLabel->getString(), phases[i]) << i;
+        clock.advanceMs(500);
+    }
+    menu.pAutoMenu->bActive = false;
+    s->CheckUpdate();
+    EXPECT_NE(s->nameLabel->getString().find("\xE5\xAF\xBB\xE8\xB7\xAF"), std::string::npos);  // walking again
+    command.guidePoint = nullptr;
+    map->myObj = nullptr;
+    pMainMenu = prevMenu;
+    pChar = prevChar;
+    g_pMapCommand = nullptr;  // the fixture's, not the player record's to delete
 }

@@ -24,6 +24,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/GuideCenter.h"
 #include "world/GuideLayer.h"
@@ -565,4 +566,17 @@ TEST_F(GuideWindowStepTest, AnActivityStepScrollsTheListAndPointsAtTheRowsButton
     EXPECT_EQ(layer->showing, 0);
     layer->release();
     for (GameActivity& a : others) pChar->activityCenter->pListOpen->Remove(&a);
+}
+
+TEST_F(GuideTest, TheGatheringGuideSwitchesAutoPlayOnInTheNextUpdate) {
+    MainMenu menu;
+    MainMenu* prev = pMainMenu;
+    pMainMenu = &menu;
+    NewCenter();
+    pGuideCenter->autoPlayOn = 1;
+    EXPECT_FALSE(menu.pAutoMenu->bActive);
+    pGuideCenter->Update();
+    EXPECT_TRUE(menu.pAutoMenu->bActive);
+    EXPECT_EQ(pGuideCenter->autoPlayOn, 0);
+    pMainMenu = prev;
 }
