@@ -236,6 +236,7 @@ void ChatCenter::AddShowItem(uint32_t showId, const uint8_t* data, int length) {
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
     if (items && data && length > 0) shown->pItem = items->CreateItemByData(reinterpret_cast<const char*>(data), length);
     pListShowItem->Add(shown);
+    if (shown->pItem) ItemCenter::ShowItemTip(shown->pItem, 6);
     while (pListShowItem->nCount > kMaxShowItems) delete static_cast<ShowItemObj*>(pListShowItem->Delete(0));
 }
 

@@ -10,6 +10,7 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/MissionMenu.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ void ClientQuestCenter::RecvDeleteQuest(unsigned short id, bool completed) {
     }
     ReCheckCanAccept();
     byChanged = 1;
+    if (completed && quest->takerNpc && pMainMenu && pMainMenu->pMissionMenu) pMainMenu->pMissionMenu->CheckNpcQ(quest->takerNpc);
 }
 
 void ClientQuestCenter::Update() {

@@ -4,6 +4,9 @@
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "core/xnTime.h"
+#include "windows/hud/FastEquipMenu.h"
+#include "windows/hud/MainMenu.h"
 
 EquipCenter::EquipCenter(AmzDataManager* records) : pListEquip(xnList::Create()), pAmzData(records) {}
 
@@ -19,5 +22,9 @@ void EquipCenter::Update() {
         ex->byState = AmzDataBase::STATE_SEEN;
         item->SetExData(0, ex);
         if (items) items->_updateMenu();
+        // Equipment restored right after entering the game is not offered.
+        if (pChar->enterTick && uint32_t(xnGetTickCount() - pChar->enterTick) > kOfferAfterEnterMs && pMainMenu &&
+            pMainMenu->pFastEquipMenu)
+            pMainMenu->pFastEquipMenu->GetEquip(item);
     }
 }

@@ -10,6 +10,8 @@ class AmzDataManager;
 // it names, so that the item's attributes follow it.
 class EquipCenter {
 public:
+    static constexpr uint32_t kOfferAfterEnterMs = 9999;
+
     explicit EquipCenter(AmzDataManager* records);
     ~EquipCenter();
     EquipCenter(const EquipCenter&) = delete;

@@ -8,6 +8,8 @@
 #include "net/ZPacket.h"
 #include "state/FamilyPacket.h"
 #include "state/UserData.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
 
 namespace FP = FamilyPacket;
@@ -126,9 +128,12 @@ int FamilyCenter::PacketProcess(ZPacket* packet) {
     case FP::CMD_CREATED:
         if (pMainMenu) pMainMenu->PopSystemMsg(kCreated, false);
         _familyUpdate();
+        if (pMainMenu && pMainMenu->pSocialTab) pMainMenu->pSocialTab->Close();
+        if (pMainMenu && pMainMenu->pFamilyTab) pMainMenu->pFamilyTab->Open(0, -1);
         break;
     case FP::CMD_LEFT:
         if (pChar) pChar->homeID = pChar->homeDuty = 0;
+        if (pMainMenu && pMainMenu->pFamilyTab) pMainMenu->pFamilyTab->Close();
         if (pMainMenu) pMainMenu->PopTipMsg("%s", kLeft);
         _familyUpdate();
         break;
@@ -218,7 +223,7 @@ int FamilyCenter::PacketProcess(ZPacket* packet) {
         break;
     }
     case FP::CMD_NEW_TIPS:
-        // The HUD's notice bar shows the guild icon once it exists; nothing to keep here.
+        if (pMainMenu && pMainMenu->pFastEquipMenu) pMainMenu->pFastEquipMenu->NewHomeTips();
         break;
     case FP::CMD_GONE:
         byLv = byInfo = byResearchLv = 0;
@@ -228,6 +233,7 @@ int FamilyCenter::PacketProcess(ZPacket* packet) {
         _clearLists();
         if (pChar) pChar->homeID = pChar->homeDuty = 0;
         _familyUpdate();
+        if (pMainMenu && pMainMenu->pFamilyTab) pMainMenu->pFamilyTab->Close();
         break;
     default:
         break;

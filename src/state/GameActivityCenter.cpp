@@ -167,9 +167,11 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
         return 1;
     }
     case CMD_WHEEL:
+        _closeActivityWindows();
+        return 1;
     case CMD_GUILD_INFO:
     case CMD_GUILD_QUEST:
-        // The wheel and guild windows open here once they exist.
+        if (pMainMenu && pMainMenu->pFamilyTab) pMainMenu->pFamilyTab->Open(1, packet->byCmd == CMD_GUILD_INFO ? 0 : 4);
         _closeActivityWindows();
         return 1;
     case CMD_GO_NPC: {
@@ -247,12 +249,12 @@ void GameActivityCenter::OpenActWarnMenu() {
     RechargeAwardCenter* recharge = pChar->rechargeAward;
     if (!recharge || !recharge->byRefreshed) return;
     if (recharge->byUnclaimed) {
-        // The recharge-award window opens on this once it exists.
         byWarn = 0;
         return;
     }
     LoginAwardCenter* login = pChar->loginAward;
     if (!login || !login->byRefreshed) return;
-    // The award tab group opens on the login or the sign-in page once it exists.
+    // The login rewards' page when a login gift waits, else the monthly sign-in.
+    if (pMainMenu && pMainMenu->pAwardTab) pMainMenu->pAwardTab->Open(2, login->byCanGet ? 5 : 1);
     byWarn = 0;
 }

@@ -24,7 +24,22 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/hud/BagMenu.h"
+#include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/ShopMenu.h"
+#include "windows/hud/UserParamMenu.h"
+#include "windows/trade/BankMenu.h"
+#include "windows/trade/EquipBoreMenu.h"
+#include "windows/trade/EquipEatMenu.h"
+#include "windows/trade/EquipInlayMenu.h"
+#include "windows/trade/EquipStarMenu.h"
+#include "windows/trade/EquipTransferMenu.h"
+#include "windows/trade/MakeSkillMenu.h"
+#include "windows/trade/MallMenu.h"
+#include "windows/trade/RechargeMenu.h"
+#include "windows/trade/StoneComposeMenu.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
 
@@ -127,7 +142,9 @@ int ItemCenter::PacketProcess(ZPacket* packet) {
     PacketReader in(packet);
     switch (packet->byCmd) {
     case CMD_TRANSFER:
+        if (pMainMenu && pMainMenu->pEquipTransferMenu) pTransferPick = pMainMenu->pEquipTransferMenu->pChosen;
         pLvUpEquip = pTransferPick;
+        EquipStarMenu::sLvUpEquipObj = pLvUpEquip;
         _updateMenu();
         return 1;
     case CMD_ITEM_INFO: {
@@ -160,11 +177,13 @@ int ItemCenter::PacketProcess(ZPacket* packet) {
         return 1;
     case CMD_MAKE:
         byMakeStart = 1;
+        if (pMainMenu && pMainMenu->pMakeSkillMenu) pMainMenu->pMakeSkillMenu->StartMake(pMainMenu->pMakeSkillMenu->pCurMake);
         return 1;
     case CMD_LEARN_MAKE: {
         const uint8_t kind = in.U8(0);
         if (in.IsShort()) return 1;
         byMakeKind = kind;
+        if (pMainMenu && pMainMenu->pMakeSkillMenu) pMainMenu->pMakeSkillMenu->OpenMenu(kind);
         return 1;
     }
     default:
@@ -210,22 +229,70 @@ void ItemCenter::ClearItems() {
 
 void ItemCenter::_updateMenu() {
     for (uint8_t& flag : byMenuFlag) flag = 1;
+    MainMenu* m = pMainMenu;
+    if (!m) return;
+    if (m->pBankMenu) {
+        m->pBankMenu->byDirty = 1;
+        if (m->pBankMenu->pBankEx) m->pBankMenu->pBankEx->byDirty = 1;
+    }
+    if (m->pBagMenu) m->pBagMenu->byDirty = 1;
+    if (m->pEquipStarMenu) m->pEquipStarMenu->byDirty = 1;
+    if (m->pEquipBoreMenu) m->pEquipBoreMenu->byDirty = 1;
+    if (m->pEquipInlayMenu) m->pEquipInlayMenu->byDirty = 1;
+    if (m->pEquipEatMenu) m->pEquipEatMenu->byDirty = 1;
+    if (m->pEquipTransferMenu) m->pEquipTransferMenu->byDirty = 1;
+    if (m->pStoneComposeMenu) m->pStoneComposeMenu->byDirty = 1;
+    if (m->pShopMenu) {
+        m->pShopMenu->byDirty = 1;
+        if (m->pShopMenu->pGoods) m->pShopMenu->pGoods->byDirty = 1;
+    }
+    if (m->pUserParamMenu) m->pUserParamMenu->byDirty = 1;
+    if (m->pMallMenu) {
+        m->pMallMenu->byDirty = 1;
+        if (m->pMallMenu->pMallEx) m->pMallMenu->pMallEx->byDirty = 1;
+    }
 }
 
 void ItemCenter::ShowTip(ItemExBase* base, int mode) {
     pTipBase = base;
     byTipEquip = (base && base->type == 2) ? 1 : 0;
     byTipMode = uint8_t(mode);
+    if (!base || !pMainMenu) return;
+    if (byTipEquip && pMainMenu->pEquipInfoMenu)
+        pMainMenu->pEquipInfoMenu->Open(base, mode, nullptr);
+    else if (!byTipEquip && pMainMenu->pItemInfoMenu)
+        pMainMenu->pItemInfoMenu->Open(base, mode, nullptr);
+}
+
+void ItemCenter::ShowItemTip(ItemObj* item, int mode) {
+    if (!item || !item->pBase || !pMainMenu) return;
+    if (item->pBase->type == 2 && pMainMenu->pEquipInfoMenu)
+        pMainMenu->pEquipInfoMenu->Open(item, mode);
+    else if (item->pBase->type != 2 && pMainMenu->pItemInfoMenu)
+        pMainMenu->pItemInfoMenu->Open(item, mode);
 }
 
 void ItemCenter::OnItemRemove(ItemObj* item) {
-    // The tooltips close when they show the item; they are not built yet, so nothing shows it.
-    (void)item;
+    if (!item || !pMainMenu) return;
+    ItemInfoMenu* itemTip = pMainMenu->pItemInfoMenu;
+    if (itemTip && itemTip->pItem == item && itemTip->pForm && itemTip->pForm->bOpened) itemTip->Close();
+    EquipInfoMenu* equipTip = pMainMenu->pEquipInfoMenu;
+    if (equipTip && equipTip->pItem == item && equipTip->pForm && equipTip->pForm->bOpened) equipTip->Close();
 }
 
 void ItemCenter::OnItemDeleted(ItemObj* item) {
     if (pLvUpEquip == item) pLvUpEquip = nullptr;
     if (pTransferPick == item) pTransferPick = nullptr;
+    if (EquipStarMenu::sLvUpEquipObj == item) EquipStarMenu::sLvUpEquipObj = nullptr;
+    // A tooltip never keeps pointing at a deleted item, even one closed meanwhile.
+    if (pMainMenu && pMainMenu->pItemInfoMenu && pMainMenu->pItemInfoMenu->pItem == item) {
+        if (pMainMenu->pItemInfoMenu->pForm && pMainMenu->pItemInfoMenu->pForm->bOpened) pMainMenu->pItemInfoMenu->Close();
+        pMainMenu->pItemInfoMenu->pItem = nullptr;
+    }
+    if (pMainMenu && pMainMenu->pEquipInfoMenu && pMainMenu->pEquipInfoMenu->pItem == item) {
+        if (pMainMenu->pEquipInfoMenu->pForm && pMainMenu->pEquipInfoMenu->pForm->bOpened) pMainMenu->pEquipInfoMenu->Close();
+        pMainMenu->pEquipInfoMenu->pItem = nullptr;
+    }
 }
 
 // ---- queries
@@ -658,9 +725,12 @@ int ItemCenter::EquipEat(ItemObj* equip, ItemObj* food) {
 }
 
 namespace {
+void openMall() {
+    if (pMainMenu && pMainMenu->pMallMenu) pMainMenu->pMallMenu->Open();
+}
+
 void transferAnswer(void*, int answer) {
-    // The item mall is not built yet: the answer has nowhere to lead.
-    (void)answer;
+    if (answer != 0) openMall();
 }
 } // namespace
 
@@ -860,16 +930,18 @@ int ItemCenter::JudgeChangeCountryItem(int itemId) {
 }
 
 void ItemCenter::GoMallAndHuodongEvent(void*, int answer) {
-    // The item mall is not built yet; the other answer opens the activities on their tab.
-    if (answer != 1 && pMainMenu && pMainMenu->pActivityTab) pMainMenu->pActivityTab->Open(1, -1);
+    if (answer == 1)
+        openMall();
+    else if (pMainMenu && pMainMenu->pActivityTab)
+        pMainMenu->pActivityTab->Open(1, -1);
 }
 
 void ItemCenter::GoMallAndFubenEvent(void*, int answer) {
-    (void)answer;  // neither the item mall nor the dungeon list can open yet
+    if (answer == 1) openMall();
 }
 
 void ItemCenter::RechargeReturnEvent(void*, int answer) {
-    (void)answer;  // the recharge window is not built yet
+    if (answer == 1 && pMainMenu && pMainMenu->pRechargeMenu) pMainMenu->pRechargeMenu->OpenForm(2);
 }
 
 int ItemCenter::_goToShop(bool (*fits)(int shop, int wanted), int wanted) {

@@ -10,6 +10,8 @@
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
 
 namespace {
 
@@ -113,7 +115,8 @@ int RankCenter::PacketProcess(ZPacket* packet) {
         }
         ClientUserInfo view{};
         ReadUserInfo(r, view);
-        AddUserInfo(view);
+        ClientUserInfo* shown = AddUserInfo(view);
+        if (pMainMenu && pMainMenu->pSelObjInfoMenu) pMainMenu->pSelObjInfoMenu->Open(shown);
         break;
     }
     case CMD_EQUIP: {
@@ -124,7 +127,8 @@ int RankCenter::PacketProcess(ZPacket* packet) {
         view.nKey = r.I32(4);
         view.byItemLen = clampLen(r.U8(138));
         std::memcpy(view.itemData, r.Bytes(10, kSlotWidth), kSlotWidth);
-        AddUserEquip(view);
+        RankEquipView* shown = AddUserEquip(view);
+        if (shown && shown->pItem) ItemCenter::ShowItemTip(shown->pItem, 6);
         break;
     }
     case CMD_NOTHING:
@@ -201,6 +205,8 @@ RankEquipView* RankCenter::AddUserEquip(const RankEquipView& view) {
 }
 
 void RankCenter::_deleteUser(ClientUserInfo* view) {
+    // The view window never keeps showing a view that is gone.
+    if (pMainMenu && pMainMenu->pSelObjInfoMenu && pMainMenu->pSelObjInfoMenu->pInfo == view) pMainMenu->pSelObjInfoMenu->Close();
     for (ItemObj* item : view->pItems) delete item;
     delete view;
 }

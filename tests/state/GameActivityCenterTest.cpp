@@ -157,6 +157,9 @@ protected:
         items->LoadFile("item.txt");
         fu->setResourceRoot(root);
         res = std::make_unique<ClientResTree>();
+        // The client's own forms, not the fixture tree's.
+        savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({});
         g_nDFScreenPix = 1;
         ui = std::make_unique<DInterface>("ui/Interface.IFP");
         pMainInterface = ui.get();
@@ -188,6 +191,7 @@ protected:
         pMainToopTip = nullptr;
         pMainInterface = nullptr;
         ui.reset();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
         res.reset();
         items.reset();
         copies.reset();
@@ -247,6 +251,7 @@ protected:
     std::unique_ptr<ItemConfig> items;
     std::unique_ptr<ClientResTree> res;
     std::unique_ptr<DInterface> ui;
+    std::vector<std::string> savedPaths;
     MapControl map;
     MapControl* prevMap = nullptr;
     FakeGameServer server;

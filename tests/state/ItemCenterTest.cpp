@@ -27,7 +27,22 @@
 #include "state/UserData.h"
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "support/ClientResTree.h"
 #include "support/TempDir.h"
+#include "core/DisplayGlobals.h"
+#include "state/ChatCenter.h"
+#include "state/ChatInfo.h"
+#include "state/RankCenter.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/FastEquipMenu.h"
+#include "windows/hud/ItemInfoMenu.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
+#include "windows/trade/MallMenu.h"
+#include "windows/trade/RechargeMenu.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
 
@@ -756,4 +771,156 @@ TEST_F(ItemCenterTest, ItemsShowOnComponents) {
     EXPECT_EQ(ptrs[4]->GetTag(), &values[24]);
     EXPECT_EQ(ptrs[5]->GetTag(), nullptr);
     list->Free();
+}
+
+namespace {
+
+// The item center with the main menu's windows over the client's own forms.
+class ItemWindowsTest : public ItemCenterTest {
+protected:
+    void SetUp() override {
+        ItemCenterTest::SetUp();
+        res = std::make_unique<ClientResTree>();
+        // The client's own forms, not the fixture tree's.
+        savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        g_nDFScreenPix = 1;
+        ui = std::make_unique<DInterface>("ui/Interface.IFP");
+        pMainInterface = ui.get();
+        // Forms of the windows these tests open, where the client's interface lacks them.
+        for (const char* name : {"zb1", "zbduibi", "zb2", "mall", "mall2", "chongzhi", "chakan", "tip", "tips", "fuben"})
+            if (!ui->GetDForm(name)) ui->pListForm->Add(new DForm(name));
+        pMainToopTip = new DToopTipCenter();
+        pMainMenu = new MainMenu();
+    }
+    void TearDown() override {
+        center->ClearItems();
+        player->chatCenter->ClearList();
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        pMainInterface = nullptr;
+        ui.reset();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        res.reset();
+        ItemCenterTest::TearDown();
+    }
+    static bool Opened(DForm* form) { return form && form->bOpened; }
+    std::unique_ptr<ClientResTree> res;
+    std::unique_ptr<DInterface> ui;
+    std::vector<std::string> savedPaths;
+};
+
+} // namespace
+
+TEST_F(ItemWindowsTest, QuestionAnswersOpenTheMallTheDungeonListAndRecharge) {
+    MallMenu* mall = pMainMenu->pMallMenu;
+    ASSERT_TRUE(mall && mall->pForm && pMainMenu->pRechargeMenu->pForm);
+    ItemCenter::GoMallAndFubenEvent(nullptr, 0);
+    EXPECT_FALSE(Opened(mall->pForm));
+    ItemCenter::RechargeReturnEvent(nullptr, 0);
+    EXPECT_FALSE(Opened(pMainMenu->pRechargeMenu->pForm));
+    ItemCenter::RechargeReturnEvent(nullptr, 1);
+    EXPECT_TRUE(Opened(pMainMenu->pRechargeMenu->pForm));
+    ItemCenter::GoMallAndHuodongEvent(nullptr, 1);
+    EXPECT_TRUE(Opened(mall->pForm));
+    mall->Close();
+    ItemCenter::GoMallAndFubenEvent(nullptr, 1);
+    EXPECT_TRUE(Opened(mall->pForm));
+    mall->Close();
+    // The transfer question: a nonzero answer leads to the mall.
+    player->money = 100000;
+    ItemObj* target = Give(1, 100, 30, 0);
+    ItemObj* source = Give(2, 101, 30, 0);
+    Extend(5, {0, 0, 2, 9});  // star 9 on the source costs a transfer stone
+    EXPECT_EQ(center->EquipTransfer(target, source), 0);
+    ASSERT_NE(sink.lastAnswer, nullptr);
+    sink.lastAnswer(sink.lastParam, 0);
+    EXPECT_FALSE(Opened(mall->pForm));
+    sink.lastAnswer(sink.lastParam, 1);
+    EXPECT_TRUE(Opened(mall->pForm));
+}
+
+TEST_F(ItemWindowsTest, TooltipsCloseWhenTheirItemGoes) {
+    ItemObj* potion = Give(3, 300, 5, 0);
+    ItemObj* sword = Give(4, 100, 30, 0);
+    ItemInfoMenu* itemTip = pMainMenu->pItemInfoMenu;
+    EquipInfoMenu* equipTip = pMainMenu->pEquipInfoMenu;
+    ItemCenter::ShowItemTip(potion, 0);
+    ItemCenter::ShowItemTip(sword, 0);
+    ASSERT_TRUE(Opened(itemTip->pForm));
+    ASSERT_TRUE(Opened(equipTip->pForm));
+    EXPECT_EQ(itemTip->pItem, potion);
+    EXPECT_EQ(equipTip->pItem, sword);
+    // The server removes the potion: its tooltip closes, the sword's stays.
+    PacketCopy removed(200, 2, Bytes().u8(1).i32(3));
+    player->amzData->PacketProcess(removed.packet);
+    Frame();
+    EXPECT_FALSE(Opened(itemTip->pForm));
+    EXPECT_EQ(itemTip->pItem, nullptr);
+    EXPECT_TRUE(Opened(equipTip->pForm));
+    center->ClearItems();
+    EXPECT_FALSE(Opened(equipTip->pForm));
+    EXPECT_EQ(equipTip->pItem, nullptr);
+}
+
+TEST_F(ItemWindowsTest, EquipmentArrivingTenSecondsAfterEntryIsOfferedForQuickEquip) {
+    FastEquipMenu* quick = pMainMenu->pFastEquipMenu;
+    player->enterTick = clock.tickMs();
+    Give(5, 100, 30, 0);
+    quick->byDirty = 0;
+    clock.advanceMs(EquipCenter::kOfferAfterEnterMs);  // 9999 ms: restored with the entry
+    Extend(6, {0, 0, 5});
+    EXPECT_EQ(quick->byDirty, 0);
+    Give(7, 101, 30, 0);
+    clock.advanceMs(1);
+    Extend(8, {0, 0, 7});
+    EXPECT_EQ(quick->byDirty, 1);
+    player->enterTick = 0;
+}
+
+TEST_F(ItemWindowsTest, ShownItemsAndOtherPlayersViewsOpenTheirWindows) {
+    Bytes shown;
+    shown.u32(1).u32(0).u32(82);
+    const Bytes data = ItemDataBytes(0, 61, 100, {1});
+    const std::vector<uint8_t>& d = data;
+    for (size_t i = 0; i < 256; i++) shown.u8(i < d.size() ? d[i] : 0);
+    PacketCopy show(202, 3, shown.u8(1));
+    player->chatCenter->PacketProcess(show.packet);
+    ShowItemObj* kept = player->chatCenter->GetShowInfo(1);
+    ASSERT_TRUE(kept && kept->pItem);
+    EXPECT_TRUE(Opened(pMainMenu->pEquipInfoMenu->pForm));
+    EXPECT_EQ(pMainMenu->pEquipInfoMenu->pItem, kept->pItem);
+    // Shown items pushed out of the list take their open tooltip with them.
+    for (uint32_t id = 2; id <= 30; id++) {
+        Bytes other;
+        other.u32(id).u32(0).u32(0);
+        for (int i = 0; i < 256; i++) other.u8(0);
+        PacketCopy p(202, 3, other.u8(1));
+        player->chatCenter->PacketProcess(p.packet);
+    }
+    EXPECT_EQ(player->chatCenter->GetShowInfo(1), nullptr);
+    EXPECT_EQ(pMainMenu->pEquipInfoMenu->pItem, nullptr);
+    EXPECT_FALSE(Opened(pMainMenu->pEquipInfoMenu->pForm));
+
+    // A character view opens the view window on the cached record; dropping it closes it.
+    Bytes view;
+    view.u32(9).text("Eve", 20).i32(0).u8(1).i32(5).i32(1200).i32(0).i32(0);
+    for (int i = 0; i < 1280; i++) view.u8(0);
+    for (int s = 0; s < 10; s++) view.u8(0);
+    PacketCopy user(204, 6, view);
+    player->rankCenter->PacketProcess(user.packet);
+    ASSERT_GT(player->rankCenter->pListUser->nCount, 0);
+    auto* cached = static_cast<ClientUserInfo*>(player->rankCenter->pListUser->pItems[player->rankCenter->pListUser->nCount - 1]);
+    EXPECT_EQ(pMainMenu->pSelObjInfoMenu->pInfo, cached);
+    EXPECT_TRUE(Opened(pMainMenu->pSelObjInfoMenu->pForm));
+    for (uint32_t id = 100; id < 100 + RankCenter::kMaxViews; id++) {
+        Bytes other = view;
+        std::vector<uint8_t> b = other;
+        b[0] = uint8_t(id);
+        PacketCopy p(204, 6, b);
+        player->rankCenter->PacketProcess(p.packet);
+    }
+    EXPECT_NE(pMainMenu->pSelObjInfoMenu->pInfo, cached);
 }
