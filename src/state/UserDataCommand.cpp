@@ -18,7 +18,11 @@
 #include "state/UserData.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "data/MCopyConfig.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/MissionMenu.h"
+#include "windows/hud/ShopMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
@@ -57,6 +61,12 @@ const char kTeamedGate[] =
 const char kNeedFishing[] = "\xc7\xeb\xcf\xc8\xd1\xa7\xcf\xb0\xb5\xf6\xd3\xe3\xbc\xbc\xc4\xdc";
 const char kFishHurt[] =
     "\xd5\xfd\xd4\xda\xca\xdc\xb5\xbd\xb9\xa5\xbb\xf7\xa3\xac\xce\xde\xb7\xa8\xb5\xf6\xd3\xe3\xa3\xa1";
+
+AutoMenu* autoMenu() { return pMainMenu ? pMainMenu->pAutoMenu : nullptr; }
+
+void startAuto(unsigned short x, unsigned short y) {
+    if (AutoMenu* a = autoMenu()) a->SwitchActive(true, x, y);
+}
 
 void tip(const char* gbk) {
     if (pMainMenu) pMainMenu->PopTipMsg("%s", gbk);
@@ -164,10 +174,31 @@ void UserData::_checkUserCommand(bool now) {
         // A guide to monsters attacks the selected one of its kind, else picks the nearest.
         MapAIObj* sel = g_pMapCenter->selected->obj;
         if (sel && sel->kind == MAPOBJ_MONSTER && sel->typeId == uint32_t(guide->nID) &&
-            !g_pMapCenter->CheckLineBlock(own->x, own->y, sel->x, sel->y, true))
+            !g_pMapCenter->CheckLineBlock(own->x, own->y, sel->x, sel->y, true)) {
+            startAuto(uint16_t(guide->nX), uint16_t(guide->nY));
             cmd->CmdNormalAtk(sel, true);
-        else
+        } else
             g_pMapCenter->SearchNearObj(1, 1000000, uint32_t(guide->nID));
+    }
+
+    // Auto-play in a dungeon keeps fighting: the selected monster, else the copy's goal.
+    AutoMenu* autoPlay = autoMenu();
+    if (g_pMapCenter->mapId > 999 && autoPlay && autoPlay->bActive && int32_t(tick - autoAtkTick) > 0) {
+        if (g_pMapCenter->selected) {
+            if (MapAIObj* sel = g_pMapCenter->selected->obj) {
+                cmd->CmdNormalAtk(sel, true);
+                autoAtkTick = tick + 5000;
+            }
+        } else {
+            MCopyConfig* copies = MCopyConfig::GetInstance();
+            const MCopyBase* copy = copies ? copies->GetMCopyByMBase(uint16_t(g_pMapCenter->mapIndex)) : nullptr;
+            MonsterPathLeadCfg* spots = MonsterPathLeadCfg::GetInstance();
+            const PathObj* goal = copy && spots ? spots->GetPathObj(copy->wWinID) : nullptr;
+            if (goal) {
+                autoAtkTick = tick + 2000;
+                cmd->CmdPoint(goal->nX, goal->nY, true, false);
+            }
+        }
     }
 
     uint16_t skill = 0;
@@ -236,9 +267,17 @@ void UserData::_checkUserCommand(bool now) {
         return;
     }
     int x = own->x, y = own->y;
-    if (!cmd->PopNextPoint(g_pMapCenter->mapId, x, y)) return;
+    // Arrived among the monsters a guide leads to: auto-play takes over there.
+    const _BaseGuidePt* monsters = cmd->guidePoint && cmd->guidePoint->byKind == GUIDEPT_MONSTER && level > 3
+                                       ? cmd->guidePoint
+                                       : nullptr;
+    if (!cmd->PopNextPoint(g_pMapCenter->mapId, x, y)) {
+        if (monsters && CalcDistance(own->x, own->y, monsters->nX, monsters->nY) <= 299) startAuto(0, 0);
+        return;
+    }
     if (x == own->x && y == own->y) {
         if (own->actState == 1) {
+            if (monsters) startAuto(0, 0);
             own->aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
             if (own->aiModel.cmd == MObjAIModel::CMD_IDLE) own->actState = 0;
         }
@@ -290,6 +329,7 @@ void UserData::_checkMapPosEvent() {
 void UserData::_clickNpc(MapAIObj* npc) {
     if (!npc) return;
     const uint32_t id = npc->id;
+    if (pMainMenu && pMainMenu->pMissionMenu && pMainMenu->pMissionMenu->CheckNpcQ(int(id))) return;
     if (id >= 5000 && id <= 5199) {
         if (!CheckSkill(MAKE_SKILL_FISH)) {
             tip(kNeedFishing);
@@ -312,6 +352,8 @@ void UserData::_clickNpc(MapAIObj* npc) {
         if (guide->talkLines->nCount == 0 || !pMainMenu) return;
         const std::string* line = static_cast<const std::string*>(guide->talkLines->pItems[lrand48() % guide->talkLines->nCount]);
         pMainMenu->PopTalkMsg(guide->szName, line->c_str(), guide->nSkin);
+    } else if (guide->nShop >= 0 && guide->nShop <= 100) {
+        if (pMainMenu && pMainMenu->pShopMenu) pMainMenu->pShopMenu->Open(guide->nShop);
     } else if (guide->nShop >= 1001) {
         PacketWriter w(kGroup, kNpcFuncCmd, 4);
         w.PutU32(0, uint32_t(guide->nShop));

@@ -13,7 +13,10 @@
 #include "state/OnlineAwardCenter.h"
 #include "state/RechargeAwardCenter.h"
 #include "state/UserData.h"
+#include "state/StateCenter.h"
+#include "ui/DForm.h"
 #include "windows/hud/CastMenu.h"
+#include "windows/hud/FishMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -32,6 +35,8 @@ constexpr uint32_t kMapAskMs = 20000;
 constexpr uint16_t kMinSteps = 5;
 constexpr uint32_t kHeartbeatMs = 20000;
 constexpr uint32_t kCatchCancelSpacingMs = 500;
+constexpr uint16_t kFishState = 8111;
+constexpr uint8_t kFishStateCmd = 41;
 
 const char kLinkAsk[] =
     "\xc4\xfa\xb5\xc4\xcd\xf8\xc2\xe7\xb2\xbb\xce\xc8\xb6\xa8\x2c\xca\xc7\xb7\xf1\xb7\xb5\xbb\xd8\xb5\xc7\xc2"
@@ -128,6 +133,17 @@ void UserData::CheckFishAct() {
     MapAIObj* own = GetMyMapObj();
     if (!own) return;
     if (own->GetAction() == OBJ_ACTION_HURT) hurtTick = xnGetTickCount();
+    // The server's fishing state and the fishing window go together: a change of either is
+    // reported once, and the pending skill attack is dropped.
+    if (!own->states || own->states->CheckState(kFishState) != 1) return;
+    const FishMenu* fish = pMainMenu ? pMainMenu->pFishMenu : nullptr;
+    const bool open = fish && fish->pForm && fish->pForm->bOpened;
+    if (fishIdle == (open ? 1 : 0)) {
+        fishIdle = open ? 0 : 1;
+        if (g_pMapCommand) g_pMapCommand->skillId = 0;
+        own->SetSkillAtk(nullptr);
+        SendCmd(kMapGroup, kFishStateCmd);
+    }
 }
 
 void UserData::UpdateCatchFishSkin() {

@@ -8,7 +8,10 @@
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "state/UserData.h"
+#include "ui/DForm.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/MissionMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
 #include "world/MapControl.h"
@@ -87,6 +90,12 @@ bool MapCommand::CmdPoint(int x, int y, bool newGoal, bool autoW) {
         fresh = 1;
         MapFindPath::FreePoints(waypoints);
     }
+    // The player walking somewhere during auto-play moves the place it fights around.
+    AutoMenu* autoPlay = pMainMenu ? pMainMenu->pAutoMenu : nullptr;
+    if (!autoW && autoPlay && autoPlay->bActive) {
+        autoPlay->wAnchorX = uint16_t(x);
+        autoPlay->wAnchorY = uint16_t(y);
+    }
     pathMap = g_pMapCenter->mapId;
     MapFindPath* finder = g_pMapCenter->pathFinder;
     return finder && finder->RequestFindPath(own->x, own->y, x, y, waypoints);
@@ -117,6 +126,7 @@ int MapCommand::CmdMapPoint(int map, int x, int y, _BaseGuidePt* guide) {
 
 int MapCommand::CmdPathObj(_BaseGuidePt* guide) {
     if (!guide) return 0;
+    if (pMainMenu && pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->SwitchActive(false, 0, 0);
     const int m = guide->nMap;
     const int index = g_pMapCenter ? g_pMapCenter->mapIndex : 0;
     if (m >= 1000 && index != m % 1000) {
@@ -230,5 +240,8 @@ bool MapCommand::IsInRest() const {
     const MapAIObj* own = ownObj();
     if (own && own->actState != 0) return false;
     if (waypoints->nCount > 0 || target) return false;
-    return !(pMainMenu && pMainMenu->IsCasting());
+    if (!pMainMenu) return true;
+    const MissionMenu* quests = pMainMenu->pMissionMenu;
+    if (quests && quests->pForm && quests->pForm->bOpened) return false;
+    return !pMainMenu->IsCasting();
 }

@@ -4,6 +4,7 @@
 #include "core/xnTime.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/MainMenu.h"
 #include "world/ControlLayer.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
@@ -18,7 +19,12 @@ void collapseMainPanel() {
     if (!main || !main->bOpened) return;
     main->Close();
     if (DForm* f = form("main6"); f && f->bOpened) f->Close();
-    if (DForm* f = form("renwuxs")) f->Open(1);
+    // The left panel the player chose last: the quest tracker or its folded form.
+    if (pMainMenu && pMainMenu->byLeftPanel == 1) {
+        if (DForm* f = form("main7")) f->Open(3);
+    } else if (DForm* f = form("renwuxs")) {
+        f->Open(1);
+    }
     if (DForm* f = form("main5")) f->Open(5);
     if (pCtrlLayer) pCtrlLayer->setVisible(true);
 }

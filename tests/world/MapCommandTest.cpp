@@ -6,6 +6,11 @@
 #include "net/PacketWriter.h"
 #include "state/HorseCCenter.h"
 #include "state/SlavePacket.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/ShopMenu.h"
 #include "world/CommandFixture.h"
 #include "world/MapEventCenter.h"
 #include "world/MapFindPath.h"
@@ -314,6 +319,63 @@ TEST_F(MapCommandTest, MonsterGuideAttacksTheSelectedMonsterOfItsKind) {
     EXPECT_EQ(Count(Sent(), 101, 17), 1u) << "attacked within range at once";
     EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
     map->selected = nullptr;
+}
+
+TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
+    std::filesystem::create_directories(tree.path() + "/ui");
+    std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree.path() + "/ui/Interface.IFP",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        // The shop's two forms, as the shop window finds them.
+        std::ofstream ifp(tree.path() + "/ui/Interface.IFP", std::ios::app);
+        ifp << "\n[INTERFACE_shop]\nPosition=0,0\nSize=400,300\n\n[INTERFACE_shop2]\nPosition=400,0\nSize=400,300\n";
+    }
+    DInterface ui("ui/Interface.IFP");  // the client's own forms
+    DInterface* prevUi = pMainInterface;
+    pMainInterface = &ui;
+    MainMenu* prevMenu = pMainMenu;
+    auto menu = std::make_unique<MainMenu>();
+    pMainMenu = menu.get();
+    ASSERT_NE(menu->pAutoMenu, nullptr);
+    AutoMenu* autoPlay = menu->pAutoMenu;
+
+    // Standing near the monsters a guide leads to: auto-play starts there.
+    PathObj guide;
+    guide.byKind = GUIDEPT_MONSTER;
+    guide.nID = 301;
+    guide.nMap = 60;
+    guide.nX = own->x + 200;
+    guide.nY = own->y;
+    player->level = 10;
+    g_pMapCommand->guidePoint = &guide;
+    Frame(200);   // the fresh command hands out the standing place
+    EXPECT_FALSE(autoPlay->bActive);
+    Frame(200);
+    EXPECT_TRUE(autoPlay->bActive);
+    // A walk of the player's own during auto-play moves its anchor; a guided walk ends it.
+    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, false, false));
+    EXPECT_EQ(autoPlay->wAnchorX, 260);
+    EXPECT_EQ(autoPlay->wAnchorY, 300);
+    g_pMapCommand->CmdPathObj(&guide);
+    EXPECT_FALSE(autoPlay->bActive);
+    g_pMapCommand->Reset(false);
+
+    // An NPC with a shop id up to 100 opens that shop.
+    WriteText("cfg/shop_npc.txt", "[602]\nname=s\nmap=60\nposx=600\nposy=800\nshop=7\n");
+    npcTable->LoadFile("cfg/shop_npc.txt");
+    MapAIObj* npc = AddObj(MAPOBJ_NPC, 602);
+    npc->x = own->x + 50;
+    npc->y = own->y;
+    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
+    Frame(200);
+    ASSERT_NE(menu->pShopMenu, nullptr);
+    EXPECT_EQ(menu->pShopMenu->pGoods->nShopId, 7);
+    ASSERT_NE(menu->pShopMenu->pForm, nullptr);
+    EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
+
+    pMainMenu = prevMenu;
+    menu.reset();
+    pMainInterface = prevUi;
 }
 
 TEST_F(MapCommandTest, FirstGateRequestHoldsTheExecutorTwoSeconds) {
