@@ -5,27 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "CenterFixture.h"
 #include "StateFixture.h"
 #include "StatePackets.h"
-#include "core/DisplayGlobals.h"
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
 #include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
 #include "data/TransPointCfg.h"
-#include "net/PacketCenter.h"
 #include "state/AmzDataManager.h"
 #include "state/ClientFlagCenter.h"
 #include "state/GameActivityCenter.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/MounthAwardCenter.h"
-#include "support/ClientResTree.h"
 #include "support/FakeGameServer.h"
-#include "support/PacketPump.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
-#include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
@@ -131,12 +127,12 @@ TEST_F(GameActivityTest, TheReminderWaitsForTheHudAndTheRewardCenters) {
     EXPECT_EQ(act->byWarn, 1);
 }
 
-// Guidance to NPCs, bosses and activity dungeons: small tables of its own, the client's
-// forms for the question box, a map with the player's object and a server for the answers.
-class ActivityGuideTest : public GameActivityTest {
+// Guidance to NPCs, bosses and activity dungeons: small tables of its own and a map with
+// the player's object, over the shared center fixture (question box, tips, server).
+class ActivityGuideTest : public CenterFixture {
 protected:
     void SetUp() override {
-        GameActivityTest::SetUp();
+        CenterFixture::SetUp();
         write("npc.txt", "[601]\nmap=40\nposx=1000\nposy=1000\n");
         write("mon.txt", "[77]\nmap=40\nposx=300\nposy=400\n");
         write("boss.txt", "[a]\nid=77\n[b]\nid=78\n");
@@ -156,49 +152,27 @@ protected:
         items = std::make_unique<ItemConfig>();
         items->LoadFile("item.txt");
         fu->setResourceRoot(root);
-        res = std::make_unique<ClientResTree>();
-        // The client's own forms, not the fixture tree's.
-        savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        g_nDFScreenPix = 1;
-        ui = std::make_unique<DInterface>("ui/Interface.IFP");
-        pMainInterface = ui.get();
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
         prevMap = g_pMapCenter;
         g_pMapCenter = &map;
         map.mapId = 140;
         map.mapIndex = 40;
         map.myObj = static_cast<MapAIObj*>(map.players->AddMapObj(1, MAPOBJ_PLAYER));
         g_pMapCommand->Reset(false);
-        g_packetCenter.Start();
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
     }
     void TearDown() override {
-        g_packetCenter.Stop();
-        server.Stop();
-        g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
         player->itemCenter->ClearItems();
         g_pMapCommand->Reset(false);
         map.myObj = nullptr;
         g_pMapCenter = prevMap;
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
-        pMainInterface = nullptr;
-        ui.reset();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-        res.reset();
         items.reset();
         copies.reset();
         bosses.reset();
         monsters.reset();
         npcs.reset();
-        GameActivityTest::TearDown();
+        CenterFixture::TearDown();
+    }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        return CenterFixture::Feed(player->activityCenter, GameActivityCenter::kGroup, cmd, payload);
     }
     void write(const char* name, const char* text) { std::ofstream(dir.file(name), std::ios::binary) << text; }
     void GiveTeleportItem() {
@@ -207,19 +181,8 @@ protected:
         ASSERT_NE(item, nullptr);
         player->itemCenter->pListItems->Add(item);
     }
-    std::string AskText() const {
-        MyMessageBox* box = pMainMenu->pMessageBox;
-        return box->pfnCallback && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
-    }
-    // Answers the open question as its buttons do and forgets it.
-    void Answer(int answer) {
-        MyMessageBox* box = pMainMenu->pMessageBox;
-        ASSERT_NE(box->pfnCallback, nullptr);
-        auto fn = box->pfnCallback;
-        void* param = box->pParam;
-        box->pfnCallback = nullptr;
-        fn(param, answer);
-    }
+    // The question waiting for an answer, "" when none waits.
+    std::string AskText() const { return pMainMenu->pMessageBox->pfnCallback ? Asked() : ""; }
     // Whether the tip line shows the text; the tips start afresh after each look.
     bool Tipped(const std::string& text) {
         xnList* tips = pMainToopTip->pListTip;
@@ -232,12 +195,6 @@ protected:
         pMainToopTip = new DToopTipCenter();
         return found;
     }
-    std::vector<FakeGameServer::Request> Sent(uint8_t cmd) {
-        std::vector<FakeGameServer::Request> out;
-        for (auto& r : server.Requests())
-            if (r.group == 203 && r.cmd == cmd) out.push_back(r);
-        return out;
-    }
     void Place(int x, int y) {
         map.myObj->x = x;
         map.myObj->y = y;
@@ -249,12 +206,8 @@ protected:
     std::unique_ptr<ACBossCfg> bosses;
     std::unique_ptr<MCopyConfig> copies;
     std::unique_ptr<ItemConfig> items;
-    std::unique_ptr<ClientResTree> res;
-    std::unique_ptr<DInterface> ui;
-    std::vector<std::string> savedPaths;
     MapControl map;
     MapControl* prevMap = nullptr;
-    FakeGameServer server;
 };
 
 TEST_F(ActivityGuideTest, NpcGuidanceWalksWhenNearAndOtherwiseOffersTheTeleportItem) {
@@ -280,15 +233,17 @@ TEST_F(ActivityGuideTest, NpcGuidanceWalksWhenNearAndOtherwiseOffersTheTeleportI
     Feed(17, Bytes().i32(601));
     EXPECT_EQ(AskText(), "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4Scroll\xa3\xac\xd6\xb1\xbd\xd3\xb4\xab\xcb\xcd\xd6\xc1NPC");
     EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
-    Answer(0);  // no: walk
+    ASSERT_TRUE(Answer(0));  // no: walk
     EXPECT_EQ(g_pMapCommand->guidePoint, npc);
+    EXPECT_TRUE(Sent(203).empty());
     g_pMapCommand->Reset(false);
     Feed(17, Bytes().i32(601));
-    Answer(1);  // yes: 203/24 with the NPC id, no walk
+    ASSERT_TRUE(Answer(1));  // yes: 203/24 with the NPC id, no walk
     EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
-    ASSERT_TRUE(server.WaitForRequest(203, 24));
-    ASSERT_EQ(Sent(24).size(), 1u);
-    EXPECT_EQ(Sent(24)[0].payload, (std::vector<uint8_t>{0x59, 0x02, 0, 0}));
+    const std::vector<FakeGameServer::Request> sent = Sent(203);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, 24);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x59, 0x02, 0, 0}));
     // An NPC the table lacks, or a short payload: no walk, no question.
     Feed(17, Bytes().i32(602));
     Feed(17, Bytes().u16(601));
@@ -312,19 +267,22 @@ TEST_F(ActivityGuideTest, DungeonQuestionNamesTheCostInTensOfThousands) {
     const std::string gold = "W\xbd\xf0\xb1\xd2\xa3\xac";
     Feed(31, Bytes().u16(12).i32(25000));
     EXPECT_EQ(AskText(), spend + "2" + gold + enter);
-    Answer(0);
+    ASSERT_TRUE(Answer(0));
+    EXPECT_TRUE(Sent(203).empty());
     Feed(31, Bytes().u16(12).i32(9999));
     EXPECT_EQ(AskText(), spend + "0" + gold + enter);
-    Answer(1);
+    ASSERT_TRUE(Answer(1));
+    std::vector<FakeGameServer::Request> sent = Sent(203);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, 32);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{12, 0}));
     Feed(31, Bytes().u16(12).i32(0));
     EXPECT_EQ(AskText(), "\xca\xc7\xb7\xf1" + enter);
-    Answer(2);  // anything but 1 enters nothing
+    ASSERT_TRUE(Answer(2));  // anything but 1 enters nothing
+    EXPECT_TRUE(Sent(203).empty());
     // A copy the table lacks asks nothing.
     Feed(31, Bytes().u16(13).i32(0));
     EXPECT_EQ(AskText(), "");
-    ASSERT_TRUE(server.WaitForRequest(203, 32));
-    ASSERT_EQ(Sent(32).size(), 1u);
-    EXPECT_EQ(Sent(32)[0].payload, (std::vector<uint8_t>{12, 0}));
 }
 
 } // namespace
