@@ -8,7 +8,10 @@
 #include "state/SlavePacket.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "data/StateConfig.h"
+#include "state/StateCenter.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/FishMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/ShopMenu.h"
 #include "world/CommandFixture.h"
@@ -372,6 +375,49 @@ TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
     EXPECT_EQ(menu->pShopMenu->pGoods->nShopId, 7);
     ASSERT_NE(menu->pShopMenu->pForm, nullptr);
     EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
+
+    pMainMenu = prevMenu;
+    menu.reset();
+    pMainInterface = prevUi;
+}
+
+TEST_F(MapCommandTest, FishingStateAndWindowChangesAreReportedOnce) {
+    std::filesystem::create_directories(tree.path() + "/ui");
+    std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree.path() + "/ui/Interface.IFP",
+                               std::filesystem::copy_options::overwrite_existing);
+    DInterface ui("ui/Interface.IFP");
+    DInterface* prevUi = pMainInterface;
+    pMainInterface = &ui;
+    MainMenu* prevMenu = pMainMenu;
+    auto menu = std::make_unique<MainMenu>();
+    pMainMenu = menu.get();
+    ASSERT_NE(menu->pFishMenu, nullptr);
+    ASSERT_NE(menu->pFishMenu->pForm, nullptr);
+    DForm* fish = menu->pFishMenu->pForm;
+
+    // The fishing state of the client's own state table.
+    std::filesystem::copy_file(DUSKMERE_ASSETS "/cfg/StateConfig.txt", tree.path() + "/cfg/fish_states.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    StateConfig states;
+    states.LoadFile("cfg/fish_states.txt");
+    ASSERT_NE(states.GetStateBase(8111), nullptr);
+
+    fish->Open(1);
+    player->CheckFishAct();
+    EXPECT_EQ(Count(Sent(), 101, 41), 0u) << "no fishing state, nothing to say";
+    own->states->AddState(8111);
+    g_pMapCommand->skillId = 101;
+    player->CheckFishAct();
+    player->CheckFishAct();
+    EXPECT_EQ(Count(Sent(), 101, 41), 1u);
+    EXPECT_EQ(player->fishIdle, 0);
+    EXPECT_EQ(g_pMapCommand->skillId, 0);
+    fish->Close();
+    player->CheckFishAct();
+    player->CheckFishAct();
+    EXPECT_EQ(Count(Sent(), 101, 41), 1u);
+    EXPECT_EQ(player->fishIdle, 1);
+    own->states->RemoveState(8111);  // its record goes with the table below
 
     pMainMenu = prevMenu;
     menu.reset();
