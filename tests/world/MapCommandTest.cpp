@@ -24,6 +24,35 @@ namespace {
 
 using Walk = std::vector<std::pair<int, int>>;
 
+// The client's own forms (copied into the test tree, with extra forms appended) and a main
+// menu over them, both global while the object lives.
+class Hud {
+public:
+    Hud(const std::string& tree, const std::string& extraForms = "") {
+        std::filesystem::create_directories(tree + "/ui");
+        std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree + "/ui/Interface.IFP",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!extraForms.empty()) std::ofstream(tree + "/ui/Interface.IFP", std::ios::app) << extraForms;
+        ui = std::make_unique<DInterface>("ui/Interface.IFP");
+        m_prevUi = pMainInterface;
+        pMainInterface = ui.get();
+        m_prevMenu = pMainMenu;
+        menu = std::make_unique<MainMenu>();
+        pMainMenu = menu.get();
+    }
+    ~Hud() {
+        pMainMenu = m_prevMenu;
+        menu.reset();
+        pMainInterface = m_prevUi;
+    }
+    std::unique_ptr<DInterface> ui;
+    std::unique_ptr<MainMenu> menu;
+
+private:
+    DInterface* m_prevUi = nullptr;
+    MainMenu* m_prevMenu = nullptr;
+};
+
 class MapCommandTest : public CommandFixture {
 protected:
     // Frames until the own object stands and no waypoint is left (at most `limit` frames).
@@ -325,20 +354,9 @@ TEST_F(MapCommandTest, MonsterGuideAttacksTheSelectedMonsterOfItsKind) {
 }
 
 TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
-    std::filesystem::create_directories(tree.path() + "/ui");
-    std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree.path() + "/ui/Interface.IFP",
-                               std::filesystem::copy_options::overwrite_existing);
-    {
-        // The shop's two forms, as the shop window finds them.
-        std::ofstream ifp(tree.path() + "/ui/Interface.IFP", std::ios::app);
-        ifp << "\n[INTERFACE_shop]\nPosition=0,0\nSize=400,300\n\n[INTERFACE_shop2]\nPosition=400,0\nSize=400,300\n";
-    }
-    DInterface ui("ui/Interface.IFP");  // the client's own forms
-    DInterface* prevUi = pMainInterface;
-    pMainInterface = &ui;
-    MainMenu* prevMenu = pMainMenu;
-    auto menu = std::make_unique<MainMenu>();
-    pMainMenu = menu.get();
+    // The shop's two forms, as the shop window finds them.
+    Hud hud(tree.path(), "\n[INTERFACE_shop]\nPosition=0,0\nSize=400,300\n\n[INTERFACE_shop2]\nPosition=400,0\nSize=400,300\n");
+    MainMenu* menu = hud.menu.get();
     ASSERT_NE(menu->pAutoMenu, nullptr);
     AutoMenu* autoPlay = menu->pAutoMenu;
 
@@ -375,22 +393,11 @@ TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
     EXPECT_EQ(menu->pShopMenu->pGoods->nShopId, 7);
     ASSERT_NE(menu->pShopMenu->pForm, nullptr);
     EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
-
-    pMainMenu = prevMenu;
-    menu.reset();
-    pMainInterface = prevUi;
 }
 
 TEST_F(MapCommandTest, FishingStateAndWindowChangesAreReportedOnce) {
-    std::filesystem::create_directories(tree.path() + "/ui");
-    std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree.path() + "/ui/Interface.IFP",
-                               std::filesystem::copy_options::overwrite_existing);
-    DInterface ui("ui/Interface.IFP");
-    DInterface* prevUi = pMainInterface;
-    pMainInterface = &ui;
-    MainMenu* prevMenu = pMainMenu;
-    auto menu = std::make_unique<MainMenu>();
-    pMainMenu = menu.get();
+    Hud hud(tree.path());
+    MainMenu* menu = hud.menu.get();
     ASSERT_NE(menu->pFishMenu, nullptr);
     ASSERT_NE(menu->pFishMenu->pForm, nullptr);
     DForm* fish = menu->pFishMenu->pForm;
@@ -418,10 +425,27 @@ TEST_F(MapCommandTest, FishingStateAndWindowChangesAreReportedOnce) {
     EXPECT_EQ(Count(Sent(), 101, 41), 1u);
     EXPECT_EQ(player->fishIdle, 1);
     own->states->RemoveState(8111);  // its record goes with the table below
+}
 
-    pMainMenu = prevMenu;
-    menu.reset();
-    pMainInterface = prevUi;
+TEST_F(MapCommandTest, ATapOnTheGroundFoldsTheMainPanelIntoTheChosenLeftPanel) {
+    Hud hud(tree.path());
+    MainMenu* menu = hud.menu.get();
+    DInterface& ui = *hud.ui;
+    DForm* main = ui.GetDForm("main");
+    DForm* tracker = ui.GetDForm("main7");
+    DForm* folded = ui.GetDForm("renwuxs");
+    ASSERT_TRUE(main && tracker && folded);
+    MapEventCenter touch;
+    for (uint8_t choice : {uint8_t(1), uint8_t(0)}) {
+        tracker->Close();
+        folded->Close();
+        main->Open(1);
+        menu->byLeftPanel = choice;
+        EXPECT_EQ(touch.MapEventDown(260, 300), 1);
+        EXPECT_FALSE(main->bOpened);
+        EXPECT_EQ(tracker->bOpened, choice == 1) << int(choice);
+        EXPECT_EQ(folded->bOpened, choice == 0) << int(choice);
+    }
 }
 
 TEST_F(MapCommandTest, FirstGateRequestHoldsTheExecutorTwoSeconds) {
