@@ -1,13 +1,22 @@
 #include "windows/activity/ActivityMenu.h"
 
+#include "state/GameActivityCenter.h"
+#include "state/UserData.h"
 #include "ui/DForm.h"
-#include "ui/DInterface.h"
+#include "ui/FormLookup.h"
 
-ActivityMenu::ActivityMenu() : nSel(0) { pForm = pMainInterface ? pMainInterface->GetDForm("huodong") : nullptr; }
+ActivityMenu::ActivityMenu() : nSel(0) {
+    pForm = FormLookup::Form("huodong");
+    FormLookup::Comp(pForm, "go");
+    FormLookup::Comp(pForm, "down");
+}
 
-ActivityJoinMenu::ActivityJoinMenu()
-    : nSel(0), pForm(pMainInterface ? pMainInterface->GetDForm("huodong2") : nullptr) {}
+void ActivityMenu::Open(int nEffect) {
+    if (!pForm) return;
+    pForm->Open(uint8_t(nEffect));
+    if (pChar && pChar->activityCenter) pChar->activityCenter->RequestForInfo();
+}
 
-void ActivityJoinMenu::CloseForm() {
-    if (pForm) pForm->Close();
+void ActivityMenu::Update() {
+    if (!pForm || !pForm->bOpened) return;
 }

@@ -1,26 +1,20 @@
 #pragma once
 
 #include "ui/TabMenuCtrl.h"
+#include "windows/activity/ActivityJoinMenu.h"
 
 class DForm;
 
-// The activity list, first tab of the activity tab group. So far its form and selection.
-class ActivityMenu : public TabMenuObj {
+// The activity list "huodong", first tab of the activity tab group.
+class ActivityMenu final : public TabMenuObj {
 public:
     ActivityMenu();
+    ActivityMenu(const ActivityMenu&) = delete;
+    ActivityMenu& operator=(const ActivityMenu&) = delete;
 
-    int nSel;   // selected row
-};
+    // Opens, then asks the activity center for today's list (203/10).
+    void Open(int nEffect) override;
+    void Update();
 
-// The invitation list of activities that have just started. So far its form and selection.
-class ActivityJoinMenu {
-public:
-    ActivityJoinMenu();
-    ActivityJoinMenu(const ActivityJoinMenu&) = delete;
-    ActivityJoinMenu& operator=(const ActivityJoinMenu&) = delete;
-
-    void CloseForm();
-
-    int nSel;
-    DForm* pForm;   // "huodong2", null when the interface lacks it
+    int nSel;  // selected row
 };

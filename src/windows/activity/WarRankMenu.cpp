@@ -5,16 +5,15 @@
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
-#include "ui/DInterface.h"
+#include "ui/FormLookup.h"
 
-WarRankMenu::WarRankMenu()
-    : pForm(pMainInterface ? pMainInterface->GetDForm("jjc") : nullptr), nSelect(0), byDirty(0), szLastName{},
-      pSel{} {
+WarRankMenu::WarRankMenu() : pForm(FormLookup::Form("jjc")), nSelect(0), byDirty(0), szLastName{}, pSel{} {
     for (int i = 0; pForm && i < kSlots; i++) {
         char name[8];
         std::snprintf(name, sizeof name, "x%d", i + 1);
-        pSel[i] = pForm->GetComponent(name);
+        pSel[i] = FormLookup::Comp(pForm, name);
     }
+    for (const char* c : {"kaishi", "duihuan", "goumai", "ph", "jl"}) FormLookup::Comp(pForm, c);
 }
 
 void WarRankMenu::Open() {
@@ -37,4 +36,9 @@ void WarRankMenu::Select(int slot) {
     nSelect = slot;
     for (int i = 0; i < kSlots; i++)
         if (pSel[i]) pSel[i]->SetViewSpr(i == slot ? "BT_JJC_XUAN.png" : "");
+}
+
+void WarRankMenu::Update() {
+    if (!pForm || !pForm->bOpened || !byDirty) return;
+    byDirty = 0;
 }

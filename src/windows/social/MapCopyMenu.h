@@ -1,16 +1,39 @@
 #pragma once
+#include <cstdint>
 
 class DForm;
+class DComponent;
+class MCopyBase;
 
-// The dungeon list. So far what the map control needs of it: its form, which entering a
-// dungeon closes.
+// The dungeon list "fuben": three pages of dungeons by type, entering, team search and the
+// stamina potion.
 class MapCopyMenu {
 public:
+    static constexpr int kPages = 3;
+    static constexpr uint32_t kSearchMs = 15000;
+    static constexpr int kStaminaMax = 50;
+    static constexpr int kRowStep = 108;
+
     MapCopyMenu();
     MapCopyMenu(const MapCopyMenu&) = delete;
     MapCopyMenu& operator=(const MapCopyMenu&) = delete;
 
+    // Opens on a dungeon's page with it selected, or without one on the page shown last;
+    // refused in a fight and on the activity map.
+    void OpenForm(MCopyBase* pCopy);
+    // Fills page 0 to 2 and selects the dungeon of that id when it is on it.
+    void InitMenu(int nPage, int nCopyID);
+    void SetCurSel(int nRow);
+    void Update();
     void CloseForm();
 
-    DForm* pForm;   // "fuben", null when the interface lacks it
+    DForm* pForm;                   // "fuben", z-order 1
+    DComponent* pPageBtn[kPages];   // "page1".."page3"
+    DComponent* pPageBack[kPages];  // "di1".."di3"
+    uint8_t byPage;                 // 255 until a page is filled
+    int32_t nSelect;                // -1 none
+    uint32_t dwSearchStart;         // tick of a running team search, 0 none
 };
+
+// Answer of the team-search box: any answer cancels the search (50/53 with 0).
+void fun_cbMCopyTeam(void* pParam, int nAnswer);

@@ -1,0 +1,3 @@
+#include "windows/activity/GreenAwardMenu.h"
+
+GreenAwardMenu::GreenAwardMenu() : DragShowMenu("meng5", "ui/MB_MENG1.png") {}

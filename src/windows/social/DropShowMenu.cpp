@@ -1,0 +1,45 @@
+#include "windows/social/DropShowMenu.h"
+
+#include <cstdio>
+
+#include "core/xnList.h"
+#include "core/xnTime.h"
+#include "data/ItemConfig.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/FormLookup.h"
+
+DropShowMenu::DropShowMenu() : pForm(FormLookup::Form("wupingdiaoluo")), dwShowTick(0), pListItem(xnList::Create()) {
+    FormLookup::Comp(pForm, "icon");
+    FormLookup::Comp(pForm, "name");
+}
+
+DropShowMenu::~DropShowMenu() { pListItem->Free(); }
+
+void DropShowMenu::AddItem(uint16_t id) { xnListAddInt(pListItem, id); }
+
+void DropShowMenu::Updata() {
+    if (pListItem->nCount == 0) return;
+    const uint32_t now = xnGetTickCount();
+    if (dwShowTick == 0) {
+        dwShowTick = now ? now : 1;
+        if (pForm) pForm->Open(2);
+        ItemConfig* table = ItemConfig::GetInstance();
+        const uint16_t id = uint16_t(xnListGetInt(pListItem, 0));
+        if (ItemExBase* base = table ? table->GetItemBase(id) : nullptr) {
+            char pic[32];
+            std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
+            DComponent* icon = pForm ? pForm->GetComponent("icon") : nullptr;
+            if (icon) icon->SetViewSpr(pic);
+            std::snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
+            if (icon) icon->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
+            if (pForm)
+                if (DComponent* cp = pForm->GetComponent("name")) cp->SetCaptionEx("%s", 1, base->name.c_str());
+        }
+        return;
+    }
+    if (now - dwShowTick <= kShowMs) return;
+    dwShowTick = 0;
+    pListItem->Delete(0);
+    if (pForm) pForm->Close();
+}

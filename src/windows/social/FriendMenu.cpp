@@ -1,0 +1,274 @@
+#include "windows/social/FriendMenu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/FriendObj.h"
+#include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/FormLookup.h"
+#include "ui/ListBuilder.h"
+#include "windows/hud/DComDisplay.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/social/SuitFriend.h"
+
+namespace {
+
+const char kNewFriend[] = "\xd0\xc2\xbc\xd3\xba\xc3\xd3\xd1 %s !";  // "新加好友 %s !"
+const char kAskFriend[] = "%d\xbc\xb6\xb5\xc4%s \xd1\xfb\xc7\xeb\xc4\xe3\xbc\xd3\xba\xc3\xd3\xd1,\xc8\xb7\xb6\xa8?";
+const char kAskDuel[] = "%d\xbc\xb6\xb5\xc4%s \xd2\xaa\xc7\xf3\xc7\xd0\xb4\xe8,\xc8\xb7\xb6\xa8?";
+constexpr size_t kFriendSize = sizeof(FriendObj);
+constexpr size_t kSuitSize = sizeof(SuitFriend);
+constexpr int kSuitsInList = 6;
+constexpr size_t kInviteSize = 26;
+constexpr uint8_t kInviteFriend = 0, kInviteDuel = 2;
+constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kListGap = 11, kListStep = 50;
+
+// Owned by the question box until it is answered.
+struct FriendInvite {
+    uint32_t dwRequest;
+    uint32_t dwUin;
+    uint8_t byKind;
+};
+
+FriendObj ReadFriend(PacketReader& r, size_t at) {
+    FriendObj f{};
+    f.dwUin = r.U32(at);
+    if (const uint8_t* name = r.Bytes(at + 4, sizeof f.szName)) std::memcpy(f.szName, name, sizeof f.szName);
+    f.byLv = r.U8(at + 20);
+    f.byVipLv = r.U8(at + 21);
+    f.byRelation = r.U8(at + 22);
+    f.dwGiftState = r.U32(at + 23);
+    r.CopyText(at + 27, sizeof f.szHomeName, f.szHomeName, sizeof f.szHomeName);
+    f.byJob = r.U8(at + 47);
+    f.byCountry = r.U8(at + 48);
+    return f;
+}
+
+SuitFriend ReadSuit(PacketReader& r, size_t at) {
+    SuitFriend s{};
+    s.dwUin = r.U32(at);
+    r.CopyText(at + 4, sizeof s.szName, s.szName, sizeof s.szName);
+    s.byCountry = r.U8(at + 24);
+    s.byLv = r.U8(at + 25);
+    s.byJob = r.U8(at + 26);
+    r.CopyText(at + 27, sizeof s.szHomeName, s.szHomeName, sizeof s.szHomeName);
+    return s;
+}
+
+// The 16-byte name field, terminated.
+std::string NameOf(const FriendObj& f) { return std::string(f.szName, strnlen(f.szName, sizeof f.szName)); }
+
+void CBAskBeFriend(void* param, int answer) {
+    FriendInvite* invite = static_cast<FriendInvite*>(param);
+    if (!invite) return;
+    if (pChar) {
+        PacketWriter w(FriendMenu::kGroup, FriendMenu::CMD_ANSWER, 10);
+        w.PutU32(0, invite->dwRequest);
+        w.PutU32(4, invite->dwUin);
+        w.PutU8(8, invite->byKind);
+        w.PutU8(9, answer == 1 ? 1 : 0);
+        pChar->SendPacket(w.Packet());
+    }
+    delete invite;
+}
+
+}  // namespace
+
+FriendMenu::FriendMenu() : byDirty(1), nSelect(-1), byGiftNotice(0), szGiftName{} {
+    pForm = FormLookup::Form("haoyou");
+    static const char* const kRow[] = {"name", "job", "lvl", "gj", "org", "xz", "x1", "yisong", "get1", "yi1"};
+    if (CCtrlFrame* list = gfun_AttachList(pForm, kListX, kListY, kListW, kListH, "n1", kRow, 10)) {
+        list->nSpace = kListGap;
+        list->nPageSize = kListStep;
+    }
+    for (const char* name : {"tj", "del", "zs", "lq", "zd", "sl"}) FormLookup::Comp(pForm, name);
+}
+
+FriendMenu::~FriendMenu() = default;
+
+void FriendMenu::Open(int nEffect) {
+    byDirty = 1;
+    if (pForm) pForm->Open(uint8_t(nEffect));
+}
+
+void FriendMenu::Clear() {
+    if (pChar) {
+        pChar->friends.clear();
+        pChar->friendOnline.clear();
+    }
+    nSelect = -1;
+    byDirty = 1;
+}
+
+bool FriendMenu::_getRsValByType(uint32_t friendUin, uint32_t word, int bit, bool mine) {
+    const uint32_t me = pChar ? pChar->uin : 0;
+    const uint32_t self = mine ? me : friendUin;
+    const uint32_t other = mine ? friendUin : me;
+    const uint32_t half = self > other ? (word >> 16) : (word & 0xffff);
+    return (half >> bit) & 1;
+}
+
+int FriendMenu::PacketProcess(ZPacket* pPacket) {
+    if (!pPacket || pPacket->byGroup != kGroup) return 0;
+    PacketReader r(pPacket);
+    switch (pPacket->byCmd) {
+        case CMD_LIST: {
+            if (!pChar) return 1;
+            const int n = r.U16(0);
+            for (int i = 0; i < n && r.Has(2 + i * kFriendSize, kFriendSize); i++) {
+                FriendObj f = ReadFriend(r, 2 + i * kFriendSize);
+                pChar->friends[int32_t(f.dwUin)] = f;
+                pChar->friendOnline[f.dwUin] = false;
+            }
+            byDirty = 1;
+            return 1;
+        }
+        case CMD_ADD: {
+            if (!r.Has(0, kFriendSize)) break;
+            FriendObj f = ReadFriend(r, 0);
+            if (!pChar) return 1;
+            pChar->friends[int32_t(f.dwUin)] = f;
+            byDirty = 1;
+            if (f.byRelation == 0 && pMainMenu) pMainMenu->PopTipMsg(kNewFriend, NameOf(f).c_str());
+            return 1;
+        }
+        case CMD_CHANGE: {
+            if (!r.Has(0, kFriendSize)) break;
+            FriendObj f = ReadFriend(r, 0);
+            if (!pChar) return 1;
+            auto it = pChar->friends.find(int32_t(f.dwUin));
+            if (it != pChar->friends.end()) it->second = f;
+            if (_getRsValByType(f.dwUin, f.dwGiftState, 0, false) &&
+                !_getRsValByType(f.dwUin, f.dwGiftState, 1, true)) {
+                byGiftNotice = 1;
+                std::memset(szGiftName, 0, sizeof szGiftName);
+                std::memcpy(szGiftName, f.szName, sizeof f.szName);
+            }
+            byDirty = 1;
+            return 1;
+        }
+        case CMD_REMOVE: {
+            if (!r.Has(0, 4)) break;
+            if (pChar) pChar->friends.erase(int32_t(r.U32(0)));
+            byDirty = 1;
+            return 1;
+        }
+        case CMD_NOTHING:
+            return 1;
+        case CMD_INVITE: {
+            if (!r.Has(0, kInviteSize)) break;
+            FriendInvite* invite = new FriendInvite{r.U32(1), r.U32(5), r.U8(0)};
+            const std::string name = r.Text(9, 16);
+            const int level = r.U8(25);
+            char text[128];
+            std::snprintf(text, sizeof text, invite->byKind == kInviteDuel ? kAskDuel : kAskFriend, level,
+                          name.c_str());
+            if (pMainMenu && (invite->byKind == kInviteFriend || invite->byKind == kInviteDuel))
+                pMainMenu->PopAskMsgBox(text, CBAskBeFriend, invite, 1);
+            else
+                delete invite;
+            return 1;
+        }
+        case CMD_SUITS: {
+            SuitFriend suits[kSuitsInList];
+            int n = 0;
+            for (int i = 0; i < kSuitsInList && r.Has(i * kSuitSize, kSuitSize); i++)
+                suits[n++] = ReadSuit(r, i * kSuitSize);
+            (void)n;
+            return 1;
+        }
+        case CMD_REQUEST: {
+            if (!r.Has(0, kSuitSize)) break;
+            SuitFriend s = ReadSuit(r, 0);
+            (void)s;
+            return 1;
+        }
+        case CMD_ONLINE: {
+            if (!r.Has(0, 4)) break;
+            if (!pChar || pChar->friendOnline.empty()) return 1;
+            auto it = pChar->friendOnline.find(r.U32(0));
+            if (it == pChar->friendOnline.end())
+                pChar->friendOnline[r.U32(0)] = true;
+            else
+                it->second = !it->second;
+            byDirty = 1;
+            return 1;
+        }
+        case CMD_ONLINELIST: {
+            if (!pChar) return 1;
+            const uint32_t n = r.U32(0);
+            for (uint32_t i = 0; i < n && r.Has(4 + size_t(i) * 4, 4); i++)
+                pChar->friendOnline[r.U32(4 + i * 4)] = true;
+            byDirty = 1;
+            return 1;
+        }
+        default:
+            return 0;
+    }
+    engine::logf(engine::LogLevel::Warn, "friends: short packet 52/%d (%zu bytes)", pPacket->byCmd, r.Size());
+    return 1;
+}
+
+void FriendMenu::Update() {
+    if (!byDirty) return;
+    byDirty = 0;
+    CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
+    if (!list || !pChar) return;
+    int rows = 0;
+    for (auto& e : pChar->friends) rows += e.second.byRelation == 0;
+    list->SetFPCnt(rows, false, false);
+    int row = 0;
+    for (int pass = 0; pass < 2; pass++) {
+        const bool online = pass == 0;
+        for (auto& e : pChar->friends) {
+            FriendObj& f = e.second;
+            if (f.byRelation != 0 || pChar->CheckFriendOnline(f.dwUin) != online) continue;
+            const std::string name = NameOf(f);
+            char level[8];
+            std::snprintf(level, sizeof level, "%d", f.byLv);
+            list->SetFPCompCaption(row, "name", name.c_str(), 1);
+            list->SetFPCompCaption(row, "lvl", level, 1);
+            list->SetFPCompCaption(row, "gj", CountryText(f.byCountry), 1);
+            list->SetFPCompCaption(row, "org", f.szHomeName, 1);
+            const int tint = online ? 255 : 125;
+            for (const char* c : {"name", "lvl", "job", "gj", "org"})
+                if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
+            if (DComponent* cp = list->GetFPComp(row, "yisong"))
+                cp->SetVisible(_getRsValByType(f.dwUin, f.dwGiftState, 0, true));
+            if (DComponent* cp = list->GetFPComp(row, "get1")) cp->SetVisible(false);
+            if (DComponent* cp = list->GetFPComp(row, "yi1")) cp->SetVisible(false);
+            list->SetFPTag(row, &f);
+            ++row;
+        }
+    }
+    if (rows > 0) Select(nSelect < 0 ? 0 : nSelect);
+}
+
+void FriendMenu::Select(int nRow) {
+    nSelect = nRow;
+    CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
+    if (!list) return;
+    for (int i = 0; i < list->GetFPCnt(); i++) {
+        const FriendObj* f = static_cast<const FriendObj*>(list->GetFPTag(i));
+        if (DComponent* cp = list->GetFPComp(i, "xz")) cp->SetVisible(i == nRow);
+        if (!f) continue;
+        const bool took = _getRsValByType(f->dwUin, f->dwGiftState, 1, true);
+        if (DComponent* cp = list->GetFPComp(i, "get1"))
+            cp->SetVisible(_getRsValByType(f->dwUin, f->dwGiftState, 0, false) && !took);
+        if (DComponent* cp = list->GetFPComp(i, "yi1")) cp->SetVisible(took);
+    }
+    const FriendObj* sel = nRow >= 0 ? static_cast<const FriendObj*>(list->GetFPTag(nRow)) : nullptr;
+    if (!sel) return;
+    if (DComponent* cp = FormLookup::Comp(pForm, "zs"))
+        cp->SetEnable(!_getRsValByType(sel->dwUin, sel->dwGiftState, 0, true));
+    if (DComponent* take = FormLookup::Comp(pForm, "lq"))
+        take->SetEnable(_getRsValByType(sel->dwUin, sel->dwGiftState, 0, false) &&
+                        !_getRsValByType(sel->dwUin, sel->dwGiftState, 1, true));
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ui/TabMenuCtrl.h"
+
+class DForm;
+struct MailObj;
+
+// Mail, tab 2 of the bag tab group: the mail box "youjian1" (the tab's form) and the write
+// form "youjian2".
+class MailMenu final : public TabMenuObj {
+public:
+    static constexpr int kOpenLevel = 20;
+
+    MailMenu();
+    ~MailMenu();
+    MailMenu(const MailMenu&) = delete;
+    MailMenu& operator=(const MailMenu&) = delete;
+
+    void Open(int nEffect) override;
+    void Close() override;
+    bool CheckCanOpen() override;
+
+    void Update();
+    // The sorted list from the player's mail map, unread first; selection back to row 0.
+    void RefreshMailTmpList();
+    // Shows the mail of a sorted row in the reading pane (an unread one is marked read).
+    void SelectReadMail(int nRow);
+    void ClearReadMail();
+    // Empties the write form: attachments, recipient, text and gold field.
+    void ResetWriteMenu();
+
+    DForm* pForms[2];  // 0 "youjian1" the box, 1 "youjian2" the write form
+    int32_t nPage;     // remembered page
+    uint8_t byBoxDirty;
+    uint8_t byWriteDirty;
+    uint32_t dwAttachIdx[2];
+    uint32_t dwAttachCnt[2];
+    int32_t nBagPage;
+    int32_t nSelect;      // sorted row, -1 none
+    int32_t nShowMailID;  // mail in the reading pane, 0 none
+    std::vector<uint32_t> vDelete;
+    std::vector<MailObj*> vMails;  // sorted references into the mail map
+};

@@ -1,0 +1,32 @@
+#include "windows/social/SendRingMenu.h"
+
+#include "state/ClientFlagCenter.h"
+#include "state/UserData.h"
+#include "ui/CCtrlRadio.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/FormLookup.h"
+
+SendRingMenu::SendRingMenu() : pForm(FormLookup::Form("jiehun5")), pRadio(nullptr) {
+    DComponent* rings[3] = {FormLookup::Comp(pForm, "g1"), FormLookup::Comp(pForm, "g2"),
+                            FormLookup::Comp(pForm, "g3")};
+    if (rings[0] && rings[1] && rings[2]) {
+        pRadio = new CCtrlRadio(rings, 3);
+        pRadio->SetSel(0);
+    }
+    FormLookup::Comp(pForm, "song");
+    FormLookup::Comp(pForm, "ci");
+}
+
+SendRingMenu::~SendRingMenu() { delete pRadio; }
+
+void SendRingMenu::Open() {
+    if (pForm) pForm->Open(2);
+}
+
+void SendRingMenu::Update() {
+    if (!pForm) return;
+    const int given = pChar && pChar->flagCenter ? pChar->flagCenter->GetFlag(kRingFlag) : 0;
+    const int left = kRingsPerDay - given;
+    if (DComponent* cp = pForm->GetComponent("ci")) cp->SetCaptionEx("%d", 1, left < 0 ? 0 : left);
+}
