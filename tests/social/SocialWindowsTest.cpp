@@ -140,24 +140,24 @@ TEST_F(SocialWindowsTest, FriendChangeRaisesTheStaminaGiftNotice) {
                  {50, 1u << 16, false}};
     for (const Case& c : cases) {
         friends.byGiftNotice = 0;
-        EXPECT_EQ(Feed(friends, FriendMenu::CMD_CHANGE, FriendBytes(c.uin, "Aldo", c.gift)), 1);
+        EXPECT_EQ(Feed(friends, FriendPacket::CMD_CHANGE, FriendBytes(c.uin, "Aldo", c.gift)), 1);
         EXPECT_EQ(friends.byGiftNotice != 0, c.notice) << c.uin << " " << c.gift;
         if (c.notice) EXPECT_STREQ(friends.szGiftName, "Aldo");
     }
     // A change never inserts; a known friend is overwritten.
     EXPECT_TRUE(player->friends.empty());
-    Feed(friends, FriendMenu::CMD_ADD, FriendBytes(200, "Aldo", 0));
-    Feed(friends, FriendMenu::CMD_CHANGE, FriendBytes(200, "Bero", friendGave));
+    Feed(friends, FriendPacket::CMD_ADD, FriendBytes(200, "Aldo", 0));
+    Feed(friends, FriendPacket::CMD_CHANGE, FriendBytes(200, "Bero", friendGave));
     ASSERT_EQ(player->friends.count(200), 1u);
     EXPECT_EQ(std::string(player->friends[200].szName, 4), "Bero");
     // A full 16-byte name has no terminator in the record; the notice's copy is terminated.
-    Feed(friends, FriendMenu::CMD_CHANGE, FriendBytes(200, "ABCDEFGHIJKLMNOP", friendGave));
+    Feed(friends, FriendPacket::CMD_CHANGE, FriendBytes(200, "ABCDEFGHIJKLMNOP", friendGave));
     EXPECT_STREQ(friends.szGiftName, "ABCDEFGHIJKLMNOP");
     // A short record changes nothing and is still consumed.
     friends.byGiftNotice = 0;
     std::vector<uint8_t> cut = FriendBytes(200, "Cato", friendGave);
     cut.resize(cut.size() - 1);
-    EXPECT_EQ(Feed(friends, FriendMenu::CMD_CHANGE, cut), 1);
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_CHANGE, cut), 1);
     EXPECT_EQ(friends.byGiftNotice, 0);
 }
 
@@ -169,16 +169,16 @@ TEST_F(SocialWindowsTest, FriendListTakesOnlyWholeRecords) {
         payload.insert(payload.end(), rec.begin(), rec.end());
     }
     payload.insert(payload.end(), 20, 0);
-    EXPECT_EQ(Feed(friends, FriendMenu::CMD_LIST, payload), 1);
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_LIST, payload), 1);
     EXPECT_EQ(player->friends.size(), 2u);
     EXPECT_FALSE(player->CheckFriendOnline(7));
     // Online list: a count beyond the payload takes the ids that are there.
-    EXPECT_EQ(Feed(friends, FriendMenu::CMD_ONLINELIST, {9, 0, 0, 0, 7, 0, 0, 0}), 1);
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_ONLINELIST, {9, 0, 0, 0, 7, 0, 0, 0}), 1);
     EXPECT_TRUE(player->CheckFriendOnline(7));
     // An online change inverts the flag.
-    Feed(friends, FriendMenu::CMD_ONLINE, {7, 0, 0, 0});
+    Feed(friends, FriendPacket::CMD_ONLINE, {7, 0, 0, 0});
     EXPECT_FALSE(player->CheckFriendOnline(7));
-    Feed(friends, FriendMenu::CMD_REMOVE, {7, 0, 0, 0});
+    Feed(friends, FriendPacket::CMD_REMOVE, {7, 0, 0, 0});
     EXPECT_EQ(player->friends.count(7), 0u);
     friends.Clear();
     EXPECT_TRUE(player->friends.empty());

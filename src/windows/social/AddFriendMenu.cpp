@@ -6,7 +6,7 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "ui/ListBuilder.h"
-#include "windows/social/FriendMenu.h"
+#include "windows/social/FriendPacket.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ AddFriendMenu::AddFriendMenu() : pForm(FormLookup::Form("haoyou2")), nSelect(0),
 void AddFriendMenu::Open() {
     if (!pForm) return;
     if (DComponent* cp = FormLookup::Comp(pForm, "name")) cp->SetEdit("");
-    if (pChar) pChar->SendCmd(FriendMenu::kGroup, FriendMenu::CMD_SUITASK);
+    if (pChar) pChar->SendCmd(FriendPacket::kGroup, FriendPacket::CMD_SUITASK);
     nSelect = 0;
     byDirty = 1;
     pForm->Open(1);

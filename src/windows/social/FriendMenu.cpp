@@ -23,11 +23,9 @@ namespace {
 const char kNewFriend[] = "\xd0\xc2\xbc\xd3\xba\xc3\xd3\xd1 %s !";  // "新加好友 %s !"
 const char kAskFriend[] = "%d\xbc\xb6\xb5\xc4%s \xd1\xfb\xc7\xeb\xc4\xe3\xbc\xd3\xba\xc3\xd3\xd1,\xc8\xb7\xb6\xa8?";
 const char kAskDuel[] = "%d\xbc\xb6\xb5\xc4%s \xd2\xaa\xc7\xf3\xc7\xd0\xb4\xe8,\xc8\xb7\xb6\xa8?";
-constexpr size_t kFriendSize = sizeof(FriendObj);
-constexpr size_t kSuitSize = sizeof(SuitFriend);
-constexpr int kSuitsInList = 6;
-constexpr size_t kInviteSize = 26;
-constexpr uint8_t kInviteFriend = 0, kInviteDuel = 2;
+using namespace FriendPacket;
+static_assert(kFriendSize == sizeof(FriendObj), "friend record layout");
+static_assert(kSuitSize == sizeof(SuitFriend), "recommended player layout");
 constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kListGap = 11, kListStep = 50;
 
 // Owned by the question box until it is answered.
@@ -39,26 +37,26 @@ struct FriendInvite {
 
 FriendObj ReadFriend(PacketReader& r, size_t at) {
     FriendObj f{};
-    f.dwUin = r.U32(at);
-    if (const uint8_t* name = r.Bytes(at + 4, sizeof f.szName)) std::memcpy(f.szName, name, sizeof f.szName);
-    f.byLv = r.U8(at + 20);
-    f.byVipLv = r.U8(at + 21);
-    f.byRelation = r.U8(at + 22);
-    f.dwGiftState = r.U32(at + 23);
-    r.CopyText(at + 27, sizeof f.szHomeName, f.szHomeName, sizeof f.szHomeName);
-    f.byJob = r.U8(at + 47);
-    f.byCountry = r.U8(at + 48);
+    f.dwUin = r.U32(at + kFriendUin);
+    if (const uint8_t* name = r.Bytes(at + kFriendName, kFriendNameWidth)) std::memcpy(f.szName, name, sizeof f.szName);
+    f.byLv = r.U8(at + kFriendLevel);
+    f.byVipLv = r.U8(at + kFriendVip);
+    f.byRelation = r.U8(at + kFriendRelation);
+    f.dwGiftState = r.U32(at + kFriendGift);
+    r.CopyText(at + kFriendHome, kFriendHomeWidth, f.szHomeName, sizeof f.szHomeName);
+    f.byJob = r.U8(at + kFriendJob);
+    f.byCountry = r.U8(at + kFriendCountry);
     return f;
 }
 
 SuitFriend ReadSuit(PacketReader& r, size_t at) {
     SuitFriend s{};
-    s.dwUin = r.U32(at);
-    r.CopyText(at + 4, sizeof s.szName, s.szName, sizeof s.szName);
-    s.byCountry = r.U8(at + 24);
-    s.byLv = r.U8(at + 25);
-    s.byJob = r.U8(at + 26);
-    r.CopyText(at + 27, sizeof s.szHomeName, s.szHomeName, sizeof s.szHomeName);
+    s.dwUin = r.U32(at + kSuitUin);
+    r.CopyText(at + kSuitName, kSuitNameWidth, s.szName, sizeof s.szName);
+    s.byCountry = r.U8(at + kSuitCountry);
+    s.byLv = r.U8(at + kSuitLevel);
+    s.byJob = r.U8(at + kSuitJob);
+    r.CopyText(at + kSuitHome, kSuitHomeWidth, s.szHomeName, sizeof s.szHomeName);
     return s;
 }
 
@@ -69,7 +67,7 @@ void CBAskBeFriend(void* param, int answer) {
     FriendInvite* invite = static_cast<FriendInvite*>(param);
     if (!invite) return;
     if (pChar) {
-        PacketWriter w(FriendMenu::kGroup, FriendMenu::CMD_ANSWER, 10);
+        PacketWriter w(kGroup, CMD_ANSWER, kAnswerSize);
         w.PutU32(0, invite->dwRequest);
         w.PutU32(4, invite->dwUin);
         w.PutU8(8, invite->byKind);
@@ -164,9 +162,9 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             return 1;
         case CMD_INVITE: {
             if (!r.Has(0, kInviteSize)) break;
-            FriendInvite* invite = new FriendInvite{r.U32(1), r.U32(5), r.U8(0)};
-            const std::string name = r.Text(9, 16);
-            const int level = r.U8(25);
+            FriendInvite* invite = new FriendInvite{r.U32(kInviteRequest), r.U32(kInviteUin), r.U8(kInviteKind)};
+            const std::string name = r.Text(kInviteName, kInviteNameWidth);
+            const int level = r.U8(kInviteLevel);
             char text[128];
             std::snprintf(text, sizeof text, invite->byKind == kInviteDuel ? kAskDuel : kAskFriend, level,
                           name.c_str());

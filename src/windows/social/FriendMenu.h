@@ -3,6 +3,7 @@
 
 #include "net/PacketListener.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/social/FriendPacket.h"
 
 struct FriendObj;
 struct SuitFriend;
@@ -11,27 +12,7 @@ struct SuitFriend;
 // commands that the fortress center leaves (it is built after the consignment market).
 class FriendMenu : public PacketListener, public TabMenuObj {
 public:
-    static constexpr uint8_t kGroup = 52;
-    enum {
-        CMD_LIST = 0,
-        CMD_ADD = 1,
-        CMD_CHANGE = 2,
-        CMD_REMOVE = 3,
-        CMD_NOTHING = 4,
-        CMD_DELETE = 6,
-        CMD_GIVE = 7,
-        CMD_TAKE = 8,
-        CMD_ADDNAME = 9,
-        CMD_INVITE = 10,
-        CMD_ANSWER = 11,
-        CMD_SUITASK = 28,
-        CMD_SUITS = 29,
-        CMD_SUITADD = 30,
-        CMD_REQANSWER = 31,
-        CMD_REQUEST = 32,
-        CMD_ONLINE = 34,
-        CMD_ONLINELIST = 35,
-    };
+    static constexpr uint8_t kGroup = FriendPacket::kGroup;
 
     FriendMenu();
     ~FriendMenu() override;
