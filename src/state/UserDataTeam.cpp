@@ -10,8 +10,11 @@
 #include "net/PacketWriter.h"
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
+#include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
 
 namespace {
@@ -48,6 +51,19 @@ void askName(const char* format, const char* name, MainMenu::AskFn callback) {
     char text[128];
     std::snprintf(text, sizeof text, format, name);
     pMainMenu->PopAskMsgBox(text, callback, nullptr, 1);
+}
+
+// The notice icon of an answered or lapsed request goes; the notice bar closes when empty.
+void hideNotice(DComponent* FastEquipMenu::*icon) {
+    FastEquipMenu* notices = pMainMenu ? pMainMenu->pFastEquipMenu : nullptr;
+    if (!notices) return;
+    if (DComponent* shown = notices->*icon) shown->SetVisible(false);
+    notices->CheckListFormClose();
+}
+
+bool autoTeamOn() {
+    const AutoMenu* autoPlay = pMainMenu ? pMainMenu->pAutoMenu : nullptr;
+    return autoPlay && autoPlay->bActive && autoPlay->bAutoTeam;
 }
 
 // The text field of a team notice or duel request, which may end early at the payload.
@@ -115,6 +131,7 @@ int UserData::GetHomeCopyLv() const { return team.AverageLevel(level); }
 void UserData::DealFightRequest(bool accept) {
     duelPending = 0;
     duelSec = 0;
+    hideNotice(&FastEquipMenu::pDuel);
     if (accept) {
         askName(kDuelAsk, duelFrom, fun_cbFight);
         return;
@@ -127,6 +144,7 @@ void UserData::DealFightRequest(bool accept) {
 void UserData::DealTeamRequest(bool accept) {
     teamPending = 0;
     teamSec = 0;
+    hideNotice(&FastEquipMenu::pTeam);
     if (accept) askName(kTeamAsk, teamFrom, fun_cbTeamInvite);
 }
 
@@ -164,6 +182,10 @@ bool UserData::_RecvTeamState(PacketReader& reader) {
         auto* store = engine::UserDefaults::getInstance();
         if (store->getBoolForKey("set_hideteam", false)) {
             SendTeamState(TEAM_REFUSED, nullptr, 0);
+            break;
+        }
+        if (autoTeamOn()) {
+            SendTeamState(TEAM_JOINED, nullptr, 0);
             break;
         }
         teamPending = 1;

@@ -16,7 +16,9 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
 
 namespace {
 
@@ -33,11 +35,17 @@ void showMailButton(bool unread) {
     if (button) button->SetVisible(unread);
 }
 
-// Per-role auto-play option the server grants: ticked in the store the window reads.
-void grantOption(const char* format, uint32_t uin) {
+// A paid auto-play option the server grants: the grant lifts the window's VIP test, and
+// the per-role option is ticked and stored.
+void grantOption(bool AutoMenu::*option, const char* format, uint32_t uin) {
     char key[48];
     std::snprintf(key, sizeof key, format, unsigned(uin));
     engine::UserDefaults::getInstance()->setBoolForKey(key, true);
+    AutoMenu* autoPlay = pMainMenu ? pMainMenu->pAutoMenu : nullptr;
+    if (!autoPlay) return;
+    autoPlay->bVipGrant = true;
+    autoPlay->*option = true;
+    autoPlay->byDirty = 1;
 }
 
 } // namespace
@@ -134,6 +142,7 @@ bool UserData::_RecvPlayerView(PacketReader& reader) {
         if (view.byItemLen[s] == 0 || !itemCenter) continue;
         viewUser.pItems[s] = itemCenter->CreateItemByData(reinterpret_cast<const char*>(view.itemData[s]), view.byItemLen[s]);
     }
+    if (pMainMenu && pMainMenu->pSelObjInfoMenu) pMainMenu->pSelObjInfoMenu->Open(&viewUser);
     return true;
 }
 
@@ -150,20 +159,26 @@ bool UserData::_RecvWindowPacket(uint8_t cmd, PacketReader& reader) {
         pMainMenu->PopAskMsgBox(text, fun_cbTeamMCopy, reinterpret_cast<void*>(uintptr_t(copy)), 1);
         return true;
     }
+    case CMD_COPY_CARDS: {
+        reader.U16(0);
+        reader.U8(2);
+        if (reader.IsShort()) return false;
+        // The reward cards end a dungeon run: auto-play stops.
+        AutoMenu* autoPlay = pMainMenu ? pMainMenu->pAutoMenu : nullptr;
+        if (autoPlay && autoPlay->bActive) autoPlay->SwitchActive(false, 0, 0);
+        return true;
+    }
     case CMD_FORT_NOTICE:
         fortNotice = 1;
         return true;
     case CMD_GRANT_SKILL:
-        autoGrant = 1;
-        grantOption("set_autoskill_%u", uin);
+        grantOption(&AutoMenu::bAutoSkill, "set_autoskill_%u", uin);
         return true;
     case CMD_GRANT_FIX:
-        autoGrant = 1;
-        grantOption("set_autofix_%u", uin);
+        grantOption(&AutoMenu::bAutoFix, "set_autofix_%u", uin);
         return true;
     case CMD_GRANT_BUY:
-        autoGrant = 1;
-        grantOption("set_autobuy_%u", uin);
+        grantOption(&AutoMenu::bAutoBuy, "set_autobuy_%u", uin);
         return true;
     case CMD_OPEN_WINDOW: {
         const uint32_t window = reader.U32(0);

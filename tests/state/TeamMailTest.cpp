@@ -20,7 +20,9 @@
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
 #include "windows/hud/MyMessageBox.h"
 
 using namespace PlayerPacket;
@@ -62,6 +64,8 @@ protected:
         Form("main7", {});
         Form("bag", {});
         Form("messagebox", {"title", "txt", "ok", "close", "close1"});
+        Form("tips", {"tip7", "dui"});
+        Form("chakan", {});
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();
         player->uin = kMe;
@@ -287,9 +291,16 @@ TEST_F(TeamMailTest, HiddenTeamRefusesAndAnEmptyTeamClosesItsWindow) {
     EXPECT_FALSE(teamForm->bOpened);
     EXPECT_TRUE(ui.GetDForm("main7")->bOpened);
     EXPECT_EQ(player->team.nSelect, -1);
+    // Auto-play with its team option accepts at once (the hidden-team refusal comes first).
+    store->setBoolForKey("set_hideteam", false);
+    pMainMenu->pAutoMenu->bActive = true;
+    pMainMenu->pAutoMenu->bAutoTeam = true;
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("boss"));
+    EXPECT_EQ(player->teamPending, 0);
     const auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, 0, 0}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{1, 0, 0}));
 }
 
 TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
@@ -298,6 +309,13 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("leader"));
     EXPECT_EQ(player->duelPending, 1);
     EXPECT_STREQ(player->duelFrom, "duelist");
+    DForm* notices = ui.GetDForm("tips");
+    DComponent* duelIcon = ui.GetComponent("tips", "tip7");
+    DComponent* teamIcon = ui.GetComponent("tips", "dui");
+    pMainMenu->Update();
+    EXPECT_TRUE(notices->bOpened);
+    EXPECT_TRUE(duelIcon->bVisible);
+    EXPECT_TRUE(teamIcon->bVisible);
     clock.advanceMs(14000);
     pMainMenu->Update();
     EXPECT_EQ(player->duelPending, 1);  // 14 s: still pending
@@ -305,6 +323,8 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     pMainMenu->Update();
     EXPECT_EQ(player->duelPending, 0);
     EXPECT_EQ(player->duelSec, 0u);
+    EXPECT_FALSE(duelIcon->bVisible);
+    EXPECT_TRUE(notices->bOpened);  // the invitation's icon still shows
     EXPECT_EQ(player->teamPending, 1);
     clock.advanceMs(14000);
     pMainMenu->Update();
@@ -313,6 +333,8 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     pMainMenu->Update();
     pMainMenu->Update();
     EXPECT_EQ(player->teamPending, 0);
+    EXPECT_FALSE(teamIcon->bVisible);
+    EXPECT_FALSE(notices->bOpened);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);  // the duel refusal only: a lapsed invitation sends nothing
     EXPECT_EQ(sent[0].cmd, REQ_DUEL_ANSWER);
@@ -423,14 +445,26 @@ TEST_F(TeamMailTest, ServerOpensFormsAndAsksForTeamDungeons) {
 }
 
 TEST_F(TeamMailTest, GrantsNoticesAndValues) {
+    AutoMenu* autoPlay = pMainMenu->pAutoMenu;
+    ASSERT_NE(autoPlay, nullptr);
     Send(CMD_GRANT_SKILL, {});
     Send(CMD_GRANT_BUY, {});
-    EXPECT_EQ(player->autoGrant, 1);
+    EXPECT_TRUE(autoPlay->bVipGrant);
+    EXPECT_TRUE(autoPlay->bAutoSkill);
+    EXPECT_TRUE(autoPlay->bAutoBuy);
+    EXPECT_FALSE(autoPlay->bAutoFix);
     EXPECT_TRUE(store->getBoolForKey("set_autoskill_4242", false));
     EXPECT_TRUE(store->getBoolForKey("set_autobuy_4242", false));
     EXPECT_FALSE(store->getBoolForKey("set_autofix_4242", false));
     Send(CMD_GRANT_FIX, {});
     EXPECT_TRUE(store->getBoolForKey("set_autofix_4242", false));
+    EXPECT_TRUE(autoPlay->bAutoFix);
+    // Dungeon reward cards stop a running auto-play.
+    autoPlay->bActive = true;
+    Send(CMD_COPY_CARDS, Bytes().u16(1001).u8(3).cut(2));
+    EXPECT_TRUE(autoPlay->bActive);
+    Send(CMD_COPY_CARDS, Bytes().u16(1001).u8(3));
+    EXPECT_FALSE(autoPlay->bActive);
     Send(CMD_FORT_NOTICE, {});
     EXPECT_EQ(player->fortNotice, 1);
     Send(CMD_MENU_VALUE, Bytes().u16(0xBEEF));
@@ -457,6 +491,8 @@ TEST_F(TeamMailTest, PlayerViewsBuildTheirEquipment) {
     EXPECT_EQ(player->viewUser.dwUin, 0u);
     EXPECT_EQ(Send(CMD_PLAYER_VIEW, b), 1);
     EXPECT_EQ(player->viewUser.dwUin, 90001u);
+    EXPECT_TRUE(ui.GetDForm("chakan")->bOpened);
+    EXPECT_EQ(pMainMenu->pSelObjInfoMenu->pInfo, &player->viewUser);
     EXPECT_STREQ(player->viewUser.szName, "viewed");
     EXPECT_EQ(player->viewUser.nPower, 1234);
     EXPECT_EQ(player->viewUser.nWeaponSkin, 2002);
