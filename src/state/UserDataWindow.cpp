@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/xnTime.h"
 #include "data/MCopyConfig.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefaults.h"
@@ -19,6 +21,15 @@
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
+#include "windows/activity/InviteAwardMenu.h"
+#include "windows/activity/LuckBetMenu.h"
+#include "windows/activity/MCAwardMenu.h"
+#include "windows/activity/NoticeMenu.h"
+#include "windows/social/DropShowMenu.h"
+#include "windows/social/FamilyQuestMenu.h"
+#include "windows/social/MailMenu.h"
+#include "windows/social/MapCopyMenu.h"
+#include "windows/social/TeamDropMenu.h"
 
 namespace {
 
@@ -27,6 +38,7 @@ using namespace PlayerPacket;
 enum FormAction : uint32_t { FORM_OPEN = 0, FORM_CLOSE = 1 };
 
 const char kNewMail[] = "\xc4\xfa\xca\xd5\xb5\xbd\xd2\xbb\xb7\xe2\xd0\xc2\xb5\xc4\xd3\xca\xbc\xfe";
+const char kTeamSearch[] = "\xd5\xfd\xd4\xda\xd1\xb0\xd5\xd2\xb6\xd3\xce\xe9...";
 const char kTeamCopyAsk[] = "\xca\xc7\xb7\xf1\xbd\xf8\xc8\xeb\xb6\xd3\xce\xe9\xb8\xb1\xb1\xbe %s ?";
 
 // The map form's mail button shows exactly while a mail is unread.
@@ -47,6 +59,8 @@ void grantOption(bool AutoMenu::*option, const char* format, uint32_t uin) {
     autoPlay->*option = true;
     autoPlay->byDirty = 1;
 }
+
+MailMenu* mailMenu() { return pMainMenu ? pMainMenu->pMailMenu : nullptr; }
 
 } // namespace
 
@@ -90,6 +104,10 @@ bool UserData::_RecvMailTaken(PacketReader& reader) {
     // The counts stay: without ids the mail shows no attachments and no take button.
     std::memset(mail.dwItemID, 0, sizeof mail.dwItemID);
     std::memset(mail.dwItemTag, 0, sizeof mail.dwItemTag);
+    if (MailMenu* menu = mailMenu()) {
+        menu->SelectReadMail(menu->nSelect);
+        menu->byBoxDirty = 1;
+    }
     return true;
 }
 
@@ -105,6 +123,10 @@ bool UserData::_RecvMailDeleted(PacketReader& reader, bool list) {
         const size_t fit = (reader.Size() - 2) / 4;
         const size_t count = n < fit ? n : fit;
         for (size_t i = 0; i < count; ++i) mails.erase(int(reader.U32(2 + 4 * i)));
+    }
+    if (MailMenu* menu = mailMenu()) {
+        menu->RefreshMailTmpList();
+        menu->byBoxDirty = 1;
     }
     showMailButton(IsNewMail());
     return true;
@@ -160,12 +182,73 @@ bool UserData::_RecvWindowPacket(uint8_t cmd, PacketReader& reader) {
         return true;
     }
     case CMD_COPY_CARDS: {
-        reader.U16(0);
-        reader.U8(2);
+        const uint16_t copy = reader.U16(0);
+        const uint8_t cards = reader.U8(2);
         if (reader.IsShort()) return false;
         // The reward cards end a dungeon run: auto-play stops.
         AutoMenu* autoPlay = pMainMenu ? pMainMenu->pAutoMenu : nullptr;
         if (autoPlay && autoPlay->bActive) autoPlay->SwitchActive(false, 0, 0);
+        if (pMainMenu && pMainMenu->pMCAwardMenu) pMainMenu->pMCAwardMenu->OpenForm(copy, cards);
+        return true;
+    }
+    case CMD_ONE_CARD: {
+        const uint32_t item = reader.U32(0);
+        if (reader.IsShort()) return false;
+        if (pMainMenu && pMainMenu->pMCAwardMenu) pMainMenu->pMCAwardMenu->SetCardItem(item);
+        return true;
+    }
+    case CMD_ALL_CARDS: {
+        const uint16_t n = reader.U16(0);
+        if (reader.IsShort()) return false;
+        // Only the cards that arrived whole.
+        const size_t fit = (reader.Size() - 2) / 4;
+        std::vector<unsigned long> items(n < fit ? n : fit);
+        for (size_t i = 0; i < items.size(); ++i) items[i] = reader.U32(2 + 4 * i);
+        if (pMainMenu && pMainMenu->pMCAwardMenu) pMainMenu->pMCAwardMenu->SetCardItems(items.data(), int(items.size()));
+        return true;
+    }
+    case CMD_TEAM_SEARCH:
+        if (!pMainMenu || !pMainMenu->pMapCopyMenu) return true;
+        pMainMenu->pMapCopyMenu->dwSearchStart = xnGetTickCount();
+        pMainMenu->PopAskMsgBox(kTeamSearch, fun_cbMCopyTeam, pMainMenu->pMapCopyMenu, 2);
+        return true;
+    case CMD_LEGION_QUEST:
+    case CMD_LEGION_QUEST2:
+        if (pMainMenu && pMainMenu->pFamilyQuestMenu) pMainMenu->pFamilyQuestMenu->byDirty = 1;
+        return true;
+    case CMD_TEAM_LOOT: {
+        const uint32_t item = reader.U32(0);
+        if (reader.IsShort()) return false;
+        if (pMainMenu && pMainMenu->pTeamDropMenu) pMainMenu->pTeamDropMenu->AddItem(item);
+        return true;
+    }
+    case CMD_LOOT_SHOWN: {
+        const uint16_t item = reader.U16(0);
+        if (reader.IsShort()) return false;
+        if (pMainMenu && pMainMenu->pDropShowMenu) pMainMenu->pDropShowMenu->AddItem(item);
+        return true;
+    }
+    case CMD_BET_RESULT:
+    case CMD_BET_RESULT_EX: {
+        const uint8_t kind = reader.U8(0);
+        const int32_t value = reader.I32(1);
+        if (reader.IsShort()) return false;
+        LuckBetMenu* bet = pMainMenu ? pMainMenu->pLuckBetMenu : nullptr;
+        if (bet && cmd == CMD_BET_RESULT) bet->GetResult(kind, value);
+        if (bet && cmd == CMD_BET_RESULT_EX) bet->GetResultEx(kind, value);
+        return true;
+    }
+    case CMD_INVITE_INFO: {
+        char code[kInviteCode + 1] = {0};
+        reader.CopyText(0, kInviteCode, code, sizeof code);
+        const int32_t invited = reader.I32(kInviteCode), claimed = reader.I32(kInviteCode + 4);
+        if (reader.IsShort()) return false;
+        if (pMainMenu && pMainMenu->pInviteAwardMenu) pMainMenu->pInviteAwardMenu->SetInvInfo(code, invited, claimed);
+        return true;
+    }
+    case CMD_NOTICE_TEXT: {
+        std::string text = reader.TailText(0);
+        if (pMainMenu && pMainMenu->pNoticeMenu) pMainMenu->pNoticeMenu->InitNotice(&text[0]);
         return true;
     }
     case CMD_FORT_NOTICE:

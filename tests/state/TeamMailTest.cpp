@@ -23,6 +23,12 @@
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
+#include "windows/social/DropShowMenu.h"
+#include "windows/social/FamilyQuestMenu.h"
+#include "windows/social/MailMenu.h"
+#include "windows/social/MapCopyMenu.h"
+#include "windows/social/TeamDropMenu.h"
+#include "core/xnList.h"
 #include "windows/hud/MyMessageBox.h"
 
 using namespace PlayerPacket;
@@ -501,6 +507,48 @@ TEST_F(TeamMailTest, PlayerViewsBuildTheirEquipment) {
     EXPECT_EQ(player->viewUser.pItems[3]->GetVal(ItemObj::VAL_BASE), 1001);
     EXPECT_EQ(Send(CMD_PLAYER_VIEW, b), 1);  // a second view replaces the first's items
     EXPECT_NE(player->viewUser.pItems[3], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TeamMailTest, WindowPacketsReachTheirWindows) {
+    MainMenu& m = *pMainMenu;
+    // The windows the main menu will hold, made here for the test and handed back after.
+    TeamDropMenu loot;
+    DropShowMenu drops;
+    FamilyQuestMenu legion;
+    MailMenu mailBox;
+    m.pTeamDropMenu = &loot;
+    m.pDropShowMenu = &drops;
+    m.pFamilyQuestMenu = &legion;
+    m.pMailMenu = &mailBox;
+    struct Release {
+        MainMenu& m;
+        ~Release() { m.pTeamDropMenu = nullptr, m.pDropShowMenu = nullptr, m.pFamilyQuestMenu = nullptr, m.pMailMenu = nullptr; }
+    } release{m};
+    Send(CMD_TEAM_LOOT, Bytes().u32(0x10007));
+    Send(CMD_TEAM_LOOT, Bytes().u16(7));  // short: not queued
+    Send(CMD_LOOT_SHOWN, Bytes().u16(1001));
+    EXPECT_EQ(m.pTeamDropMenu->pListItem->nCount, 1);
+    EXPECT_EQ(m.pDropShowMenu->pListItem->nCount, 1);
+    m.pFamilyQuestMenu->byDirty = 0;
+    Send(CMD_LEGION_QUEST, {});
+    EXPECT_EQ(m.pFamilyQuestMenu->byDirty, 1);
+    m.pMapCopyMenu->dwSearchStart = 0;
+    Send(CMD_TEAM_SEARCH, {});
+    EXPECT_EQ(m.pMapCopyMenu->dwSearchStart, clock.tickMs());
+    EXPECT_EQ(AskText(), GbkText("正在寻找队伍..."));
+    Send(CMD_MAIL, mail(1, 5, "x", ""));
+    m.pMailMenu->byBoxDirty = 0;
+    Send(CMD_MAIL_DELETED, Bytes().u32(1));
+    EXPECT_EQ(m.pMailMenu->byBoxDirty, 1);
+    // Cards, bets, the invitation record and the notice text are taken whole or not at all.
+    EXPECT_EQ(Send(CMD_ALL_CARDS, Bytes().u16(50).u32(1).u32(2)), 1);
+    EXPECT_EQ(Send(CMD_BET_RESULT, Bytes().u8(1).u16(0)), 1);
+    EXPECT_EQ(Send(CMD_INVITE_INFO, Bytes().raw(std::string(10, 'c')).i32(3).i32(1)), 1);
+    EXPECT_EQ(Send(CMD_NOTICE_TEXT, Bytes().raw("notice")), 1);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityMenu.h"
 #include "windows/activity/GreenModeMenu.h"
+#include "windows/activity/LuckBetMenu.h"
 #include "windows/activity/MCAwardMenu.h"
 #include "windows/activity/WarRankMenu.h"
 #include "windows/hud/AutoMenu.h"
@@ -674,6 +675,9 @@ void MainMenu::OpenServerWindow(uint32_t id) {
         break;
     case 1002:
         if (pNASaleMenu) pNASaleMenu->OpenForm();
+        break;
+    case 1005:
+        if (pLuckBetMenu) pLuckBetMenu->OpenForm();
         break;
     default:
         break;
