@@ -9,18 +9,7 @@
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
-
-namespace {
-
-int LuaGlobal(const char* name) {
-    lua_State* L = LuaEngine::defaultEngine()->getLuaState();
-    lua_getglobal(L, name);
-    const int v = lua_isnumber(L, -1) ? int(lua_tointeger(L, -1)) : -1;
-    lua_pop(L, 1);
-    return v;
-}
-
-} // namespace
+#include "support/LuaGlobal.h"
 
 // The road from the login scene into the game: the one role of the line is entered at once
 // and the line accepts it with a few of the packets a server sends on entry.

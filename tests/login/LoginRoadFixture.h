@@ -17,6 +17,7 @@
 #include "login/AccountPacket.h"
 #include "login/LoginScene.h"
 #include "net/PacketCenter.h"
+#include "support/ClientRoot.h"
 #include "support/EngineTest.h"
 #include "support/FakeGameServer.h"
 #include "support/TempDir.h"
@@ -36,12 +37,7 @@ protected:
         EngineTest::SetUp();
         ASSERT_NE(TestJvm::get(DUSKMERE_TEST_CLASSPATH), nullptr) << TestJvm::error();
         TestHost::reset();
-        engine::UserDefaults::getInstance()->setFilePath(dir.file("UserDefault.xml"));
-        engine::FileUtils* fu = engine::FileUtils::getInstance();
-        fu->setResourceRoot(dir.path());
-        fu->setPackagedRoot(DUSKMERE_ASSETS);
-        fu->setPopupNotify(false);
-        AppDelegate::FitScreen(960, 640, 1);
+        UseClientRoot(dir);
         g_packetCenter.Start();
         ASSERT_TRUE(gate.Start());
         ASSERT_TRUE(line.Start());
@@ -92,15 +88,7 @@ protected:
         director()->stepFrame();
     }
     // Frames until done holds, waiting for the socket between frames.
-    bool Frames(const std::function<bool()>& done, int maxFrames = 150) {
-        for (int i = 0; i < maxFrames; ++i) {
-            const uint64_t seen = g_packetCenter.Socket().EventSeq();
-            director()->stepFrame();
-            if (done()) return true;
-            g_packetCenter.Socket().WaitEvent(seen, 50);
-        }
-        return false;
-    }
+    bool Frames(const std::function<bool()>& done, int maxFrames = 150) { return FramesUntil(done, maxFrames, 50); }
     // Greeting payload: line byte, version, records (host, port, index), or cut to `size`.
     struct LineRec {
         std::string host;
@@ -148,13 +136,7 @@ protected:
         return t ? t : "";
     }
     bool BoxHasButtons() { return pMainInterface->GetComponent("messagebox", "ok")->bVisible; }
-    void Click(const char* form, const char* comp) {
-        DComponent* c = pMainInterface->GetComponent(form, comp);
-        ASSERT_NE(c, nullptr);
-        ASSERT_NE(c->pfnEvent, nullptr);
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
+    void Click(const char* form, const char* comp) { ClickComponent(form, comp); }
     // The gateway greets every connection with one game line.
     void GreetWithLine() {
         const uint16_t port = line.Port();

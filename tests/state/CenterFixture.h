@@ -7,7 +7,7 @@
 
 #include "StateFixture.h"
 #include "StatePackets.h"
-#include "core/xnList.h"
+#include "TipCapture.h"
 #include "net/PacketCenter.h"
 #include "net/PacketWriter.h"
 #include "support/FakeGameServer.h"
@@ -16,7 +16,6 @@
 #include "ui/DComponent.h"
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
-#include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MyMessageBox.h"
 
@@ -75,17 +74,7 @@ protected:
         return out;
     }
     // The newest tip line, "" when none was shown since the last call.
-    std::string LastTip() {
-        xnList* tips = pMainToopTip->pListTip;
-        std::string text;
-        if (tips->nCount > 0) {
-            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
-            text = tip->szText ? tip->szText : "";
-        }
-        delete pMainToopTip;
-        pMainToopTip = new DToopTipCenter();
-        return text;
-    }
+    std::string LastTip() { return TakeLastTip(); }
     // Answers the open question box as its buttons would (1 first, 0 second); false when no
     // question waits.
     bool Answer(int answer) {

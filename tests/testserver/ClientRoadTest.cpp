@@ -15,6 +15,7 @@
 #include "login/SelLineMenu.h"
 #include "login/ServerLineCfg.h"
 #include "net/PacketCenter.h"
+#include "support/ClientRoot.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
@@ -29,12 +30,7 @@ class ClientRoadTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::UserDefaults::getInstance()->setFilePath(dir.file("UserDefault.xml"));
-        engine::FileUtils* fu = engine::FileUtils::getInstance();
-        fu->setResourceRoot(dir.path());
-        fu->setPackagedRoot(DUSKMERE_ASSETS);
-        fu->setPopupNotify(false);
-        AppDelegate::FitScreen(960, 640, 1);
+        UseClientRoot(dir);
         g_packetCenter.Start();
         world.reset(new ServerWorld());
         world->SetQuiet(true);
@@ -55,23 +51,9 @@ protected:
         world.reset();
         EngineTest::TearDown();
     }
-    bool Frames(const std::function<bool()>& done, int maxFrames = 200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            const uint64_t seen = g_packetCenter.Socket().EventSeq();
-            director()->stepFrame();
-            if (done()) return true;
-            g_packetCenter.Socket().WaitEvent(seen, 20);
-        }
-        return false;
-    }
+    bool Frames(const std::function<bool()>& done, int maxFrames = 200) { return FramesUntil(done, maxFrames, 20); }
     bool Open(const char* form) { return pMainInterface->GetDForm(form) && pMainInterface->GetDForm(form)->bOpened; }
-    void Click(const char* form, const char* comp) {
-        DComponent* c = pMainInterface->GetComponent(form, comp);
-        ASSERT_NE(c, nullptr);
-        ASSERT_NE(c->pfnEvent, nullptr);
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
+    void Click(const char* form, const char* comp) { ClickComponent(form, comp); }
     void Type(const char* form, const char* comp, const char* text) {
         DComponent* c = pMainInterface->GetComponent(form, comp);
         ASSERT_NE(c, nullptr);

@@ -48,6 +48,7 @@
 #include "support/EngineTest.h"
 #include "support/PacketPump.h"
 #include "support/TempDir.h"
+#include "support/LuaGlobal.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "data/MapViewConfig.h"
@@ -66,14 +67,6 @@ struct RoleListWatch : PacketListener {
     }
     int lists = 0;
 };
-
-int LuaGlobal(const char* name) {
-    lua_State* L = LuaEngine::defaultEngine()->getLuaState();
-    lua_getglobal(L, name);
-    const int v = lua_isnumber(L, -1) ? int(lua_tointeger(L, -1)) : -1;
-    lua_pop(L, 1);
-    return v;
-}
 
 } // namespace
 
