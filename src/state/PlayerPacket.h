@@ -7,6 +7,7 @@
 namespace PlayerPacket {
 
 constexpr uint8_t kGroup = 50;
+constexpr int kStatBodySkin = 10;   // index of the body skin id among the 13 values of CMD_STATS
 
 enum Cmd : uint8_t {
     CMD_IDENTITY = 0,       // uin u32, job u8, sex u8, country u8, name char[20]

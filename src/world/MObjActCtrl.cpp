@@ -10,12 +10,16 @@
 #include "data/CfgObjSkin.h"
 #include "data/TransPointCfg.h"
 #include "engine/storage/UserDefaults.h"
+#include "net/PacketWriter.h"
 #include "state/StateCenter.h"
 #include "state/UserData.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
 #include "world/MapControl.h"
 #include "world/MapSprObj.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/FishMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace {
 
@@ -30,6 +34,22 @@ bool AttackPlayers() {
 bool Translucent(const MapAIObj* o) { return o->states && o->states->byTranslucent; }
 
 bool IsPlayerOrPet(uint8_t kind) { return kind == MAPOBJ_PLAYER || kind == MAPOBJ_PET; }
+
+bool AutoPlaying() { return pMainMenu && pMainMenu->pAutoMenu && pMainMenu->pAutoMenu->bActive; }
+
+// Mining and gathering points: auto-play leaves them to the player.
+bool IsGatherPoint(uint32_t typeId) { return typeId >= 1500 && typeId <= 1502; }
+
+// Moving or fighting ends a fishing session: tell the server and close the rod window.
+void CancelFishing(MapAIObj* me) {
+    const int a = me->GetAction();
+    if (a == MACT_STAND || a == MACT_ATK2 || !me->states || !me->states->CheckState(MapAIObj::kFishState)) return;
+    PacketWriter w(50, 99, 5);
+    w.PutU8(0, 5);
+    w.PutU32(1, 0);
+    if (pChar) pChar->SendPacket(w.Packet());
+    if (pMainMenu && pMainMenu->pFishMenu) pMainMenu->pFishMenu->Close();
+}
 
 } // namespace
 
@@ -90,6 +110,7 @@ int MObjActCtrl::DisLinkCtrl(MapObj* o) {
 void MObjActCtrl::Update() {
     MapAIObj* me = UserData::GetMyMapObj();
     if (!me) return;
+    CancelFishing(me);
     const uint32_t now = xnGetTickCount();
     for (int i = 0; i < linkedRecords->nCount; i++) {
         MapSprObj* rec = static_cast<MapSprObj*>(linkedRecords->pItems[i]);
@@ -222,6 +243,7 @@ MapSprObj* MObjActCtrl::SearchObj(int x, int y, int camp, uint32_t best, uint32_
     MapAIObj* me = g_pMapCenter ? g_pMapCenter->myObj : nullptr;
     MapBarrier* barrier = g_pMapCenter ? g_pMapCenter->blockBarrier : nullptr;
     const bool lockPlayers = AttackPlayers();
+    const bool autoPlay = AutoPlaying();
     MapSprObj* result = nullptr;
     bool resultIsPlayer = false;
     for (int i = 0; i < linkedRecords->nCount; i++) {
@@ -229,6 +251,7 @@ MapSprObj* MObjActCtrl::SearchObj(int x, int y, int camp, uint32_t best, uint32_
         MapAIObj* o = rec->obj;
         if (o == me) continue;
         if (baseId && o->typeId != baseId) continue;
+        if (autoPlay && IsGatherPoint(o->typeId)) continue;
         if (camp != 2 && rec->hostile != camp) continue;
         bool preferred = false;
         if (IsPlayerOrPet(rec->kind)) {

@@ -26,6 +26,7 @@
 #include "net/ZPacket.h"
 #include "script/LuaEngine.h"
 #include "core/xnList.h"
+#include "windows/hud/DComDisplay.h"
 #include "state/ACDegreeCenter.h"
 #include "state/AmzDataManager.h"
 #include "state/CAchievementCenter.h"
@@ -160,6 +161,7 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     EXPECT_EQ(pChar->level, 3);
     EXPECT_EQ(pChar->money, 1000u);
     EXPECT_GT(pChar->GetScore(), 0);
+    EXPECT_EQ(pChar->stats[PlayerPacket::kStatBodySkin], DefaultBodySkin(pChar->job, pChar->sex));
     EXPECT_EQ(pChar->flagCenter->GetSLimitF(0), 1);
     EXPECT_EQ(pChar->flagCenter->mapFlag.size(), 3u);
     EXPECT_EQ(pChar->flagCenter->mapCoolDown.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "CommandFixture.h"
 #include "WorldFixture.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
@@ -9,6 +10,14 @@
 #include "data/CfgObjSkin.h"
 #include "engine/storage/UserDefaults.h"
 #include "world/MObjActCtrl.h"
+#include "data/StateConfig.h"
+#include "state/StateCenter.h"
+#include "support/ClientResTree.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
+#include "windows/hud/FishMenu.h"
+#include "windows/hud/MainMenu.h"
 #include "world/MapSprObj.h"
 
 namespace {
@@ -224,6 +233,86 @@ TEST_F(MObjActCtrlTest, TargetSearchScores) {
     EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 1, 0, 0), Rec(player));
     engine::UserDefaults::getInstance()->setBoolForKey(key, false);
     EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 2, 0, 0), Rec(foe));
+}
+
+TEST_F(MObjActCtrlTest, AutoPlayLeavesMiningAndGatheringPointsAlone) {
+    me->camp = 1;
+    MainMenu menu;
+    MainMenu* prevMenu = pMainMenu;
+    pMainMenu = &menu;
+    // One point of each gathering type, nearer than the monster, and the neighbours 1499 and 1503.
+    std::vector<MapAIObj*> points;
+    for (uint32_t type : {1499u, 1500u, 1501u, 1502u, 1503u}) {
+        MapAIObj* p = Obj(MAPOBJ_MONSTER, 60 + type - 1499, 510 + int(type - 1499), 500);
+        p->camp = 2;
+        p->typeId = type;
+        points.push_back(p);
+    }
+    map->actCtrl->Update();
+    for (MapAIObj* p : points) {
+        const bool gather = p->typeId >= 1500 && p->typeId <= 1502;
+        menu.pAutoMenu->bActive = false;
+        EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 1, 0, p->typeId), Rec(p)) << p->typeId;
+        menu.pAutoMenu->bActive = true;
+        EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 1, 0, p->typeId), gather ? nullptr : Rec(p)) << p->typeId;
+    }
+    // Without a type asked for, auto-play passes over the nearer points to the nearest other.
+    EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 1, 0, 0), Rec(points[0]));
+    points[0]->hp = 0;
+    map->actCtrl->Update();
+    EXPECT_EQ(map->actCtrl->SearchObj(500, 500, 1, 0, 0), Rec(points[4]));
+    pMainMenu = prevMenu;
+}
+
+// The own object leaving its fishing pose ends the session on the server and closes the rod window.
+class FishingCancelTest : public CommandFixture {};
+
+TEST_F(FishingCancelTest, MovingWhileFishingSendsTheCancelEveryFrameAndClosesTheWindow) {
+    std::ofstream(tree.path() + "/cfg/StateConfig.txt") << "[8111]\nname=fish\n";
+    StateConfig stateTable;
+    stateTable.LoadFile("cfg/StateConfig.txt");
+    std::unique_ptr<DInterface> ui;
+    {
+        auto* fu = engine::FileUtils::getInstance();
+        const std::vector<std::string> paths = fu->getSearchPaths();
+        fu->setSearchPaths({});
+        ClientResTree res;
+        ui.reset(new DInterface("ui/Interface.IFP"));
+        fu->setSearchPaths(paths);
+    }
+    DInterface* prevUi = pMainInterface;
+    pMainInterface = ui.get();
+    MainMenu menu;
+    MainMenu* prevMenu = pMainMenu;
+    pMainMenu = &menu;
+    ASSERT_NE(menu.pFishMenu, nullptr);
+    ASSERT_NE(menu.pFishMenu->pForm, nullptr) << "the fishing form is missing";
+    own->states->AddState(MapAIObj::kFishState);
+    const std::vector<uint8_t> cancel = {5, 0, 0, 0, 0};
+    auto cancels = [&] {
+        size_t n = 0;
+        for (const auto& r : Sent()) n += r.group == 50 && r.cmd == 99 && r.payload == cancel;
+        return n;
+    };
+    // Standing and the second attack pose keep the session.
+    for (uint8_t state : {uint8_t(0), uint8_t(3)}) {
+        own->actState = state;
+        menu.pFishMenu->Open();
+        map->actCtrl->Update();
+        EXPECT_EQ(cancels(), 0u) << int(state);
+        EXPECT_TRUE(menu.pFishMenu->pForm->bOpened);
+    }
+    own->actState = 1;   // walking
+    map->actCtrl->Update();
+    map->actCtrl->Update();
+    EXPECT_EQ(cancels(), 2u);
+    EXPECT_FALSE(menu.pFishMenu->pForm->bOpened);
+    // Without the fishing state nothing more is sent.
+    own->states->RemoveState(MapAIObj::kFishState);
+    map->actCtrl->Update();
+    EXPECT_EQ(cancels(), 0u);
+    pMainMenu = prevMenu;
+    pMainInterface = prevUi;
 }
 
 } // namespace

@@ -62,7 +62,8 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     out.push_back(value(PP::VAL_STAMINA, 100));
     {
         // Hit points, magic, attacks, defences, hit, dodge, critical, speed, ..., body skin.
-        const int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 999 + role.job * 2 + (role.sex ? 0 : 1), 0};
+        int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 0, 0};
+        stats[PP::kStatBodySkin] = 999 + role.job * 2 + (role.sex ? 0 : 1);
         PacketWriter w(PP::kGroup, PP::CMD_STATS, sizeof stats);
         for (size_t i = 0; i < 13; ++i) w.PutU32(4 * i, uint32_t(stats[i]));
         out.push_back({PP::kGroup, PP::CMD_STATS, payloadOf(w)});
