@@ -8,6 +8,8 @@
 #include "net/PacketReader.h"
 #include "net/ZPacket.h"
 #include "state/CenterSupport.h"
+#include "windows/activity/ACBossMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace CS = CenterSupport;
 
@@ -54,6 +56,16 @@ int ACDegreeCenter::PacketProcess(ZPacket* packet) {
         if (!r.Has(0, 1)) return 1;
         SetVal(r.U8(0));
         return 1;
+    case CMD_BOSSES: {
+        if (!r.Has(0, 4)) return 1;
+        const size_t fit = CS::Fitting(r, 4, r.I32(0), 2);
+        ACBossMenu* menu = pMainMenu ? pMainMenu->pACBossMenu : nullptr;
+        if (!menu) return 1;
+        for (size_t i = 0; i < fit; i++)
+            menu->pListAlive->Add(reinterpret_cast<void*>(uintptr_t(r.U16(4 + i * 2))));
+        CS::CapList(menu->pListAlive, kMaxBosses, nullptr);
+        return 1;
+    }
     default:
         return 0;
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "CenterFixture.h"
 #include "data/GameActivityCfg.h"
 #include "state/ACDegreeCenter.h"
+#include "windows/activity/ACBossMenu.h"
 
 namespace {
 
@@ -120,6 +122,41 @@ TEST_F(ACDegreeTest, TheClaimGoesOutOnlyAboveTheClaimedLevel) {
     const auto sent = Sent(DC::kGroup);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cmd, DC::CMD_AWARD);
+}
+
+TEST_F(ACDegreeTest, LivingBossesJoinTheBossWindowsListUpToItsCap) {
+    // The main menu may not build the boss window yet; the test gives it one for its own life.
+    std::unique_ptr<ACBossMenu> own;
+    if (!pMainMenu->pACBossMenu) {
+        own.reset(new ACBossMenu());
+        pMainMenu->pACBossMenu = own.get();
+    }
+    ACBossMenu* menu = pMainMenu->pACBossMenu;
+    auto alive = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < menu->pListAlive->nCount; i++) out.push_back(int(uintptr_t(menu->pListAlive->pItems[i])));
+        return out;
+    };
+    auto bosses = [&](const Bytes& b) { return Feed(center, DC::kGroup, DC::CMD_BOSSES, b); };
+    EXPECT_EQ(bosses(Bytes().i32(2).u16(301).u16(302)), 1);
+    EXPECT_EQ(alive(), (std::vector<int>{301, 302}));
+    // A count beyond the payload takes the whole ids that came; a short head changes nothing.
+    EXPECT_EQ(bosses(Bytes().i32(9).u16(303).u8(1)), 1);
+    EXPECT_EQ(bosses(Bytes().u16(1)), 1);
+    EXPECT_EQ(bosses(Bytes().i32(-1).u16(1)), 1);
+    EXPECT_EQ(alive(), (std::vector<int>{301, 302, 303}));
+    // At the cap the oldest ids give way.
+    Bytes many;
+    many.i32(DC::kMaxBosses - 2);
+    for (int i = 0; i < DC::kMaxBosses - 2; i++) many.u16(uint32_t(1000 + i));
+    bosses(many);
+    EXPECT_EQ(int(alive().size()), DC::kMaxBosses);
+    EXPECT_EQ(alive().front(), 302);
+    bosses(Bytes().i32(1).u16(7));
+    EXPECT_EQ(int(alive().size()), DC::kMaxBosses);
+    EXPECT_EQ(alive().front(), 303);
+    EXPECT_EQ(alive().back(), 7);
+    if (own) pMainMenu->pACBossMenu = nullptr;
 }
 
 } // namespace
