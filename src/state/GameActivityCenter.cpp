@@ -24,6 +24,8 @@
 #include "ui/DInterface.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityMenu.h"
+#include "windows/activity/RechargeAwardMenu.h"
+#include "windows/activity/TurntableMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -167,6 +169,7 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
         return 1;
     }
     case CMD_WHEEL:
+        if (pMainMenu && pMainMenu->pTurntableMenu) pMainMenu->pTurntableMenu->Open(2);
         _closeActivityWindows();
         return 1;
     case CMD_GUILD_INFO:
@@ -249,6 +252,7 @@ void GameActivityCenter::OpenActWarnMenu() {
     RechargeAwardCenter* recharge = pChar->rechargeAward;
     if (!recharge || !recharge->byRefreshed) return;
     if (recharge->byUnclaimed) {
+        if (pMainMenu && pMainMenu->pRechargeAwardMenu) pMainMenu->pRechargeAwardMenu->Open(2);
         byWarn = 0;
         return;
     }

@@ -30,6 +30,10 @@
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/ShopMenu.h"
 #include "windows/hud/UserParamMenu.h"
+#include "windows/social/ChatMenu.h"
+#include "windows/social/ItemChooseMenu.h"
+#include "windows/social/MailMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "windows/trade/BankMenu.h"
 #include "windows/trade/EquipBoreMenu.h"
 #include "windows/trade/EquipEatMenu.h"
@@ -236,6 +240,8 @@ void ItemCenter::_updateMenu() {
         if (m->pBankMenu->pBankEx) m->pBankMenu->pBankEx->byDirty = 1;
     }
     if (m->pBagMenu) m->pBagMenu->byDirty = 1;
+    if (m->pChatMenu && m->pChatMenu->pItemChoose) m->pChatMenu->pItemChoose->bDirty = true;
+    if (m->pMailMenu) m->pMailMenu->byBoxDirty = m->pMailMenu->byWriteDirty = 1;
     if (m->pEquipStarMenu) m->pEquipStarMenu->byDirty = 1;
     if (m->pEquipBoreMenu) m->pEquipBoreMenu->byDirty = 1;
     if (m->pEquipInlayMenu) m->pEquipInlayMenu->byDirty = 1;
@@ -937,7 +943,10 @@ void ItemCenter::GoMallAndHuodongEvent(void*, int answer) {
 }
 
 void ItemCenter::GoMallAndFubenEvent(void*, int answer) {
-    if (answer == 1) openMall();
+    if (answer == 1)
+        openMall();
+    else if (pMainMenu && pMainMenu->pMapCopyMenu)
+        pMainMenu->pMapCopyMenu->OpenForm(nullptr);
 }
 
 void ItemCenter::RechargeReturnEvent(void*, int answer) {

@@ -10,6 +10,7 @@
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "windows/activity/RankMenuObj.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
 
@@ -101,6 +102,8 @@ int RankCenter::PacketProcess(ZPacket* packet) {
             if (!pDamage) pDamage = new Rank_Data;
             *pDamage = row;
             ++dwDamageCnt;
+            if (pMainMenu && pMainMenu->pRankMenu[RankMenuObj::kDamageBoard])
+                pMainMenu->pRankMenu[RankMenuObj::kDamageBoard]->UpdateDamage();
         }
         break;
     }

@@ -41,6 +41,7 @@
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "windows/trade/MallMenu.h"
 #include "windows/trade/RechargeMenu.h"
 #include "world/MapCommand.h"
@@ -816,8 +817,9 @@ protected:
 
 TEST_F(ItemWindowsTest, QuestionAnswersOpenTheMallTheDungeonListAndRecharge) {
     MallMenu* mall = pMainMenu->pMallMenu;
-    ASSERT_TRUE(mall && mall->pForm && pMainMenu->pRechargeMenu->pForm);
+    ASSERT_TRUE(mall && mall->pForm && pMainMenu->pMapCopyMenu->pForm && pMainMenu->pRechargeMenu->pForm);
     ItemCenter::GoMallAndFubenEvent(nullptr, 0);
+    EXPECT_TRUE(Opened(pMainMenu->pMapCopyMenu->pForm));
     EXPECT_FALSE(Opened(mall->pForm));
     ItemCenter::RechargeReturnEvent(nullptr, 0);
     EXPECT_FALSE(Opened(pMainMenu->pRechargeMenu->pForm));
