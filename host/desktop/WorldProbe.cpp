@@ -75,6 +75,16 @@ bool WorldProbe::Loading() {
     return !game || game->bOverlayActive;
 }
 
+std::string WorldProbe::OnMap(float x, float y) {
+    const MapControl* map = g_pMapCenter;
+    const int w = MapControl::ScreenW(), h = MapControl::ScreenH();
+    if (!map || !map->myObj || Loading() || w <= 0 || h <= 0) return "";
+    const int mx = map->viewLeft + int(x * float(w) / InputScript::kDesignWidth);
+    const int my = map->viewBottom - h + int(y * float(h) / InputScript::kDesignHeight);
+    return "map (" + std::to_string(mx) + ", " + std::to_string(my) + "), the figure at (" +
+           std::to_string(map->myObj->x) + ", " + std::to_string(map->myObj->y) + ")";
+}
+
 bool WorldProbe::Holds(const ScriptStep& wait) {
     const std::string& what = wait.waitWhat;
     if (what == "form") return formOpen(wait.waitArg);

@@ -16,6 +16,9 @@ public:
     // True while a loading picture covers the screen (extraction, the patch check, the
     // world's loading overlay): its frames are not the game's own.
     static bool Loading();
+    // Where a touch at a design-screen point falls on the map, and where the own figure
+    // stands: "map (X, Y), the figure at (X, Y)"; "" without a map.
+    static std::string OnMap(float x, float y);
 
 private:
     uint32_t m_monster = 0;  // id of the monster aimed at last, 0 = none

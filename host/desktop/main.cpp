@@ -161,6 +161,15 @@ int main(int argc, char** argv) {
         }
         for (const host::ScriptStep& step : due) {
             if (step.shot) continue;
+            if (!step.target.empty())
+                engine::logf(engine::LogLevel::Info, "runner: line %d touches the %s at (%.0f, %.0f)", step.line,
+                             step.target.c_str(), step.event.x, step.event.y);
+            if (step.event.kind == host::DesktopEvent::Kind::TouchBegan) {
+                const std::string where = host::WorldProbe::OnMap(step.event.x, step.event.y);
+                if (!where.empty())
+                    engine::logf(engine::LogLevel::Info, "runner: line %d touch down at (%.0f, %.0f): %s", step.line,
+                                 step.event.x, step.event.y, where.c_str());
+            }
             host::DesktopEvent e = step.event;
             e.x *= static_cast<float>(options.width) / host::InputScript::kDesignWidth;
             e.y *= static_cast<float>(options.height) / host::InputScript::kDesignHeight;

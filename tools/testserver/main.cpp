@@ -1,7 +1,9 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
-//   testserver --res DIR --data DIR [--greeting ABCD] [--port-file FILE] [--free-ports] [--quiet]
+//   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
+//              [--free-ports] [--quiet]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
-// port; --free-ports takes free ports instead). --data is the folder of the store (created
+// port; --free-ports takes free ports instead); --built-res is the build's generated tree
+// (the maps' barrier grids), looked in after it. --data is the folder of the store (created
 // when missing; an existing store is used as it is). The gateway's port is printed and, with
 // --port-file, written to that file once every line listens. Runs until SIGINT or SIGTERM.
 #include <cerrno>
@@ -24,7 +26,8 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
 int usage() {
-    std::fputs("usage: testserver --res DIR --data DIR [--greeting ABCD] [--port-file FILE] [--free-ports] [--quiet]\n",
+    std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
+               "[--free-ports] [--quiet]\n",
                stderr);
     return 2;
 }
@@ -38,7 +41,7 @@ const char kFirstNotice[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string res, data, greeting, portFile;
+    std::string res, data, builtRes, greeting, portFile;
     bool freePorts = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (arg == "--res") res = value;
         else if (arg == "--data") data = value;
+        else if (arg == "--built-res") builtRes = value;
         else if (arg == "--greeting") greeting = value;
         else if (arg == "--port-file") portFile = value;
         else return usage();
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     engine::FileUtils::getInstance()->setResourceRoot(res);
+    if (!builtRes.empty()) engine::FileUtils::getInstance()->setPackagedRoot(builtRes);
 
     ServerWorld world;
     world.SetQuiet(quiet);

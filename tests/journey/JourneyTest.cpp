@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "core/xnList.h"
+#include "engine/base/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
+#include "net/PacketReader.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "world/MapBarrier.h"
+#include "world/MapFindPath.h"
+#include "world/MapPacket.h"
+
+namespace {
+
+using AP = AccountPacket;
+namespace MP = MapPacket;
+
+using Rgb = std::array<int, 3>;
+
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Rgb pixel(const engine::Image& img, int x, int y) {
+    uint8_t px[4] = {0, 0, 0, 0};
+    img.pixelRGBA(x, y, px);
+    return {px[0], px[1], px[2]};
+}
+
+bool near(const Rgb& got, const Rgb& want, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+}
+
+// Pixels of a colour within a box of a screenshot.
+int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, const Rgb& want, int tolerance) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x)
+            if (near(pixel(img, x, y), want, tolerance)) ++n;
+    return n;
+}
+
+Rgb hex(unsigned v) { return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}; }
+
+// The body colours of the eight playable figures (skins 1001..1008, tools/assetgen/res.manifest).
+const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A046, 0x5AC86E, 0x8C3CB4, 0xB464DC};
+// The tap of the walk across the map in first.script (design points).
+constexpr int kTapX = 730, kTapY = 600;
+
+// Plays tools/journey's two runs with the desktop runner against a test server in this
+// process on free ports (a copy of the resource archive names its gateway), on one
+// storage folder and one fresh server store.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils* fu = engine::FileUtils::getInstance();
+        fu->setResourceRoot(DUSKMERE_GENERATED_RES);
+        fu->setPackagedRoot(DUSKMERE_ASSETS);
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        std::filesystem::create_directories(dir.file("server"));
+        ASSERT_TRUE(world->Store().Open(dir.file("server")));
+        ASSERT_TRUE(world->LoadLines());
+        world->AddDefaultGroups();
+        const std::string cfg = readText(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
+        const size_t g = cfg.find("greeting=");
+        ASSERT_NE(g, std::string::npos);
+        ASSERT_TRUE(world->Start(cfg.substr(g + 9, 4), true));
+        // The archive's server list, its gateway (the first section) on the server's port.
+        std::filesystem::create_directories(dir.file("archive"));
+        std::filesystem::copy_file(DUSKMERE_RES_ARCHIVE, dir.file("archive/res.zip"));
+        std::string servers = readText(std::string(DUSKMERE_ASSETS) + "/Servercfg.ini");
+        const size_t port = servers.find("port=");
+        ASSERT_NE(port, std::string::npos);
+        servers.replace(port, servers.find('\n', port) - port, "port=" + std::to_string(world->Gateway()->Port()));
+        std::ofstream(dir.file("archive/Servercfg.ini"), std::ios::binary) << servers;
+        const ChildResult zip =
+            runChild("/bin/sh", {"-c", "cd '" + dir.file("archive") + "' && zip -q res.zip Servercfg.ini"}, 60000);
+        ASSERT_TRUE(zip.finished);
+        ASSERT_EQ(zip.exitCode, 0);
+    }
+    void TearDown() override {
+        if (world) world->Stop();
+        world.reset();
+    }
+
+    // One run of the runner with a script of tools/journey; its log.
+    std::string Play(const std::string& run) {
+        const std::string log = dir.file(run + ".log");
+        const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --storage '" + dir.file("storage") +
+                                "' --archive '" + dir.file("archive/res.zip") + "' --script '" + DUSKMERE_JOURNEY +
+                                "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" + log + "'";
+        // A generous bound: the script's own waits end a stuck run long before.
+        const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 900000);
+        EXPECT_TRUE(r.finished) << run << " run hung";
+        EXPECT_EQ(r.exitCode, 0) << readText(log);
+        return readText(log);
+    }
+    std::unique_ptr<engine::Image> Shot(const std::string& run, const std::string& name) {
+        auto img = engine::Image::loadFile(dir.file("shots/" + run + "/" + name + ".png"));
+        EXPECT_TRUE(img) << name;
+        if (img) {
+            EXPECT_EQ(img->width(), 960);
+            EXPECT_EQ(img->height(), 640);
+        }
+        return img;
+    }
+    std::vector<FakeGameServer::Request> Requests(int line, uint8_t group, uint8_t cmd) {
+        std::vector<FakeGameServer::Request> out;
+        LineServer* server = world->FindLine(line);
+        if (!server) return out;
+        for (const auto& r : server->Server().Requests())
+            if (r.group == group && r.cmd == cmd) out.push_back(r);
+        return out;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ServerWorld> world;
+};
+
+TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
+    const std::string first = Play("first");
+    ASSERT_FALSE(HasFailure());
+
+    // The server's side: the registration of the account the script typed.
+    const auto accountRequests = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
+    ASSERT_FALSE(accountRequests.empty());
+    {
+        PacketReader r(accountRequests[0].payload.data(), accountRequests[0].payload.size());
+        EXPECT_EQ(r.Text(0, AP::kAccountWidth), "walker01");
+        EXPECT_EQ(r.U8(36), AP::MODE_REGISTER);
+    }
+    EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
+    TestStore::Account account;
+    ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+    // One role created on line 101, with a random name from the dice.
+    EXPECT_EQ(Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size(), 1u);
+    const std::vector<TestStore::Role> roles = world->Store().ListRoles(account.id, 101);
+    ASSERT_EQ(roles.size(), 1u);
+    EXPECT_FALSE(roles[0].name.empty());
+    const TestStore::Role role = roles[0];
+
+    // The tap walk: the exact waypoints of the client's path finder from where the figure
+    // stood to the tapped map point (the runner logs both), one 101/16 each, in a row.
+    std::smatch tap;
+    ASSERT_TRUE(std::regex_search(first, tap,
+                                  std::regex("touch down at \\(" + std::to_string(kTapX) + ", " + std::to_string(kTapY) +
+                                             "\\): map \\((\\d+), (\\d+)\\), the figure at \\((\\d+), (\\d+)\\)")))
+        << first;
+    const int toX = std::stoi(tap[1]), toY = std::stoi(tap[2]), fromX = std::stoi(tap[3]), fromY = std::stoi(tap[4]);
+    EXPECT_GT(std::abs(toX - fromX) + std::abs(toY - fromY), 300) << "a walk across the map";
+    MapBarrier barrier;
+    ASSERT_TRUE(barrier.InitMapBarrier("Map/1/Barrier.bar"));
+    MapFindPath finder;
+    finder.InitBarrier(&barrier);
+    xnList* path = xnList::Create();
+    ASSERT_TRUE(finder.RequestFindPath(fromX, fromY, toX, toY, path));
+    std::vector<std::pair<int, int>> want;
+    for (int i = 0; i < path->nCount; ++i) {
+        const MapPathPoint* p = static_cast<const MapPathPoint*>(path->pItems[i]);
+        want.emplace_back(p->x, p->y);
+    }
+    MapFindPath::FreePoints(path);
+    path->Free();
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(want.back(), std::make_pair(toX, toY));
+    std::vector<std::pair<int, int>> moves;
+    for (const auto& r : Requests(101, MP::kGroup, MP::CMD_MOVE)) {
+        PacketReader reader(r.payload.data(), r.payload.size());
+        moves.emplace_back(reader.U16(0), reader.U16(2));
+    }
+    const auto walk = std::search(moves.begin(), moves.end(), want.begin(), want.end());
+    ASSERT_NE(walk, moves.end()) << "the tap walk's moves " << testing::PrintToString(want)
+                                 << " are not in the server's requests " << testing::PrintToString(moves);
+    // The joystick walked on from the tap walk's end.
+    EXPECT_NE(walk + long(want.size()), moves.end()) << "the joystick walk sent no moves of its own";
+
+    // The attack: the same wolf again and again until it died.
+    const auto attacks = Requests(101, MP::kGroup, MP::CMD_ATTACK);
+    ASSERT_GE(attacks.size(), 2u);
+    uint32_t wolf = 0;
+    for (const auto& a : attacks) {
+        PacketReader r(a.payload.data(), a.payload.size());
+        EXPECT_EQ(r.U8(0), MP::KIND_MONSTER);
+        if (!wolf) wolf = r.U32(1);
+        EXPECT_EQ(r.U32(1), wolf);
+    }
+
+    // The screens: the login form over the sky, the creation form's figure in front in the
+    // body colour of the role's job and sex, the same figure standing where the walk ended
+    // (the middle of the screen), a hit number over the wolf.
+    const int skin = 999 + role.job * 2 + (role.sex ? 0 : 1);
+    ASSERT_GE(skin, 1001);
+    ASSERT_LE(skin, 1008);
+    const Rgb body = hex(kBodyColours[skin - 1001]);
+    if (auto login = Shot("first", "login")) {
+        EXPECT_TRUE(near(pixel(*login, 300, 200), pixel(*login, 650, 450), 4));  // one plate behind the fields
+        EXPECT_TRUE(near(pixel(*login, 500, 255), hex(0x0C0E14), 24));           // the empty account field
+        EXPECT_FALSE(near(pixel(*login, 300, 200), pixel(*login, 100, 300), 24)); // the form is not the sky
+    }
+    if (auto create = Shot("first", "create")) EXPECT_GT(countNear(*create, 650, 320, 740, 420, body, 20), 200);
+    if (auto walked = Shot("first", "walked")) EXPECT_GT(countNear(*walked, 450, 220, 510, 300, body, 20), 200);
+    std::smatch aim;
+    const std::regex aimed("touches the monster at \\((\\d+), (\\d+)\\)");
+    ASSERT_TRUE(std::regex_search(first, aim, aimed)) << first;
+    std::string rest = first;
+    int ax = 0, ay = 0;
+    for (std::smatch m; std::regex_search(rest, m, aimed); rest = m.suffix()) {
+        ax = std::stoi(m[1]);
+        ay = std::stoi(m[2]);
+    }
+    int numberPixels = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (auto hit = Shot("first", "hit" + std::to_string(i)))
+            numberPixels += countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0x40F060), 16) +
+                            countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0xFFA020), 16);
+    EXPECT_GT(numberPixels, 20) << "no hit number near (" << ax << ", " << ay << ")";
+
+    // The second run: the login with the remembered account, on the remembered line, and
+    // the role enters without being created again.
+    const size_t gatewayRequests = Requests(0, AP::kGroup, AP::CMD_ACCOUNT).size();
+    const size_t created = Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size();
+    Play("second");
+    ASSERT_FALSE(HasFailure());
+    const auto again = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
+    ASSERT_GT(again.size(), gatewayRequests);
+    {
+        PacketReader r(again.back().payload.data(), again.back().payload.size());
+        EXPECT_EQ(r.Text(0, AP::kAccountWidth), "walker01");
+        EXPECT_EQ(r.U8(36), AP::MODE_LOGIN);
+    }
+    EXPECT_EQ(Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size(), created);
+    const auto enters = Requests(101, AP::kGroup, AP::CMD_ENTER_GAME);
+    ASSERT_EQ(enters.size(), 2u);
+    {
+        PacketReader r(enters.back().payload.data(), enters.back().payload.size());
+        EXPECT_EQ(r.U32(4), role.id);  // the role id follows four bytes of zero
+    }
+    if (auto login = Shot("second", "login-remembered")) {
+        // The account field holds the remembered name: lighter text over the dark field.
+        EXPECT_GT(countNear(*login, 400, 235, 600, 275, hex(0xFFFFFF), 40), 30);
+    }
+}
+
+} // namespace
