@@ -35,9 +35,13 @@ double statusMB(const char* key) {
 
 } // namespace
 
-void FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame) {
-    if (loading) ++m_loading;
-    else m_game.push_back({cpuMs, wallMs, frame});
+bool FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame) {
+    if (loading) {
+        ++m_loading;
+        return false;
+    }
+    m_game.push_back({cpuMs, wallMs, frame});
+    return wallMs > kSlowFrameMs;
 }
 
 double FrameStats::MedianCpuMs() const {
@@ -73,6 +77,7 @@ std::string FrameStats::Summary() const {
 
 double FrameStats::ResidentMB() { return statusMB("VmRSS"); }
 double FrameStats::PeakResidentMB() { return statusMB("VmHWM"); }
+double FrameStats::AnonResidentMB() { return statusMB("RssAnon"); }
 
 double FrameStats::ThreadCpuMs() {
     timespec t{};

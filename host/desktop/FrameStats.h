@@ -8,7 +8,10 @@ namespace host {
 // one): CPU time of the frame thread and wall time, apart for frames under a loading picture.
 class FrameStats {
 public:
-    void Add(double cpuMs, double wallMs, bool loading, int frame);
+    static constexpr double kSlowFrameMs = 33.0;  // a frame longer than this misses the 30 per second
+
+    // True when the frame was slow and outside loading.
+    bool Add(double cpuMs, double wallMs, bool loading, int frame);
     // "N frames outside loading: CPU median X ms, longest Y ms; wall median ..., longest ... (frame F)".
     std::string Summary() const;
     double MedianCpuMs() const;
@@ -17,6 +20,9 @@ public:
     // Resident memory of this process (VmRSS) and its peak (VmHWM) in MB; -1 when unknown.
     static double ResidentMB();
     static double PeakResidentMB();
+    // The anonymous part of the resident memory (RssAnon): the process's own data, without
+    // the shared libraries' pages (the JVM, the software renderer).
+    static double AnonResidentMB();
     // CPU time of the calling thread, in ms.
     static double ThreadCpuMs();
 

@@ -28,6 +28,7 @@ struct ScriptStep {
 //   FRAME key backspace|enter|escape                 an editing key
 //   FRAME shot NAME                                  screenshot NAME.png (letters, digits, - and _)
 //   FRAME down monster | FRAME up monster            a touch on the nearest monster in view
+//   FRAME down gate | FRAME up gate                  a touch on the nearest gate of the map
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
 //   FRAME wait guide | wait unguided
@@ -46,7 +47,7 @@ public:
     static constexpr WaitKind kWaits[] = {{"form", true}, {"closed", true}, {"map", true}, {"still", false},
                                           {"dead", false},   {"guide", false},   {"unguided", false}};
     // The objects a touch can aim at.
-    static constexpr const char* kTargets[] = {"monster"};
+    static constexpr const char* kTargets[] = {"monster", "gate"};
 
     // False with "line N: what is wrong" in error for the first bad line.
     bool parse(const std::string& text, std::string& error);

@@ -5,6 +5,7 @@
 #include "core/GameScene.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
+#include "data/TransPointCfg.h"
 #include "engine/base/Director.h"
 #include "login/LoginScene.h"
 #include "ui/DForm.h"
@@ -39,23 +40,43 @@ bool mapReady(int index) {
     return false;
 }
 
-// The middle of a record's body on the design screen; false when it is off the screen.
-bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
+// A map point on the design screen; false when it lies closer to an edge than the margin.
+bool screenPoint(int mx, int my, float margin, float& x, float& y) {
     const MapControl* map = g_pMapCenter;
-    if (!rec->bodySkin || rec->bodySkin->rects.empty()) return false;
-    const SkinRect& r = rec->bodySkin->rects.front();
-    const int mx = rec->x + (r.nLeft + r.nRight) / 2;
-    const int my = rec->y - (r.nTop + r.nBottom) / 2;
     const int w = MapControl::ScreenW(), h = MapControl::ScreenH();
     if (w <= 0 || h <= 0) return false;
     const float sx = float(mx - map->viewLeft) * InputScript::kDesignWidth / float(w);
     const float sy = float(my - (map->viewBottom - h)) * InputScript::kDesignHeight / float(h);
-    // Away from the edges, where the panels are.
-    if (sx < 120 || sx > InputScript::kDesignWidth - 120 || sy < 100 || sy > InputScript::kDesignHeight - 100)
+    if (sx < margin || sx > InputScript::kDesignWidth - margin || sy < margin || sy > InputScript::kDesignHeight - margin)
         return false;
     x = sx;
     y = sy;
     return true;
+}
+
+// The middle of a record's body on the design screen, away from the edges where the panels
+// are; false when it is not there.
+bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
+    if (!rec->bodySkin || rec->bodySkin->rects.empty()) return false;
+    const SkinRect& r = rec->bodySkin->rects.front();
+    return screenPoint(rec->x + (r.nLeft + r.nRight) / 2, rec->y - (r.nTop + r.nBottom) / 2, 110, x, y);
+}
+
+// The nearest gate of the map on the screen.
+bool gatePoint(float& x, float& y) {
+    const MapControl* map = g_pMapCenter;
+    if (!map->gates) return false;
+    const _TransPoint* best = nullptr;
+    long bestD = 0;
+    for (int i = 0; i < map->gates->nCount; ++i) {
+        const _TransPoint* g = static_cast<const _TransPoint*>(map->gates->pItems[i]);
+        const long dx = g->nX - map->myObj->x, dy = g->nY - map->myObj->y;
+        if (!best || dx * dx + dy * dy < bestD) {
+            best = g;
+            bestD = dx * dx + dy * dy;
+        }
+    }
+    return best && screenPoint(best->nX, best->nY, 40, x, y);
 }
 
 // A tutorial step masks the screen (the game scene's guide layer shows).
@@ -105,7 +126,9 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
 
 bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     MapControl* map = g_pMapCenter;
-    if (target != "monster" || !map || !map->myObj || Loading()) return false;
+    if (!map || !map->myObj || Loading()) return false;
+    if (target == "gate") return gatePoint(x, y);
+    if (target != "monster") return false;
     const MapSprObj* best = nullptr;
     long bestD = 0;
     float bx = 0, by = 0;

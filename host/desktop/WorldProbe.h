@@ -11,7 +11,8 @@ class WorldProbe : public ScriptProbe {
 public:
     bool Holds(const ScriptStep& wait) override;
     // "monster": the body of the monster touched last while it lives, else of the nearest
-    // live monster whose picture is loaded and whose body is on the screen.
+    // live monster whose picture is loaded and whose body is on the screen. "gate": the
+    // nearest gate of the map while it is on the screen.
     bool Aim(const std::string& target, float& x, float& y) override;
     // True while a loading picture covers the screen (extraction, the patch check, the
     // world's loading overlay): its frames are not the game's own.

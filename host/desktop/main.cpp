@@ -177,15 +177,18 @@ int main(int argc, char** argv) {
         }
         const bool loading = host::WorldProbe::Loading();
         director->mainLoop();
-        stats.Add(host::FrameStats::ThreadCpuMs() - cpuStart,
-                  std::chrono::duration<double, std::milli>(clock::now() - wallStart).count(), loading, frame);
+        const double wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
+        const double cpuMs = host::FrameStats::ThreadCpuMs() - cpuStart;
+        if (stats.Add(cpuMs, wallMs, loading, frame))
+            engine::logf(engine::LogLevel::Info, "runner: frame %d took %.1f ms (%.1f ms of CPU)", frame, wallMs, cpuMs);
         for (const host::ScriptStep& step : due) {
             if (!step.shot) continue;
             // Names are checked by the parser (no separators), so the file stays in the folder.
             const std::string path = (std::filesystem::path(options.shotDir) / (step.shotName + ".png")).string();
             if (surface->renderer().saveScreenshot(path)) {
-                engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d, resident %.0f MB) in %s",
-                             step.shotName.c_str(), frame, host::FrameStats::ResidentMB(), path.c_str());
+                engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d, resident %.0f MB, %.0f MB anonymous) in %s",
+                             step.shotName.c_str(), frame, host::FrameStats::ResidentMB(),
+                             host::FrameStats::AnonResidentMB(), path.c_str());
             } else {
                 engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
                 rc = 1;

@@ -50,6 +50,7 @@ enum MAKE_SKILL_TYPE {
 class UserData : public PacketListener {
 public:
     static constexpr uint8_t kGroup = 50;
+    static constexpr uint8_t kLinkProbeCmd = 79;  // 50/79, empty: anything that is not of the map answers it
     static constexpr int kStatCount = 13;
     static constexpr int kBanCount = 7;
     static constexpr int kPayPlatform = 10;

@@ -70,7 +70,7 @@ void UserData::CheckNetLink() {
     if (linkStage == 0 && t1 && uint32_t(now - t1) > kProbeMs) {
         linkCount = 1;
         linkStage = 1;
-        SendCmd(kGroup, 79);
+        SendCmd(kGroup, kLinkProbeCmd);
     } else if (linkStage == 1 && linkCount > kMinSteps && uint32_t(now - t1) > kAskMs) {
         ask(kLinkAsk, this);
         linkStage = 0;

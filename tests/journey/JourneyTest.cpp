@@ -18,6 +18,7 @@
 #include "engine/resources/Image.h"
 #include "login/AccountPacket.h"
 #include "net/PacketReader.h"
+#include "state/UserData.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "world/MapBarrier.h"
@@ -234,6 +235,25 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
             numberPixels += countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0x40F060), 16) +
                             countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0xFFA020), 16);
     EXPECT_GT(numberPixels, 20) << "no hit number near (" << ax << ", " << ay << ")";
+
+    // The gate: one request for the east gate (gate 1 of the gate table), and the wolf
+    // valley's ground drawn in its tiles (tools/assetgen/maps/valley.txt), where the server
+    // keeps the role.
+    const auto gates = Requests(101, UserData::kGroup, 16);  // 50/16, the gate request
+    ASSERT_FALSE(gates.empty());
+    {
+        PacketReader r(gates[0].payload.data(), gates[0].payload.size());
+        EXPECT_EQ(r.U32(0), 1u);
+    }
+    if (auto valley = Shot("first", "second-map")) {
+        int ground = 0;
+        for (int y = 20; y < 640; y += 40)
+            for (int x = 20; x < 960; x += 40) ground += near(pixel(*valley, x, y), hex(0x7C8F4E), 16);
+        EXPECT_GT(ground, 24 * 16 / 2) << "the valley's tiles are not drawn";
+    }
+    TestStore::Place kept;
+    ASSERT_TRUE(world->Store().FindPlace(role.id, &kept));
+    EXPECT_EQ(kept.map, 2);
 
     // The second run: the login with the remembered account, on the remembered line, and
     // the role enters without being created again.

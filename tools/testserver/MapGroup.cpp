@@ -357,7 +357,7 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     w.self.job = role.job;
     w.self.sex = role.sex;
     w.self.level = role.level;
-    w.self.skin = uint16_t(1000 + role.job * 10 + role.sex);
+    w.self.skin = BodySkin(role.job, role.sex);
     if (kept)
         _enter(w, place.map, place.x, place.y, NowMs());
     else
@@ -388,7 +388,7 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now) {
             c.job = uint8_t(1 + i % 4);
             c.sex = uint8_t(i % 2);
             c.level = uint8_t(5 + i * 3);
-            c.skin = uint16_t(1000 + c.job * 10 + c.sex);
+            c.skin = BodySkin(c.job, c.sex);
             c.nextAct = now + 2000 + uint32_t(_rand(4000));
             w.others.push_back(c);
         }

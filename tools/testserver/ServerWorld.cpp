@@ -13,6 +13,7 @@
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
+#include "LinkGroup.h"
 #include "MapGroup.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
@@ -66,6 +67,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new LinkGroup()));
     return map;
 }
 

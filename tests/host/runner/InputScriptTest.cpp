@@ -90,7 +90,7 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 shot a/b", "line 1: bad screenshot name \"a/b\" (1 to 64 letters, digits, - or _)"},
         {"1 shot " + longName, "line 1: bad screenshot name \"" + longName + "\" (1 to 64 letters, digits, - or _)"},
         {"1 shot a\n\n2 shot a", "line 3: screenshot \"a\" already taken on line 1"},
-        {"1 down npc", "line 1: unknown target \"npc\" (monster)"},
+        {"1 down npc", "line 1: unknown target \"npc\" (monster or gate)"},
         {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide or unguided"},
         {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide or unguided"},
         {"1 wait form", "line 1: wait form needs one name or number"},
