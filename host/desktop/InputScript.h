@@ -31,7 +31,7 @@ struct ScriptStep {
 //   FRAME down gate | FRAME up gate                  a touch on the nearest gate of the map
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
-//   FRAME wait guide | wait unguided
+//   FRAME wait guide | wait unguided | wait free
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -39,13 +39,15 @@ public:
     static constexpr float kDesignHeight = 640.f;
     // The conditions a script can wait for, and whether each takes an argument: a form open
     // or closed, a map entered and ready for touches, the own figure standing, the monster
-    // touched last dead or gone, a tutorial step masking the screen or none.
+    // touched last dead or gone, a tutorial step masking the screen or none, and the world
+    // free for touches (no tutorial step and no modal box over it).
     struct WaitKind {
         const char* name;
         bool takesArg;
     };
     static constexpr WaitKind kWaits[] = {{"form", true}, {"closed", true}, {"map", true}, {"still", false},
-                                          {"dead", false},   {"guide", false},   {"unguided", false}};
+                                          {"dead", false},   {"guide", false},   {"unguided", false},
+                                          {"free", false}};
     // The objects a touch can aim at.
     static constexpr const char* kTargets[] = {"monster", "gate"};
 

@@ -103,7 +103,9 @@ std::string WorldProbe::OnMap(float x, float y) {
     const int mx = map->viewLeft + int(x * float(w) / InputScript::kDesignWidth);
     const int my = map->viewBottom - h + int(y * float(h) / InputScript::kDesignHeight);
     return "map (" + std::to_string(mx) + ", " + std::to_string(my) + "), the figure at (" +
-           std::to_string(map->myObj->x) + ", " + std::to_string(map->myObj->y) + ")";
+           std::to_string(map->myObj->x) + ", " + std::to_string(map->myObj->y) + ")" +
+           (guideShown() ? ", under a tutorial step" : "") +
+           (pMainInterface && pMainInterface->pModalForm ? ", under a modal box" : "");
 }
 
 bool WorldProbe::Holds(const ScriptStep& wait) {
@@ -113,6 +115,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "map") return mapReady(std::atoi(wait.waitArg.c_str()));
     if (what == "guide") return guideShown();
     if (what == "unguided") return !guideShown();
+    if (what == "free") return !guideShown() && !(pMainInterface && pMainInterface->pModalForm);
     MapControl* map = g_pMapCenter;
     if (what == "still")
         return map && map->myObj && map->myObj->actState == 0 && g_pMapCommand && !g_pMapCommand->IsMoving();
