@@ -23,6 +23,7 @@
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MissionMenu.h"
 #include "windows/hud/ShopMenu.h"
+#include "windows/social/MarryNpcMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
@@ -339,6 +340,10 @@ void UserData::_clickNpc(MapAIObj* npc) {
             fishOpen = 1;
             SendCmd(kGroup, kFishStartCmd);
         }
+        return;
+    }
+    if (id == 1161) {
+        if (pMainMenu && pMainMenu->pMarryNpcMenu) pMainMenu->pMarryNpcMenu->Open();
         return;
     }
     if (id == 1162) {

@@ -12,6 +12,7 @@
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MissionMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
 #include "world/MapControl.h"
@@ -135,6 +136,7 @@ int MapCommand::CmdPathObj(_BaseGuidePt* guide) {
             copy = MCopyConfig::GetInstance()->GetMCopy(uint16_t(m - 1000));
         if (copy && copy->byKind > 2) return CmdMapPoint(m, guide->nX, guide->nY, guide);
         // Other dungeons are entered through their list, not walked to.
+        if (pMainMenu && pMainMenu->pMapCopyMenu) pMainMenu->pMapCopyMenu->OpenForm(copy);
         return 1;
     }
     if (m < 1000 && !MapViewConfig::HasView(m)) {

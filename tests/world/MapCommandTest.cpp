@@ -14,6 +14,7 @@
 #include "windows/hud/FishMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/ShopMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "world/CommandFixture.h"
 #include "world/MapEventCenter.h"
 #include "world/MapFindPath.h"
@@ -393,6 +394,26 @@ TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
     EXPECT_EQ(menu->pShopMenu->pGoods->nShopId, 7);
     ASSERT_NE(menu->pShopMenu->pForm, nullptr);
     EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
+}
+
+TEST_F(MapCommandTest, AGuideToAListedDungeonOpensItsListInsteadOfWalking) {
+    Hud hud(tree.path());
+    MainMenu* menu = hud.menu.get();
+    ASSERT_NE(menu->pMapCopyMenu, nullptr);
+    ASSERT_NE(menu->pMapCopyMenu->pForm, nullptr);
+    WriteText("cfg/mapcopycfg.txt", "[7]\nname=d\nbasemap=12\ntype=1\n");
+    copies->LoadFile("cfg/mapcopycfg.txt");
+    PathObj guide;
+    guide.byKind = GUIDEPT_MONSTER;
+    guide.nID = 301;
+    guide.nMap = 1012;
+    guide.nX = own->x + 200;
+    guide.nY = own->y;
+    EXPECT_EQ(g_pMapCommand->CmdPathObj(&guide), 1);
+    EXPECT_TRUE(menu->pMapCopyMenu->pForm->bOpened);
+    EXPECT_EQ(menu->pMapCopyMenu->byPage, 1) << "the list opens on the dungeon's own page";
+    Frame(200);
+    EXPECT_EQ(Walks(Sent()), Walk{}) << "a listed dungeon is entered from its list, not walked to";
 }
 
 TEST_F(MapCommandTest, FishingStateAndWindowChangesAreReportedOnce) {
