@@ -190,6 +190,22 @@ TEST_F(SocialWindowsTest, FriendListTakesOnlyWholeRecords) {
     ZPacket::Free(p);
 }
 
+TEST_F(SocialWindowsTest, FriendRequestPacketsReachTheRequestWindow) {
+    FriendMenu friends;
+    FRequestMenu requests;
+    FRequestMenu* before = menu->pFRequestMenu;
+    menu->pFRequestMenu = &requests;
+    std::vector<uint8_t> record(sizeof(SuitFriend), 0);
+    record[0] = 42;
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_REQUEST, record), 1);
+    record.resize(record.size() - 1);   // a short record is consumed and dropped
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_REQUEST, record), 1);
+    menu->pFRequestMenu = before;
+    ASSERT_EQ(requests.GetCount(), 1);
+    const unsigned uin = requests.vRequests[0].dwUin;
+    EXPECT_EQ(uin, 42u);
+}
+
 TEST_F(SocialWindowsTest, FriendRequestsAreQueuedOncePerPlayerUpToAHundred) {
     FRequestMenu requests;
     SuitFriend s{};

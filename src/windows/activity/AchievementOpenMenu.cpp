@@ -1,9 +1,11 @@
 #include "windows/activity/AchievementOpenMenu.h"
 
 #include "ui/FormLookup.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/hud/MainMenu.h"
 
-AchievementOpenMenu::AchievementOpenMenu() : pGroup(nullptr) { pForm = FormLookup::Form("chengjiu6"); }
+AchievementOpenMenu::AchievementOpenMenu() { pForm = FormLookup::Form("chengjiu6"); }
 
 void AchievementOpenMenu::Open(int nEffect) {
-    if (pGroup) pGroup->Open(nEffect, 1);
+    if (pMainMenu && pMainMenu->pAchievementTab) pMainMenu->pAchievementTab->Open(nEffect, 1);
 }

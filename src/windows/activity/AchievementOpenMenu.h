@@ -11,6 +11,4 @@ public:
     AchievementOpenMenu& operator=(const AchievementOpenMenu&) = delete;
 
     void Open(int nEffect) override;
-
-    TabMenuCtrl* pGroup;  // the achievement tab group, not owned; set by its builder
 };

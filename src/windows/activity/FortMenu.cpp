@@ -6,8 +6,10 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "windows/activity/GreenModeMenu.h"
+#include "windows/activity/ManorMenu.h"
 #include "windows/activity/WarRankMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/StarSysMenu.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -77,7 +79,16 @@ void ClickDream(InterfaceEvent* ev, void* param) {
 
 void ClickManor(InterfaceEvent* ev, void*) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK) return;
-    if (Level() < kManorLevelNeed) Refuse(kManorLevel);
+    if (Level() < kManorLevelNeed) {
+        Refuse(kManorLevel);
+        return;
+    }
+    if (pMainMenu && pMainMenu->pManorMenu) pMainMenu->pManorMenu->Open();
+}
+
+void ClickStars(InterfaceEvent* ev, void*) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK) return;
+    if (pMainMenu && pMainMenu->pStarSysMenu) pMainMenu->pStarSysMenu->Open();
 }
 
 void ClickNotOpen(InterfaceEvent* ev, void*) {
@@ -91,7 +102,7 @@ FortMenu::FortMenu() : pForm(FormLookup::Form("yaosai")) {
     if (DComponent* cp = FormLookup::Comp(pForm, "zy")) cp->SetEvent(ClickManor, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "jjc")) cp->SetEvent(ClickArena, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "jjc2")) cp->SetEvent(ClickDream, this);
-    FormLookup::Comp(pForm, "ps");
+    if (DComponent* cp = FormLookup::Comp(pForm, "ps")) cp->SetEvent(ClickStars, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "sd")) cp->SetEvent(ClickNotOpen, this);
 }
 

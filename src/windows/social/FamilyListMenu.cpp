@@ -3,6 +3,8 @@
 #include "state/UserData.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/hud/MainMenu.h"
 
 namespace {
 
@@ -16,6 +18,10 @@ FamilyListMenu::FamilyListMenu() : byDirty(1), nSelect(0) {
 }
 
 void FamilyListMenu::Open(int nEffect) {
+    if (pChar && pChar->homeID != 0) {
+        if (pMainMenu && pMainMenu->pFamilyTab) pMainMenu->pFamilyTab->Open(0, -1);
+        return;
+    }
     byDirty = 1;
     if (pChar) pChar->SendCmd(kGuildGroup, kCmdList);
     if (pForm) pForm->Open(uint8_t(nEffect));

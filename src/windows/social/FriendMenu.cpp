@@ -16,6 +16,8 @@
 #include "ui/ListBuilder.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/social/AddFriendMenu.h"
+#include "windows/social/FRequestMenu.h"
 #include "windows/social/SuitFriend.h"
 
 namespace {
@@ -179,13 +181,13 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             int n = 0;
             for (int i = 0; i < kSuitsInList && r.Has(i * kSuitSize, kSuitSize); i++)
                 suits[n++] = ReadSuit(r, i * kSuitSize);
-            (void)n;
+            if (pMainMenu && pMainMenu->pAddFriendMenu) pMainMenu->pAddFriendMenu->SetList(suits, n);
             return 1;
         }
         case CMD_REQUEST: {
             if (!r.Has(0, kSuitSize)) break;
             SuitFriend s = ReadSuit(r, 0);
-            (void)s;
+            if (pMainMenu && pMainMenu->pFRequestMenu) pMainMenu->pFRequestMenu->AddRequest(&s);
             return 1;
         }
         case CMD_ONLINE: {

@@ -13,6 +13,9 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "ui/ListBuilder.h"
+#include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/ItemInfoMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace {
 
@@ -43,6 +46,46 @@ void DrawItem(DComponent* comp, ItemObj* item) {
         comp->SetCaptionEx("%d", 2, count);
     else
         comp->SetCaption("", 0);
+}
+
+// Equipment opens the equipment tooltip, anything else the item tooltip; with a choose
+// callback the tooltip's button carries out the choice.
+void OpenTip(ItemChooseMenu* picker, ItemObj* item) {
+    if (!pMainMenu || !item || !item->pBase) return;
+    const int mode = picker->GetTipMode();
+    if (item->pBase->type == 2) {
+        EquipInfoMenu* tip = pMainMenu->pEquipInfoMenu;
+        if (!tip) return;
+        tip->Open(item, mode);
+        if (picker->pfnChoose) {
+            tip->SetCallBackEvent(picker->pfnChoose);
+            tip->SetButtonSpr(picker->szBtnSpr[0], picker->szBtnSpr[1]);
+        }
+    } else {
+        ItemInfoMenu* tip = pMainMenu->pItemInfoMenu;
+        if (!tip) return;
+        tip->Open(item, mode);
+        if (picker->pfnChoose) {
+            tip->SetCallBackEvent(picker->pfnChoose);
+            tip->SetButtonSpr(picker->szBtnSpr[0], picker->szBtnSpr[1]);
+        }
+    }
+}
+
+// The frame reports the page and the touched slot's name; its item is the slot's tag.
+void ClickBagSlot(int page, char* name, void* param) {
+    ItemChooseMenu* picker = static_cast<ItemChooseMenu*>(param);
+    if (!picker || !name || std::strncmp(name, "bag", 3) != 0 || !picker->pForm || !picker->pForm->pFrame) return;
+    DComponent* slot = picker->pForm->pFrame->GetFPComp(page, name);
+    if (slot) OpenTip(picker, static_cast<ItemObj*>(slot->GetTag()));
+}
+
+// A worn item is only shown, in the chat's mode.
+void ClickWornSlot(InterfaceEvent* ev, void* param) {
+    ItemChooseMenu* picker = static_cast<ItemChooseMenu*>(param);
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !picker || !ev->pComponent || picker->nType != -1) return;
+    ItemObj* item = static_cast<ItemObj*>(ev->pComponent->GetTag());
+    if (item && pMainMenu && pMainMenu->pEquipInfoMenu) pMainMenu->pEquipInfoMenu->Open(item, 7);
 }
 
 void ClickCloseButton(InterfaceEvent* ev, void* param) {
@@ -78,7 +121,8 @@ ItemChooseMenu::ItemChooseMenu()
     s_pPicker = this;
     if (!pForm) return;
     pForm->byZOrder = FORM_ZORDER_CHAT_TIP;
-    for (int i = 0; i < kEquipSlots; i++) pEquip[i] = FormLookup::Comp(pForm, kEquipComp[i]);
+    for (int i = 0; i < kEquipSlots; i++)
+        if ((pEquip[i] = FormLookup::Comp(pForm, kEquipComp[i]))) pEquip[i]->SetEvent(ClickWornSlot, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "close")) cp->SetEvent(ClickCloseButton, this);
     static const char* const kSlotNames[kSlots] = {"bag1",  "bag2",  "bag3",  "bag4",  "bag5",  "bag6",  "bag7",
                                                    "bag8",  "bag9",  "bag10", "bag11", "bag12", "bag13", "bag14",
@@ -89,6 +133,7 @@ ItemChooseMenu::ItemChooseMenu()
     frame->nPageSize = kGridStep;
     frame->SetFPCnt(kPages, true, false);
     frame->SetStepEvent(OnPageStep);
+    frame->SetEventEx(ClickBagSlot, this);
 }
 
 ItemChooseMenu::~ItemChooseMenu() {

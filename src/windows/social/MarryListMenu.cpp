@@ -1,10 +1,15 @@
 #include "windows/social/MarryListMenu.h"
 
+#include "core/xnList.h"
+#include "state/MarryClient.h"
+#include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "ui/ListBuilder.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/hud/MainMenu.h"
 
 MarryListMenu::MarryListMenu() : byDirty(1), nSelect(0) {
     pForm = FormLookup::Form("jiehun1");
@@ -18,7 +23,13 @@ MarryListMenu::MarryListMenu() : byDirty(1), nSelect(0) {
 }
 
 void MarryListMenu::Open(int nEffect) {
+    MarryClient* marry = pChar ? pChar->marryClient : nullptr;
+    if (marry && marry->pListMarry->nCount > 0) {
+        if (pMainMenu && pMainMenu->pMarryTab) pMainMenu->pMarryTab->Open(nEffect, 0);
+        return;
+    }
     byDirty = 1;
+    if (marry) marry->GetRequestList();
     if (pForm) pForm->Open(uint8_t(nEffect));
 }
 

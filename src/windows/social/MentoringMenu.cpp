@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/xnList.h"
+#include "state/MentoringClient.h"
+#include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
@@ -37,8 +40,13 @@ void MentoringMenu::InitTabEvent(int n) {
 
 void MentoringMenu::Open(int nEffect) {
     byDirty = 1;
-    // The relation panel stands in once a relation exists; the mentoring client keeps them.
-    pForm = pFormTeacher;
+    MentoringClient* mentoring = pChar ? pChar->mentoring : nullptr;
+    if (mentoring && mentoring->pListRelation->nCount > 0) {
+        pForm = pFormRelation;
+    } else {
+        if (mentoring) mentoring->RequestTeacherList();
+        pForm = pFormTeacher;
+    }
     if (pForm) pForm->Open(uint8_t(nEffect));
 }
 
