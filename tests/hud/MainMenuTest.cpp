@@ -10,6 +10,7 @@
 #include "net/PacketCenter.h"
 #include "state/FortCenter.h"
 #include "state/OnlineAwardCenter.h"
+#include "state/TeamTable.h"
 #include "state/UserData.h"
 #include "support/ClientResTree.h"
 #include "support/TestClock.h"
@@ -19,6 +20,10 @@
 #include "ui/FormLookup.h"
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/activity/RankMenuObj.h"
+#include "windows/social/FriendMenu.h"
+#include "windows/social/MailMenu.h"
 #include "windows/trade/NASaleMenu.h"
 
 namespace {
@@ -69,6 +74,60 @@ TEST_F(MainMenuTest, TheMarketListensAfterThePlayerRecord) {
     EXPECT_LT(record, market);
 }
 
+TEST_F(MainMenuTest, TheMarketListensBeforeTheFriendsWindow) {
+    const int market = g_packetCenter.ListenerIndex(menu->pNASaleMenu);
+    const int friends = g_packetCenter.ListenerIndex(menu->pFriendMenu);
+    ASSERT_GE(market, 0);
+    ASSERT_GE(friends, 0);
+    EXPECT_LT(market, friends);
+}
+
+TEST_F(MainMenuTest, EveryGroupedWindowIsBuiltAndOnItsTab) {
+    ASSERT_NE(menu->pMailMenu, nullptr);
+    ASSERT_NE(menu->pFriendMenu, nullptr);
+    ASSERT_NE(menu->pLuckBetMenu, nullptr);
+    ASSERT_NE(menu->pTeamMenu, nullptr);
+    for (int i = 0; i < MainMenu::kRankBoards; i++) ASSERT_NE(menu->pRankMenu[i], nullptr) << i;
+    ASSERT_NE(menu->pSocialTab, nullptr);
+    ASSERT_NE(menu->pAwardTab, nullptr);
+    EXPECT_EQ(menu->pBagTab->pTabs[2], static_cast<TabMenuObj*>(menu->pMailMenu));
+    EXPECT_EQ(menu->pBagTab->pTabs[1], nullptr);
+    EXPECT_EQ(menu->pSocialTab->pTabs[0], static_cast<TabMenuObj*>(menu->pFriendMenu));
+    EXPECT_EQ(menu->pAwardTab->pTabs[3], nullptr);
+    // The first board stands at tab 2 and again at tab 4.
+    EXPECT_EQ(menu->pCharacterTab->pTabs[2], static_cast<TabMenuObj*>(menu->pRankMenu[0]));
+    EXPECT_EQ(menu->pCharacterTab->pTabs[4], static_cast<TabMenuObj*>(menu->pRankMenu[0]));
+    EXPECT_EQ(menu->pCharacterTab->pTabs[10], static_cast<TabMenuObj*>(menu->pRankMenu[6]));
+}
+
+TEST_F(MainMenuTest, TheTrackerTeamTabFollowsTheTeamCount) {
+    DForm* tracker = Form("main7");
+    DComponent* page2 = Comp("main7", "page2");
+    ASSERT_NE(page2, nullptr);
+    tracker->Open(0);
+    menu->Update();
+    EXPECT_FALSE(page2->bVisible);
+    player->team.slots[0].dwUin = 7;
+    player->team.slots[0].byState = TeamTable::STATE_MEMBER;
+    ASSERT_NE(player->team.GetTeamedCount(), 0);
+    menu->Update();
+    EXPECT_TRUE(page2->bVisible);
+    player->team.slots[0].dwUin = 0;
+    menu->Update();
+    EXPECT_FALSE(page2->bVisible);
+}
+
+TEST_F(MainMenuTest, TheStaminaGiftNoticeShowsItsIcon) {
+    DComponent* add = menu->pFastEquipMenu->pStamina;
+    ASSERT_NE(add, nullptr);
+    menu->Update();
+    EXPECT_FALSE(add->bVisible);
+    menu->pFriendMenu->byGiftNotice = 1;
+    menu->Update();
+    EXPECT_TRUE(add->bVisible);
+    EXPECT_TRUE(Form("tips")->bOpened);
+}
+
 TEST_F(MainMenuTest, ScorePopupShowsTheGainCountsUpAndCloses) {
     player->job = 1;
     player->stats[0] = 1000;  // any non-zero score
@@ -117,6 +176,8 @@ TEST_F(MainMenuTest, ServerOpenedWindows) {
     EXPECT_TRUE(Form("cangku")->bOpened);
     EXPECT_TRUE(Form("cangku2")->bOpened);
     Form("cangku")->Close();
+    menu->OpenServerWindow(1005);
+    EXPECT_TRUE(Form("kuangshiji")->bOpened);
     menu->OpenServerWindow(1003);
     EXPECT_FALSE(Form("cangku")->bOpened);
 }

@@ -8,15 +8,21 @@
 #include "data/RandNameConfig.h"
 #include "net/PacketWriter.h"
 #include "state/ItemCenter.h"
+#include "state/LoginAwardCenter.h"
+#include "state/LvupAwardCenter.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/FormLookup.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/activity/FortMenu.h"
+#include "windows/activity/RechargeAwardMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MissionMenu.h"
 #include "windows/hud/StarSysMenu.h"
+#include "windows/social/MapCopyMenu.h"
+#include "windows/social/TeamMenu.h"
 #include "windows/trade/EquipStarMenu.h"
 #include "windows/trade/MallMenu.h"
 #include "world/ControlLayer.h"
@@ -47,7 +53,12 @@ const char kNameAsk[] =
     "\xb8\xc4\xc3\xfb\xba\xf3\xbd\xab\xd6\xd8\xd0\xc2\xb5\xc7\xc8\xeb\xd3\xce\xcf\xb7\xa3\xac\xca\xc7\xb7\xf1\xc1\xa2"
     "\xbc\xb4\xb8\xc4\xc3\xfb\xa3\xbf";
 
+// "等级达到10级开启要塞玩法"
+const char kFortLevel[] =
+    "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "10\xbc\xb6\xbf\xaa\xc6\xf4\xd2\xaa\xc8\xfb\xcd\xe6\xb7\xa8";
+
 constexpr int kActivityMapId = 66;
+constexpr int kFortMinLevel = 10;
 constexpr size_t kNameField = 20;
 constexpr size_t kNameTaken = 63;
 
@@ -125,6 +136,27 @@ void ClickMainButton(InterfaceEvent* event, void* param) {
     case 6:
         Open(FormLookup::Form("music"), 2);
         break;
+    case 8:
+        if (menu->pMapCopyMenu) menu->pMapCopyMenu->OpenForm(nullptr);
+        break;
+    case 9:
+        if (!pChar || pChar->GetLevel() < kFortMinLevel)
+            menu->PopTipMsg("%s", kFortLevel);
+        else if (menu->pFortMenu)
+            menu->pFortMenu->Open();
+        break;
+    case 10:
+        OpenTab(menu->pAwardTab, 2, 0);
+        break;
+    case 11: {
+        const bool login = pChar && pChar->loginAward && pChar->loginAward->byCanGet;
+        const bool lvup = pChar && pChar->lvupAward && pChar->lvupAward->byCanGet;
+        OpenTab(menu->pAwardTab, 2, login ? 5 : lvup ? 2 : 1);
+        break;
+    }
+    case 13:
+        if (menu->pRechargeAwardMenu) menu->pRechargeAwardMenu->Open(2);
+        break;
     case 12:
         if (menu->pStarSysMenu) menu->pStarSysMenu->Open();
         break;
@@ -162,6 +194,7 @@ void SwitchMainBtn(InterfaceEvent* event, void* param) {
     Close(menu->pFormMain7);
     Close(menu->pFormTrack);
     Close(menu->pFormMain5);
+    if (menu->pTeamMenu) menu->pTeamMenu->Close();
     Open(menu->pFormMain, 3);
     Open(menu->pFormMain6, 5);
     if (pCtrlLayer) pCtrlLayer->setVisible(false);
@@ -205,11 +238,13 @@ void ShowTeamPanelEvent(InterfaceEvent* event, void*) {
     if (!IsClick(event) || !pMainMenu) return;
     Close(pMainMenu->pFormTrack);
     Close(pMainMenu->pFormMain7);
+    if (pMainMenu->pTeamMenu) pMainMenu->pTeamMenu->Open(3);
 }
 
 void HideTrackPanelEvent(InterfaceEvent* event, void*) {
     if (!IsClick(event) || !pMainMenu) return;
     Close(pMainMenu->pFormMain7);
+    if (pMainMenu->pTeamMenu) pMainMenu->pTeamMenu->Close();
     Open(pMainMenu->pFormTrack, 1);
     pMainMenu->byLeftPanel = 0;
 }
@@ -217,6 +252,7 @@ void HideTrackPanelEvent(InterfaceEvent* event, void*) {
 void ShowTrackPanelEvent(InterfaceEvent* event, void*) {
     if (!IsClick(event) || !pMainMenu) return;
     Close(pMainMenu->pFormTrack);
+    if (pMainMenu->pTeamMenu) pMainMenu->pTeamMenu->Close();
     Open(pMainMenu->pFormMain7, 3);
     pMainMenu->byLeftPanel = 1;
 }

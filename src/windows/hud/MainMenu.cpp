@@ -1,5 +1,6 @@
 #include "windows/hud/MainMenu.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "state/ItemCenter.h"
 #include "state/LoginAwardCenter.h"
 #include "state/LvupAwardCenter.h"
+#include "state/MarryClient.h"
+#include "state/MentoringClient.h"
 #include "state/MounthAwardCenter.h"
 #include "state/OnlineAwardCenter.h"
 #include "state/RechargeAwardCenter.h"
@@ -26,11 +29,40 @@
 #include "ui/DToopTipCenter.h"
 #include "ui/FormLookup.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/activity/ACBossMenu.h"
+#include "windows/activity/ACDegreeMenu.h"
+#include "windows/activity/AchievementAwardMenu.h"
+#include "windows/activity/AchievementListMenu.h"
+#include "windows/activity/AchievementMenu.h"
+#include "windows/activity/AchievementOpenMenu.h"
+#include "windows/activity/AchievementShowMenu.h"
+#include "windows/activity/ActivityJoinMenu.h"
 #include "windows/activity/ActivityMenu.h"
+#include "windows/activity/AppraiseMenu.h"
+#include "windows/activity/FortMenu.h"
+#include "windows/activity/GreenAwardMenu.h"
 #include "windows/activity/GreenModeMenu.h"
+#include "windows/activity/InviteAwardMenu.h"
+#include "windows/activity/LoginAwardMenu.h"
 #include "windows/activity/LuckBetMenu.h"
+#include "windows/activity/LvupAwardMenu.h"
 #include "windows/activity/MCAwardMenu.h"
+#include "windows/activity/ManorAwardMenu.h"
+#include "windows/activity/ManorMenu.h"
+#include "windows/activity/ManorRecordMenu.h"
+#include "windows/activity/MounthAwardMenu.h"
+#include "windows/activity/NoticeMenu.h"
+#include "windows/activity/OnlineAwardMenu.h"
+#include "windows/activity/RankDamageAwardMenu.h"
+#include "windows/activity/RankMenuCenter.h"
+#include "windows/activity/RankMenuObj.h"
+#include "windows/activity/RechargeAwardMenu.h"
+#include "windows/activity/TurntableMenu.h"
+#include "windows/activity/WTestMenu.h"
+#include "windows/activity/WTestRankMenu.h"
 #include "windows/activity/WarRankMenu.h"
+#include "windows/activity/WarRankMenuEx.h"
+#include "windows/activity/WarRankRewardMenu.h"
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/BagMenu.h"
 #include "windows/hud/CastMenu.h"
@@ -73,7 +105,39 @@
 #include "windows/hud/StarSysMenu.h"
 #include "windows/hud/UserParamMenu.h"
 #include "windows/hud/UserTitleMenu.h"
+#include "windows/social/AddFriendMenu.h"
+#include "windows/social/ChatMenu.h"
+#include "windows/social/DropShowMenu.h"
+#include "windows/social/FRequestMenu.h"
+#include "windows/social/FamilyBuildMenu.h"
+#include "windows/social/FamilyCreateMenu.h"
+#include "windows/social/FamilyInfoMenu.h"
+#include "windows/social/FamilyJoinMenu.h"
+#include "windows/social/FamilyListMenu.h"
+#include "windows/social/FamilyMemberMenu.h"
+#include "windows/social/FamilyNoticeMenu.h"
+#include "windows/social/FamilyQuestMenu.h"
+#include "windows/social/FamilySkillMenu.h"
+#include "windows/social/FriendChooseMenu.h"
+#include "windows/social/FriendMenu.h"
+#include "windows/social/ItemChooseMenu.h"
+#include "windows/social/MRequestMenu.h"
+#include "windows/social/MailMenu.h"
+#include "windows/social/MapCopyDropMenu.h"
 #include "windows/social/MapCopyMenu.h"
+#include "windows/social/MarryAskMenu.h"
+#include "windows/social/MarryInfoMenu.h"
+#include "windows/social/MarryListMenu.h"
+#include "windows/social/MarryNpcMenu.h"
+#include "windows/social/MarryQuestMenu.h"
+#include "windows/social/MarrySkillMenu.h"
+#include "windows/social/MentoringMenu.h"
+#include "windows/social/SendRingMenu.h"
+#include "windows/social/SimpleChatMenu.h"
+#include "windows/social/SystemMessageMenu.h"
+#include "windows/social/TeamDropMenu.h"
+#include "windows/social/TeamMenu.h"
+#include "windows/social/WarMessageMenu.h"
 #include "windows/trade/BankMenu.h"
 #include "windows/trade/EquipBoreMenu.h"
 #include "windows/trade/EquipEatMenu.h"
@@ -144,17 +208,21 @@ MainMenu::MainMenu() {
     FormLookup::Comp(pFormScore, "moneyC3");
 
     if (!g_pSlaveMenuCtrl) g_pSlaveMenuCtrl = new SlaveMenuCtrl();
+    // Before the boards: each registers itself with it when built.
+    if (!g_pRankMenuCenter) g_pRankMenuCenter = new RankMenuCenter();
     pCastMenu = new CastMenu();
     pMessageBox = new MyMessageBox();
     pMiniMapMenu = new MiniMapMenu();
     pBagMenu = new BagMenu();
-    TabMenuObj* bagTabs[3] = {pBagMenu, nullptr, nullptr};
+    pMailMenu = new MailMenu();
+    TabMenuObj* bagTabs[3] = {pBagMenu, nullptr, pMailMenu};
     pBagTab = new TabMenuCtrl(bagTabs, 3);
 
     pEquipInfoMenu = new EquipInfoMenu();
     pItemInfoMenu = new ItemInfoMenu();
     pSlaveInfoMenu = new SlaveInfoMenu();
     pBankMenu = new BankMenu();
+    pLuckBetMenu = new LuckBetMenu();
     pFastEquipMenu = new FastEquipMenu();
     pSkillMenu = new SkillMenu();
     pSkillSPMenu = new SkillSPMenu();
@@ -182,6 +250,7 @@ MainMenu::MainMenu() {
     pShowPetGetMenu = new ShowPetGetMenu();
     pChangePNameMenu = new ChangePNameMenu();
     pMissionMenu = new MissionMenu();
+    // The market listens before the friends window (built below): both read some packets.
     pNASaleMenu = new NASaleMenu();
     pNASalePriceMenu = new NASalePriceMenu();
 
@@ -192,6 +261,14 @@ MainMenu::MainMenu() {
     TabMenuObj* horseTabs[4] = {pHorseMainMenu, pHorseFeedMenu, pHorseCultivateMenu, pHorseEatMenu};
     pHorseTab = new TabMenuCtrl(horseTabs, 4);
     pHorseChooseMenu = new HorseChooseMenu();
+    pFamilyNoticeMenu = new FamilyNoticeMenu();
+    pWTestMenu = new WTestMenu();
+    pWTestRankMenu = new WTestRankMenu();
+    pTurntableMenu = new TurntableMenu();
+    pChatMenu = new ChatMenu();
+    pSystemMessageMenu = new SystemMessageMenu();
+    pWarMessageMenu = new WarMessageMenu();
+    pSimpleChatMenu = new SimpleChatMenu();
 
     pEquipStarMenu = new EquipStarMenu();
     pEquipBoreMenu = new EquipBoreMenu();
@@ -199,35 +276,105 @@ MainMenu::MainMenu() {
     pEquipEatMenu = new EquipEatMenu();
     pEquipTransferMenu = new EquipTransferMenu();
     pMapCopyMenu = new MapCopyMenu();
+    pMapCopyDropMenu = new MapCopyDropMenu();
     pStarSysMenu = new StarSysMenu();
     pMCAwardMenu = new MCAwardMenu();
     pGreenModeMenu = new GreenModeMenu();
+    pGreenAwardMenu = new GreenAwardMenu();
     pActivityMenu = new ActivityMenu();
-    TabMenuObj* activityTabs[5] = {pActivityMenu, nullptr, nullptr, nullptr, nullptr};
+    pACDegreeMenu = new ACDegreeMenu();
+    pACBossMenu = new ACBossMenu();
+    pAppraiseMenu = new AppraiseMenu();
+    pNoticeMenu = new NoticeMenu();
+    TabMenuObj* activityTabs[5] = {pActivityMenu, pACDegreeMenu, pACBossMenu, pAppraiseMenu, pNoticeMenu};
     pActivityTab = new TabMenuCtrl(activityTabs, 5);
     pActivityJoinMenu = new ActivityJoinMenu();
     TabMenuObj* equipTabs[5] = {pEquipStarMenu, pEquipBoreMenu, pEquipInlayMenu, pEquipEatMenu, pEquipTransferMenu};
     pEquipTab = new TabMenuCtrl(equipTabs, 5);
 
+    pAchievementListMenu = new AchievementListMenu();
+    pAchievementShowMenu = new AchievementShowMenu();
+    pAchievementMenu1 = new AchievementMenu(1);
+    pAchievementMenu2 = new AchievementMenu(2);
+    pAchievementAwardMenu = new AchievementAwardMenu();
+    TabMenuObj* achievementTabs[3] = {pAchievementMenu1, pAchievementMenu2, pAchievementAwardMenu};
+    pAchievementTab = new TabMenuCtrl(achievementTabs, 3);
     pStoneComposeMenu = new StoneComposeMenu();
     pGetNumMenu = new GetNumMenu();
     pUserParamMenu = new UserParamMenu();
     pUserTitleMenu = new UserTitleMenu();
-    TabMenuObj* characterTabs[11] = {pUserParamMenu, pUserTitleMenu};
+    pFortMenu = new FortMenu();
+    pAchievementOpenMenu = new AchievementOpenMenu();
+    for (int i = 0; i < kRankBoards; i++) {
+        char form[16];
+        std::snprintf(form, sizeof form, "bang%d", i + 1);
+        pRankMenu[i] = new RankMenuObj(form, static_cast<unsigned char>(i));
+    }
+    // The first board stands at tab 2 as well as among the seven boards.
+    TabMenuObj* characterTabs[11] = {pUserParamMenu, pUserTitleMenu, pRankMenu[0], pAchievementOpenMenu};
+    for (int i = 0; i < kRankBoards; i++) characterTabs[4 + i] = pRankMenu[i];
     pCharacterTab = new TabMenuCtrl(characterTabs, 11);
 
     pMallMenu = new MallMenu();
     pShopMenu = new ShopMenu();
     pFastSellMenu = new FastSellMenu();
+    pTeamMenu = new TeamMenu();
+    pFriendMenu = new FriendMenu();
+    pFamilyListMenu = new FamilyListMenu();
+    pAddFriendMenu = new AddFriendMenu();
+    pFRequestMenu = new FRequestMenu();
+    pMentoringMenu = new MentoringMenu();
+    pMRequestMenu = new MRequestMenu();
+    pMarryListMenu = new MarryListMenu();
+    TabMenuObj* socialTabs[4] = {pFriendMenu, pMarryListMenu, pMentoringMenu, pFamilyListMenu};
+    pSocialTab = new TabMenuCtrl(socialTabs, 4);
+    pMentoringMenu->InitTabEvent(4);
 
+    pMarryInfoMenu = new MarryInfoMenu();
+    pMarrySkillMenu = new MarrySkillMenu();
+    pMarryQuestMenu = new MarryQuestMenu();
+    pMarryAskMenu = new MarryAskMenu();
+    pSendRingMenu = new SendRingMenu();
+    pMarryNpcMenu = new MarryNpcMenu();
+    TabMenuObj* marryTabs[3] = {pMarryInfoMenu, pMarrySkillMenu, pMarryQuestMenu};
+    pMarryTab = new TabMenuCtrl(marryTabs, 3);
+    pFamilyInfoMenu = new FamilyInfoMenu();
+    pFamilyMemberMenu = new FamilyMemberMenu();
+    pFamilySkillMenu = new FamilySkillMenu();
+    pFamilyBuildMenu = new FamilyBuildMenu();
+    pFamilyQuestMenu = new FamilyQuestMenu();
+    TabMenuObj* familyTabs[5] = {pFamilyInfoMenu, pFamilyMemberMenu, pFamilySkillMenu, pFamilyBuildMenu,
+                                 pFamilyQuestMenu};
+    pFamilyTab = new TabMenuCtrl(familyTabs, 5);
+    pFamilyCreateMenu = new FamilyCreateMenu();
+    pFamilyJoinMenu = new FamilyJoinMenu();
+    pManorMenu = new ManorMenu();
+    pManorAwardMenu = new ManorAwardMenu();
+
+    pOnlineAwardMenu = new OnlineAwardMenu();
+    pMounthAwardMenu = new MounthAwardMenu();
+    pLvupAwardMenu = new LvupAwardMenu();
+    pLoginAwardMenu = new LoginAwardMenu();
+    pRechargeAwardMenu = new RechargeAwardMenu();
+    pInviteAwardMenu = new InviteAwardMenu();
+    TabMenuObj* awardTabs[6] = {pOnlineAwardMenu, pMounthAwardMenu, pLvupAwardMenu, nullptr, pInviteAwardMenu,
+                                pLoginAwardMenu};
+    pAwardTab = new TabMenuCtrl(awardTabs, 6);
+    pFriendChooseMenu = new FriendChooseMenu();
     pSelObjHandleMenu = new SelObjHandleMenu();
     pSelObjInfoMenu = new SelObjInfoMenu();
+    pTeamDropMenu = new TeamDropMenu();
+    pDropShowMenu = new DropShowMenu();
     pWarRankMenu = new WarRankMenu();
+    pWarRankMenuEx = new WarRankMenuEx();
+    pWarRankRewardMenu = new WarRankRewardMenu();
     pEDuraMenu = new EDuraMenu();
     pNASaleFilterMenu = new NASaleFilterMenu();
     pFishMenu = new FishMenu();
     pFaqHelpMenu = new FaqHelpMenu();
     pFaqHelpMenuEx = new FaqHelpMenuEx();
+    pRankDamageAwardMenu = new RankDamageAwardMenu();
+    pManorRecordMenu = new ManorRecordMenu();
 
     pFormMain = FormLookup::Form("main");
     pFormMain6 = FormLookup::Form("main6");
@@ -256,13 +403,17 @@ MainMenu::~MainMenu() {
     delete pInputBox;
     delete pCastMenu;
     delete pControlMenu;
-    for (TabMenuCtrl* tab : {pBagTab, pSkillTab, pPetTab, pHorseTab, pActivityTab, pEquipTab, pCharacterTab}) delete tab;
+    for (TabMenuCtrl* tab : {pBagTab, pSkillTab, pPetTab, pHorseTab, pActivityTab, pEquipTab, pAchievementTab,
+                             pCharacterTab, pSocialTab, pMarryTab, pFamilyTab, pAwardTab})
+        delete tab;
     delete pMiniMapMenu;
     delete pBagMenu;
+    delete pMailMenu;
     delete pEquipInfoMenu;
     delete pItemInfoMenu;
     delete pSlaveInfoMenu;
     delete pBankMenu;
+    delete pLuckBetMenu;
     delete pFastEquipMenu;
     delete pSkillMenu;
     delete pSkillSPMenu;
@@ -289,35 +440,95 @@ MainMenu::~MainMenu() {
     delete pHorseCultivateMenu;
     delete pHorseEatMenu;
     delete pHorseChooseMenu;
+    delete pFamilyNoticeMenu;
+    delete pWTestMenu;
+    delete pWTestRankMenu;
+    delete pTurntableMenu;
+    delete pChatMenu;
+    delete pSystemMessageMenu;
+    delete pWarMessageMenu;
+    delete pSimpleChatMenu;
     delete pEquipStarMenu;
     delete pEquipBoreMenu;
     delete pEquipInlayMenu;
     delete pEquipEatMenu;
     delete pEquipTransferMenu;
     delete pMapCopyMenu;
+    delete pMapCopyDropMenu;
     delete pStarSysMenu;
     delete pMCAwardMenu;
     delete pGreenModeMenu;
+    delete pGreenAwardMenu;
     delete pActivityMenu;
+    delete pACDegreeMenu;
+    delete pACBossMenu;
+    delete pAppraiseMenu;
+    delete pNoticeMenu;
     delete pActivityJoinMenu;
+    delete pAchievementListMenu;
+    delete pAchievementShowMenu;
+    delete pAchievementMenu1;
+    delete pAchievementMenu2;
+    delete pAchievementAwardMenu;
     delete pStoneComposeMenu;
     delete pGetNumMenu;
     delete pUserParamMenu;
     delete pUserTitleMenu;
+    delete pFortMenu;
+    delete pAchievementOpenMenu;
+    for (RankMenuObj* board : pRankMenu) delete board;
     delete pMallMenu;
     delete pShopMenu;
     delete pFastSellMenu;
+    delete pTeamMenu;
+    delete pFriendMenu;
+    delete pFamilyListMenu;
+    delete pAddFriendMenu;
+    delete pFRequestMenu;
+    delete pMentoringMenu;
+    delete pMRequestMenu;
+    delete pMarryListMenu;
+    delete pMarryInfoMenu;
+    delete pMarrySkillMenu;
+    delete pMarryQuestMenu;
+    delete pMarryAskMenu;
+    delete pSendRingMenu;
+    delete pMarryNpcMenu;
+    delete pFamilyInfoMenu;
+    delete pFamilyMemberMenu;
+    delete pFamilySkillMenu;
+    delete pFamilyBuildMenu;
+    delete pFamilyQuestMenu;
+    delete pFamilyCreateMenu;
+    delete pFamilyJoinMenu;
+    delete pManorMenu;
+    delete pManorAwardMenu;
+    delete pOnlineAwardMenu;
+    delete pMounthAwardMenu;
+    delete pLvupAwardMenu;
+    delete pLoginAwardMenu;
+    delete pRechargeAwardMenu;
+    delete pInviteAwardMenu;
+    delete pFriendChooseMenu;
     delete pSelObjHandleMenu;
     delete pSelObjInfoMenu;
+    delete pTeamDropMenu;
+    delete pDropShowMenu;
     delete pWarRankMenu;
+    delete pWarRankMenuEx;
+    delete pWarRankRewardMenu;
     delete pEDuraMenu;
     delete pNASaleFilterMenu;
     delete pFishMenu;
     delete pFaqHelpMenu;
     delete pFaqHelpMenuEx;
+    delete pRankDamageAwardMenu;
+    delete pManorRecordMenu;
     if (pListEffect) pListEffect->Free();
     delete g_pSlaveMenuCtrl;
     g_pSlaveMenuCtrl = nullptr;
+    delete g_pRankMenuCenter;
+    g_pRankMenuCenter = nullptr;
     if (pMainMenu == this) pMainMenu = nullptr;
 }
 
@@ -433,27 +644,74 @@ void MainMenu::Update() {
     Tick(pEquipInlayMenu);
     Tick(pEquipEatMenu);
     Tick(pEquipTransferMenu);
+    Tick(pMapCopyMenu);
+    Tick(pMCAwardMenu);
+    Tick(pGreenModeMenu);
     Tick(pBankMenu);
+    Tick(pLuckBetMenu);
+    Tick(pWarMessageMenu);
     Tick(pSkillMenu);
     Tick(pSkillSPMenu);
     Tick(pNASaleMenu);
     Tick(pStoneComposeMenu);
     Tick(pGetNumMenu);
     Tick(pUserParamMenu);
+    Tick(pUserTitleMenu);
+    Tick(pAchievementAwardMenu);
     Tick(pMallMenu);
     Tick(pShopMenu);
+    Tick(pWarRankMenu);
+    Tick(pWarRankRewardMenu);
     Tick(pFastSellMenu);
+    Tick(pTeamMenu);
+    Tick(pTurntableMenu);
+    Tick(pActivityMenu);
+    Tick(pACBossMenu);
+    Tick(pAppraiseMenu);
+    Tick(pActivityJoinMenu);
+    Tick(pOnlineAwardMenu);
+    Tick(pLvupAwardMenu);
+    Tick(pLoginAwardMenu);
+    Tick(pMounthAwardMenu);
     Tick(pStarSysMenu);
+    Tick(pAddFriendMenu);
+    Tick(pFRequestMenu);
+    Tick(pAchievementShowMenu);
+    Tick(pACDegreeMenu);
+    Tick(pChatMenu);
+    Tick(pWTestRankMenu);
     Tick(pMissionMenu);
+    Tick(pFriendMenu);
+    Tick(pFamilyListMenu);
+    Tick(pFamilyInfoMenu);
+    Tick(pFamilyMemberMenu);
+    Tick(pFamilySkillMenu);
+    Tick(pFamilyBuildMenu);
+    Tick(pFamilyJoinMenu);
+    Tick(pFamilyQuestMenu);
     Tick(pChangePNameMenu);
+    Tick(pManorMenu);
+    Tick(pMailMenu);
+    Tick(pFriendChooseMenu);
     Tick(pEDuraMenu);
+    Tick(pMentoringMenu);
+    Tick(pMRequestMenu);
     Tick(pFastEquipMenu);
     Tick(pFishMenu);
     Tick(pMakeSkillMenu);
+    Tick(pMarryNpcMenu);
+    Tick(pMarryListMenu);
+    Tick(pMarryInfoMenu);
+    Tick(pMarrySkillMenu);
+    Tick(pMarryQuestMenu);
+    Tick(pSendRingMenu);
+    Tick(pWTestMenu);
+    Tick(pSystemMessageMenu);
     Tick(pVipMenu);
     Tick(pRechargeMenu);
     // 2. the two global companions
     if (g_pSlaveMenuCtrl) g_pSlaveMenuCtrl->Update();
+    if (g_pRankMenuCenter) g_pRankMenuCenter->Update();
     // 3. the pet and mount tabs and the rest
     Tick(pPetSkillMenu);
     Tick(pPetStrengthenMenu);
@@ -465,7 +723,14 @@ void MainMenu::Update() {
     Tick(pHorseFeedMenu);
     Tick(pHorseCultivateMenu);
     Tick(pHorseEatMenu);
+    if (pChatMenu) Tick(pChatMenu->pItemChoose);
+    if (pDropShowMenu) pDropShowMenu->Updata();
+    if (pTeamDropMenu) pTeamDropMenu->Updata();
+    Tick(pRechargeAwardMenu);
     // 4. the tracker's team tab and the fortress button
+    if (IsOpen(pFormMain7))
+        if (DComponent* page2 = pFormMain7->GetComponent("page2"))
+            page2->SetVisible(pTeamMenu && pTeamMenu->GetTeamedCount() != 0);
     if (DComponent* zy = Comp(pFormMain5, "zy")) zy->SetVisible(true);
     // 5. cast bar, effect follow-ups, help pages
     pCastMenu->Update();
@@ -512,6 +777,12 @@ void MainMenu::_updateBadges() {
                                  (pChar->lvupAward && pChar->lvupAward->byCanGet) ||
                                  (pChar->loginAward && pChar->loginAward->byCanGet));
     if (DComponent* jl = Comp(pFormMain5, "jl")) jl->SetEffect(award ? kBadge : 0, 1);
+    DForm* fort = pFortMenu ? pFortMenu->pForm : nullptr;
+    const bool starShine = pChar && pChar->GetLevel() > std::max<int>(pChar->starLv, 10);
+    const bool greenShine = pGreenModeMenu && pGreenModeMenu->CheckShine();
+    if (DComponent* ps = Comp(fort, "ps")) ps->SetEffect(starShine ? kBadgeFort : 0, 1);
+    if (DComponent* jjc2 = Comp(fort, "jjc2")) jjc2->SetEffect(greenShine ? kBadgeFort : 0, 1);
+    if (DComponent* zy = Comp(pFormMain5, "zy")) zy->SetEffect(starShine || greenShine ? kBadge : 0, 1);
     if (DComponent* sc = Comp(pFormMain5, "sc")) {
         RechargeAwardCenter* recharge = pChar ? pChar->rechargeAward : nullptr;
         bool allTaken = recharge != nullptr;
@@ -592,6 +863,12 @@ void MainMenu::_updateRequests() {
 }
 
 void MainMenu::_updateNotices() {
+    if (pFastEquipMenu && pChar) {
+        // "fq" and "add" are taken away by their own click, which also clears the notice.
+        if (pChar->marryClient && pChar->marryClient->byMsgWaiting) pFastEquipMenu->ShowIcon(pFastEquipMenu->pMarry);
+        if (pFriendMenu && pFriendMenu->byGiftNotice) pFastEquipMenu->ShowIcon(pFastEquipMenu->pStamina);
+        if (pChar->mentoring) pFastEquipMenu->FollowIcon(pFastEquipMenu->pMentorGift, pChar->mentoring->CheckGift() != 0);
+    }
     if (pFastEquipMenu) pFastEquipMenu->UpdateActivityIcon();
     if (pChar && pChar->activityCenter) pChar->activityCenter->OpenActWarnMenu();
 }
