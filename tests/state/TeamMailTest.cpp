@@ -515,19 +515,12 @@ namespace {
 
 TEST_F(TeamMailTest, WindowPacketsReachTheirWindows) {
     MainMenu& m = *pMainMenu;
-    // The windows the main menu will hold, made here for the test and handed back after.
-    TeamDropMenu loot;
-    DropShowMenu drops;
-    FamilyQuestMenu legion;
-    MailMenu mailBox;
-    m.pTeamDropMenu = &loot;
-    m.pDropShowMenu = &drops;
-    m.pFamilyQuestMenu = &legion;
-    m.pMailMenu = &mailBox;
-    struct Release {
-        MainMenu& m;
-        ~Release() { m.pTeamDropMenu = nullptr, m.pDropShowMenu = nullptr, m.pFamilyQuestMenu = nullptr, m.pMailMenu = nullptr; }
-    } release{m};
+    // The windows the main menu built.
+    ASSERT_TRUE(m.pTeamDropMenu && m.pDropShowMenu && m.pFamilyQuestMenu && m.pMailMenu);
+    TeamDropMenu& loot = *m.pTeamDropMenu;
+    DropShowMenu& drops = *m.pDropShowMenu;
+    FamilyQuestMenu& legion = *m.pFamilyQuestMenu;
+    MailMenu& mailBox = *m.pMailMenu;
     Send(CMD_TEAM_LOOT, Bytes().u32(0x10007));
     Send(CMD_TEAM_LOOT, Bytes().u16(7));  // short: not queued
     Send(CMD_LOOT_SHOWN, Bytes().u16(1001));

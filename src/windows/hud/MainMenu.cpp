@@ -188,6 +188,8 @@ constexpr int kBadgeRecharge = 270;
 constexpr int kOnlineGifts = 5;
 constexpr uint32_t kParticleMs = 2000;
 
+RankMenuCenter* s_ownRanks = nullptr;
+
 DComponent* Comp(DForm* form, const char* name) { return form ? form->GetComponent(name) : nullptr; }
 
 bool IsOpen(DForm* form) { return form && form->bOpened; }
@@ -209,7 +211,7 @@ MainMenu::MainMenu() {
 
     if (!g_pSlaveMenuCtrl) g_pSlaveMenuCtrl = new SlaveMenuCtrl();
     // Before the boards: each registers itself with it when built.
-    if (!g_pRankMenuCenter) g_pRankMenuCenter = new RankMenuCenter();
+    if (!g_pRankMenuCenter) g_pRankMenuCenter = s_ownRanks = new RankMenuCenter();
     pCastMenu = new CastMenu();
     pMessageBox = new MyMessageBox();
     pMiniMapMenu = new MiniMapMenu();
@@ -527,8 +529,10 @@ MainMenu::~MainMenu() {
     if (pListEffect) pListEffect->Free();
     delete g_pSlaveMenuCtrl;
     g_pSlaveMenuCtrl = nullptr;
-    delete g_pRankMenuCenter;
-    g_pRankMenuCenter = nullptr;
+    // Only the one made here: a caller may have put its own in the slot since.
+    if (g_pRankMenuCenter == s_ownRanks) g_pRankMenuCenter = nullptr;
+    delete s_ownRanks;
+    s_ownRanks = nullptr;
     if (pMainMenu == this) pMainMenu = nullptr;
 }
 

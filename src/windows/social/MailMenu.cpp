@@ -126,8 +126,15 @@ void MailMenu::SelectReadMail(int nRow) {
         if (DComponent* cp = FormLookup::Comp(box, "hf")) cp->SetVisible(false);
         return;
     }
-    if (nRow < 0 || nRow >= int(vMails.size())) return;
+    if (nRow < 0 || nRow >= int(vMails.size()) || !pChar) return;
     MailObj* mail = vMails[nRow];
+    // The rows point into the player's mail table, which a packet may have emptied since.
+    bool held = false;
+    for (auto& entry : pChar->mails) held = held || &entry.second == mail;
+    if (!held) {
+        RefreshMailTmpList();
+        return;
+    }
     nShowMailID = int32_t(mail->dwMailID);
     if (mail->byState == kStateUnread && pChar) {
         mail->byState = kStateRead;
