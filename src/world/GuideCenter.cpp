@@ -20,7 +20,9 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/trade/EquipStarMenu.h"
 #include "world/ControlLayer.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
@@ -81,9 +83,11 @@ int LastIndexOf(xnList* items, int baseId) {
 }
 
 // What the equipment-feeding window admits: bag equipment of some quality, no fashion.
+// The piece chosen for the star upgrade is not fodder.
 bool FeedingItem(ItemObj* item, void*) {
-    return item && item->pBase && item->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG && item->pBase->quality > 0 &&
-           item->pBase->type == 2 && item->pBase->slot != 9;
+    return item && item->pBase && item->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG &&
+           item != EquipStarMenu::sLvUpEquipObj && item->pBase->quality > 0 && item->pBase->type == 2 &&
+           item->pBase->slot != 9;
 }
 
 struct StepItem {
@@ -320,6 +324,36 @@ void GuideCenter::Update() {
     if (stepId == 1602 && hudRestore && g_pMapCenter && g_pMapCenter->mapId != hudMap) _ArmHudRestore();
     if (_InlayStep()) return;
     _EatStep();
+    _ItemWatch();
+}
+
+void GuideCenter::_ItemWatch() {
+    constexpr int kFishingMap = 30, kFishingItem = 22000, kFishingQuest = 5011, kFishingStep = 7401;
+    if (!itemWatch || !g_pMapCenter || g_pMapCenter->mapId != kFishingMap) return;
+    FastEquipMenu* bar = pMainMenu ? pMainMenu->pFastEquipMenu : nullptr;
+    DComponent* fish = bar ? bar->pFish : nullptr;
+    if (!fish) return;
+    const int left = g_pMapCenter->viewLeft, bottom = g_pMapCenter->viewBottom;
+    const bool inZone = (left <= 1500 && bottom > 1699) || (left >= 1500 && left <= 2400 && bottom > 2399);
+    if (!inZone) {
+        bar->HideIcon(fish);
+        return;
+    }
+    const bool hasItem = pChar && pChar->itemCenter && pChar->itemCenter->GetItemByTypeID(kFishingItem, 1);
+    if (hasItem) {
+        if (bar->pFormTips && !bar->pFormTips->bOpened) bar->pFormTips->Open(1);
+        if (!fish->bVisible) fish->SetVisible(true);
+        if (savedQuest != kFishingQuest && g_guideProcess.itemStepNotRun) {
+            SetGuide(kFishingStep);
+            SaveQuitGuide(kFishingQuest);
+            g_guideProcess.itemStepNotRun = 0;
+        }
+        g_guideProcess.itemNeverSeen = 0;
+        return;
+    }
+    if (g_guideProcess.itemNeverSeen) return;
+    bar->HideIcon(fish);
+    itemWatch = 0;
 }
 
 void GuideCenter::_LocateBagItem(int baseId) {

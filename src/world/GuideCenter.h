@@ -96,6 +96,7 @@ private:
     bool _InlayStep();
     void _EatStep();
     void _LocateBagItem(int baseId);
+    void _ItemWatch();
 };
 
 // Process-wide guide state, kept across game scenes: the kill mark and the eleven flags.

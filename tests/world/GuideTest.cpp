@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/GuideCenter.h"
 #include "world/GuideLayer.h"
@@ -579,4 +581,66 @@ TEST_F(GuideTest, TheGatheringGuideSwitchesAutoPlayOnInTheNextUpdate) {
     EXPECT_TRUE(menu.pAutoMenu->bActive);
     EXPECT_EQ(pGuideCenter->autoPlayOn, 0);
     pMainMenu = prev;
+}
+
+TEST_F(GuideTest, TheFishingItemWatchShowsTheBarsButtonInItsZoneUntilTheItemIsGone) {
+    std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree.file("ui/Interface.IFP"),
+                               std::filesystem::copy_options::overwrite_existing);
+    DInterface ui("ui/Interface.IFP");
+    DInterface* prevUi = pMainInterface;
+    pMainInterface = &ui;
+    MainMenu* prev = pMainMenu;
+    {
+        MainMenu menu;
+        pMainMenu = &menu;
+        NewCenter();
+        DComponent* fish = menu.pFastEquipMenu->pFish;
+        ASSERT_NE(fish, nullptr);
+        Write("cfg/fishitems.txt", "[22000]\ntype=6\nnum=99\n");
+        ItemConfig table;
+        table.LoadFile("cfg/fishitems.txt");
+        auto give = [&]() {
+            Bytes b;
+            b.u8(1).i32(1).i32(32).i32(0).i32(1).i32(22000).i32(1).i32(0).i32(0).i32(0).i32(0);
+            PacketCopy p(200, 0, b);
+            pChar->amzData->PacketProcess(p.packet);
+            pChar->amzData->Update();
+            pChar->itemCenter->Update();
+        };
+        map->mapId = 30;
+        map->viewLeft = 1000;
+        map->viewBottom = 1800;
+        pGuideCenter->itemWatch = 1;
+        pGuideCenter->Update();
+        EXPECT_FALSE(fish->bVisible) << "no item yet and never seen: nothing";
+        EXPECT_EQ(pGuideCenter->itemWatch, 1);
+
+        give();
+        ASSERT_NE(pChar->itemCenter->GetItemByTypeID(22000, 1), nullptr);
+        pGuideCenter->Update();
+        EXPECT_TRUE(fish->bVisible);
+        EXPECT_TRUE(menu.pFastEquipMenu->pFormTips->bOpened);
+        EXPECT_EQ(g_guideProcess.itemStepNotRun, 0) << "the fishing step starts once";
+        EXPECT_EQ(g_guideProcess.itemNeverSeen, 0);
+
+        map->viewBottom = 1699;  // out of the zone
+        pGuideCenter->Update();
+        EXPECT_FALSE(fish->bVisible);
+        EXPECT_EQ(fish->byAction, 16);
+        EXPECT_EQ(pGuideCenter->itemWatch, 1) << "leaving the zone keeps the watch";
+
+        map->viewLeft = 2000;
+        map->viewBottom = 2400;
+        pGuideCenter->Update();
+        EXPECT_TRUE(fish->bVisible);
+        pChar->itemCenter->ClearItems();
+        pChar->amzData->ClearData();
+        pGuideCenter->Update();
+        EXPECT_FALSE(fish->bVisible) << "the item seen once and gone: the watch ends";
+        EXPECT_EQ(pGuideCenter->itemWatch, 0);
+        pGuideCenter->Update();
+        pMainMenu = prev;
+    }
+    pMainInterface = prevUi;
+    g_guideProcess = GuideProcessState();
 }
