@@ -50,7 +50,9 @@ void PacketCenter::DisConnectServer() {
 }
 
 int PacketCenter::Update() {
-    int state = m_socket.GetState();
+    // While a reconnect is pending the state is still the old connection's: a request sent
+    // now would go to it and be dropped.
+    int state = m_socket.GetReconnect() ? 0 : m_socket.GetState();
     if (byLink && state <= 0) {
         byLink = 0;
         return 0;

@@ -171,6 +171,18 @@ TEST_F(NetTest, ConnectAfterDisconnectIsNotLost) {
     EXPECT_TRUE(server.WaitForConnections(2));
 }
 
+TEST_F(NetTest, ARequestSentOnceTheLinkIsUpAfterAReconnectReachesTheNewConnection) {
+    PacketListener sender;
+    Connect();
+    g_packetCenter.DisConnectServer();
+    g_packetCenter.ConnectServer("127.0.0.1", server.Port());  // the old connection is not dropped yet
+    g_packetCenter.Update();
+    EXPECT_EQ(g_packetCenter.byLink, 0) << "the old connection's state does not count as the new link";
+    ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    sender.SendCmd(50, 79);
+    EXPECT_TRUE(server.WaitForRequest(50, 79));
+}
+
 TEST_F(NetTest, EveryDescriptorIsClosed) {
     server.Stop();
     int before = OpenDescriptors();
