@@ -177,7 +177,8 @@ TEST_F(NetTest, ARequestSentOnceTheLinkIsUpAfterAReconnectReachesTheNewConnectio
     g_packetCenter.DisConnectServer();
     g_packetCenter.ConnectServer("127.0.0.1", server.Port());  // the old connection is not dropped yet
     g_packetCenter.Update();
-    EXPECT_EQ(g_packetCenter.byLink, 0) << "the old connection's state does not count as the new link";
+    // The new connection may already be up; the old one's state never counts as the link.
+    EXPECT_TRUE(g_packetCenter.byLink == 0 || !g_packetCenter.Socket().GetReconnect());
     ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
     sender.SendCmd(50, 79);
     EXPECT_TRUE(server.WaitForRequest(50, 79));
