@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "HudFixture.h"
 #include "core/DisplayGlobals.h"
+#include "state/TipCapture.h"
 #include "state/UserData.h"
 #include "support/ClientResTree.h"
 #include "support/TestClock.h"
@@ -20,30 +22,8 @@
 
 namespace {
 
-// The main menu over the client's forms, with a player record and a tip line to read.
-class HudWindowTest : public ::testing::Test {
+class HudWindowTest : public HudFixture {
 protected:
-    void SetUp() override {
-        g_nDFScreenPix = 1;
-        pMainToopTip = new DToopTipCenter();
-        ui.reset(new DInterface("ui/Interface.IFP"));
-        pMainInterface = ui.get();
-        player.reset(new UserData());
-        pChar = player.get();
-        menu.reset(new MainMenu());
-        pMainMenu = menu.get();
-    }
-    void TearDown() override {
-        pMainMenu = nullptr;
-        menu.reset();
-        pChar = nullptr;
-        player.reset();
-        pMainInterface = nullptr;
-        ui.reset();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
-    }
-    DForm* Form(const char* name) { return ui->GetDForm(name); }
     void Click(const char* form, const char* name) {
         DComponent* c = ui->GetComponent(form, name);
         ASSERT_NE(c, nullptr) << form << "/" << name;
@@ -51,29 +31,12 @@ protected:
         InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
         c->pfnEvent(&ev, c->pEventParam);
     }
-    // The newest tip line, then a fresh tip centre (the line drops repeats).
-    std::string TakeTip() {
-        xnList* tips = pMainToopTip->pListTip;
-        std::string text;
-        if (tips->nCount > 0) {
-            auto* tip = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1]);
-            text = tip->szText ? tip->szText : "";
-        }
-        delete pMainToopTip;
-        pMainToopTip = new DToopTipCenter();
-        return text;
-    }
+    std::string TakeTip() { return TakeLastTip(); }
     std::string Shown() {
         menu->Update();
         return ui->GetComponent("numjianpan", "txt")->szCaption;
     }
     static void Counted(int value, void* user) { *static_cast<int*>(user) = value; }
-
-    TestClock clock;
-    ClientResTree res;
-    std::unique_ptr<DInterface> ui;
-    std::unique_ptr<UserData> player;
-    std::unique_ptr<MainMenu> menu;
 };
 
 TEST_F(HudWindowTest, NumberPadKeepsToItsMaximum) {

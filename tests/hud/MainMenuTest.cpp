@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HudFixture.h"
 #include "core/DisplayGlobals.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
@@ -28,37 +29,7 @@
 
 namespace {
 
-// The client's own forms, a player record and the main menu built over them as the game
-// scene makes them: the record first, then the menu.
-class MainMenuTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_nDFScreenPix = 1;
-        FormLookup::Clear();
-        ui.reset(new DInterface("ui/Interface.IFP"));
-        pMainInterface = ui.get();
-        player.reset(new UserData());
-        pChar = player.get();
-        menu.reset(new MainMenu());
-        pMainMenu = menu.get();
-    }
-    void TearDown() override {
-        pMainMenu = nullptr;
-        menu.reset();
-        pChar = nullptr;
-        player.reset();
-        pMainInterface = nullptr;
-        ui.reset();
-    }
-    DForm* Form(const char* name) { return ui->GetDForm(name); }
-    DComponent* Comp(const char* form, const char* name) { return ui->GetComponent(form, name); }
-
-    TestClock clock;
-    ClientResTree res;
-    std::unique_ptr<DInterface> ui;
-    std::unique_ptr<UserData> player;
-    std::unique_ptr<MainMenu> menu;
-};
+class MainMenuTest : public HudFixture {};
 
 TEST_F(MainMenuTest, TheClientTreeHasEveryFormAndComponentTheWindowsAskFor) {
     std::string missing;
