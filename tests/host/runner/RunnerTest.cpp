@@ -98,7 +98,12 @@ TEST(RunnerTest, WindowRunDrawsTheSameSceneIntoAnSdlWindow) {
     const ChildResult r = runChild(DUSKMERE_RUNNER,
                                    {"--window", "--mute", "--plain", "--frames", "4", "--size", "320x200", "--storage",
                                     dir.file("storage"), "--screenshot", shot},
-                                   180000, {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+                                   180000,
+                                   // No session bus: without an address the bus library forks a launcher
+                                   // from the video init, and a fork taken while the VM's threads hold the
+                                   // sanitizer's allocator lock hangs the child for good.
+                                   {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                                    "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.file("no-bus")});
     ASSERT_TRUE(r.finished);
     ASSERT_EQ(r.exitCode, 0);  // --window: 1 had no window opened
     auto img = engine::Image::loadFile(shot);
