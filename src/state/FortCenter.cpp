@@ -11,7 +11,12 @@
 #include "state/CenterSupport.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "windows/activity/FortMenu.h"
+#include "windows/activity/ManorMenu.h"
+#include "windows/activity/ManorRecordMenu.h"
 #include "windows/activity/WarRankMenu.h"
+#include "windows/activity/WarRankMenuEx.h"
+#include "ui/DComponent.h"
 #include "windows/hud/MainMenu.h"
 
 namespace CS = CenterSupport;
@@ -97,6 +102,7 @@ void FortCenter::_setWarRank(uint32_t uin, PacketReader& r, size_t at) {
 void FortCenter::_markWindows() {
     if (!pMainMenu) return;
     if (pMainMenu->pWarRankMenu) pMainMenu->pWarRankMenu->byDirty = 1;
+    if (pMainMenu->pManorMenu) pMainMenu->pManorMenu->byDirty = 1;
 }
 
 int FortCenter::PacketProcess(ZPacket* packet) {
@@ -111,6 +117,7 @@ int FortCenter::PacketProcess(ZPacket* packet) {
     case CMD_TOP_TEN:
         if (!r.Has(0, 1)) return 1;
         _readEntries(pListTopTen, r);
+        if (pMainMenu && pMainMenu->pWarRankMenuEx) pMainMenu->pWarRankMenuEx->Reflesh();
         return 1;
     case CMD_MANOR_VALUE: {
         if (!r.Has(0, 10)) {
@@ -138,7 +145,8 @@ int FortCenter::PacketProcess(ZPacket* packet) {
             if (WarRankData* w = GetWarRankData(uin)) w->nScore = value;
             break;
         case VAL_EFFECT:
-            // The manor window plays the effect on the plot's picture here once it exists.
+            if (plot && pMainMenu && pMainMenu->pManorMenu && pMainMenu->pManorMenu->pPlot[k])
+                pMainMenu->pManorMenu->pPlot[k]->SetEffect(value, 1);
             break;
         default:
             break;
@@ -169,7 +177,7 @@ int FortCenter::PacketProcess(ZPacket* packet) {
         _setManor(uin, r, 4);
         if (uin == dwFriendManorAsked) {
             dwFriendManorAsked = 0;
-            // The manor window switches to that user's manor here once it exists.
+            if (pMainMenu && pMainMenu->pManorMenu) pMainMenu->pManorMenu->SetUin(uin);
         }
         _markWindows();
         return 1;
@@ -186,12 +194,14 @@ int FortCenter::PacketProcess(ZPacket* packet) {
             r.CopyText(at + 6, kNameWidth, rec.szName, sizeof rec.szName);
             mapRecord[int(i) + 1] = rec;
         }
+        if (pMainMenu && pMainMenu->pManorRecordMenu) pMainMenu->pManorRecordMenu->InitMenu();
         return 1;
     }
     case CMD_FIGHT: {
         if (!r.Has(0, 1)) return 1;
         const uint8_t kind = r.U8(0);
         if (kind == FIGHT_LEAVE) {
+            if (pMainMenu && pMainMenu->pFortMenu) pMainMenu->pFortMenu->Close();
             if (pMainMenu && pMainMenu->pWarRankMenu) pMainMenu->pWarRankMenu->Close();
         } else if (kind == FIGHT_WON) {
             if (!r.Has(1, 4)) return 1;

@@ -15,6 +15,7 @@
 #include "state/ClientFlagCenter.h"
 #include "state/UserData.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/social/MarryAskMenu.h"
 
 namespace CS = CenterSupport;
 
@@ -27,6 +28,7 @@ const char kTipNeed52[] = "\xd0\xe8\xd2\xaa" "52\xd7\xea\xca\xaf";
 const char kTipNeed520[] = "\xd0\xe8\xd2\xaa" "520\xd7\xea\xca\xaf";
 const char kTipNeedGold[] = "\xd0\xe8\xd2\xaa" "50000\xbd\xf0\xb1\xd2";
 const char kTipNoRingsLeft[] = "\xbd\xf1\xc8\xd5\xb5\xc4\xd4\xf9\xcb\xcd\xb4\xce\xca\xfd\xd2\xd1\xd3\xc3\xcd\xea";
+const char kProposeTitle[] = "\xc7\xf3\xbb\xe9";  // the marriage box's title
 const char kAskDivorce[] =
     "\xca\xc7\xb7\xf1\xd3\xeb[%s]\xcd\xd1\xc0\xeb\xb7\xf2\xc6\xde\xb9\xd8\xcf\xb5\xa3\xbf\xd0\xe8\xd6\xa7\xb8\xb6"
     "1000000\xbd\xf0\xb1\xd2";
@@ -105,6 +107,14 @@ void MarryClient::_ask(const char* text, void (*answer)(void*, int), void* user)
     if (pMainMenu) pMainMenu->PopAskMsgBox(text, answer, user, 1);
 }
 
+void MarryClient::_askMarry(const char* text, void (*answer)(void*, int), void* user) {
+    if (!pMainMenu || !pMainMenu->pMarryAskMenu) return;
+    char title[sizeof kProposeTitle];
+    std::memcpy(title, kProposeTitle, sizeof title);
+    std::string copy(text);
+    pMainMenu->pMarryAskMenu->PopMsgbox(title, &copy[0], answer, user, 0);
+}
+
 int MarryClient::PacketProcess(ZPacket* packet) {
     if (!packet || packet->byGroup != kGroup) return 0;
     PacketReader r(packet);
@@ -168,7 +178,7 @@ int MarryClient::PacketProcess(ZPacket* packet) {
         const bool male = pChar && pChar->sex == 1;
         char text[512];
         std::snprintf(text, sizeof text, kAskPropose, name.c_str(), male ? kHer : kHim);
-        _ask(text, onProposalAnswer, reinterpret_cast<void*>(uintptr_t(from)));
+        _askMarry(text, onProposalAnswer, reinterpret_cast<void*>(uintptr_t(from)));
         return 1;
     }
     case CMD_VOW: {
@@ -178,7 +188,7 @@ int MarryClient::PacketProcess(ZPacket* packet) {
         if (pChar) std::snprintf(own, sizeof own, "%.*s", int(sizeof pChar->name), pChar->name);
         char text[512];
         std::snprintf(text, sizeof text, kAskVow, own, partner.c_str(), male ? kWife : kHusband);
-        _ask(text, onVowAnswer, nullptr);
+        _askMarry(text, onVowAnswer, nullptr);
         return 1;
     }
     case CMD_MESSAGE:

@@ -115,4 +115,6 @@ public:
 
 private:
     void _ask(const char* text, void (*answer)(void*, int), void* user);
+    // The proposal and the vow go to the marriage box rather than the common question box.
+    void _askMarry(const char* text, void (*answer)(void*, int), void* user);
 };

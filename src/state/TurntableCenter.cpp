@@ -10,6 +10,8 @@
 #include "state/CenterSupport.h"
 #include "state/ClientFlagCenter.h"
 #include "state/UserData.h"
+#include "windows/activity/TurntableMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace CS = CenterSupport;
 
@@ -21,7 +23,7 @@ void TurntableCenter::_start(uint8_t cell) {
     byResult = cell;
     dwSpinEnd = xnGetTickCount() + kSpinMs;
     if (dwSpinEnd == 0) dwSpinEnd = 1;  // 0 means idle
-    // The wheel window's pointer starts towards the cell here once the window exists.
+    if (pMainMenu && pMainMenu->pTurntableMenu) pMainMenu->pTurntableMenu->ActionStart(cell);
 }
 
 int TurntableCenter::PacketProcess(ZPacket* packet) {
@@ -35,6 +37,7 @@ int TurntableCenter::PacketProcess(ZPacket* packet) {
             return 1;
         }
         byTenShown = 0;
+        if (pMainMenu && pMainMenu->pTurntableMenu) pMainMenu->pTurntableMenu->byTen = 0;
         _start(r.U8(0));
         return 1;
     case CMD_RESULT_TEN: {
@@ -47,6 +50,7 @@ int TurntableCenter::PacketProcess(ZPacket* packet) {
         std::memset(byTenResult, 0, sizeof byTenResult);
         for (size_t i = 0; i < n && i < size_t(kTen); i++) byTenResult[i] = r.U8(4 + i);
         byTenShown = 1;
+        if (pMainMenu && pMainMenu->pTurntableMenu) pMainMenu->pTurntableMenu->byTen = 1;
         _start(r.U8(4));
         return 1;
     }

@@ -11,6 +11,8 @@
 #include "state/CenterSupport.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityMenu.h"
+#include "windows/activity/WTestMenu.h"
+#include "windows/activity/WTestRankMenu.h"
 #include "windows/hud/MainMenu.h"
 
 namespace CS = CenterSupport;
@@ -69,7 +71,7 @@ int WorldTestCenter::PacketProcess(ZPacket* packet) {
         if (!r.Has(0, 4)) return 1;
         const int32_t result = r.I32(0);
         if (result == START_OK) {
-            // The quiz window opens here once it exists.
+            if (pMainMenu && pMainMenu->pWTestMenu) pMainMenu->pWTestMenu->Open();
             _closeActivityWindows();
         } else if (result == START_PAUSED) {
             CS::Tip(kTipPaused);
@@ -91,7 +93,8 @@ int WorldTestCenter::PacketProcess(ZPacket* packet) {
         }
         const int32_t minutes = r.I32(kRankMinutes);
         nRankEnd = minutes > 0 ? wallAfter((long long)minutes * 60) : 0;
-        // The ranking window opens and the quiz window closes here once they exist.
+        if (pMainMenu && pMainMenu->pWTestRankMenu) pMainMenu->pWTestRankMenu->Open();
+        if (pMainMenu && pMainMenu->pWTestMenu) pMainMenu->pWTestMenu->Close();
         _closeActivityWindows();
         return 1;
     }

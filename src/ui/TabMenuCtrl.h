@@ -9,6 +9,7 @@ struct InterfaceEvent;
 class TabMenuObj {
 public:
     TabMenuObj();
+    virtual ~TabMenuObj() = default;
 
     virtual void Open(int nEffect);
     virtual void Close();

@@ -7,6 +7,11 @@
 #include "state/AmzDataManager.h"
 #include "state/FortCenter.h"
 #include "state/ItemObj.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "windows/activity/FortMenu.h"
+#include "windows/activity/ManorMenu.h"
+#include "windows/activity/ManorRecordMenu.h"
 #include "windows/activity/WarRankMenu.h"
 
 namespace {
@@ -95,6 +100,16 @@ TEST_F(FortTest, OneValueChangesAHeldManorOnly) {
     EXPECT_EQ(m->nExp, 77);
     Value(FC::VAL_SCORE, 7, 0, 123);
     EXPECT_EQ(center->GetWarRankScore(7), 123);
+    // An effect plays on that plot's picture in the manor window; a plot past the ten plays none.
+    DComponent* plot = pMainMenu->pManorMenu->pPlot[3];
+    ASSERT_NE(plot, nullptr);
+    Value(FC::VAL_EFFECT, 7, 3, 263);
+    ASSERT_EQ(plot->pListEffect->nCount, 1);
+    EXPECT_EQ(static_cast<DCompEffect*>(plot->pListEffect->pItems[0])->nEffectID, 263);
+    Value(FC::VAL_EFFECT, 7, 10, 263);
+    pMainMenu->pManorMenu->byDirty = 0;
+    Value(FC::VAL_BOUGHT, 7, 0, 3);
+    EXPECT_EQ(pMainMenu->pManorMenu->byDirty, 1);
     // Users not held change nothing; the arena window is marked in every case.
     pMainMenu->pWarRankMenu->byDirty = 0;
     Value(FC::VAL_EXP, 8, 0, 5);
@@ -114,10 +129,13 @@ TEST_F(FortTest, FriendManorsSwitchOnlyForTheOneAsked) {
     Feed(FC::CMD_FRIEND_MANOR, manor(other, 0, 0, 2, 0));
     EXPECT_NE(center->GetManorData(31), nullptr);
     EXPECT_EQ(center->dwFriendManorAsked, 30u);
+    EXPECT_EQ(pMainMenu->pManorMenu->dwShowUin, 0u);  // updated silently
     Bytes asked;
     asked.u32(30);
     Feed(FC::CMD_FRIEND_MANOR, manor(asked, 0, 0, 2, 0));
     EXPECT_EQ(center->dwFriendManorAsked, 0u);
+    EXPECT_EQ(pMainMenu->pManorMenu->dwShowUin, 30u);  // the manor window switches to it
+    EXPECT_EQ(pMainMenu->pManorMenu->byDirty, 1);
     // Friends seen longest ago go first, the player's own manor stays.
     Bytes own;
     own.u32(7);
@@ -159,7 +177,10 @@ TEST_F(FortTest, ListsAndRecordsTakeWholeEntries) {
     Bytes r;
     r.u16(4).u32(50).u16(20031).text("Ann", 20).u32(51).u16(3).text(std::string(20, 'z'), 20).u32(50).u16(0)
         .text("Bob", 20);
+    ASSERT_NE(pMainMenu->pManorRecordMenu->pForm, nullptr);
+    EXPECT_FALSE(pMainMenu->pManorRecordMenu->pForm->bOpened);
     EXPECT_EQ(Feed(FC::CMD_RECORDS, r), 1);
+    EXPECT_TRUE(pMainMenu->pManorRecordMenu->pForm->bOpened);  // the records window opens on them
     ASSERT_EQ(center->mapRecord.size(), 3u);
     EXPECT_EQ(center->mapRecord.begin()->first, 1);
     EXPECT_STREQ(center->GetManorRocordName(50), "Ann");  // the lower sequence number
@@ -179,9 +200,14 @@ TEST_F(FortTest, ArenaFightsAndTheFriendsCommands) {
     EXPECT_EQ(pMainMenu->nPlayEffect, FC::kLoseEffect);
     const int effects = pMainMenu->nPlayEffectCnt;
     Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).u16(1));  // short: no effect
+    pMainMenu->pFortMenu->pForm->Open(0);
+    pMainMenu->pWarRankMenu->Open();
     Feed(FC::CMD_FIGHT, Bytes().u8(9));
+    EXPECT_TRUE(pMainMenu->pFortMenu->pForm->bOpened);
     Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_LEAVE));
     EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects);
+    EXPECT_FALSE(pMainMenu->pFortMenu->pForm->bOpened);  // leaving closes the hub and the arena
+    EXPECT_FALSE(pMainMenu->pWarRankMenu->pForm->bOpened);
     // The friends window's commands pass through.
     for (uint8_t cmd : {0, 1, 2, 3, 4, 10, 29, 32, 34, 35}) EXPECT_EQ(Feed(cmd, Bytes().u32(1)), 0) << int(cmd);
 }

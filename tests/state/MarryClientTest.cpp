@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "CenterFixture.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "windows/social/MarryAskMenu.h"
 #include "data/MentoringCfg.h"
 #include "state/ClientFlagCenter.h"
 #include "state/MarryClient.h"
@@ -158,15 +161,28 @@ TEST_F(MarryTest, RequestsAndTheQuestionsAnswers) {
     EXPECT_EQ(Asked(), "\xca\xc7\xb7\xf1\xd3\xeb[Hub]\xcd\xd1\xc0\xeb\xb7\xf2\xc6\xde\xb9\xd8\xcf\xb5\xa3\xbf\xd0\xe8"
                        "\xd6\xa7\xb8\xb6" "1000000\xbd\xf0\xb1\xd2");
     EXPECT_TRUE(Answer(1));
-    // The proposal and the vow answer yes or no with the proposer's id.
+    // The proposal and the vow ask in the marriage box titled "求婚" and answer yes or no
+    // with the proposer's id.
+    MarryAskMenu* box = pMainMenu->pMarryAskMenu;
+    ASSERT_TRUE(box && box->pForm && box->pTitle && box->pText);
+    auto answerBox = [box](bool yes) {
+        if (!box->pForm->bOpened || !box->pfnCallback) return false;
+        box->ClickAnswer(yes);
+        return true;
+    };
     EXPECT_EQ(Feed(MA::CMD_PROPOSAL, Bytes().u32(0x0A0B0C0D).raw(std::string(40, 'p'))), 1);
-    EXPECT_TRUE(Answer(1));
+    EXPECT_FALSE(Answer(1));  // not the common question box
+    EXPECT_STREQ(box->pTitle->szCaption, "\xc7\xf3\xbb\xe9");
+    EXPECT_TRUE(answerBox(true));
+    EXPECT_FALSE(box->pForm->bOpened);
     Feed(MA::CMD_PROPOSAL, Bytes().u32(5).raw("Ann"));
-    EXPECT_TRUE(Answer(0));
+    EXPECT_NE(std::string(box->pText->szCaption).find("Ann"), std::string::npos);
+    EXPECT_TRUE(answerBox(false));
     Feed(MA::CMD_PROPOSAL, Bytes().u16(5));  // short: no question
-    EXPECT_FALSE(Answer(1));
+    EXPECT_FALSE(answerBox(true));
     EXPECT_EQ(Feed(MA::CMD_VOW, Bytes().raw(std::string(300, 'v'))), 1);
-    EXPECT_TRUE(Answer(0));
+    EXPECT_STREQ(box->pTitle->szCaption, "\xc7\xf3\xbb\xe9");
+    EXPECT_TRUE(answerBox(false));
     center->GetRequestList();
     center->CancelInstruct();
     center->ShowMarryTitle(true);

@@ -5,6 +5,8 @@
 #include "CenterFixture.h"
 #include "state/ClientFlagCenter.h"
 #include "state/TurntableCenter.h"
+#include "ui/DComponent.h"
+#include "windows/activity/TurntableMenu.h"
 
 namespace {
 
@@ -25,6 +27,12 @@ TEST_F(TurntableTest, ResultsDuringTheSpinAreDroppedUntilItEnds) {
     EXPECT_EQ(center->byResult, 5);  // the low byte
     EXPECT_EQ(center->dwSpinEnd, clock.tickMs() + TC::kSpinMs);
     EXPECT_EQ(center->byTenShown, 0);
+    // The wheel window's pointer runs towards the cell.
+    TurntableMenu* wheel = pMainMenu->pTurntableMenu;
+    ASSERT_NE(wheel->pPointer, nullptr);
+    EXPECT_EQ(wheel->pPointer->byAction, TurntableMenu::kSpinAction);
+    EXPECT_EQ(wheel->pPointer->pActionParam, reinterpret_cast<void*>(intptr_t(4)));
+    EXPECT_EQ(wheel->byTen, 0);
     clock.advanceMs(TC::kSpinMs - 1);
     EXPECT_EQ(Feed(TC::CMD_RESULT, Bytes().i32(2)), 1);
     EXPECT_EQ(Feed(TC::CMD_RESULT_TEN, Bytes().i32(1).u8(7)), 1);
@@ -34,8 +42,10 @@ TEST_F(TurntableTest, ResultsDuringTheSpinAreDroppedUntilItEnds) {
     EXPECT_TRUE(center->CheckSpinEnd());
     EXPECT_EQ(center->dwSpinEnd, 0u);
     EXPECT_FALSE(center->CheckSpinEnd());
-    // Cells outside 1 to 8 still run the spin's time.
+    // Cells outside 1 to 8 still run the spin's time but leave the pointer alone.
+    wheel->pPointer->byAction = 0;
     Feed(TC::CMD_RESULT, Bytes().i32(9));
+    EXPECT_EQ(wheel->pPointer->byAction, 0);
     EXPECT_EQ(center->byResult, 9);
     EXPECT_NE(center->dwSpinEnd, 0u);
 }
@@ -48,6 +58,7 @@ TEST_F(TurntableTest, TenSpinsKeepTheCellsThatCame) {
     EXPECT_EQ(center->byResult, 2);
     EXPECT_EQ(center->byTenShown, 1);
     EXPECT_EQ(center->byTenResult[9], 3);
+    EXPECT_EQ(pMainMenu->pTurntableMenu->byTen, 1);  // the window shows the ten results at the end
     center->dwSpinEnd = 0;
     // A count past the payload and past ten: the cells that came, at most ten.
     Feed(TC::CMD_RESULT_TEN, Bytes().i32(500).u8(4).u8(6).u8(8));

@@ -5,6 +5,9 @@
 
 #include "CenterFixture.h"
 #include "core/xnTime.h"
+#include "ui/DForm.h"
+#include "windows/activity/WTestMenu.h"
+#include "windows/activity/WTestRankMenu.h"
 #include "data/TestLibraryCfg.h"
 #include "state/WorldTestCenter.h"
 
@@ -89,9 +92,13 @@ TEST_F(WorldTestTest, StartResultsTipOnlyForPauseAndAbort) {
         {-2, "\xbb\xee\xb6\xaf\xd2\xd1\xb1\xbb\xd4\xdd\xcd\xa3\xa3\xac\xc7\xeb\xc9\xd4\xba\xf2\xd4\xd9\xca\xd4"},
         {-3, "\xbb\xee\xb6\xaf\xd2\xe2\xcd\xe2\xd6\xd0\xd6\xb9\xa3\xac\xc7\xeb\xc9\xd4\xba\xf2\xd4\xd9\xca\xd4"},
     };
+    DForm* quiz = pMainMenu->pWTestMenu->pForm;
+    ASSERT_NE(quiz, nullptr);
     for (const auto& c : cases) {
+        quiz->Close();
         EXPECT_EQ(Feed(WT::CMD_STARTED, Bytes().i32(c.result)), 1);
         EXPECT_EQ(LastTip(), c.tip) << c.result;
+        EXPECT_EQ(quiz->bOpened, c.result == 1) << c.result;  // only a started quiz opens its window
     }
     EXPECT_EQ(Feed(WT::CMD_STARTED, Bytes().u16(0xFFFE)), 1);
     EXPECT_EQ(LastTip(), "");
@@ -103,7 +110,16 @@ TEST_F(WorldTestTest, TheRankingKeepsTenTerminatedRows) {
     for (int i = 0; i < WT::kRankRows; i++) b.text(i == 0 ? std::string(20, 'n') : "row" + std::to_string(i), 20);
     for (int i = 0; i < WT::kRankRows; i++) b.i32(100 - i);
     b.i32(30);
+    DForm* quiz = pMainMenu->pWTestMenu->pForm;
+    DForm* ranking = pMainMenu->pWTestRankMenu->pForm;
+    ASSERT_TRUE(quiz && ranking);
+    pMainMenu->pWTestMenu->Open();
+    Feed(WT::CMD_RANKING, Bytes(b).cut(WT::kRankingSize - 1));  // short: the quiz stays
+    EXPECT_TRUE(quiz->bOpened);
+    EXPECT_FALSE(ranking->bOpened);
     EXPECT_EQ(Feed(WT::CMD_RANKING, b), 1);
+    EXPECT_FALSE(quiz->bOpened);  // the ranking replaces the quiz
+    EXPECT_TRUE(ranking->bOpened);
     EXPECT_EQ(center->nRankCnt, WT::kRankRows);
     EXPECT_EQ(std::string(center->szRankName[0]), std::string(19, 'n'));
     EXPECT_EQ(std::string(center->szRankName[9]), "row9");
