@@ -7,6 +7,7 @@
 #include "state/FriendObj.h"
 #include "state/MailObj.h"
 #include "support/GbkText.h"
+#include "windows/hud/MyMessageBox.h"
 #include "windows/social/ChatMenu.h"
 #include "windows/social/FRequestMenu.h"
 #include "windows/social/FriendMenu.h"
@@ -159,6 +160,38 @@ TEST_F(SocialWindowsTest, FriendChangeRaisesTheStaminaGiftNotice) {
     cut.resize(cut.size() - 1);
     EXPECT_EQ(Feed(friends, FriendPacket::CMD_CHANGE, cut), 1);
     EXPECT_EQ(friends.byGiftNotice, 0);
+}
+
+TEST_F(SocialWindowsTest, AFriendOrDuelInvitationAsksAndTheAnswerNamesTheNewestOne) {
+    Connect();
+    FriendMenu friends;
+    auto invite = [](uint8_t kind, uint32_t request, uint32_t from) {
+        std::vector<uint8_t> b(FriendPacket::kInviteSize, 0);
+        b[FriendPacket::kInviteKind] = kind;
+        std::memcpy(&b[FriendPacket::kInviteRequest], &request, 4);
+        std::memcpy(&b[FriendPacket::kInviteUin], &from, 4);
+        std::memcpy(&b[FriendPacket::kInviteName], "Aldo", 4);
+        b[FriendPacket::kInviteLevel] = 12;
+        return b;
+    };
+    MyMessageBox* box = pMainMenu->pMessageBox;
+    ASSERT_NE(box, nullptr);
+    box->pfnCallback = nullptr;
+    EXPECT_EQ(Feed(friends, FriendPacket::CMD_INVITE, invite(7, 1, 2)), 1);  // neither friend nor duel
+    EXPECT_EQ(box->pfnCallback, nullptr);
+    std::vector<uint8_t> cut = invite(FriendPacket::kInviteFriend, 1, 2);
+    cut.pop_back();
+    Feed(friends, FriendPacket::CMD_INVITE, cut);
+    EXPECT_EQ(box->pfnCallback, nullptr);
+    // A second invitation replaces the first question; its answer carries the second's ids.
+    Feed(friends, FriendPacket::CMD_INVITE, invite(FriendPacket::kInviteFriend, 0x11, 0x22));
+    Feed(friends, FriendPacket::CMD_INVITE, invite(FriendPacket::kInviteDuel, 0x33, 0x44));
+    ASSERT_NE(box->pfnCallback, nullptr);
+    box->pfnCallback(box->pParam, 1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, FriendPacket::CMD_ANSWER);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x33, 0, 0, 0, 0x44, 0, 0, 0, FriendPacket::kInviteDuel, 1}));
 }
 
 TEST_F(SocialWindowsTest, FriendListTakesOnlyWholeRecords) {

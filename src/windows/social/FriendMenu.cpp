@@ -31,12 +31,6 @@ static_assert(kSuitSize == sizeof(SuitFriend), "recommended player layout");
 constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kListGap = 11, kListStep = 50;
 
 // Owned by the question box until it is answered.
-struct FriendInvite {
-    uint32_t dwRequest;
-    uint32_t dwUin;
-    uint8_t byKind;
-};
-
 FriendObj ReadFriend(PacketReader& r, size_t at) {
     FriendObj f{};
     f.dwUin = r.U32(at + kFriendUin);
@@ -66,8 +60,8 @@ SuitFriend ReadSuit(PacketReader& r, size_t at) {
 std::string NameOf(const FriendObj& f) { return std::string(f.szName, strnlen(f.szName, sizeof f.szName)); }
 
 void CBAskBeFriend(void* param, int answer) {
-    FriendInvite* invite = static_cast<FriendInvite*>(param);
-    if (!invite) return;
+    if (!param) return;
+    const FriendMenu::Invite* invite = &static_cast<FriendMenu*>(param)->xInvite;
     if (pChar) {
         PacketWriter w(kGroup, CMD_ANSWER, kAnswerSize);
         w.PutU32(0, invite->dwRequest);
@@ -76,12 +70,11 @@ void CBAskBeFriend(void* param, int answer) {
         w.PutU8(9, answer == 1 ? 1 : 0);
         pChar->SendPacket(w.Packet());
     }
-    delete invite;
 }
 
 }  // namespace
 
-FriendMenu::FriendMenu() : byDirty(1), nSelect(-1), byGiftNotice(0), szGiftName{} {
+FriendMenu::FriendMenu() : byDirty(1), nSelect(-1), xInvite{}, byGiftNotice(0), szGiftName{} {
     pForm = FormLookup::Form("haoyou");
     static const char* const kRow[] = {"name", "job", "lvl", "gj", "org", "xz", "x1", "yisong", "get1", "yi1"};
     if (CCtrlFrame* list = gfun_AttachList(pForm, kListX, kListY, kListW, kListH, "n1", kRow, 10)) {
@@ -164,16 +157,14 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             return 1;
         case CMD_INVITE: {
             if (!r.Has(0, kInviteSize)) break;
-            FriendInvite* invite = new FriendInvite{r.U32(kInviteRequest), r.U32(kInviteUin), r.U8(kInviteKind)};
+            const uint8_t kind = r.U8(kInviteKind);
+            if (!pMainMenu || (kind != kInviteFriend && kind != kInviteDuel)) return 1;
+            xInvite = Invite{r.U32(kInviteRequest), r.U32(kInviteUin), kind};
             const std::string name = r.Text(kInviteName, kInviteNameWidth);
             const int level = r.U8(kInviteLevel);
             char text[128];
-            std::snprintf(text, sizeof text, invite->byKind == kInviteDuel ? kAskDuel : kAskFriend, level,
-                          name.c_str());
-            if (pMainMenu && (invite->byKind == kInviteFriend || invite->byKind == kInviteDuel))
-                pMainMenu->PopAskMsgBox(text, CBAskBeFriend, invite, 1);
-            else
-                delete invite;
+            std::snprintf(text, sizeof text, kind == kInviteDuel ? kAskDuel : kAskFriend, level, name.c_str());
+            pMainMenu->PopAskMsgBox(text, CBAskBeFriend, this, 1);
             return 1;
         }
         case CMD_SUITS: {

@@ -27,8 +27,17 @@ public:
     // Bit of one half of a shared gift word: mine true reads my half, else the friend's.
     static bool _getRsValByType(uint32_t dwFriendUin, uint32_t dwWord, int nBit, bool bMine);
 
+    // A friend or duel invitation waiting for the player's answer; a newer one replaces it
+    // together with its question.
+    struct Invite {
+        uint32_t dwRequest;
+        uint32_t dwUin;
+        uint8_t byKind;
+    };
+
     uint8_t byDirty;
     int32_t nSelect;       // -1 none
+    Invite xInvite;
     uint8_t byGiftNotice;  // a friend's stamina gift waits
     char szGiftName[17];   // the giver, GBK
 };
