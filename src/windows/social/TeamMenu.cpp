@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "net/PacketWriter.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "windows/hud/MainMenu.h"
 
 namespace {
 
@@ -30,16 +32,55 @@ void ClickSelectRow(InterfaceEvent* ev, void* param) {
     if (row >= 0 && row < TeamMenu::kRows) static_cast<TeamMenu*>(param)->Select(row);
 }
 
-}  // namespace
-
-namespace {
-
 TeamTable* Team() { return pChar ? &pChar->team : nullptr; }
+
+constexpr uint8_t kCmdViewPlayer = 64;
+constexpr uint8_t kTeamLeave = 3, kLeadPromote = 4, kLeadKick = 5;
+
+// "page1" back to the side panel, "page3" to the quest tracker.
+void ClickSidePanel(InterfaceEvent* ev, void* param) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !ev->pComponent || !param) return;
+    static_cast<TeamMenu*>(param)->Close();
+    if (!pMainMenu) return;
+    const bool tracker = std::strcmp(ev->pComponent->GetName(), "page3") == 0;
+    DForm* panel = tracker ? pMainMenu->pFormTrack : pMainMenu->pFormMain7;
+    if (panel) panel->Open(tracker ? 1 : 3);
+    pMainMenu->byLeftPanel = tracker ? 0 : 1;  // the panel the HUD switch brings back
+}
+
+// "tj" and "ti": the leader's two commands on the selected member.
+void ClickLeaderCommand(InterfaceEvent* ev, void* param) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !ev->pComponent || !param || !pChar) return;
+    TeamMenu* menu = static_cast<TeamMenu*>(param);
+    if (menu->GetSelectMemberID() == 0) return;
+    const bool kick = std::strcmp(ev->pComponent->GetName(), "ti") == 0;
+    pChar->SendTeamState(kick ? kLeadKick : kLeadPromote, uint8_t(menu->GetSelectMemberPos()));
+}
+
+void ClickViewMember(InterfaceEvent* ev, void* param) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param || !pChar) return;
+    const unsigned uin = static_cast<TeamMenu*>(param)->GetSelectMemberID();
+    if (uin == 0) return;
+    PacketWriter w(UserData::kGroup, kCmdViewPlayer, 4);
+    w.PutU32(0, uin);
+    pChar->SendPacket(w.Packet());
+}
+
+void ClickLeaveTeam(InterfaceEvent* ev, void*) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !pChar) return;
+    pChar->SendTeamState(kTeamLeave, nullptr, 0);
+}
 
 }  // namespace
 
 TeamMenu::TeamMenu() : pForm(FormLookup::Form("zudui")) {
-    for (const char* c : {"page1", "page3", "tj", "ti", "cha", "tui"}) FormLookup::Comp(pForm, c);
+    const struct {
+        const char* name;
+        void (*handler)(InterfaceEvent*, void*);
+    } kButtons[] = {{"page1", ClickSidePanel},     {"page3", ClickSidePanel},  {"tj", ClickLeaderCommand},
+                    {"ti", ClickLeaderCommand},    {"cha", ClickViewMember},   {"tui", ClickLeaveTeam}};
+    for (const auto& b : kButtons)
+        if (DComponent* cp = FormLookup::Comp(pForm, b.name)) cp->SetEvent(b.handler, this);
     for (int row = 0; row < kRows; row++) {
         for (const char* part : kRowParts) {
             char name[16];
