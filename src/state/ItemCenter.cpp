@@ -42,6 +42,7 @@
 #include "windows/trade/EquipTransferMenu.h"
 #include "windows/trade/MakeSkillMenu.h"
 #include "windows/trade/MallMenu.h"
+#include "windows/trade/NASalePriceMenu.h"
 #include "windows/trade/RechargeMenu.h"
 #include "windows/trade/StoneComposeMenu.h"
 #include "world/MapCommand.h"
@@ -261,7 +262,8 @@ void ItemCenter::_updateMenu() {
 
 void ItemCenter::ShowTip(ItemExBase* base, int mode) {
     pTipBase = base;
-    byTipEquip = (base && base->type == 2) ? 1 : 0;
+    // Fashion pieces are described by the item tooltip.
+    byTipEquip = (base && base->type == 2 && base->slot != 9) ? 1 : 0;
     byTipMode = uint8_t(mode);
     if (!base || !pMainMenu) return;
     if (byTipEquip && pMainMenu->pEquipInfoMenu)
@@ -272,9 +274,10 @@ void ItemCenter::ShowTip(ItemExBase* base, int mode) {
 
 void ItemCenter::ShowItemTip(ItemObj* item, int mode) {
     if (!item || !item->pBase || !pMainMenu) return;
-    if (item->pBase->type == 2 && pMainMenu->pEquipInfoMenu)
+    const bool equip = item->pBase->type == 2 && item->pBase->slot != 9;
+    if (equip && pMainMenu->pEquipInfoMenu)
         pMainMenu->pEquipInfoMenu->Open(item, mode);
-    else if (item->pBase->type != 2 && pMainMenu->pItemInfoMenu)
+    else if (!equip && pMainMenu->pItemInfoMenu)
         pMainMenu->pItemInfoMenu->Open(item, mode);
 }
 
@@ -284,6 +287,11 @@ void ItemCenter::OnItemRemove(ItemObj* item) {
     if (itemTip && itemTip->pItem == item && itemTip->pForm && itemTip->pForm->bOpened) itemTip->Close();
     EquipInfoMenu* equipTip = pMainMenu->pEquipInfoMenu;
     if (equipTip && equipTip->pItem == item && equipTip->pForm && equipTip->pForm->bOpened) equipTip->Close();
+    // No window may keep the gone item for a later click or answer.
+    OnItemDeleted(item);
+    if (pMainMenu->pEquipTransferMenu && pMainMenu->pEquipTransferMenu->pChosen == item)
+        pMainMenu->pEquipTransferMenu->pChosen = nullptr;
+    if (pMainMenu->pNASalePriceMenu && pMainMenu->pNASalePriceMenu->pItem == item) pMainMenu->pNASalePriceMenu->pItem = nullptr;
 }
 
 void ItemCenter::OnItemDeleted(ItemObj* item) {

@@ -83,7 +83,8 @@ public:
     // Asks for the tooltip of an item table entry (the equipment tooltip for equipment); the
     // tooltip windows show the asked entry on their next update.
     void ShowTip(struct ItemExBase* base, int mode);
-    // Opens the tooltip of an item object: the equipment tooltip for equipment, else the item's.
+    // Opens the tooltip of an item object: the equipment tooltip for equipment other than
+    // fashion, else the item tooltip.
     static void ShowItemTip(ItemObj* item, int mode);
     void OnItemRemove(ItemObj* item);
     // An item object is going away: selections that name it are dropped.

@@ -3,7 +3,12 @@
 #include <cstdio>
 
 #include "data/CfgObjSkin.h"
+#include "data/ItemConfig.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/UserData.h"
 #include "ui/DComponent.h"
+#include "ui/SpecialTextCenter.h"
 
 // "无", "东陵", "西岚"
 const char* const szCountryTxt[3] = {"\xce\xde", "\xb6\xab\xc1\xea", "\xce\xf7\xe1\xb0"};
@@ -12,7 +17,43 @@ const char* CountryText(int country) {
     return szCountryTxt[country >= 0 && country <= 2 ? country : 0];
 }
 
+const uint8_t g_QualityColor[7][3] = {{255, 255, 255}, {0, 255, 0},   {0, 204, 255}, {188, 52, 186},
+                                      {188, 52, 186},  {230, 20, 16}, {0, 255, 0}};
+
+int ClampQuality(int quality) { return quality < 0 ? 0 : quality > 6 ? 6 : quality; }
+
+const uint8_t* QualityColor(int quality) { return g_QualityColor[ClampQuality(quality)]; }
+
 namespace {
+
+constexpr int kGlowSlot = 1, kStarSlot = 2;
+
+void SetQualityFrame(DComponent* comp, int quality) {
+    char pic[32];
+    snprintf(pic, sizeof pic, "MB_PZ%d.png", ClampQuality(quality) + 1);
+    comp->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
+}
+
+void SetQualityGlow(DComponent* comp, int quality) {
+    if (quality == 2) comp->SetEffect(174, kGlowSlot);
+    if (quality == 3) comp->SetEffect(175, kGlowSlot);
+}
+
+void SetIcon(DComponent* comp, const ItemExBase* base) {
+    char pic[32];
+    snprintf(pic, sizeof pic, "item/%d.png", base->icon);
+    comp->SetViewSpr(pic);
+}
+
+ItemExBase* BaseOf(int id) {
+    ItemConfig* table = ItemConfig::GetInstance();
+    return table ? table->GetItemBase(static_cast<unsigned short>(id & 0xFFFF)) : nullptr;
+}
+
+void AddNameRun(SpecialTextCenter* text, const ItemExBase* base) {
+    const uint8_t* c = QualityColor(base->quality);
+    text->AddSText(0, 0, false, base->name.c_str(), c[0], c[1], c[2]);
+}
 
 int ShowSkin(DComponent* comp, int skin, const char* action, int direction) {
     if (!comp) return 0;
@@ -29,6 +70,151 @@ int ShowSkin(DComponent* comp, int skin, const char* action, int direction) {
 }
 
 }  // namespace
+
+void SetItemToDCom(DComponent* comp, ItemObj* item) {
+    if (!comp) return;
+    if (!item || !item->pBase) {
+        comp->ClearEffect();
+        comp->SetViewSpr("");
+        comp->SetTag(nullptr);
+        comp->SetCaption("", 2);
+        return;
+    }
+    const ItemExBase* base = item->pBase;
+    SetIcon(comp, base);
+    SetQualityFrame(comp, base->quality);
+    SetStarLvEff(comp, item);
+    comp->SetEffect(0, kGlowSlot);
+    SetQualityGlow(comp, base->quality);
+    comp->SetTag(item);
+    const int count = item->GetVal(ItemObj::VAL_COUNT);
+    if (base->stack == 1 || count == 1) {
+        comp->SetCaption("", 2);
+        return;
+    }
+    comp->nFontSize = 18;
+    comp->SetCaptionEx("%d", 2, count);
+}
+
+void SetItemToDCom(DComponent* comp, int id) {
+    if (!comp) return;
+    ItemExBase* base = BaseOf(id);
+    if (!base) {
+        comp->ClearEffect();
+        comp->SetCaption("", 0);
+        comp->SetViewSpr("");
+        comp->SetTag(nullptr);
+        return;
+    }
+    SetIcon(comp, base);
+    comp->SetCaption("", 0);
+    comp->SetTag(base);
+    SetQualityFrame(comp, base->quality);
+    comp->ClearEffect();
+    SetQualityGlow(comp, base->quality);
+}
+
+void SetStarLvEff(DComponent* comp, ItemObj* item) {
+    if (!comp || !item) return;
+    comp->SetEffect(0, kStarSlot);
+    const int star = item->GetStarLv();
+    if (star >= 19)
+        comp->SetEffect(238, kStarSlot);
+    else if (star == 18)
+        comp->SetEffect(237, kStarSlot);
+    else if (star >= 15)
+        comp->SetEffect(236, kStarSlot);
+    else if (star >= 10)
+        comp->SetEffect(223, kStarSlot);
+}
+
+void SetItemNameToDCom(DComponent* comp, ItemObj* item) {
+    if (!comp || comp->byType != COMPONENT_LINK || !comp->pSText) return;
+    SpecialTextCenter* text = comp->pSText;
+    text->ClearSText();
+    if (!item || !item->pBase) return;
+    AddNameRun(text, item->pBase);
+    if (item->GetStarLvEx() != 0) {
+        text->AddSText(1, 1, false, "ui/STAR20.png", 255, 215, 0);
+    } else if (const int star = item->GetStarLv()) {
+        char mark[24];
+        snprintf(mark, sizeof mark, " %d\xa1\xef", star);  // " %d★"
+        text->AddSText(1, 0, false, mark, 255, 215, 0);
+    }
+}
+
+void SetItemNameToDCom(DComponent* comp, ItemExBase* base, int align) {
+    if (!comp) return;
+    if (comp->byType == COMPONENT_LINK && comp->pSText) {
+        comp->pSText->ClearSText();
+        if (base) AddNameRun(comp->pSText, base);
+        return;
+    }
+    if (!base) {
+        comp->SetCaption("", align);
+        return;
+    }
+    comp->SetCaption(base->name.c_str(), align);
+    const uint8_t* c = QualityColor(base->quality);
+    comp->SetSprColor(c[0], c[1], c[2]);
+}
+
+void SetItemNameToDCom(DComponent* comp, ItemExBase* base) { SetItemNameToDCom(comp, base, 0); }
+
+void SetBagItemToDComByID(DComponent* comp, int id, int need) {
+    if (!comp) return;
+    const int count = pChar && pChar->itemCenter ? pChar->itemCenter->GetItemCountByID(id, 1) : 0;
+    if (const ItemExBase* base = BaseOf(id))
+        SetIcon(comp, base);
+    else
+        comp->SetViewSpr("");
+    comp->SetCaptionEx("%d", 2, count);
+    comp->SetEnable(need != -1 && count >= need);
+}
+
+void SetEquipStoneToDCom(DComponent** icons, DComponent** names, DComponent** values, ItemObj* item,
+                         DComponent** frames, float scale) {
+    // "未镶嵌", "未开孔"
+    static const char kEmpty[] = "\xce\xb4\xcf\xe2\xc7\xb6", kClosed[] = "\xce\xb4\xbf\xaa\xbf\xd7";
+    for (int i = 0; i < ItemObj::SOCKETS; i++) {
+        DComponent* icon = icons ? icons[i] : nullptr;
+        DComponent* name = names ? names[i] : nullptr;
+        DComponent* value = values ? values[i] : nullptr;
+        DComponent* frame = frames ? frames[i] : nullptr;
+        if (!item) {
+            if (frame) frame->SetVisible(false);
+            if (icon) icon->SetViewSpr("");
+            if (name) name->SetCaption("", 0);
+            if (value) value->SetCaption("", 0);
+            continue;
+        }
+        const bool open = (item->GetExData(0, ItemObj::EX_BORED) >> i) & 1;
+        if (frame) frame->SetVisible(open);
+        const ItemExBase* stone = item->GetStoneByPos(i);
+        if (icon) {
+            char pic[32];
+            if (open && stone)
+                snprintf(pic, sizeof pic, "item/%d.png", stone->icon);
+            else
+                snprintf(pic, sizeof pic, "%s", open || frames ? "" : "MB_SUO.png");
+            icon->SetViewSprByScale(pic, scale, scale);
+        }
+        if (stone) {
+            for (int a = 0; a < ATTR_COUNT; a++) {
+                if (stone->attributes[a] == 0) continue;
+                if (name) name->SetCaptionEx("%s", 1, szAttribute[a]);
+                if (value) {
+                    value->SetCaptionEx("+%d", 1, stone->attributes[a]);
+                    value->SetSprColor(0, 255, 0);
+                }
+                break;
+            }
+            continue;
+        }
+        if (name) name->SetCaption(open ? kEmpty : (frames ? "" : kClosed), 1);
+        if (value) value->SetCaption("", 0);
+    }
+}
 
 int DefaultBodySkin(int job, int sex) { return 2 * job + (sex == 0 ? 1 : 0) + 999; }
 int DefaultWeaponSkin(int job, int sex) { return 2 * job + (sex == 0 ? 1 : 0) + 2999; }

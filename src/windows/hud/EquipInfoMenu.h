@@ -1,10 +1,36 @@
 #pragma once
 #include <cstdint>
 
+#include "data/MallConfig.h"
+
 class DForm;
 class DComponent;
 class ItemObj;
 struct ItemExBase;
+
+// Text of a job mask's limit (none for all five jobs, else the names of the set bits); out
+// must hold 40 bytes. Returns out.
+char* ChangeJobToTxt(char* out, int mask);
+// Lines of the remaining time of an expiring item; an expired item shows zeros.
+void FormatTimeLeft(char* out, int size, int expireSec);
+
+// What the item and equipment tooltips keep of the goods they were opened over: a copy of
+// the mall goods record (looked up again by item id and page when bought, so a newer goods
+// list is what counts) or the shop id.
+struct TipGoods {
+    bool bMall = false;
+    MallGoods mall{};
+    int32_t nShopId = 0;
+    void Set(int mode, void* goods);
+    // The mall goods now sent under the kept item id and page, or null.
+    MallGoods* FindMall() const;
+};
+
+// The mall and shop buttons shared by both tooltips: opens the number pad for a purchase.
+void TipBuyMall(const TipGoods& goods);
+void TipBuyShop(int shopId, int itemId);
+// The try-on of the mall's preview; false when the tooltip must stay open.
+bool TipTryOn(ItemExBase* base);
 
 // The equipment tooltip "zb1" with its comparison "zbduibi". The open mode picks the
 // buttons: 0 bag, 1 warehouse, 2 absorb or inlay, 3 transfer, 4 mall, 5 NPC shop, 6 view
@@ -22,15 +48,26 @@ public:
     void SetCallBackEvent(void (*pfn)(void* pItem, unsigned char byButton));
     void SetButtonSpr(const char* szFirst, const char* szSecond);
     void Update();
+    // Appends the set block of an equipment set to a rich-text component.
+    void _setGroupInfo(DComponent* pText, int nGroup);
+
+    // The buttons' actions (0 "cz1", 1 "cz2") and the destroy button.
+    void ClickButton(int nButton);
+    void ClickDestroy();
 
     uint8_t byDirty;
     DForm* pForm;           // "zb1"
     ItemObj* pItem;         // shown owned item, null for a table entry
     ItemExBase* pBase;
     int32_t nMode;
-    void* pGoods;           // mode 4 the mall goods, mode 5 the shop id
+    void* pGoods;           // mode 4 the mall goods, mode 5 the shop id, as the caller gave
     DForm* pFormCompare;    // "zbduibi"
     int32_t nBtn2X;         // home x of "cz2"
     void (*pfnCustom)(void* pItem, unsigned char byButton);
     const char* szCustomSpr[2];
+    TipGoods goods;         // what the buttons act on
+
+private:
+    void _applyMode();
+    void _compare();
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "windows/hud/EquipInfoMenu.h"
+
 class DForm;
 class DComponent;
 class ItemObj;
@@ -21,6 +23,11 @@ public:
     void SetButtonSpr(const char* szFirst, const char* szSecond);
     void Update();
 
+    // "cz1", "cz2", the destroy button "c1" and the quick-slot button "c2".
+    void ClickButton(int nButton);
+    void ClickDestroy();
+    void ClickShortcut();
+
     uint8_t byDirty;
     DForm* pForm;           // "zb2"
     ItemObj* pItem;
@@ -30,4 +37,8 @@ public:
     int32_t nBtn2X;
     void (*pfnCustom)(void* pItem, unsigned char byButton);
     const char* szCustomSpr[2];
+    TipGoods goods;
+
+private:
+    void _applyMode();
 };
