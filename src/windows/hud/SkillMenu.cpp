@@ -49,6 +49,10 @@ void SkillMenu::ViewSkillInfo(SkillBase* skill, unsigned char) {
     pFormInfo->Open(2);
 }
 
+void SkillMenu::ViewPetSkillInfo(SkillBase* skill, unsigned char) {
+    if (pFormInfo && skill) pFormInfo->Open(2);
+}
+
 void SkillMenu::Update() {
     if (!pForm || !pForm->bOpened || !byDirty) return;
     byDirty = 0;

@@ -21,6 +21,8 @@ public:
     void InitTabEvent(int nTabs);
     // The popup of a skill at a level (0 = not learned).
     void ViewSkillInfo(SkillBase* pSkill, unsigned char byLevel);
+    // The same popup for a pet's skill; the window's own shown skill stays as it was.
+    void ViewPetSkillInfo(SkillBase* pSkill, unsigned char byLevel);
     void Update();
 
     SkillBase* pShowSkill;   // skill of the popup last opened
