@@ -106,7 +106,7 @@ SlaveCData* SlaveCCenter::GetSlave(unsigned long id) {
     return nullptr;
 }
 
-bool SlaveCCenter::CheckCount() const { return pList->nCount < kMaxPets; }
+bool SlaveCCenter::CheckCount() const { return pList->nCount < kMaxPets + byExtraSlots; }
 
 bool SlaveCCenter::CheckExcEnough(SlaveCData* pet, int* out) {
     if (out) std::memset(out, 0, sizeof(int) * SLAVE_EXCHANGE_SLOTS);

@@ -88,6 +88,7 @@ public:
 
     xnList* pList;               // of SlaveCData*, owned, display order
     uint8_t byChanged = 0;       // the pet windows clear it after redrawing
+    uint8_t byExtraSlots = 0;    // pet slots beyond kMaxPets
     SlaveCData* pActive = nullptr;
     uint32_t dwReviveTick = 0;   // 0 = none
     // The summon result window's rows (SlaveBasic*, not owned) and its open request, which

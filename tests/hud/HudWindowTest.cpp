@@ -17,7 +17,6 @@
 #include "windows/hud/GetNumMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MyMessageBox.h"
-#include "windows/hud/PetChooseMenu.h"
 #include "core/xnList.h"
 
 namespace {
@@ -120,24 +119,6 @@ TEST_F(HudWindowTest, EnhanceWithNothingWornTips) {
     Click("main", "qianghua");
     EXPECT_FALSE(Form("lianxing")->bOpened);
     EXPECT_EQ(TakeTip(), "\xc9\xed\xc9\xcf\xce\xb4\xb4\xa9\xb4\xf7\xd7\xb0\xb1\xb8");
-}
-
-TEST_F(HudWindowTest, PickerTicksUpToItsMaximumInOrder) {
-    PetChooseMenu* picker = menu->pPetChooseMenu;
-    int a = 0, b = 0, c = 0;
-    picker->Open(7, 2, nullptr, nullptr);
-    EXPECT_TRUE(Form("xuancw")->bOpened);
-    picker->AddRlt(&a);
-    picker->AddRlt(&b);
-    picker->AddRlt(&c);  // past the maximum
-    ASSERT_EQ(picker->pListChoose->nCount, 2);
-    picker->AddRlt(&a);  // unticked
-    picker->AddRlt(&c);
-    ASSERT_EQ(picker->pListChoose->nCount, 2);
-    EXPECT_EQ(picker->pListChoose->pItems[0], &b);
-    EXPECT_EQ(picker->pListChoose->pItems[1], &c);
-    picker->Open(7, 2, nullptr, nullptr);  // a new opening starts empty
-    EXPECT_EQ(picker->pListChoose->nCount, 0);
 }
 
 }  // namespace

@@ -722,6 +722,7 @@ void MainMenu::Update() {
     Tick(pPetExchangeMenu);
     Tick(pPetVariatMenu);
     Tick(pPetGetMenu);
+    Tick(pShowPetGetMenu);
     Tick(pAutoMenu);
     Tick(pSettingMenu);
     Tick(pHorseFeedMenu);

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 class DForm;
-class DComponent;
+struct InterfaceEvent;
 
-// The pet summoning window "cwchoujiang".
+// The pet summoning window "cwchoujiang": three kinds, once or ten times.
 class PetGetMenu {
 public:
     PetGetMenu();
@@ -13,8 +13,15 @@ public:
 
     void Open();
     void Close();
+    // Every frame while the object has its form, open or not.
     void Update();
 
     DForm* pForm;
     uint8_t byDirty;
 };
+
+void NormalGetEvent(InterfaceEvent* pEvent, void* pParam);   // user value: the kind 1 to 3
+void QuickGetEvent(InterfaceEvent* pEvent, void* pParam);
+void CloseGetMenuEvent(InterfaceEvent* pEvent, void* pParam);
+void msgFunNormal(void* pParam, int nAnswer);
+void msgFunQuick(void* pParam, int nAnswer);

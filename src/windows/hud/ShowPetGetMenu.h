@@ -4,6 +4,7 @@
 class DForm;
 class DComponent;
 struct xnList;
+struct InterfaceEvent;
 
 // The summon result window "cwhuode": one pet in the single cell or up to ten pets.
 class ShowPetGetMenu {
@@ -13,9 +14,12 @@ public:
     ShowPetGetMenu(const ShowPetGetMenu&) = delete;
     ShowPetGetMenu& operator=(const ShowPetGetMenu&) = delete;
 
-    // Empties the result cells and the result list.
+    // Empties the result cells.
     void ReFreshMenu();
+    // Shows the result list and empties it; nothing for an empty list.
     void Open();
+    // Takes the summoned pets the pet center received and shows them.
+    void Update();
 
     xnList* pListResult;   // SlaveBasic*, not owned
     DForm* pForm;          // "cwhuode"
@@ -23,3 +27,5 @@ public:
     DComponent* pName[10]; // "s%d"
     DComponent* pCell[10]; // "gezi%d"
 };
+
+void ClickToClose(InterfaceEvent* pEvent, void* pParam);

@@ -5,6 +5,10 @@
 
 class DComponent;
 struct xnList;
+struct InterfaceEvent;
+struct SlaveCData;
+struct HorseCData;
+struct ObjSkinInfo;
 
 // Base of the pet and mount tabs: the tab's form, the 1-based position of the pet (or
 // mount) shown, and the model facing. Built with kind 0 a pet tab, else a mount tab, and
@@ -33,8 +37,26 @@ public:
     void AddObjS(SlaveMenuObj* pTab);
     void AddObjH(SlaveMenuObj* pTab);
     void Update();
+    void UpdateSlaveMenu();
+    void UpdateHorseMenu();
     // The head picture of a pet base (kind 0) or a mount base (kind 1) on a component.
     static void ShowIcon(DComponent* pComp, int nId, unsigned char byKind);
+
+    // The pet or mount at a 1-based position of its center's list, null outside it.
+    static SlaveCData* PetAt(int nNumber);
+    static HorseCData* HorseAt(int nNumber);
+    // The 1-based position of a pet or mount id in its list now, 0 when it is gone.
+    static int PetNumberOf(uint32_t dwId);
+    static int HorseNumberOf(uint32_t dwId);
+    static int PetCount();
+    static int HorseCount();
+    // "★☆☆☆☆" .. "★★★★★" of quality 0 to 4 (GBK); other values read as the nearest.
+    static const char* QualityText(int nQuality);
+    // A name caption in the quality colour of a quality 0 to 6.
+    static void SetQualityColor(DComponent* pComp, int nQuality);
+    // The standing pet model of a skin in a facing (7 plays 3 mirrored); skin record scale.
+    static void SetPetModel(DComponent* pComp, int nSkin, ObjSkinInfo* pSkinInfo, int nDir);
+    static void ClearModel(DComponent* pComp);
 
     xnList* pListSlave;   // SlaveMenuObj*, registration order
     xnList* pListHorse;   // at most four
@@ -43,6 +65,28 @@ public:
     uint8_t bySlaveDir;
     uint8_t byHorseDir;
     int32_t nHorseOffY[4];
+
+private:
+    void _bindPanel(SlaveMenuObj* pTab, bool bPet);
+    void _petDetails(SlaveMenuObj* pTab, SlaveCData* pPet);
+    void _horseDetails(SlaveMenuObj* pTab, int nTabPos, HorseCData* pHorse);
 };
 
 extern SlaveMenuCtrl* g_pSlaveMenuCtrl;
+
+// Button callbacks of the shared panel (user value: the tab, unless noted).
+void CFMIconEvent(int nIndex, char* szName, void* pParam);
+void ClickPActiveButton(InterfaceEvent* pEvent, void* pParam);
+void ClickPReleaseButton(InterfaceEvent* pEvent, void* pParam);
+void ClickPGetButton(InterfaceEvent* pEvent, void* pParam);   // user value: the form name
+void ClickChgPNameButton(InterfaceEvent* pEvent, void* pParam);
+void ClickTurnDirectionLeft(InterfaceEvent* pEvent, void* pParam);
+void ClickTurnDirectionRight(InterfaceEvent* pEvent, void* pParam);
+void ClickSReviveButton(InterfaceEvent* pEvent, void* pParam);
+void ClickSSkillIncoEvent(InterfaceEvent* pEvent, void* pParam);
+void ChickPetSkillHelpEvent(InterfaceEvent* pEvent, void* pParam);
+void ClickHEquipButton(InterfaceEvent* pEvent, void* pParam);
+void ClickHReleaseButton(InterfaceEvent* pEvent, void* pParam);
+// Answers of the release questions; the user value is the pet's or mount's id as asked.
+void MsgbosReturnEvent(void* pParam, int nAnswer);
+void HMsgbosReturnEvent(void* pParam, int nAnswer);
