@@ -41,6 +41,7 @@
 #include "state/GameActivityCenter.h"
 #include "state/HorseCCenter.h"
 #include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "state/LoginAwardCenter.h"
 #include "state/LvupAwardCenter.h"
 #include "state/MarryClient.h"
@@ -825,6 +826,19 @@ bool UserData::IsNewMail() const {
 bool UserData::CheckFriendOnline(unsigned long id) const {
     auto it = friendOnline.find(uint32_t(id));
     return it != friendOnline.end() && it->second;
+}
+
+bool UserData::CheckFixEquip() const {
+    constexpr int kEquipSlots = 10, kGoldPerPoint = 75;
+    if (!itemCenter) return false;
+    long long missing = 0;
+    for (int slot = 0; slot < kEquipSlots; slot++) {
+        ItemObj* piece = itemCenter->GetEquipBySlot(slot);
+        if (!piece || !piece->pBase) continue;
+        const int dura = piece->GetVal(ItemObj::VAL_COUNT);
+        if (dura <= 1 && piece->pBase->durability > dura) missing += piece->pBase->durability - dura;
+    }
+    return missing >= 1 && (long long)money >= kGoldPerPoint * missing;
 }
 
 bool UserData::CheckInFight() const { return fightTick != 0 && uint32_t(xnGetTickCount() - fightTick) < kFightMs; }

@@ -115,6 +115,8 @@ public:
     int GetScore() const;
     bool IsNewMail() const;
     bool CheckFriendOnline(unsigned long uin) const;
+    // Worn pieces at durability 1 or less miss at least one point and the gold pays 75 a point.
+    bool CheckFixEquip() const;
     bool CheckInFight() const;
     bool CheckSkill(int kind) const;
 

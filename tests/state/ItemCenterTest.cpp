@@ -78,6 +78,7 @@ void sinkSend(PacketListener*, ZPacket* packet) {
 const char* kItems =
     "[100]\ntype=2\nslot=0\nquatity=1\njob=01000\nFlag=111111111111\nlife=100\nad=50\nskin=1200\n"
     "[101]\nspr=12\ntype=2\nslot=1\nquatity=2\njob=00110\nFlag=100000000000\nadDef=40\nlv=10\n"
+    "[102]\ntype=2\nslot=2\nquatity=1\ndura=100\nFlag=111111111111\n"
     "[205]\ntype=5\nad=7\nhit=3\n"
     "[200]\ntype=5\nFlag=000000000000\n"
     "[20001]\ntype=6\nnum=99\n"
@@ -276,6 +277,28 @@ TEST_F(ItemCenterTest, RepairMarkCoversSlotsZeroToEight) {
     EXPECT_EQ(center->byRepair, 0);
     Give(2, 101, 0, 39);  // broken, slot 8
     EXPECT_EQ(center->byRepair, 1);
+}
+
+TEST_F(ItemCenterTest, RepairIsDueForPiecesAtOneOrLessWhenTheGoldPays75APoint) {
+    const struct {
+        std::vector<int> dura;  // worn pieces of base 102 (100 points), slots 0, 1, ...
+        uint32_t money;
+        bool due;
+    } cases[] = {
+        {{2, 2}, 1000000, false},  // nothing at 1 or less, however rich
+        {{1}, 75 * 99, true},
+        {{1}, 75 * 99 - 1, false},  // one short
+        {{0, 1, 50}, 75 * 199, true},  // the piece at 50 does not count
+        {{0, 1, 50}, 75 * 199 - 1, false},
+        {{}, 1000000, false},
+    };
+    for (const auto& c : cases) {
+        center->ClearItems();
+        player->amzData->ClearData();
+        for (size_t i = 0; i < c.dura.size(); i++) Give(int(i) + 1, 102, c.dura[i], 31 + int(i));
+        player->money = c.money;
+        EXPECT_EQ(player->CheckFixEquip(), c.due) << c.dura.size() << " pieces, " << c.money;
+    }
 }
 
 TEST_F(ItemCenterTest, Group53Packets) {
