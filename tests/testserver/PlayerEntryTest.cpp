@@ -40,6 +40,7 @@
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "state/ItemCenter.h"
+#include "windows/trade/NASaleMenu.h"
 #include "net/PacketWriter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
@@ -375,4 +376,35 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     ASSERT_TRUE(Frames([] { return pChar->marryClient->bySeeking == 1; }));
     pChar->marryClient->GetRequestList();
     ASSERT_TRUE(Frames([] { return pChar->marryClient->pListRequest->nCount == 1; }));
+}
+
+// The market of the test world: its sellers' page, a listing from the bag, buying one of the
+// world's listings and taking one's own back, each answered with the bag's record changes.
+TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
+    Enter();
+    NASaleMenu market;
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) != nullptr; }));
+    market.SearchSellItems(0, 0, 0, 0);
+    ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 3; }));
+    market.SearchSellItems(2, 0, 0, 0);  // equipment only
+    ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 1; }));
+    EXPECT_EQ(static_cast<NASaleItem*>(market.pListSale->pItems[0])->wItemId, 10001);
+
+    market.RequestSellItem(items->GetItemByIndex(1), 500, 2);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 3 && market.pListMine->nCount == 1; }));
+    EXPECT_EQ(market.nMyCount, 1);
+
+    pChar->level = 20;
+    market.SearchSellItems(6, 0, 0, 0);
+    ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 2; }));
+    market.pSelect = static_cast<NASaleItem*>(market.pListSale->pItems[0]);
+    const int bought = market.pSelect->wItemId, count = market.pSelect->wCount;
+    market.RequestBuyItem();
+    // The first page again, now with the player's own listing among the world's two.
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == count && market.pListSale->nCount == 3; }));
+
+    market.pSelect = static_cast<NASaleItem*>(market.pListMine->pItems[0]);
+    market.RequestGetMyItem();
+    ASSERT_TRUE(Frames([&] { return market.pListMine->nCount == 0 && items->GetItemCountByID(30001, 1) == 5; }));
 }

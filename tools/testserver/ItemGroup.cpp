@@ -96,3 +96,31 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     return Answer::Handled;
 }
+
+bool ItemGroup::TakeItem(uint32_t role, int32_t index, int32_t count, Item* taken,
+                         std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::map<int32_t, Item>& items = m_items[role];
+    auto it = items.find(index);
+    if (it == items.end() || count <= 0 || it->second.count < count) return false;
+    *taken = it->second;
+    taken->count = count;
+    if (it->second.count > count) {
+        it->second.count -= count;
+        updates->push_back({AmzDataManager::CMD_VALUES, countUpdate(index, it->second.count)});
+    } else {
+        items.erase(it);
+        updates->push_back({AmzDataManager::CMD_REMOVED, removed(index)});
+    }
+    return true;
+}
+
+void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::map<int32_t, Item>& items = m_items[role];
+    const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
+    Item given = item;
+    given.pos = int32_t(items.size());
+    items[index] = given;
+    updates->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
+}

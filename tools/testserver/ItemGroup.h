@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "ProtocolGroup.h"
@@ -23,6 +24,13 @@ public:
 
     // A kind-1 record (200/0) of an item in the bag, as the client reads it.
     static std::vector<uint8_t> Record(int32_t index, const Item& item);
+
+    // The market's moves of bag items (the caller sends the record updates it gets back).
+    // Takes count pieces of an item of the role's bag: false when it has fewer.
+    bool TakeItem(uint32_t role, int32_t index, int32_t count, Item* taken,
+                  std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
+    // Puts an item into the role's bag under a new index.
+    void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
 
 private:
     std::mutex m_mutex;

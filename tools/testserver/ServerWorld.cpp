@@ -8,6 +8,7 @@
 #include "RelationGroup.h"
 #include "ChatGroup.h"
 #include "ItemGroup.h"
+#include "MarketGroup.h"
 #include "PetGroup.h"
 #include "TeamGroup.h"
 #include "PlayerGroup.h"
@@ -59,7 +60,10 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new ItemGroup()));
+    ItemGroup* items = new ItemGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(items));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MarketGroup(*items)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
     FortGroup* fort = new FortGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
