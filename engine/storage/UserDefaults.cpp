@@ -220,6 +220,7 @@ void UserDefaults::removeKey(const std::string& key) {
 
 bool UserDefaults::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_flushes;
     ensureLoaded();
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);

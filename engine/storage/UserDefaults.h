@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Writes the whole store (to a temporary file, then renamed over the old one);
     // false with a log line when the folder cannot be written.
     bool flush();
+    // Flushes since the process started, written or not.
+    unsigned flushCount() const { return m_flushes; }
     // Forgets memory and reads the file again, as a restarted process would.
     void reload();
     // Where the last corrupt file was moved, or "" when none was found.
@@ -61,6 +64,7 @@ private:
     std::string m_path;
     std::string m_corruptPath;
     bool m_loaded = false;
+    std::atomic<unsigned> m_flushes{0};
 };
 
 } // namespace engine

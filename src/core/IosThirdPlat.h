@@ -11,14 +11,15 @@ public:
     // step is 2, the update lock unless the patch scene holds it (99), then the host's turn.
     void TP_Update();
     bool TP_Login();
-    int TP_GetPlat();
+    // Virtual, as the payment: a stand-in host can answer and record them.
+    virtual int TP_GetPlat();
     const char* TP_GetDevID();
     const char* TP_GetMacAddress();
     const char* TP_GetIDFA();
     int TP_GetSystemVersion();
-    void TP_OPenCenter();
+    virtual void TP_OPenCenter();
     // Only the code reaches the host.
-    void TP_OtherEvent(int nCode, const char* szText);
+    virtual void TP_OtherEvent(int nCode, const char* szText);
     virtual void TP_RqPay(int nPrice, int nServerID, const char* szAccount, const char* szOrder);
 
     static constexpr int kUpdateLockHeld = 99;

@@ -59,6 +59,7 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/StarSysMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -612,7 +613,10 @@ void UserData::_RecvValueByKind(uint8_t kind, uint32_t value) {
         nextTitle = titles ? titles->GetNextObj(int(honor)) : nullptr;
         break;
     }
-    case VAL_STAR_LEVEL: starLv = uint16_t(value); break;
+    case VAL_STAR_LEVEL:
+        starLv = uint16_t(value);
+        if (pMainMenu && pMainMenu->pStarSysMenu) pMainMenu->pStarSysMenu->SetStarLv(uint8_t(starLv));
+        break;
     case VAL_BIND_RMB: bindRmb = value; break;
     default: break;
     }

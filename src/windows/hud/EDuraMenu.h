@@ -4,18 +4,28 @@
 class DForm;
 class DComponent;
 
-// The broken-equipment warning "xiuli2" and the repair dialog "xiuli".
+// The broken-equipment warning "xiuli2" (one icon per worn piece at durability 0) and the
+// repair dialog "xiuli" it opens: repair with gold (on the spot from VIP level 3, else by
+// walking to a repair NPC), with 10 diamonds, or open the VIP window.
 class EDuraMenu {
 public:
+    static constexpr int kSlots = 10;
+    static constexpr int kFixVipLevel = 3;
+    static constexpr uint32_t kFixDiamonds = 10;
+    static constexpr uint8_t kItemGroup = 53;
+    static constexpr uint8_t kFixGoldCmd = 21;
+    static constexpr uint8_t kFixDiamondCmd = 25;
+
     EDuraMenu();
     EDuraMenu(const EDuraMenu&) = delete;
     EDuraMenu& operator=(const EDuraMenu&) = delete;
 
     void Open();
     void Close();
+    // While the warning is open: the icon of each slot follows its durability.
     void Update();
 
     DForm* pForm;      // "xiuli2"
     DForm* pFormFix;   // "xiuli"
-    uint8_t byDirty;
+    DComponent* pIcon[kSlots];   // "di1" to "di10", slot i at i + 1
 };

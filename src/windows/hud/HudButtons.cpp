@@ -62,6 +62,9 @@ constexpr int kFortMinLevel = 10;
 constexpr size_t kNameField = 20;
 constexpr size_t kNameTaken = 63;
 
+// The name the rename question asks about, terminated within the 20-byte field.
+char s_pendingName[kNameField + 1];
+
 bool IsClick(InterfaceEvent* event) { return event && event->byEvent == INTERFACE_EVENT_CLICK; }
 
 void Bind(DForm* form, const char* name, void (*fn)(InterfaceEvent*, void*), void* user) {
@@ -278,17 +281,17 @@ void ClickChgNameOkEvent(InterfaceEvent* event, void*) {
         pMainMenu->PopTipMsg("%s", kNameForbid);
         return;
     }
-    char* copy = new char[kNameField + 1]();
-    std::memcpy(copy, name.data(), name.size() < kNameField ? name.size() : kNameField);
-    pMainMenu->PopAskMsgBox(kNameAsk, cb_ClickCheckChgName, copy, 1);
+    // One copy kept here rather than one per question: the box's cross and a question put
+    // over this one never answer, and a copy of the question's own would be lost with them.
+    std::memset(s_pendingName, 0, sizeof s_pendingName);
+    std::memcpy(s_pendingName, name.data(), name.size() < kNameField ? name.size() : kNameField);
+    pMainMenu->PopAskMsgBox(kNameAsk, cb_ClickCheckChgName, s_pendingName, 1);
 }
 
 void cb_ClickCheckChgName(void* param, int answer) {
-    char* name = static_cast<char*>(param);
-    if (answer != 0 && name && pChar) {
-        PacketWriter w(50, 116, kNameField);
-        w.PutText(0, kNameField, name);
-        pChar->SendPacket(w.Packet());
-    }
-    delete[] name;
+    const char* name = static_cast<const char*>(param);
+    if (answer == 0 || !name || !pChar) return;
+    PacketWriter w(50, 116, kNameField);
+    w.PutText(0, kNameField, name);
+    pChar->SendPacket(w.Packet());
 }

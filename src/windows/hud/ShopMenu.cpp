@@ -1,5 +1,9 @@
 #include "windows/hud/ShopMenu.h"
 
+#include "data/ItemConfig.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/UserData.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 
@@ -38,4 +42,18 @@ void ShopMenu::Update() {
     pGoods->Update();
     if (!pForm || !pForm->bOpened || !byDirty) return;
     byDirty = 0;
+}
+
+int GetFixNeedGold() {
+    constexpr int kGoldPerPoint = 75;
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    long long missing = 0;
+    for (int slot = 0; items && slot < 10; slot++) {
+        const ItemObj* worn = items->GetEquipBySlot(slot);
+        if (!worn || !worn->pBase) continue;
+        const int lost = worn->pBase->durability - worn->GetVal(3);
+        if (lost > 0) missing += lost;
+    }
+    const long long gold = missing * kGoldPerPoint;
+    return gold > 0x7fffffff ? 0x7fffffff : int(gold);
 }

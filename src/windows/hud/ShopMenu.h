@@ -38,3 +38,6 @@ public:
     ShopMenuEx* pGoods;
     int32_t nPage;
 };
+
+// Gold that repairing all worn equipment costs: 75 for each durability point missing.
+int GetFixNeedGold();

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 class DForm;
-class DComponent;
 
-// The help topics "bangzhu".
+// The help topics "bangzhu": one row per topic of the help table, the selected one marked;
+// the answers of the selected topic show beside it in FaqHelpMenuEx.
 class FaqHelpMenu {
 public:
     FaqHelpMenu();
@@ -12,10 +12,14 @@ public:
     FaqHelpMenu& operator=(const FaqHelpMenu&) = delete;
 
     void Open();
+    // Closes both help windows and goes back to the first topic.
     void Close();
     void Update();
 
-    DForm* pForm;   // "bangzhu"
-    uint8_t byDirty;   // fill the topic list
-    int32_t nSel;
+    DForm* pForm;      // "bangzhu"
+    bool bRefresh;     // fill the topic list at the next frame
+    int32_t nSelect;   // selected topic
 };
+
+// A topic row was touched.
+void ClickFaqListEvent(int nRow, char* szName);
