@@ -108,6 +108,17 @@ std::string WorldProbe::OnMap(float x, float y) {
            (pMainInterface && pMainInterface->pModalForm ? ", under a modal box" : "");
 }
 
+std::string WorldProbe::OpenForms() {
+    std::string names;
+    for (int i = 0; pMainInterface && i < pMainInterface->pListForm->nCount; ++i) {
+        const DForm* form = static_cast<const DForm*>(pMainInterface->pListForm->pItems[i]);
+        if (!form->bOpened) continue;
+        if (!names.empty()) names += ' ';
+        names += form->szName;
+    }
+    return names;
+}
+
 bool WorldProbe::Holds(const ScriptStep& wait) {
     const std::string& what = wait.waitWhat;
     if (what == "form") return formOpen(wait.waitArg);

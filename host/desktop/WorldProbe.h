@@ -20,6 +20,8 @@ public:
     // Where a touch at a design-screen point falls on the map, and where the own figure
     // stands: "map (X, Y), the figure at (X, Y)"; "" without a map.
     static std::string OnMap(float x, float y);
+    // The names of the open forms in the order of the interface file, separated by spaces.
+    static std::string OpenForms();
 
 private:
     uint32_t m_monster = 0;  // id of the monster aimed at last, 0 = none

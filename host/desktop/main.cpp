@@ -189,6 +189,8 @@ int main(int argc, char** argv) {
                 engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d, resident %.0f MB, %.0f MB anonymous) in %s",
                              step.shotName.c_str(), frame, host::FrameStats::ResidentMB(),
                              host::FrameStats::AnonResidentMB(), path.c_str());
+                engine::logf(engine::LogLevel::Info, "runner: forms open at %s: %s", step.shotName.c_str(),
+                             host::WorldProbe::OpenForms().c_str());
             } else {
                 engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
                 rc = 1;
