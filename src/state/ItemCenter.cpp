@@ -147,7 +147,8 @@ int ItemCenter::PacketProcess(ZPacket* packet) {
     PacketReader in(packet);
     switch (packet->byCmd) {
     case CMD_TRANSFER:
-        if (pMainMenu && pMainMenu->pEquipTransferMenu) pTransferPick = pMainMenu->pEquipTransferMenu->pChosen;
+        // The transfer tab keeps the chosen piece's index: a piece gone meanwhile selects nothing.
+        if (pMainMenu && pMainMenu->pEquipTransferMenu) pTransferPick = pMainMenu->pEquipTransferMenu->GetChosen();
         pLvUpEquip = pTransferPick;
         EquipStarMenu::sLvUpEquipObj = pLvUpEquip;
         _updateMenu();
@@ -289,9 +290,6 @@ void ItemCenter::OnItemRemove(ItemObj* item) {
     if (equipTip && equipTip->pItem == item && equipTip->pForm && equipTip->pForm->bOpened) equipTip->Close();
     // No window may keep the gone item for a later click or answer.
     OnItemDeleted(item);
-    if (pMainMenu->pEquipTransferMenu && pMainMenu->pEquipTransferMenu->pChosen == item)
-        pMainMenu->pEquipTransferMenu->pChosen = nullptr;
-    if (pMainMenu->pNASalePriceMenu && pMainMenu->pNASalePriceMenu->pItem == item) pMainMenu->pNASalePriceMenu->pItem = nullptr;
 }
 
 void ItemCenter::OnItemDeleted(ItemObj* item) {

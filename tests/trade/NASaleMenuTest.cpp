@@ -9,6 +9,8 @@
 #include "windows/trade/NASaleFilterMenu.h"
 #include "windows/trade/NASaleMenu.h"
 #include "windows/trade/NASalePacket.h"
+#include "windows/trade/NASalePriceMenu.h"
+#include "windows/hud/GetNumMenu.h"
 
 namespace {
 
@@ -381,6 +383,91 @@ TEST_F(NASaleMenuTest, MySalesNeedLevelTwentyAndTheChooserOffersFreeBagItems) {
     Click("jishou", "fh");
     EXPECT_FALSE(market->pFormMine->bOpened);
     EXPECT_TRUE(market->pForm->bOpened);
+}
+
+TEST_F(NASaleMenuTest, TheSellDialogStartsFromTheItemsStack) {
+    NASalePriceMenu* dlg = pMainMenu->pNASalePriceMenu;
+    dlg->OpenForm(nullptr);
+    EXPECT_FALSE(dlg->pForm->bOpened);
+    ItemObj* sword = Give(1, kSword, 30);
+    dlg->OpenForm(sword);
+    EXPECT_TRUE(dlg->pForm->bOpened);
+    EXPECT_EQ(Caption("xuanjs", "sl"), "1");
+    EXPECT_EQ(Caption("xuanjs", "jg"), "0");
+    EXPECT_EQ(Caption("xuanjs", "lv"), GbkText("使用等级:12"));
+    EXPECT_EQ(Caption("xuanjs", "buwei"), std::string(szEquipSlot[0]));
+    EXPECT_EQ(Caption("xuanjs", "zhiye"), GbkText("职业限制:战士  "));
+    EXPECT_EQ(ui->GetComponent("xuanjs", "zhiye")->nColorG, 255);  // job 1 may use it
+    dlg->OpenForm(Give(2, kHelmet, 30));
+    EXPECT_EQ(ui->GetComponent("xuanjs", "zhiye")->nColorG, 20);   // job 2 only: red
+    dlg->OpenForm(Give(3, kPotion, 25));
+    EXPECT_EQ(Caption("xuanjs", "sl"), "25");
+    EXPECT_EQ(Caption("xuanjs", "buwei"), std::string(szItemType[6]));
+
+    // The pad asks for up to 99999999 and shows what it got.
+    Click("xuanjs", "jg");
+    EXPECT_EQ(pMainMenu->pGetNumMenu->nMax, 99999999);
+    pMainMenu->pGetNumMenu->PressDigit(1);
+    pMainMenu->pGetNumMenu->PressDigit(0);
+    pMainMenu->pGetNumMenu->PressDigit(0);
+    pMainMenu->pGetNumMenu->Confirm();
+    EXPECT_EQ(dlg->nPrice, 100);
+    EXPECT_EQ(Caption("xuanjs", "jg"), "100");
+}
+
+TEST_F(NASaleMenuTest, TheSellDialogChecksCountPriceAndStack) {
+    NASalePriceMenu* dlg = pMainMenu->pNASalePriceMenu;
+    ItemObj* potion = Give(3, kPotion, 25);
+    ItemObj* red = Give(4, kRed, 3);  // stack size 1
+    struct Case {
+        ItemObj* item;
+        int count, price;
+        const char* tip;
+    } cases[] = {
+        {potion, 0, 100, "请输入数量"},
+        {potion, 25, 99, "不支持过低价格"},
+        {potion, 26, 100, "超过物品拥有数量"},
+        {red, 2, 100, "超过物品堆叠数量"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        dlg->OpenForm(c.item);
+        dlg->SetCount(c.count);
+        dlg->SetPrice(c.price);
+        Click("xuanjs", "js");
+        EXPECT_EQ(LastTip(), GbkText(c.tip));
+        EXPECT_TRUE(dlg->pForm->bOpened);  // a refusal keeps the dialog and its values
+        EXPECT_EQ(dlg->nPrice, c.price);
+        EXPECT_TRUE(Requests(NP::kGroup).empty());
+    }
+    // The whole owned stack at the lowest price goes out; the dialog closes and resets.
+    dlg->OpenForm(potion);
+    dlg->SetPrice(100);
+    Click("xuanjs", "js");
+    EXPECT_EQ(LastTip(), GbkText("寄售成功！"));
+    EXPECT_FALSE(dlg->pForm->bOpened);
+    EXPECT_EQ(dlg->nCount, 0);
+    EXPECT_EQ(dlg->nItemIndex, 0);
+    EXPECT_NE(pMainMenu->dwWaitTick, 0u);
+    auto sent = Requests(NP::kGroup);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].second, Payload(Bytes().u32(3).u32(100).u32(25)));
+}
+
+// The dialog keeps the item's index: an item gone meanwhile fails the sale instead of being
+// read after it was freed.
+TEST_F(NASaleMenuTest, AnItemGoneWhileTheDialogIsOpenFailsTheSale) {
+    NASalePriceMenu* dlg = pMainMenu->pNASalePriceMenu;
+    dlg->OpenForm(Give(3, kPotion, 25));
+    dlg->SetPrice(500);
+    PacketCopy gone(AmzDataManager::kGroup, AmzDataManager::CMD_REMOVED, Bytes().u8(1).i32(3));
+    player->amzData->PacketProcess(gone.packet);
+    Frame();
+    ASSERT_EQ(player->itemCenter->GetItemByIndex(3), nullptr);
+    Click("xuanjs", "js");
+    EXPECT_EQ(LastTip(), GbkText("寄售失败"));
+    EXPECT_FALSE(dlg->pForm->bOpened);
+    EXPECT_TRUE(Requests(NP::kGroup).empty());
 }
 
 } // namespace

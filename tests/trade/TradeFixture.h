@@ -10,6 +10,7 @@
 #include "data/ItemConfig.h"
 #include "engine/base/FileUtils.h"
 #include "state/AmzDataManager.h"
+#include "state/EquipCenter.h"
 #include "state/CenterFixture.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
@@ -85,11 +86,14 @@ protected:
         Frame();
         return player->itemCenter->GetItemByIndex(index);
     }
-    // The equipment extension of an item (values by extension index, star state at 3).
-    void Extend(int index, const std::vector<int32_t>& values) {
+    // The equipment extension of an item (values by extension index, star state at 3); value
+    // 2 names the item.
+    void Extend(int index, std::vector<int32_t> values) {
+        values.resize(12, 0);
+        values[ItemObj::EX_ITEM] = index;
         Bytes b;
-        b.u8(2).i32(index).i32(48);
-        for (int i = 0; i < 12; ++i) b.i32(i < int(values.size()) ? values[i] : 0);
+        b.u8(2).i32(10000 + index).i32(48);
+        for (int32_t v : values) b.i32(v);
         PacketCopy p(AmzDataManager::kGroup, 0, b);
         player->amzData->PacketProcess(p.packet);
         Frame();
@@ -97,6 +101,7 @@ protected:
     void Frame() {
         player->amzData->Update();
         player->itemCenter->Update();
+        player->equipCenter->Update();
     }
     void Click(DComponent* c) {
         ASSERT_NE(c, nullptr);
@@ -105,6 +110,7 @@ protected:
         c->pfnEvent(&ev, c->pEventParam);
     }
     void Click(const char* form, const char* name) { Click(ui->GetComponent(form, name)); }
+    DForm* Form(const char* name) { return ui->GetDForm(name); }
     static void ClickPart(CCtrlFrame* frame, int row, const char* part) {
         ASSERT_NE(frame, nullptr);
         ASSERT_NE(frame->pfnEventEx, nullptr);
