@@ -21,6 +21,7 @@
 #include "ui/DInterface.h"
 #include "windows/activity/WarRankMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/UserParamMenu.h"
 #include "world/EffectCenter.h"
 #include "world/MObjActCtrl.h"
 #include "world/MapAIObj.h"
@@ -241,6 +242,7 @@ int MapControl::PacketProcess(ZPacket* packet) {
         if (!need(4 * MP::kAttrCount)) break;
         if (pChar)
             for (int i = 0; i < MP::kAttrCount; ++i) pChar->attrs[i] = r.I32(4 * size_t(i));
+        if (pMainMenu && pMainMenu->pUserParamMenu) pMainMenu->pUserParamMenu->byDirty = 1;
         return 1;
     case MP::CMD_RESET_CD:
         if (!need(2)) break;

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/BagMenu.h"
@@ -7,14 +6,13 @@
 class DForm;
 class DComponent;
 
-// The title sheet "chenghao", second tab of the character tab group.
+// The title sheet "chenghao", second tab of the character tab group: the honour title held,
+// the next one and the honour gathered towards it, redrawn every frame while open.
 class UserTitleMenu : public TabMenuObj {
 public:
     UserTitleMenu();
 
-    void Open(int nEffect) override;
     void Update();
 
-    uint8_t byDirty;   // 1 = redraw the sheet
     DComponent* pEquip[10];   // by equipment slot
 };
