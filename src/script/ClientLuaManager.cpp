@@ -8,7 +8,6 @@
 
 #include "engine/base/FileUtils.h"
 #include "script/LuaEngine.h"
-#include "script/LuaUserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -60,26 +59,11 @@ bool RunFile(ClientLuaManager* m, const char* file) {
 
 }  // namespace
 
-int tolua_FormModelTypes_open(lua_State* L) {
-    static const char* const kTypes[] = {"DInterface", "DForm", "DComponent", "MainMenu"};
-    for (const char* t : kTypes) tolua_usertype(L, t);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    for (const char* t : kTypes) {
-        tolua_cclass(L, t, t, "", nullptr);
-        tolua_beginmodule(L, t);
-        tolua_endmodule(L);
-    }
-    tolua_endmodule(L);
-    return 0;
-}
-
 ClientLuaManager* ClientLuaManager::sharedHD() {
     static ClientLuaManager* s_instance = nullptr;
     if (!s_instance) {
         s_instance = new ClientLuaManager();
-        LuaEngine::addBindingOpener(tolua_FormModelTypes_open);
-        LuaEngine::addBindingOpener(tolua_UserData_open);
+        LuaEngine::addBindingOpener(tolua_game_open);
     }
     return s_instance;
 }

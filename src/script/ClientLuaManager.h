@@ -30,5 +30,5 @@ private:
     std::string m_lastText;
 };
 
-// Registers the script types of the form model and the main menu.
-int tolua_FormModelTypes_open(struct lua_State* L);
+// Registers the game's classes and constants (generated from game.pkg).
+int tolua_game_open(struct lua_State* L);

@@ -8,6 +8,8 @@ class SkillObj;
 // The skills the player has learned, as group 50 reports them, the rage skills among them,
 // and the seven skill-bar slots the map packets fill; decides whether a skill may be cast
 // now. Skills missing from the skill table are not kept.
+enum { MAX_SKILL_ICON = 35 };  // skill icons a job can show
+
 class SkillCenter {
 public:
     static constexpr uint8_t kRageType = 4;

@@ -528,8 +528,8 @@ int UserData::PacketProcess(ZPacket* packet) {
     }
     case CMD_SCRIPT: {
         int values[kScriptValueCount];
+        // A short packet still reaches the scripts: the numbers past its end read as 0.
         for (int i = 0; i < kScriptValueCount; ++i) values[i] = reader.I32(kScriptValues + size_t(i) * 4);
-        if (reader.IsShort()) break;
         ClientLuaManager::sharedHD()->PacketRecv(values);
         return 1;
     }
@@ -738,6 +738,10 @@ void UserData::CheckLoadCfgOk() {
         faces->LoadFile("cfg/FaceConfig.txt");
     }
     while (!tablesLoaded) sched_yield();
+}
+
+void UserData::CheckLoadCfgOkForScript() {
+    if (tablesLoaded) CheckLoadCfgOk();
 }
 
 void UserData::ResUrlAskMsg(void* user, int answer) {

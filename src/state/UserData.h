@@ -103,6 +103,9 @@ public:
     void MuliThreadInitCfg();
     // Entering the game: the face table, then the wait for the loading above.
     void CheckLoadCfgOk();
+    // The scripts' form: while the tables and scripts still load it returns at once, since
+    // waiting on the loader from inside it would never end.
+    void CheckLoadCfgOkForScript();
     // Answer of the resource-pack question: 1 leaves for the patch scene.
     static void ResUrlAskMsg(void* user, int answer);
 

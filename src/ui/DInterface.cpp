@@ -166,6 +166,8 @@ void DInterface::CloseAllFormBut(const int* zorders, int count) {
     }
 }
 
+void DInterface::CloseAllFormButOne(int* zorder, int count) { CloseAllFormBut(zorder, count > 1 ? 1 : count); }
+
 void DInterface::Update() {
     if (pModalForm && !pModalForm->bOpened) {
         pModalForm = nullptr;

@@ -18,6 +18,8 @@ public:
     void RequestOpen(DForm* pForm);
     void CloseAllForm();
     void CloseAllFormBut(const int* pZOrders, int nCount);
+    // The scripts' form: one layer to spare, in and out; a count above 1 reads that one entry.
+    void CloseAllFormButOne(int* pZOrder, int nCount);
     void Update();
     static DInterface* GetDefault();
 

@@ -244,13 +244,9 @@ void MapControl::_updateView() {
 int MapControl::GetMapWidth() const { return tileData ? tileData->nMapW : 0; }
 int MapControl::GetMapHeight() const { return tileData ? tileData->nMapH : 0; }
 
-void MapControl::LinkMapObj(MapAIObj* obj) {
-    if (actCtrl && obj) actCtrl->LinkCtrl(obj);
-}
+bool MapControl::LinkMapObj(MapAIObj* obj) { return actCtrl && obj && actCtrl->LinkCtrl(obj) != 0; }
 
-void MapControl::DeLinkMapObj(MapObj* obj) {
-    if (actCtrl && obj) actCtrl->DisLinkCtrl(obj);
-}
+bool MapControl::DeLinkMapObj(MapObj* obj) { return actCtrl && obj && actCtrl->DisLinkCtrl(obj) != 0; }
 
 int MapControl::CheckSelObj(int x, int y) {
     MapSprObj* rec = actCtrl->CheckSelObj(x, y);

@@ -26,6 +26,8 @@ struct MapLinkEff {
 };
 
 // The map the player is on and everything on it. One instance, g_pMapCenter.
+enum { MAPPLATE_SIZE = 128 };  // side of a map plate in map pixels
+
 class MapControl : public PacketListener {
 public:
     static constexpr uint32_t kCrowdSlowFrames = 19;      // above this the crowd rule engages
@@ -50,8 +52,8 @@ public:
     int GetMapWidth() const;
     int GetMapHeight() const;
 
-    void LinkMapObj(MapAIObj* obj);
-    void DeLinkMapObj(MapObj* obj);
+    bool LinkMapObj(MapAIObj* obj);
+    bool DeLinkMapObj(MapObj* obj);
     // 1 when a view record lies at the map point; it becomes the selection.
     int CheckSelObj(int x, int y);
     // The best attack target around the own object (camp 0 friendly, 1 hostile, 2 either;

@@ -246,8 +246,11 @@ TEST_F(PlayerPacketTest, ScriptPacketReachesTheHook) {
     const char* seen = ClientLuaManager::sharedHD()->getLuaVarString("Script/packet.lua", "lastPacket");
     ASSERT_NE(seen, nullptr);
     EXPECT_STREQ(seen, "1,2,3,4,5");
-    EXPECT_EQ(Send(CMD_SCRIPT, Bytes().u32(0).i32(9).i32(9).i32(9).i32(9)), 1);  // short: no call
-    EXPECT_STREQ(ClientLuaManager::sharedHD()->getLuaVarString("Script/packet.lua", "lastPacket"), "1,2,3,4,5");
+    // Short: consumed, and the numbers past its end reach the script as 0.
+    EXPECT_EQ(Send(CMD_SCRIPT, Bytes().u32(0).i32(9).i32(9).i32(9).i32(9)), 1);
+    EXPECT_STREQ(ClientLuaManager::sharedHD()->getLuaVarString("Script/packet.lua", "lastPacket"), "9,9,9,9,0");
+    EXPECT_EQ(Send(CMD_SCRIPT, Bytes().u16(1)), 1);
+    EXPECT_STREQ(ClientLuaManager::sharedHD()->getLuaVarString("Script/packet.lua", "lastPacket"), "0,0,0,0,0");
 }
 
 TEST_F(PlayerPacketTest, OtherGroupsPassAndBansLiftOnMapEntry) {
@@ -270,7 +273,7 @@ TEST_F(PlayerPacketTest, ScriptsReadTheRecordThroughItsGetters) {
     EXPECT_EQ(Send(CMD_VALUE, Bytes().u8(VAL_MONEY).u32(1234)), 1);
     ClientLuaManager::sharedHD();  // registers the bindings
     lua_State* L = LuaEngine::defaultEngine()->getLuaState();
-    ASSERT_EQ(luaL_dostring(L, "local u = UserData.GetDefault() "
+    ASSERT_EQ(luaL_dostring(L, "local u = UserData:GetDefault() "
                                "seen = u:GetName() .. ',' .. u:GetUin() .. ',' .. u:GetJob() .. ',' .. u:GetMoney() "
                                ".. ',' .. u:GetLevel()"),
               0)
@@ -278,10 +281,9 @@ TEST_F(PlayerPacketTest, ScriptsReadTheRecordThroughItsGetters) {
     lua_getglobal(L, "seen");
     EXPECT_STREQ(lua_tostring(L, -1), (std::string(20, 'q').substr(0, 19) + ",77,2,1234,1").c_str());
     lua_pop(L, 1);
-    // No record behind the call reads 0; a receiver of another type is a script error.
-    ASSERT_EQ(luaL_dostring(L, "none = UserData.GetMoney(nil)"), 0);
-    lua_getglobal(L, "none");
-    EXPECT_EQ(lua_tonumber(L, -1), 0);
+    // No record behind the call and a receiver of another type are script errors.
+    ASSERT_NE(luaL_dostring(L, "none = UserData.GetMoney(nil)"), 0);
+    EXPECT_NE(std::string(lua_tostring(L, -1)).find("invalid 'self' in function 'GetMoney'"), std::string::npos);
     lua_pop(L, 1);
     EXPECT_NE(luaL_dostring(L, "UserData.GetMoney(5)"), 0);
     lua_pop(L, 1);

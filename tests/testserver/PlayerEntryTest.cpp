@@ -183,9 +183,11 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     const int frames = LuaGlobal("updateFrames");
     pChar->Update();
     EXPECT_EQ(LuaGlobal("updateFrames"), frames + 1);
+    // The world's greeting on entry, then one more script packet.
+    EXPECT_TRUE(Pump([] { return LuaGlobal("scriptPackets") == 1; }));
     std::vector<uint8_t> script(PlayerPacket::kScriptValues + 4 * PlayerPacket::kScriptValueCount, 0);
     ASSERT_TRUE(Line()->Server().Send(PlayerPacket::kGroup, PlayerPacket::CMD_SCRIPT, script));
-    EXPECT_TRUE(Pump([] { return LuaGlobal("scriptPackets") == 1; }));
+    EXPECT_TRUE(Pump([] { return LuaGlobal("scriptPackets") == 2; }));
     DForm* form = pMainInterface->GetDForm("npcchat");
     ASSERT_NE(form, nullptr);
     const int opens = LuaGlobal("formOpens");

@@ -117,6 +117,12 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     }
     out.push_back(bagItem(1, 1, 30001, 5, 0));
     out.push_back(bagItem(2, 2, 10001, 1, 1));
+    {
+        // The game scripts' greeting (kind 1).
+        PacketWriter w(PP::kGroup, PP::CMD_SCRIPT, uint16_t(PP::kScriptValues + 4 * PP::kScriptValueCount));
+        w.PutU32(PP::kScriptValues, 1);
+        out.push_back({PP::kGroup, PP::CMD_SCRIPT, payloadOf(w)});
+    }
     return out;
 }
 

@@ -159,6 +159,8 @@
 
 MainMenu* pMainMenu = nullptr;
 
+MainMenu* MainMenu::GetDefault() { return pMainMenu; }
+
 namespace {
 
 // "操作提示" and "系统提示"

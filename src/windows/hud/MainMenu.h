@@ -149,6 +149,8 @@ public:
 
     MainMenu();
     ~MainMenu();
+    // The shared main menu, pMainMenu.
+    static MainMenu* GetDefault();
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
 
@@ -174,6 +176,8 @@ public:
     // Formats a message (the format is the caller's own text: outside text goes in as an
     // argument of "%s") and shows it as a floating tip line.
     void PopTipMsg(const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
+    // A tip shown as it stands, never read as a format (the scripts' form).
+    void PopTipText(const char* szText) { PopTipMsg("%s", szText ? szText : ""); }
     // The modal question box titled "操作提示"; styles: 0 OK, 1 OK and cancel, 2 cancel, 3
     // recharge and back, 4 mall and back, 5 to 7 mall and activity, dungeon or gold with the
     // close cross, 9 no buttons. "ok" answers 1, "close" 0, the cross nothing.

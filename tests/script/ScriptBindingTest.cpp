@@ -1,0 +1,220 @@
+#include "social/WindowFixture.h"
+
+#include <lua.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "script/ClientLuaManager.h"
+#include "script/LuaEngine.h"
+#include "state/StatePackets.h"
+#include "support/GbkText.h"
+#include "state/TipCapture.h"
+#include "ui/DToopTipCenter.h"
+
+namespace {
+
+lua_State* L() { return LuaEngine::defaultEngine()->getLuaState(); }
+
+// The game's classes as the scripts see them, over the client's forms, a player record and
+// the main menu, with requests read back from a loopback server.
+class ScriptBindingTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        LuaEngine::end();
+        ClientLuaManager::sharedHD();
+        if (!pMainToopTip) {
+            pMainToopTip = new DToopTipCenter();
+            m_ownTips = true;
+        }
+    }
+    void TearDown() override {
+        LuaEngine::end();
+        if (m_ownTips) {
+            delete pMainToopTip;
+            pMainToopTip = nullptr;
+        }
+        WindowFixture::TearDown();
+    }
+    // Runs a chunk; "" when it ran, else its error message. The stack is left as found.
+    std::string Run(const std::string& code) {
+        const int top = lua_gettop(L());
+        std::string error;
+        if (luaL_dostring(L(), code.c_str()) != 0) {
+            const char* s = lua_tostring(L(), -1);
+            error = s ? s : "(no message)";
+        }
+        lua_settop(L(), top);
+        return error;
+    }
+    std::string Global(const char* name) {
+        lua_getglobal(L(), name);
+        const char* s = lua_tostring(L(), -1);
+        std::string out = s ? s : (lua_isboolean(L(), -1) ? (lua_toboolean(L(), -1) ? "true" : "false") : "(nil)");
+        lua_pop(L(), 1);
+        return out;
+    }
+    bool m_ownTips = false;
+};
+
+TEST_F(ScriptBindingTest, ArgumentsAreCheckedByKindAndCountWithTheFunctionsName) {
+    ASSERT_EQ(Run("form = DInterface:GetDefault():GetDForm('zudui'); c = form:GetComponent('name1')"), "");
+    const struct {
+        const char* call;
+        const char* error;  // "" = runs
+    } cases[] = {
+        {"c:SetCaption('x', 1)", ""},
+        {"c:SetCaption('x')", "error in function 'SetCaption'."},        // one missing
+        {"c:SetCaption('x', 1, 2)", "error in function 'SetCaption'."},  // one too many
+        {"c:SetCaption(1, 'x')", "error in function 'SetCaption'."},
+        {"form:Open(1)", "error in function 'Open'."},  // a number is no box
+        {"form:Open(UserData:GetDefault():GetServerTime())", "error in function 'Open'."},  // the wrong box
+        {"form:Open(UserData:GetDefault():GetHomeCopyLv())", ""},
+        {"UserData.GetLevel(nil)", "invalid 'self' in function 'GetLevel'"},
+        {"DComponent.SetVisible(nil, true)", "invalid 'self' in function 'SetVisible'"},
+        {"c:SetSelectSpr('pic.png')", ""},  // the flag may be left out
+        {"c:SetSelectSpr('pic.png', 1)", "error in function 'SetSelectSpr'."},
+    };
+    for (const auto& c : cases) {
+        const std::string error = Run(c.call);
+        if (*c.error == 0)
+            EXPECT_EQ(error, "") << c.call;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
+    }
+    EXPECT_TRUE(Form("zudui")->bOpened);  // the one good Open went through
+}
+
+TEST_F(ScriptBindingTest, BoxesComeFromTheGameAndGoBackIntoIt) {
+    player->level = 37;
+    player->friendOnline[77] = true;
+    ASSERT_EQ(Run("me = UserData:GetDefault(); lv = me:GetHomeCopyLv(); t = me:GetServerTime()\n"
+                  "lvType = tolua.type(lv); tType = tolua.type(t)\n"
+                  "online = me:CheckFriendOnline(t)"),
+              "");
+    EXPECT_EQ(Global("lvType"), "BYTE");
+    EXPECT_EQ(Global("tType"), "DWORD");
+    EXPECT_EQ(Global("online"), "false");
+    // A box is never made from a number, and boxes of the other kinds do not fit.
+    EXPECT_NE(Run("me:CheckFriendOnline(77)"), "");
+    EXPECT_NE(Run("me:CheckFriendOnline(lv)"), "");
+    EXPECT_NE(Run("b = BYTE()"), "");
+    // The level box opens a form with that effect; the values read as the record holds them.
+    ASSERT_EQ(Run("DInterface:GetDefault():GetDForm('zudui'):Open(lv)"), "");
+    EXPECT_EQ(Form("zudui")->byOpenEffect, 37);
+    ASSERT_EQ(Run("level = me:GetLevel(); uin = me:GetUin(); name = me:GetName()"), "");
+    EXPECT_EQ(Global("level"), "37");
+    // Dropped boxes are collected.
+    EXPECT_EQ(Run("lv = nil; t = nil; collectgarbage('collect')"), "");
+}
+
+TEST_F(ScriptBindingTest, BothFormsOfTheTeamRequestAndABadOne) {
+    Connect();
+    player->uin = 5;
+    player->level = 7;
+    ASSERT_EQ(Run("me = UserData:GetDefault(); seven = me:GetHomeCopyLv()"), "");
+    player->level = 4;
+    ASSERT_EQ(Run("four = me:GetHomeCopyLv()"), "");
+    EXPECT_EQ(Run("me:SendTeamState(four, seven)"), "");
+    EXPECT_EQ(Run("me:SendTeamState(four, 'Ann', seven)"), "");
+    const std::string bad = Run("me:SendTeamState(four, 'Ann')");
+    EXPECT_NE(bad.find("error in function 'SendTeamState'."), std::string::npos) << bad;
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{4, 7, 7}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{4, 7, 'A', 'n', 'n', 0, 0}));
+}
+
+TEST_F(ScriptBindingTest, PositionsTruncateAndOnlyTheComponentsSetPosAnswers) {
+    ASSERT_EQ(Run("c = DInterface:GetDefault():GetComponent('zudui', 'name1')\n"
+                  "changed = c:SetPos(1.9, -1.9, 0); x = c:GetPosX(); y = c:GetPosY()\n"
+                  "f = DInterface:GetDefault():GetDForm('zudui'); formAnswer = f:SetPos(3, 4, 0)"),
+              "");
+    EXPECT_EQ(Global("x"), "1");
+    EXPECT_EQ(Global("y"), "-1");
+    EXPECT_EQ(Global("changed"), "true");
+    EXPECT_EQ(Global("formAnswer"), "(nil)");
+}
+
+TEST_F(ScriptBindingTest, CloseAllFormButSparesOneLayerAndGivesItBack) {
+    DForm* low = Form("zudui");
+    DForm* chat = Form("zuduidiaoluo");
+    ASSERT_TRUE(low && chat);
+    const uint8_t chatLayer = 10;
+    chat->byZOrder = chatLayer;
+    ASSERT_NE(low->byZOrder, chatLayer);
+    for (int count : {1, 5}) {  // a count past the one entry reads only that entry
+        low->Open(1);
+        chat->Open(1);
+        ASSERT_EQ(Run("kept = DInterface:GetDefault():CloseAllFormBut(" + std::to_string(chatLayer) + ", " +
+                      std::to_string(count) + ")"),
+                  "");
+        EXPECT_EQ(Global("kept"), std::to_string(chatLayer));
+        EXPECT_FALSE(low->bOpened) << count;
+        EXPECT_TRUE(chat->bOpened) << count;
+    }
+    ASSERT_EQ(Run("DInterface:GetDefault():CloseAllFormBut(" + std::to_string(chatLayer) + ", 0)"), "");
+    EXPECT_FALSE(chat->bOpened);  // a count of 0 spares nothing
+}
+
+TEST_F(ScriptBindingTest, ATipFromAScriptIsShownAsItStands) {
+    TakeLastTip();
+    ASSERT_EQ(Run("MainMenu:GetDefault():PopTipMsg('%s%n%d')"), "");
+    EXPECT_EQ(TakeLastTip(), "%s%n%d");
+}
+
+TEST_F(ScriptBindingTest, ConstantsAndObjectsTheScriptsOwn) {
+    ASSERT_EQ(Run("h = INTERFACE_EVENT_HANDSIGN; i = FORM_ZORDER_ITEMSHOW; w = FORM_ZORDER_NET_WAIT\n"
+                  "p = MAPPLATE_SIZE; s = MAX_SKILL_ICON; d = OBJ_ACTION_DEAD"),
+              "");
+    EXPECT_EQ(Global("h"), "100");
+    EXPECT_EQ(Global("i"), "22");
+    EXPECT_EQ(Global("w"), "999");
+    EXPECT_EQ(Global("p"), "128");
+    EXPECT_EQ(Global("s"), "35");
+    EXPECT_EQ(Global("d"), "7");
+    // Made and dropped, made and deleted, copied and deleted.
+    EXPECT_EQ(Run("local c = DComponent('tmp'); c:SetCaption('x', 0); c = nil; collectgarbage('collect')"), "");
+    EXPECT_EQ(Run("local f = DForm:new('tmp'); f:delete()"), "");
+    EXPECT_EQ(Run("local o = MapAIObj(); local a = o:GetAction(); o = nil; collectgarbage('collect')"), "");
+    EXPECT_EQ(Run("local c = DInterface:GetDefault():GetComponent('zudui', 'name1'):BeCopy(); c:delete()"), "");
+    // Nil where an object is declared reaches the game as null and does no harm.
+    EXPECT_EQ(Run("local o = MapAIObj(); o:SetNAtk(nil); o:SetSkillAtk(nil); o:SetTalkInfo(nil)\n"
+                  "UserData:GetDefault():_clickNpc(nil); DInterface:GetDefault():RequestOpen(nil)"),
+              "");
+    // A script loading the tables again while they load returns instead of waiting forever.
+    player->tablesLoaded = 0;
+    EXPECT_EQ(Run("UserData:GetDefault():CheckLoadCfgOk()"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The client's own scripts, loaded as the game loads them, answering the server's script
+// packet through the bindings.
+TEST_F(ScriptBindingTest, TheShippedPacketScriptGreetsThePlayerByNameAndLevel) {
+    ClientLuaManager* scripts = ClientLuaManager::sharedHD();
+    for (const char* file : {"Script/event.lua", "Script/update.lua", "Script/packet.lua"}) {
+        std::string path = file;
+        ASSERT_EQ(scripts->DoFile(&path[0]), 0) << file;
+    }
+    std::memcpy(player->name, "Aldo", 5);
+    player->level = 12;
+    auto script = [&](int32_t kind) {
+        Bytes b;
+        b.u32(0).i32(kind).i32(0).i32(0).i32(0).i32(0);
+        PacketCopy p(UserData::kGroup, 125, b);
+        EXPECT_EQ(player->PacketProcess(p.packet), 1);
+    };
+    TakeLastTip();
+    script(1);
+    EXPECT_EQ(TakeLastTip(), "Aldo" + GbkText("，欢迎回来！当前等级 ") + "12");
+    script(7);  // a kind the script does not know: nothing shown
+    EXPECT_EQ(TakeLastTip(), "");
+    EXPECT_EQ(Global("scriptPackets"), "2");
+}
+
+} // namespace
