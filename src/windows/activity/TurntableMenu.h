@@ -16,13 +16,18 @@ public:
     TurntableMenu(const TurntableMenu&) = delete;
     TurntableMenu& operator=(const TurntableMenu&) = delete;
 
+    // Diamonds of a ten-spin after that many of the day's free spins.
+    static int TenPrice(int nFreeUsed);
+
     void Open(int nEffect);
     // Turns the pointer towards cell 1 to 8; other values are ignored.
     void ActionStart(unsigned char byCell);
     void Update();
     void OpenGet();
     void CloseGet();
+    void OpenGetTen(unsigned char* pResults, int nCount);
     void CloseGetTen();
+    void ReFreshGiftTen();
 
     DForm* pForm;                // "zhuanzhuanle"
     DForm* pFormTotal;           // "leijicishu"
@@ -33,4 +38,9 @@ public:
     DComponent* pTenText[kTen];  // "s1".."s10"
     uint8_t byTen;               // set by the wheel center when a ten-spin result arrives
     uint8_t byDirty;
+
+private:
+    void _enableSpin(bool bEnable);
+    void _showSingle(uint8_t byCell);
+    void _drawGifts(int nTotal, int nClaimed);
 };
