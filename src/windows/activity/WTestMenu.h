@@ -13,6 +13,8 @@ public:
 
     void Open();
     void Close();
+    // Answers with the current selection.
+    void Answer();
     void Update();
 
     DForm* pForm;        // "dati"
