@@ -388,7 +388,7 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     ItemCenter* items = pChar->itemCenter;
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) != nullptr; }));
     market.SearchSellItems(0, 0, 0, 0);
-    ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 3; }));
+    ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 4; }));
     market.SearchSellItems(2, 0, 0, 0);  // equipment only
     ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 1; }));
     EXPECT_EQ(static_cast<NASaleItem*>(market.pListSale->pItems[0])->wItemId, 10001);
@@ -403,8 +403,8 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     market.pSelect = static_cast<NASaleItem*>(market.pListSale->pItems[0]);
     const int bought = market.pSelect->wItemId, count = market.pSelect->wCount;
     market.RequestBuyItem();
-    // The first page again, now with the player's own listing among the world's two.
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == count && market.pListSale->nCount == 3; }));
+    // The first page again, now with the player's own listing among the world's three.
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == count && market.pListSale->nCount == 4; }));
 
     market.pSelect = static_cast<NASaleItem*>(market.pListMine->pItems[0]);
     market.RequestGetMyItem();

@@ -371,4 +371,43 @@ TEST_F(EnhanceTest, ComposingCountsPairsAndTheGoldOfTheCount) {
     EXPECT_EQ(Caption("baoshihecheng", "name1"), "Ruby1");
 }
 
+TEST_F(EnhanceTest, InlaySocketsOpenTheirGemOrTellWhatIsMissing) {
+    EquipInlayMenu* tab = pMainMenu->pEquipInlayMenu;
+    Show(tab);
+    Click("xiangqian", "icon1");  // nothing selected: nothing happens
+    EXPECT_EQ(LastTip(), "");
+    // Sockets 0 and 1 bored, a gem in socket 0.
+    std::vector<int32_t> ex = Ex(ItemObj::EX_BORED, 0x3);
+    ex[ItemObj::EX_STONE01] = kGem;
+    Select(1, kSword, ex);
+    Show(tab);
+    EXPECT_EQ(Caption("xiangqian", "bs1"), GbkText("物攻"));
+    EXPECT_EQ(Caption("xiangqian", "sz1"), "+7");
+    Click("xiangqian", "icon1");
+    EXPECT_TRUE(pMainMenu->pItemInfoMenu->pForm->bOpened);
+    EXPECT_EQ(pMainMenu->pItemInfoMenu->nMode, 2);  // its button takes the gem out
+    EXPECT_EQ(pMainMenu->pItemInfoMenu->pBase, items->GetItemBase(kGem));
+    Click("xiangqian", "icon2");
+    EXPECT_EQ(LastTip(), GbkText("选择需要镶嵌的宝石，点击镶嵌进行操作。"));
+    Click("xiangqian", "icon3");
+    EXPECT_EQ(LastTip(), GbkText("请点击打孔按钮给装备打孔"));
+}
+
+TEST_F(EnhanceTest, ASettledGemPageDrawsItsNeighbours) {
+    EquipInlayMenu* tab = pMainMenu->pEquipInlayMenu;
+    for (int i = 0; i < 65; ++i) Give(100 + i, kGem, 1, ItemObj::PLACE_BAG, i);
+    Show(tab);
+    auto first = [&](int page) { return tab->pFrame->GetFPComp(page, "bag1")->GetTag(); };
+    EXPECT_NE(first(1), nullptr);  // page 0 draws page 1 with it
+    EXPECT_EQ(first(2), nullptr);
+    ASSERT_NE(tab->pFrame->pfnStep, nullptr);
+    tab->pFrame->pfnStep(2);
+    EXPECT_EQ(tab->nPage, 2);
+    EXPECT_NE(first(2), nullptr);
+    EXPECT_NE(first(3), nullptr);  // the next page, gems 60 to 64
+    EXPECT_EQ(tab->pFrame->GetFPComp(3, "bag6")->GetTag(), nullptr);
+    tab->pFrame->pfnStep(-1);  // no such page: nothing changes
+    EXPECT_EQ(tab->nPage, 2);
+}
+
 } // namespace

@@ -49,11 +49,12 @@ void sendUpdates(LineServer& line, Session& session, const std::vector<std::pair
 } // namespace
 
 MarketGroup::MarketGroup(ItemGroup& items) : m_items(items) {
-    // Sellers of the world: potions and a sword of the client's item table.
+    // Sellers of the world: potions, a sword and gems of the client's item table.
     m_listings = {
         {m_nextId++, 0, 0, 1001, 20, 600, 5 * kDay, 6, 1},
         {m_nextId++, 0, 0, 1002, 5, 300, 3000, 6, 1},
         {m_nextId++, 0, 0, 10001, 1, 5000, 2 * kDay, 2, 10},
+        {m_nextId++, 0, 0, 205, 4, 800, kDay, 5, 1},
     };
 }
 
