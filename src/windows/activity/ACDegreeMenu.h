@@ -12,10 +12,18 @@ public:
     ACDegreeMenu(const ACDegreeMenu&) = delete;
     ACDegreeMenu& operator=(const ACDegreeMenu&) = delete;
 
+    // Redraws when the activity-points center reports new data, open or not.
     void Update();
+    void OpenTip(int nTask);
+    void OpenAwardTip(int nLevel);
     void CloseTip();
+    // The tip's "go": fires the destination button of the task the tip shows.
+    void Go();
 
     DForm* pFormTip;  // "huoyuetip"
     int32_t nTipNoX;  // x of the tip's "no" as the form gives it
     int32_t nTipTask;
+
+private:
+    void _tipButtons(bool bGo);
 };
