@@ -162,4 +162,24 @@ constexpr size_t kCPLimitRecord = 3;
 constexpr size_t kScriptValues = 4;
 constexpr int kScriptValueCount = 5;
 
+// Quest and skill requests of the client (the quest log, the NPC dialog, the tracker and the
+// skill windows) and their payloads.
+enum QuestSkillReq : uint8_t {
+    REQ_QUEST_ACCEPT = 26,    // quest id u16
+    REQ_QUEST_COMPLETE = 27,  // quest id u16
+    REQ_QUEST_GIVEUP = 28,    // quest id u16
+    REQ_SKILL_LVUP = 35,      // skill id u16: learn or raise by one level
+    REQ_SKILL_SLOT = 38,      // skill id u16, slot u8 (1 to 7; 0 takes it off the bar)
+    REQ_SKILL_RESET = 41,     // no data of its own (a bare command)
+    REQ_RAGE_REMOVE = 83,     // skill id u16
+};
+constexpr uint16_t kQuestReqSize = 2;
+constexpr size_t kQuestReqId = 0;
+constexpr uint16_t kSkillReqSize = 2;
+constexpr size_t kSkillReqId = 0;
+constexpr uint16_t kSkillSlotReqSize = 3;
+constexpr size_t kSkillSlotReqSlot = 2;
+constexpr uint8_t kRageWireSlot = 5;      // the bar slot of the active rage skill
+constexpr int kSkillPointsPerLevel = 3;
+
 } // namespace PlayerPacket

@@ -60,6 +60,8 @@
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/StarSysMenu.h"
+#include "windows/hud/SkillMenu.h"
+#include "windows/hud/SkillSPMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -410,6 +412,11 @@ int UserData::PacketProcess(ZPacket* packet) {
             skillCenter->RemoveSkill(id);
         else
             skillCenter->SetSkill(id, lv);
+        if (pMainMenu) {
+            if (pMainMenu->pSkillMenu) pMainMenu->pSkillMenu->OnSkillLevel(id, lv);
+            SkillSPMenu* rage = pMainMenu->pSkillSPMenu;
+            if (rage && rage->pForm && rage->pForm->bOpened) rage->Open(2);
+        }
         return 1;
     }
     case CMD_ALL_SKILLS: {

@@ -244,6 +244,6 @@ bool MapCommand::IsInRest() const {
     if (waypoints->nCount > 0 || target) return false;
     if (!pMainMenu) return true;
     const MissionMenu* quests = pMainMenu->pMissionMenu;
-    if (quests && quests->pForm && quests->pForm->bOpened) return false;
+    if (quests && quests->pFormDlg && quests->pFormDlg->bOpened) return false;
     return !pMainMenu->IsCasting();
 }

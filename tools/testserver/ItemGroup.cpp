@@ -7,13 +7,10 @@
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
-#include "state/PlayerPacket.h"
 
 namespace {
 
 constexpr uint8_t kRecordsGroup = AmzDataManager::kGroup;
-constexpr uint8_t kPlayerGroup = 50;
-constexpr uint16_t kFirstQuest = 1;
 
 std::vector<uint8_t> payloadOf(const PacketWriter& w) {
     return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
@@ -51,16 +48,13 @@ std::vector<uint8_t> ItemGroup::Record(int32_t index, const Item& item) {
     return payloadOf(w);
 }
 
-void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
+void ItemGroup::OnEntered(LineServer&, Session&, const TestStore::Role& role) {
     // The bag the player group sends on entry (records 1 and 2), kept here to answer on.
     std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_items[role.id] = start;
     }
-    PacketWriter quest(kPlayerGroup, PlayerPacket::CMD_QUEST_INFO, 4);
-    quest.PutU16(0, kFirstQuest);
-    line.Send(session, kPlayerGroup, PlayerPacket::CMD_QUEST_INFO, payloadOf(quest));
 }
 
 ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {

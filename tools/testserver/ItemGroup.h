@@ -7,9 +7,8 @@
 
 #include "ProtocolGroup.h"
 
-// The item group (53) of the test server: the entered role gets its first quest (group 50
-// command 24); using, selling and buying the bag's items answer with the synced records'
-// updates (group 200, kind 1).
+// The item group (53) of the test server: using, selling and buying the bag's items answer
+// with the synced records' updates (group 200, kind 1).
 class ItemGroup : public ProtocolGroup {
 public:
     struct Item {

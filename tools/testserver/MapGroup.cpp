@@ -538,6 +538,7 @@ void MapGroup::_attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint
         t->deadAt = now;
         t->angry = false;
         _send(w, Hp(MP::KIND_MONSTER, t->id, 0));
+        if (m_onKill && w.line) m_onKill(*w.line, w.session, t->type);
         return;
     }
     _send(w, Hp(MP::KIND_MONSTER, t->id, t->hp));

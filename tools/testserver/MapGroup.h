@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -95,6 +96,11 @@ public:
     static bool OtherPlayer(uint32_t id, Creature& out);
     static uint32_t Point(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
 
+    // Told of every monster the role of a session kills (the monster table's id), on the
+    // map group's thread with its lock held: it must not call back into the map group.
+    using KillObserver = std::function<void(LineServer& line, const Session& session, uint16_t type)>;
+    void SetKillObserver(KillObserver observer) { m_onKill = std::move(observer); }
+
     // What a world holds, for tests: false when the connection has no world.
     bool Snapshot(int connection, Creature* self, std::vector<Creature>* others, int* mapId = nullptr);
 
@@ -152,6 +158,8 @@ private:
     struct NpcSpot { int x, y; };
     std::vector<NpcSpot> m_npcs;        // the village's NPCs from the client's NPC table
     int m_wolfHp = 300;
+
+    KillObserver m_onKill;
 
     bool m_ticking;
     bool m_stop = false;

@@ -56,8 +56,8 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
         out.push_back({PP::kGroup, PP::CMD_IDENTITY, payloadOf(w)});
     }
     out.push_back(value(PP::VAL_LEVEL, role.level));
-    out.push_back(value(PP::VAL_MONEY, 1000));
-    out.push_back(value(PP::VAL_RMB, 50));
+    out.push_back(value(PP::VAL_MONEY, kStartMoney));
+    out.push_back(value(PP::VAL_RMB, kStartRmb));
     out.push_back(value(PP::VAL_EXP, 0));
     out.push_back(value(PP::VAL_STAMINA, 100));
     {

@@ -10,6 +10,9 @@
 // the map group sends the map entry after them.
 class PlayerGroup : public ProtocolGroup {
 public:
+    static constexpr uint32_t kStartMoney = 1000;  // gold and diamonds of a role's entry
+    static constexpr uint32_t kStartRmb = 50;
+
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;

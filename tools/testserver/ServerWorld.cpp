@@ -10,6 +10,7 @@
 #include "ItemGroup.h"
 #include "MarketGroup.h"
 #include "PetGroup.h"
+#include "QuestGroup.h"
 #include "TeamGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
@@ -59,6 +60,9 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
+    QuestGroup* quests = new QuestGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(quests));
+    map->SetKillObserver([quests](LineServer& line, const Session& session, uint16_t type) { quests->OnKill(line, session, type); });
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(items));

@@ -6,10 +6,16 @@
 class DForm;
 class DComponent;
 struct SkillBase;
+struct InterfaceEvent;
 
-// The rage-skill window "nuqi1" with its popup "nuqi2"; third tab of the skill tab group.
+// The rage-skill window "nuqi1" with its popup "nuqi2"; third tab of the skill tab group,
+// open from character level 18. The active rage skill sits in bar slot 5.
 class SkillSPMenu : public TabMenuObj {
 public:
+    static constexpr int kRows = 12;
+    static constexpr int kOpenLevel = 18;
+    static constexpr int kActiveBarIndex = 4;
+
     SkillSPMenu();
 
     void Open(int nEffect) override;
@@ -19,5 +25,12 @@ public:
 
     SkillBase* pShowSkill;
     DForm* pFormInfo;        // "nuqi2"
-    uint8_t byDirty;
+    DComponent* pRowIcon[kRows];   // "j%d"
+    DComponent* pRowName[kRows];   // "n%d"
+    DComponent* pRowFrame[kRows];  // "jn%d"
 };
+
+void SpSkillInfoEvent(InterfaceEvent* pEvent, void* pParam);
+void SPSActiveEvent(InterfaceEvent* pEvent, void* pParam);
+void SPSRemoveEvent(InterfaceEvent* pEvent, void* pParam);
+void fun_cbSPRemove(void* pParam, int nAnswer);
