@@ -352,4 +352,21 @@ TEST_F(SkillWindowTest, RagePopupActivatesOnSlotFiveAndDeletesAfterTheQuestion) 
     EXPECT_FALSE(Comp("nuqi1", "j1")->bVisible);
 }
 
+TEST_F(SkillWindowTest, TreeLinksPulseBetweenNinetyAndOneHundredTenPercent) {
+    skillMenu->Open(1);
+    DComponent* link = Comp("zhiye1", "jd1");
+    ASSERT_NE(link, nullptr);
+    struct Step {
+        uint32_t phase;  // ms into the two-second cycle
+        int scale;
+    } steps[] = {{0, 110}, {999, 91}, {1000, 90}, {1001, 90}, {1500, 100}, {1999, 109}};
+    uint32_t at = clock.tickMs() % 2000;
+    for (const Step& s : steps) {
+        clock.advanceMs((s.phase + 2000 - at) % 2000);
+        at = s.phase;
+        skillMenu->Update();
+        EXPECT_EQ(link->byScaleYPer, s.scale) << s.phase;
+    }
+}
+
 } // namespace
