@@ -51,6 +51,7 @@ struct RoleLists : PacketListener {
 class QuestGroupTest : public EngineTest {
 protected:
     static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
+    static constexpr uint8_t kMarkGroup = 250;  // no group of the server answers it
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -119,6 +120,12 @@ protected:
         pChar->SendPacket(w.Packet());
     }
     uint8_t LineStep(uint16_t line) { return pChar->flagCenter->GetQLineStep(line); }
+    // The line answers requests one after the other: once a later one has come in, every
+    // request before it has been answered.
+    void Answered() {
+        pChar->SendCmd(kMarkGroup, 0);
+        ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(kMarkGroup, 0, ++m_marks, kWaitMs));
+    }
 
     TempDir data;
     std::unique_ptr<ServerWorld> world;
@@ -129,6 +136,7 @@ protected:
 
 private:
     std::string m_root;
+    size_t m_marks = 0;
 };
 
 TEST_F(QuestGroupTest, KillsCountAndTheHandInPaysAndOpensTheNextStep) {
@@ -136,6 +144,7 @@ TEST_F(QuestGroupTest, KillsCountAndTheHandInPaysAndOpensTheNextStep) {
     LineServer* line = world->FindLine(101);
     Request(PP::REQ_QUEST_COMPLETE, 1);  // five wolves to go: refused with a tip, kept
     Request(PP::REQ_QUEST_ACCEPT, 2);    // the line's next step is not open yet
+    Answered();
     for (int i = 0; i < 4; i++) quests->OnKill(*line, session, 101);
     quests->OnKill(*line, session, 102);  // another monster counts for nothing
     ASSERT_TRUE(Frames([&] { return qc->GetCurQuest(1)->pwProgress[0] == 4; }));
