@@ -14,8 +14,8 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
-#include "ui/ListBuilder.h"
 #include "windows/hud/DComDisplay.h"
+#include "windows/hud/ItemGrid.h"
 #include "windows/hud/MainMenu.h"
 
 const char* const szEquipComp[10] = {"zb4", "zb2", "zb3", "zb1", "zb10", "zb7", "zb6", "zb9", "zb8", "zb5"};
@@ -42,7 +42,7 @@ void BagPageStep(int page) {
 
 void ClickBagItem(int part, char* name, void* param) {
     BagMenu* bag = static_cast<BagMenu*>(param);
-    if (!bag || !name || strncmp(name, "bag", 3) != 0 || !bag->pFrame) return;
+    if (!bag || !bag->pGrid || !bag->pGrid->IsCell(name)) return;
     DComponent* slot = bag->pFrame->GetFPComp(part, name);
     if (!slot) return;
     if (ItemObj* item = static_cast<ItemObj*>(slot->GetTag())) {
@@ -78,7 +78,7 @@ void cb_BuyBagSlot(void*, int answer) {
 
 }  // namespace
 
-BagMenu::BagMenu() : byDirty(1), pEquip{}, nPage(0), pFrame(nullptr) {
+BagMenu::BagMenu() : byDirty(1), pEquip{}, nPage(0), pFrame(nullptr), pGrid(nullptr) {
     s_pBag = this;
     pForm = FormLookup::Form("bag");
     for (int i = 0; i < 10; i++)
@@ -86,14 +86,9 @@ BagMenu::BagMenu() : byDirty(1), pEquip{}, nPage(0), pFrame(nullptr) {
     if (DComponent* c = FormLookup::Comp(pForm, "zhengli")) c->SetEvent(ClickSortBag, this);
     static const char* const kParts[] = {"zuan", "jinbi", "money", "model", "model2", "zd", "p1", "p2", "p3", "p4", "p5"};
     for (const char* name : kParts) FormLookup::Comp(pForm, name);
-    static const char* const kSlotNames[kPageSlots] = {"bag1",  "bag2",  "bag3",  "bag4",  "bag5",  "bag6",  "bag7",
-                                                       "bag8",  "bag9",  "bag10", "bag11", "bag12", "bag13", "bag14",
-                                                       "bag15", "bag16", "bag17", "bag18", "bag19", "bag20"};
-    pFrame = gfun_AttachList(pForm, kGridX, kGridY, kGridW, kGridH, "di3", kSlotNames, kPageSlots);
+    pGrid = new ItemGrid(pForm, "di3", "bag%d", kPageSlots, kPages, kGridX, kGridY, kGridW, kGridH, kGridGap, kGridStep);
+    pFrame = pGrid->pFrame;
     if (!pFrame) return;
-    pFrame->nSpace = kGridGap;
-    pFrame->nPageSize = kGridStep;
-    pFrame->SetFPCnt(kPages, true, false);
     pFrame->SetStepEvent(BagPageStep);
     pFrame->SetEventEx(ClickBagItem, this);
 }
@@ -105,6 +100,7 @@ BagMenu::~BagMenu() {
         pFrame->SetEventEx(nullptr, nullptr);
         pFrame->SetStepEvent(nullptr);
     }
+    delete pGrid;
 }
 
 void BagMenu::Open(int effect) {
@@ -135,44 +131,16 @@ void BagMenu::AskBuySlot() {
     pMainMenu->PopAskMsgBox(text, cb_BuyBagSlot, nullptr, 1);
 }
 
-DComponent* BagMenu::GetSlot(int pos) {
-    if (!pFrame || pos < 0 || pos >= kSlots) return nullptr;
-    char name[8];
-    snprintf(name, sizeof name, "bag%d", pos % kPageSlots + 1);
-    return pFrame->GetFPComp(pos / kPageSlots, name);
-}
-
-void BagMenu::_drawSlot(int pos, bool shade) {
-    DComponent* slot = GetSlot(pos);
-    if (!slot) return;
-    SetItemToDCom(slot, 0);
-    const int size = Items() ? Items()->nBagSize : 0;
-    if (pos >= size)
-        slot->SetViewSpr(kLockSpr);
-    else if (shade)
-        slot->SetProgress(0, 100, nullptr);
-}
+DComponent* BagMenu::GetSlot(int pos) { return pGrid ? pGrid->CellAt(pos) : nullptr; }
 
 void BagMenu::UpdatePage(int page, bool dots) {
-    if (page < 0 || page >= kPages) return;
-    const int first = page * kPageSlots, last = first + kPageSlots;
-    for (int pos = first; pos < last; pos++) _drawSlot(pos, false);
-    if (ItemCenter* items = Items()) {
-        xnList* list = xnList::Create();
-        items->GetItemInBagByPos(list);
-        for (int i = 0; i < list->nCount; i++) {
-            ItemObj* item = static_cast<ItemObj*>(list->pItems[i]);
-            const int pos = item->GetVal(ItemObj::VAL_POS);
-            if (pos >= first && pos < last) SetItemToDCom(GetSlot(pos), item);
-        }
-        list->Free();
-    }
-    if (!dots) return;
-    char name[8];
-    for (int i = 0; i < kPages; i++) {
-        snprintf(name, sizeof name, "p%d", i + 1);
-        if (DComponent* dot = FormLookup::Comp(pForm, name)) dot->SetViewSpr(i == page ? "MB_DIAN_B.png" : "MB_DIAN_S.png");
-    }
+    ItemCenter* items = Items();
+    if (!pGrid || !items) return;
+    xnList* list = xnList::Create();
+    items->GetItemInBagByPos(list);
+    pGrid->DrawPage(page, list, items->nBagSize);
+    list->Free();
+    if (dots) ItemGrid::Dots(pForm, "p%d", page, kPages);
 }
 
 void BagMenu::PageStep(int page) {
@@ -205,14 +173,13 @@ void BagMenu::Update() {
         }
         SetCharToDCom(body, bodySkin, "stand", 5);
         if (DComponent* c = pForm->GetComponent("zd")) c->SetCaptionEx("%d", 1, pChar->GetScore());
-        for (int pos = 0; pos < kSlots; pos++) _drawSlot(pos, true);
         xnList* list = xnList::Create();
         items->GetItemInBagByPos(list);
-        for (int i = 0; i < list->nCount; i++) {
-            ItemObj* item = static_cast<ItemObj*>(list->pItems[i]);
-            SetItemToDCom(GetSlot(item->GetVal(ItemObj::VAL_POS)), item);
-        }
+        for (int page = 0; pGrid && page < kPages; page++) pGrid->DrawPage(page, list, items->nBagSize);
         list->Free();
+        // Open slots show an empty cooldown shade until a cooldown runs.
+        for (int pos = 0; pos < kSlots && pos < items->nBagSize; pos++)
+            if (DComponent* slot = GetSlot(pos)) slot->SetProgress(0, 100, nullptr);
         for (int slot = 0; slot < 10; slot++) SetItemToDCom(pEquip[slot], items->GetEquipBySlot(slot));
     }
     if (!items || !pChar || !pChar->flagCenter) return;

@@ -6,6 +6,7 @@
 class DForm;
 class DComponent;
 class CCtrlFrame;
+class ItemGrid;
 
 // The component of each equipment slot 0 to 9 in the windows that show worn equipment.
 extern const char* const szEquipComp[10];
@@ -36,8 +37,6 @@ public:
     uint8_t byDirty;        // 1 = redraw slots, equipment and model
     DComponent* pEquip[10]; // by equipment slot
     int32_t nPage;          // page last settled
-    CCtrlFrame* pFrame;     // the slot grid, owned by the form
-
-private:
-    void _drawSlot(int nPos, bool bClear);
+    CCtrlFrame* pFrame;     // the slot grid's list, owned by the form
+    ItemGrid* pGrid;        // owned
 };
