@@ -11,6 +11,12 @@ void IosThirdPlat::TP_Update() {
     nLoginID = jni.getLoginID();
     if (nLoginStep == 2) szLoginToken = jni.getLoginToken();
     if (nUpdateLock != kUpdateLockHeld) nUpdateLock = jni.getLockInUpdate();
+    // A payment's news: pending stays until the host reports it done or failed.
+    const int pay = jni.getPayState();
+    if (pay != 0) {
+        nPayState = pay;
+        if (pay == 2) szPayReceipt = jni.getPayReceipt();
+    }
     jni.Update();
 }
 

@@ -40,6 +40,7 @@ const char* callText(const char* name, char* buf) {
 char s_szDevId[JniUtil::kTextSize];
 char s_szIDFA[JniUtil::kTextSize];
 char s_szToken[JniUtil::kTextSize];
+char s_szReceipt[JniUtil::kTextSize];
 char s_szSDPath[JniUtil::kTextSize];
 char s_szMac[JniUtil::kTextSize];
 
@@ -58,10 +59,12 @@ int JniUtil::getLockInUpdate() { return callInt("getLockInUpdate"); }
 int JniUtil::getTPlatID() { return callInt("getTPID"); }
 int JniUtil::getSystemVersion() { return callInt("getSystemVersion"); }
 int JniUtil::goLogin() { return callInt("goLogin"); }
+int JniUtil::getPayState() { return callInt("getPayState"); }
 
 const char* JniUtil::getAndDevId() { return callText("getAndDevId", s_szDevId); }
 const char* JniUtil::getAndIDFA() { return callText("getAndIDFA", s_szIDFA); }
 const char* JniUtil::getLoginToken() { return callText("getLoginToken", s_szToken); }
+const char* JniUtil::getPayReceipt() { return callText("getPayReceipt", s_szReceipt); }
 const char* JniUtil::getAndSDpath() { return callText("getSDPath", s_szSDPath); }
 const char* JniUtil::getMacAddress() { return callText("getMacAddress", s_szMac); }
 

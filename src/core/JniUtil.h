@@ -31,6 +31,10 @@ public:
     int goLogin();
     // Role name and extra text are GBK; the host gets them as UTF-8.
     void TPSubmitUser(int nPlayerID, int nServerID, int nLv, const char* szName, const char* szExtra);
+    // The host's payment: 0 none, 1 pending, 2 done (with a receipt), 9 failed; a finished
+    // payment is reported once.
+    int getPayState();
+    const char* getPayReceipt();
     void goPay(int nPrice, int nServerID, const char* szAccount, const char* szOrder);
     void goTpCenter();
     void Update();

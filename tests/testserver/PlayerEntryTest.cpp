@@ -10,6 +10,7 @@
 #include "LineServer.h"
 #include "ChatGroup.h"
 #include "MapGroup.h"
+#include "PayGroup.h"
 #include "PlayerGroup.h"
 #include "TeamGroup.h"
 #include "ServerWorld.h"
@@ -409,4 +410,24 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     market.pSelect = static_cast<NASaleItem*>(market.pListMine->pItems[0]);
     market.RequestGetMyItem();
     ASSERT_TRUE(Frames([&] { return market.pListMine->nCount == 0 && items->GetItemCountByID(30001, 1) == 5; }));
+}
+
+TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 7 && pChar->rmb == 50; }));
+    pChar->SendCmd(53, 22);  // the 41st slot costs one diamond
+    ASSERT_TRUE(Frames([&] { return items->nBagSize == 41 && pChar->rmb == 49; }));
+    ASSERT_EQ(items->BuyMallItem(3, 10001, 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 2 && pChar->rmb == 9; }));
+    // The receipt the desktop host gives for a 60-diamond pack of price 6.
+    const std::string receipt = "DESKTOP-IOSAPP200-101-" + std::to_string(role.id) + "-1700000000-6-5a5a";
+    PacketWriter w(AP::kGroup, 24, uint16_t(51 + receipt.size()));
+    w.PutText(0, 50, "walker01");
+    w.PutBytes(50, receipt.c_str(), receipt.size() + 1);
+    pChar->SendPacket(w.Packet());
+    ASSERT_TRUE(Frames([&] { return pChar->rmb == 69 && pChar->vipPoints == 60; }));
+    EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3-648-ff"), 648);
+    EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3--ff"), 0);
+    EXPECT_EQ(PayGroup::ReceiptPrice("PAID-A-1-2-3-6-ff"), 0);
 }

@@ -8,6 +8,8 @@
 #include "RelationGroup.h"
 #include "ChatGroup.h"
 #include "ItemGroup.h"
+#include "PayGroup.h"
+#include "StoreGroup.h"
 #include "MarketGroup.h"
 #include "PetGroup.h"
 #include "QuestGroup.h"
@@ -67,6 +69,9 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     ItemGroup* items = new ItemGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketGroup(*items)));
+    StoreGroup* store = new StoreGroup(*items);
+    AddGroup(std::unique_ptr<ProtocolGroup>(store));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
     FortGroup* fort = new FortGroup();

@@ -283,3 +283,22 @@ TEST_F(HostTest, StorageFolderDefaultsUnderTheUserDataFolder) {
 }
 
 } // namespace
+
+TEST_F(HostTest, PaymentIsPendingThenDoneWithAReceiptOrFailed) {
+    auto pay = [](int price, const char* order) {
+        return JniStaticMethod(kHost, "goPay", "(IILjava/lang/String;Ljava/lang/String;)V").callVoid(price, 101, "acc", order);
+    };
+    EXPECT_EQ(hostInt("getPayState"), 0);
+    EXPECT_TRUE(pay(30, "IOSAPP200-101-7-1700000000"));
+    EXPECT_TRUE(pay(6, "IOSAPP200-101-7-1700000001"));  // refused while the first waits
+    EXPECT_EQ(hostInt("getPayState"), 1);
+    EXPECT_EQ(hostInt("getPayState"), 2);
+    EXPECT_EQ(hostText("getPayReceipt").rfind("DESKTOP-IOSAPP200-101-7-1700000000-30-", 0), 0u);
+    EXPECT_EQ(hostInt("getPayState"), 0);  // reported once
+    for (auto bad : {std::make_pair(0, "IOSAPP200-101-7-1"), std::make_pair(6, "1-2-3")}) {
+        EXPECT_TRUE(pay(bad.first, bad.second));
+        EXPECT_EQ(hostInt("getPayState"), 1);
+        EXPECT_EQ(hostInt("getPayState"), 9) << bad.second;
+        EXPECT_EQ(hostInt("getPayState"), 0);
+    }
+}

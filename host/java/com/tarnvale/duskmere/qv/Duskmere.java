@@ -343,9 +343,54 @@ public final class Duskmere {
                 + "\"" + (extra == null || extra.isEmpty() ? "" : " (with an extra text)"));
     }
 
+    // ---- payment: the desktop answers as a platform would ----
+
+    /** Payment states the client polls: none, waiting for the player, paid, refused. */
+    static final int PAY_NONE = 0, PAY_PENDING = 1, PAY_DONE = 2, PAY_FAILED = 9;
+    private static final Pattern ORDER = Pattern.compile("[A-Za-z0-9]{1,32}-\\d{1,9}-\\d{1,10}-\\d{1,10}");
+
+    // Guarded by LOCK.
+    private static int payState = PAY_NONE;
+    private static boolean payAccepted;
+    private static String payReceipt = "";
+
+    /**
+     * Starts a payment: it is pending until the client first looks, then done with a receipt
+     * naming the order and the price, or failed for a price, account or order the desktop
+     * cannot take. A payment already pending is not replaced.
+     */
     public static void goPay(int price, int serverId, String account, String order) {
-        HostLog.info("no payment on the desktop: price " + price + ", server " + serverId + ", account \"" + account
-                + "\", order \"" + order + "\"");
+        boolean valid = price > 0 && account != null && !account.isEmpty() && order != null && ORDER.matcher(order).matches();
+        synchronized (LOCK) {
+            if (payState == PAY_PENDING) {
+                HostLog.warn("a payment is already waiting; order \"" + order + "\" is refused");
+                return;
+            }
+            payState = PAY_PENDING;
+            payAccepted = valid;
+            payReceipt = valid ? "DESKTOP-" + order + "-" + price + "-" + Long.toHexString(RANDOM.nextLong()) : "";
+        }
+        HostLog.info("payment of " + price + " for server " + serverId + ", order \"" + order + "\"" + (valid ? "" : " refused"));
+    }
+
+    /** The payment's state; a finished payment is reported once and then reads as none. */
+    public static int getPayState() {
+        synchronized (LOCK) {
+            int state = payState;
+            if (state == PAY_PENDING) {
+                payState = payAccepted ? PAY_DONE : PAY_FAILED;
+            } else if (state != PAY_NONE) {
+                payState = PAY_NONE;
+            }
+            return state;
+        }
+    }
+
+    /** The receipt of the last payment that went through, or "". */
+    public static String getPayReceipt() {
+        synchronized (LOCK) {
+            return payReceipt;
+        }
     }
 
     public static void goTpCenter() { HostLog.info("no platform user centre on the desktop"); }

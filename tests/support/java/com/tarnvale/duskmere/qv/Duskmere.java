@@ -89,6 +89,8 @@ public final class Duskmere {
     public static int getTPID() { return answerInt("getTPID"); }
     public static int getSystemVersion() { return answerInt("getSystemVersion"); }
     public static int goLogin() { return answerInt("goLogin"); }
+    public static int getPayState() { return answerInt("getPayState"); }
+    public static String getPayReceipt() { return answerText("getPayReceipt"); }
     public static String getAndDevId() { return answerText("getAndDevId"); }
     public static String getAndIDFA() { return answerText("getAndIDFA"); }
     public static String getLoginToken() { return answerText("getLoginToken"); }

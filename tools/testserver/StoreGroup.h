@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "ProtocolGroup.h"
+
+class ItemGroup;
+
+// The item group's (53) trade answers of the test server: the bag slot purchase, the mall's
+// goods list on entry and mall purchases, all paid from a per-role wallet (the gold and
+// diamonds the player group announces on entry), and the wallet's credit of a paid recharge.
+class StoreGroup : public ProtocolGroup {
+public:
+    struct Wallet {
+        uint32_t gold = 1000;
+        uint32_t diamonds = 50;
+        uint32_t recharged = 0;  // diamonds bought, the VIP progress
+        int32_t bagSize = 40;
+    };
+
+    explicit StoreGroup(ItemGroup& items);
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // The goods list of 53/20 as the client reads it.
+    static std::vector<uint8_t> MallList();
+    // Adds bought diamonds to a role's wallet and sends the new diamonds and recharge total.
+    void Credit(LineServer& line, Session& session, uint32_t diamonds);
+
+private:
+    ItemGroup& m_items;
+    std::mutex m_mutex;
+    std::map<uint32_t, Wallet> m_wallets;  // by role
+};
