@@ -894,14 +894,14 @@ TEST_F(ItemWindowsTest, EquipmentArrivingTenSecondsAfterEntryIsOfferedForQuickEq
     FastEquipMenu* quick = pMainMenu->pFastEquipMenu;
     player->enterTick = clock.tickMs();
     Give(5, 100, 30, 0);
-    quick->byDirty = 0;
     clock.advanceMs(EquipCenter::kOfferAfterEnterMs);  // 9999 ms: restored with the entry
     Extend(6, {0, 0, 5});
-    EXPECT_EQ(quick->byDirty, 0);
-    Give(7, 101, 30, 0);
+    EXPECT_EQ(quick->CandidateCount(), 0);
+    Give(7, 100, 30, 0);
     clock.advanceMs(1);
     Extend(8, {0, 0, 7});
-    EXPECT_EQ(quick->byDirty, 1);
+    ASSERT_EQ(quick->CandidateCount(), 1);
+    EXPECT_EQ(quick->Candidate(0), 7);
     player->enterTick = 0;
 }
 
