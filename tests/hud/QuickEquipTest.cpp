@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "ItemWindowFixture.h"
+#include "core/xnList.h"
 #include "core/xnTime.h"
+#include "data/GameActivityCfg.h"
+#include "state/GameActivityCenter.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MyMessageBox.h"
@@ -15,6 +18,8 @@ namespace {
 
 // "您已装备该装备"
 const char kWorn[] = "\xc4\xfa\xd2\xd1\xd7\xb0\xb1\xb8\xb8\xc3\xd7\xb0\xb1\xb8";
+// "包裹内缺少钓鱼物品"
+const char kNoRod[] = "\xb0\xfc\xb9\xfc\xc4\xda\xc8\xb1\xc9\xd9\xb5\xf6\xd3\xe3\xce\xef\xc6\xb7";
 // "物品不存在！请打开包裹"
 const char kGoneBag[] = "\xce\xef\xc6\xb7\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa1\xc7\xeb\xb4\xf2\xbf\xaa\xb0\xfc\xb9\xfc";
 
@@ -35,6 +40,7 @@ protected:
                 "[130]\nname=High\ntype=2\nslot=3\njob=11111\nlv=51\nlife=900\n"
                 "[131]\nname=Priest\ntype=2\nslot=3\njob=00001\nlife=900\n"
                 "[132]\nname=Lady\ntype=2\nslot=3\njob=11111\nsexlimit=1\nlife=900\n"
+                "[22000]\nname=Rod\ntype=1\nFlag=111111111111\n"
                 "[10000]\nname=Starter\ntype=2\nslot=3\njob=11111\nlife=900\n";
         return text.c_str();
     }
@@ -163,6 +169,58 @@ TEST_F(QuickEquipTest, AStaminaGiftAsksWithTheGiversWholeNameAndOpensTheFriends)
     EXPECT_EQ(Caption("messagebox", "txt").substr(0, 18), std::string(17, 'g') + "\xd4");
     menu->pMessageBox->ClickAnswer(true);
     EXPECT_TRUE(menu->pFriendMenu->pForm->bOpened);
+}
+
+// The activity queue (203/28) and an activity table of the test's own: the head of the
+// queue shows "hd" once when the level fits, and the answer lets the next one show.
+TEST_F(QuickEquipTest, AStartedActivityShowsOnceAndItsAnswerLetsTheNextShow) {
+    Connect();
+    Write("acts.txt", "[7]\nname=Race\nlvmin=40\nlvmax=60\n[8]\nname=Boss\nlvmin=55\n");
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    const auto paths = fu->getSearchPaths();
+    fu->setResourceRoot(tables.path());
+    fu->setSearchPaths({});
+    GameActivityCfg acts;
+    acts.LoadFile("acts.txt");
+    fu->setResourceRoot(root);
+    fu->setSearchPaths(paths);
+    GameActivityCenter* center = player->activityCenter;
+    xnListAddInt(center->pListNotice, 8);  // level 55 needed: the player is 50
+    Frame();
+    EXPECT_FALSE(bar->pActivity->bVisible);
+    center->pListNotice->Delete(0);
+    xnListAddInt(center->pListNotice, 7);
+    xnListAddInt(center->pListNotice, 8);
+    Frame();
+    ASSERT_TRUE(bar->pActivity->bVisible);
+    EXPECT_EQ(center->byNoticeReady, 0);
+    Click("tips", "hd");
+    EXPECT_FALSE(bar->pActivity->bVisible);
+    EXPECT_EQ(Caption("messagebox", "txt").substr(0, 4), "Race");
+    menu->pMessageBox->ClickAnswer(true);
+    EXPECT_EQ(Sent(), (std::vector<std::vector<uint8_t>>{Req(203, 11, {7, 0, 0, 0})}));
+    EXPECT_EQ(center->byNoticeReady, 1);
+    ASSERT_EQ(center->pListNotice->nCount, 1);
+    EXPECT_EQ(xnListGetInt(center->pListNotice, 0), 8);
+    center->pListNotice->Delete(0);
+}
+
+TEST_F(QuickEquipTest, TheFishingIconCastsWithTheRodOrTipsWithoutIt) {
+    Connect();
+    bar->ShowIcon(bar->pFish);
+    Click("tips", "tip8");
+    EXPECT_EQ(TakeLastTip(), kNoRod);
+    EXPECT_FALSE(bar->pFish->bVisible);
+    EXPECT_FALSE(Form("tips")->bOpened);
+    EXPECT_TRUE(Sent().empty());
+    Give(9, 22000, 1, 0, 3);
+    bar->ShowIcon(bar->pFish);
+    Click("tips", "tip8");
+    EXPECT_EQ(player->catchPending, 1);
+    const auto sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), Bare(50, 102));
 }
 
 }  // namespace

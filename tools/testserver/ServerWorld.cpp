@@ -14,6 +14,7 @@
 #include "PetGroup.h"
 #include "QuestGroup.h"
 #include "TeamGroup.h"
+#include "CharacterGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "LineServer.h"
@@ -59,6 +60,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new CharacterGroup()));
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));

@@ -15,6 +15,7 @@
 #include "state/ItemObj.h"
 #include "state/MarryClient.h"
 #include "state/MentoringClient.h"
+#include "state/CharacterPacket.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -216,7 +217,7 @@ void ClickFishIcon(InterfaceEvent* event, void*) {
         return;
     }
     Items()->UseItem(rod, true);
-    pChar->SendCmd(50, 102);
+    pChar->SendCmd(CharacterPacket::kGroup, CharacterPacket::REQ_FISH_CAST);
     // The catch request follows the end of the cast bar.
     pChar->catchPending = 1;
 }

@@ -4,6 +4,7 @@
 
 #include "core/xnTime.h"
 #include "net/PacketWriter.h"
+#include "state/CharacterPacket.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -81,7 +82,7 @@ void FishMenu::Close() {
 
 void FishMenu::SendResult(uint8_t result) {
     if (!pChar) return;
-    PacketWriter w(kGroup, kResultCmd, 5);
+    PacketWriter w(CharacterPacket::kGroup, CharacterPacket::REQ_FISH_RESULT, CharacterPacket::kFishResultSize);
     w.PutU8(0, result);
     w.PutU32(1, 0);
     pChar->SendPacket(w.Packet());

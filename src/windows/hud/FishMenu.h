@@ -11,8 +11,6 @@ class FishMenu {
 public:
     typedef long (*RandomFn)();
 
-    static constexpr uint8_t kGroup = 50;
-    static constexpr uint8_t kResultCmd = 99;
     static constexpr uint8_t kFish = 1;
     static constexpr uint8_t kBone = 2;
     static constexpr uint8_t kDied = 5;

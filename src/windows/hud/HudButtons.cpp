@@ -10,6 +10,7 @@
 #include "state/ItemCenter.h"
 #include "state/LoginAwardCenter.h"
 #include "state/LvupAwardCenter.h"
+#include "state/CharacterPacket.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -59,7 +60,7 @@ const char kFortLevel[] =
 
 constexpr int kActivityMapId = 66;
 constexpr int kFortMinLevel = 10;
-constexpr size_t kNameField = 20;
+constexpr size_t kNameField = CharacterPacket::kRenameWidth;
 constexpr size_t kNameTaken = 63;
 
 // The name the rename question asks about, terminated within the 20-byte field.
@@ -291,7 +292,7 @@ void ClickChgNameOkEvent(InterfaceEvent* event, void*) {
 void cb_ClickCheckChgName(void* param, int answer) {
     const char* name = static_cast<const char*>(param);
     if (answer == 0 || !name || !pChar) return;
-    PacketWriter w(50, 116, kNameField);
+    PacketWriter w(CharacterPacket::kGroup, CharacterPacket::REQ_RENAME, kNameField);
     w.PutText(0, kNameField, name);
     pChar->SendPacket(w.Packet());
 }

@@ -9,6 +9,7 @@
 #include "core/xnTime.h"
 #include "data/TitleConfig.h"
 #include "net/PacketWriter.h"
+#include "state/CharacterPacket.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
@@ -81,7 +82,7 @@ const char* Digit(int d) {
 
 void SendLight(unsigned char star) {
     if (!pChar) return;
-    PacketWriter w(StarSysMenu::kGroup, StarSysMenu::kLightCmd, 1);
+    PacketWriter w(CharacterPacket::kGroup, CharacterPacket::REQ_LIGHT_STAR, CharacterPacket::kLightStarSize);
     w.PutU8(0, star);
     pChar->SendPacket(w.Packet());
 }

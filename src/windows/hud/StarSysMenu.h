@@ -16,8 +16,6 @@ public:
     static constexpr int kMinLevel = 11;
     static constexpr int kPageStars = 10;
     static constexpr int kPageStep = 910;   // scroll offset of one page
-    static constexpr uint8_t kGroup = 50;
-    static constexpr uint8_t kLightCmd = 74;
 
     StarSysMenu();
     StarSysMenu(const StarSysMenu&) = delete;

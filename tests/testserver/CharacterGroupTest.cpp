@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/CharacterPacket.h"
+#include "state/PlayerPacket.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace PP = PlayerPacket;
+namespace CP = CharacterPacket;
+
+// The player-group replies the client gets, with their payloads.
+struct Replies : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup == PP::kGroup) {
+            got.push_back({p->byCmd, std::vector<uint8_t>(p->data, p->data + p->wSize)});
+        }
+        return 1;
+    }
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> got;
+};
+
+class CharacterGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddDefaultGroups();
+        ASSERT_TRUE(world->Start("", true));
+        line = world->FindLine(101);
+        g_packetCenter.ConnectServer("127.0.0.1", line->Port());
+        ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
+    }
+    void TearDown() override {
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+    }
+    // Sends a request and waits until the line has read it.
+    void Request(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketWriter w(PP::kGroup, cmd, uint16_t(payload.size()));
+        if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
+        rec.SendPacket(w.Packet());
+        ASSERT_TRUE(line->Server().WaitForRequest(PP::kGroup, cmd, ++sent[cmd]));
+    }
+    // Every reply so far, after one more round trip that fences them in.
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    LineServer* line = nullptr;
+    Replies rec;
+    std::map<uint8_t, size_t> sent;
+};
+
+TEST_F(CharacterGroupTest, OnlyTheNextStarIsLitAndReported) {
+    Request(CP::REQ_LIGHT_STAR, {13});
+    Request(CP::REQ_LIGHT_STAR, {11});
+    Request(CP::REQ_LIGHT_STAR, {12});
+    ASSERT_TRUE(PumpUntil([&] { return rec.got.size() >= 2; }));
+    ASSERT_EQ(rec.got.size(), 2u);
+    EXPECT_EQ(rec.got[0].first, PP::CMD_VALUE);
+    EXPECT_EQ(rec.got[0].second, (std::vector<uint8_t>{PP::VAL_STAR_LEVEL, 11, 0, 0, 0}));
+    EXPECT_EQ(rec.got[1].second, (std::vector<uint8_t>{PP::VAL_STAR_LEVEL, 12, 0, 0, 0}));
+}
+
+TEST_F(CharacterGroupTest, ARenameOfFourToTwelveBytesIsConfirmedAndShortRequestsAreDropped) {
+    std::vector<uint8_t> shortName(CP::kRenameWidth, 0), goodName(CP::kRenameWidth, 0);
+    for (int i = 0; i < 3; i++) shortName[i] = 'a';
+    for (int i = 0; i < 4; i++) goodName[i] = 'b';
+    Request(CP::REQ_RENAME, shortName);
+    Request(CP::REQ_RENAME, {1, 2});        // shorter than its field: malformed
+    Request(CP::REQ_FISH_RESULT, {1});      // shorter than its five bytes
+    Request(CP::REQ_RENAME, goodName);
+    ASSERT_TRUE(PumpUntil([&] { return !rec.got.empty(); }));
+    ASSERT_EQ(rec.got.size(), 1u);
+    EXPECT_EQ(rec.got[0].first, PP::CMD_RENAMED);
+    EXPECT_EQ(line->LiveClients(), 1);
+}
+
+}  // namespace
