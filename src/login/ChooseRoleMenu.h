@@ -42,12 +42,14 @@ struct ACCOUNT_SIMPLEINFOS_Data {
     static constexpr size_t kCount = 0;     // uint8
     static constexpr size_t kRecords = 1;   // records from here, kSize bytes each
     static constexpr int kMaxRoles = 99;
+    // Added to the count byte: the role choice shows even a single role.
+    static constexpr uint8_t kShowChoice = 100;
 
     uint8_t count;
     int recordCount;                        // whole records read, at most count % 100
     ACCOUNT_SIMPLEINFO records[kMaxRoles];
 
-    int RoleCount() const { return count % 100; }
+    int RoleCount() const { return count % kShowChoice; }
     // Parses a command-4 payload; false when even the count byte is missing.
     bool Read(PacketReader& reader);
 };

@@ -118,6 +118,30 @@ private:
     std::map<int, size_t> m_taken;
 };
 
+// The count byte: none for the login of an account without roles, the bare count for the
+// list after a creation (the new role enters at once), the count with the hundreds digit for
+// a login with roles, so that even one role is chosen in the role list.
+TEST_F(RoleGroupTest, ALoginWithRolesAsksForTheRoleChoice) {
+    EXPECT_EQ(LastList().count, 0);
+    Create("Hero");
+    ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+    EXPECT_EQ(LastList().count, 1);
+    for (const char* next : {"Hero2", ""}) {
+        const int roles = *next ? 1 : 2;
+        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+        rec.SendPacket(login.Packet());
+        ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+        const ACCOUNT_SIMPLEINFOS_Data list = LastList();
+        EXPECT_EQ(list.count, 100 + roles);
+        ASSERT_EQ(list.recordCount, roles);
+        EXPECT_STREQ(list.records[0].name, "Hero");
+        if (!*next) break;
+        Create(next);
+        ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+        EXPECT_EQ(LastList().count, 2);
+    }
+}
+
 TEST_F(RoleGroupTest, CreatesARoleAndAnswersWithTheNewList) {
     Create("Hero", 0, 2, 3);
     ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));

@@ -184,7 +184,7 @@ TEST_F(TestServerTest, GameLineLoginAnswersWithTheRolesOfThatLine) {
     const Reply roles = Await(AP::CMD_ROLE_LIST);
     PacketReader r(roles.payload.data(), roles.payload.size());
     ASSERT_EQ(r.Size(), 1 + 2 * ACCOUNT_SIMPLEINFO::kSize);
-    EXPECT_EQ(r.U8(0), 2);
+    EXPECT_EQ(r.U8(0), ACCOUNT_SIMPLEINFOS_Data::kShowChoice + 2);  // the login shows the role choice
     EXPECT_EQ(r.U32(1 + ACCOUNT_SIMPLEINFO::kId), a.id);
     EXPECT_EQ(r.U8(1 + ACCOUNT_SIMPLEINFO::kLevel), 12);
     EXPECT_EQ(r.Text(1 + ACCOUNT_SIMPLEINFO::kName, 16), "Alpha");

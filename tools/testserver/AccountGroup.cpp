@@ -66,11 +66,12 @@ std::vector<uint8_t> AccountGroup::RegisterResult(uint8_t code, const std::strin
     return PayloadOf(w);
 }
 
-std::vector<uint8_t> AccountGroup::RoleList(const std::vector<TestStore::Role>& roles) {
+std::vector<uint8_t> AccountGroup::RoleList(const std::vector<TestStore::Role>& roles, bool showChoice) {
     const size_t count = roles.size() > size_t(ACCOUNT_SIMPLEINFOS_Data::kMaxRoles) ? ACCOUNT_SIMPLEINFOS_Data::kMaxRoles
                                                                                    : roles.size();
     PacketWriter w(AP::kGroup, AP::CMD_ROLE_LIST, uint16_t(ACCOUNT_SIMPLEINFOS_Data::kRecords + ACCOUNT_SIMPLEINFO::kSize * count));
-    w.PutU8(ACCOUNT_SIMPLEINFOS_Data::kCount, uint8_t(count));
+    w.PutU8(ACCOUNT_SIMPLEINFOS_Data::kCount,
+            uint8_t(count + (showChoice && count ? ACCOUNT_SIMPLEINFOS_Data::kShowChoice : 0)));
     for (size_t i = 0; i < count; ++i) {
         const size_t at = ACCOUNT_SIMPLEINFOS_Data::kRecords + ACCOUNT_SIMPLEINFO::kSize * i;
         w.PutU32(at + ACCOUNT_SIMPLEINFO::kId, roles[i].id);
@@ -275,7 +276,8 @@ ProtocolGroup::Answer AccountGroup::_GameLogin(LineServer& line, Session& sessio
     if (code != AP::RESULT_OK) return Answer::Handled;
     session.accountId = found.id;
     session.account = account;
-    line.Send(session, AP::kGroup, AP::CMD_ROLE_LIST, RoleList(world.Store().ListRoles(found.id, line.Index())));
+    // A player coming back chooses the role to play, even the only one; a new role enters at once.
+    line.Send(session, AP::kGroup, AP::CMD_ROLE_LIST, RoleList(world.Store().ListRoles(found.id, line.Index()), true));
     return Answer::Handled;
 }
 

@@ -29,7 +29,9 @@ public:
     static std::vector<uint8_t> AccountResult(uint8_t code, uint8_t stage, uint8_t render, uint8_t areaLock);
     static std::vector<uint8_t> RegisterResult(uint8_t code, const std::string& account, const std::string& password,
                                                const std::string& backKey);
-    static std::vector<uint8_t> RoleList(const std::vector<TestStore::Role>& roles);
+    // The role list; showChoice adds the hundreds digit that has the client show its role
+    // choice even for a single role.
+    static std::vector<uint8_t> RoleList(const std::vector<TestStore::Role>& roles, bool showChoice = false);
     static std::vector<uint8_t> Notice(uint16_t server, const std::string& text);
     static std::vector<uint8_t> LineStates(const std::vector<uint32_t>& values);
     // Area lock as reply 2 carries it: -1 (any area) goes out as 255.
