@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
@@ -40,7 +41,23 @@ bool mapReady(int index) {
     return false;
 }
 
-// A map point on the design screen; false when it lies closer to an edge than the margin.
+// A design-screen point lies under an open form, where a person would touch the panel
+// rather than the world behind it.
+bool underForm(float x, float y) {
+    if (!pMainInterface) return false;
+    const float ix = x * float(g_nDFScreenWidth * g_nDFScreenPix) / InputScript::kDesignWidth;
+    const float iy = y * float(g_nDFScreenHeight * g_nDFScreenPix) / InputScript::kDesignHeight;
+    for (int i = 0; i < pMainInterface->pListForm->nCount; ++i) {
+        const DForm* f = static_cast<const DForm*>(pMainInterface->pListForm->pItems[i]);
+        if (f->bOpened && ix >= float(f->nPosX) && ix < float(f->nPosX + f->nWidth) && iy >= float(f->nPosY) &&
+            iy < float(f->nPosY + f->nHeight))
+            return true;
+    }
+    return false;
+}
+
+// A map point on the design screen; false when it lies closer to an edge than the margin
+// or under an open form.
 bool screenPoint(int mx, int my, float margin, float& x, float& y) {
     const MapControl* map = g_pMapCenter;
     const int w = MapControl::ScreenW(), h = MapControl::ScreenH();
@@ -49,17 +66,18 @@ bool screenPoint(int mx, int my, float margin, float& x, float& y) {
     const float sy = float(my - (map->viewBottom - h)) * InputScript::kDesignHeight / float(h);
     if (sx < margin || sx > InputScript::kDesignWidth - margin || sy < margin || sy > InputScript::kDesignHeight - margin)
         return false;
+    if (underForm(sx, sy)) return false;
     x = sx;
     y = sy;
     return true;
 }
 
-// The middle of a record's body on the design screen, away from the edges where the panels
-// are; false when it is not there.
+// The middle of a record's body on the design screen, clear of the edges and of the
+// panels; false when it is not there.
 bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
     if (!rec->bodySkin || rec->bodySkin->rects.empty()) return false;
     const SkinRect& r = rec->bodySkin->rects.front();
-    return screenPoint(rec->x + (r.nLeft + r.nRight) / 2, rec->y - (r.nTop + r.nBottom) / 2, 110, x, y);
+    return screenPoint(rec->x + (r.nLeft + r.nRight) / 2, rec->y - (r.nTop + r.nBottom) / 2, 40, x, y);
 }
 
 // The nearest gate of the map on the screen.

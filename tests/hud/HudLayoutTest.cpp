@@ -65,8 +65,12 @@ TEST_F(HudLayoutTest, HudFormsSitOnTheEdgesAndLeaveTheWorldFree) {
         EXPECT_LE(b.y1, 640);
         // A locked form takes every touch of the screen, wherever it lies.
         EXPECT_FALSE(form->bLock);
-        if (std::string(name) != "gonggao1") EXPECT_FALSE(Overlaps(b, kFigure));
-        if (std::string(name) != "main") EXPECT_FALSE(Overlaps(b, kJoystick));
+        if (std::string(name) != "gonggao1") {
+            EXPECT_FALSE(Overlaps(b, kFigure));
+        }
+        if (std::string(name) != "main") {
+            EXPECT_FALSE(Overlaps(b, kJoystick));
+        }
         for (int i = 0; i < form->pListComp->nCount; ++i) {
             const DComponent* c = static_cast<const DComponent*>(form->pListComp->pItems[i]);
             SCOPED_TRACE(c->szName);

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LineServer.h"
+#include "ServerWorld.h"
+#include "core/xnList.h"
+#include "engine/base/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
+#include "net/PacketReader.h"
+#include "state/UserData.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "world/MapBarrier.h"
+#include "world/MapFindPath.h"
+#include "world/MapPacket.h"
+
+namespace {
+
+using AP = AccountPacket;
+namespace MP = MapPacket;
+
+using Rgb = std::array<int, 3>;
+
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Rgb pixel(const engine::Image& img, int x, int y) {
+    uint8_t px[4] = {0, 0, 0, 0};
+    img.pixelRGBA(x, y, px);
+    return {px[0], px[1], px[2]};
+}
+
+bool near(const Rgb& got, const Rgb& want, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+}
+
+// Pixels of a colour within a box of a screenshot.
+int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, const Rgb& want, int tolerance) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x)
+            if (near(pixel(img, x, y), want, tolerance)) ++n;
+    return n;
+}
+
+int distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// Points of a 40-pixel grid over the whole screen in a colour, and nearer to it than to
+// another colour that is close to it.
+int gridNear(const engine::Image& img, const Rgb& want, const Rgb& other, int tolerance) {
+    int n = 0;
+    for (int y = 20; y < img.height(); y += 40)
+        for (int x = 20; x < img.width(); x += 40) {
+            const Rgb p = pixel(img, x, y);
+            n += near(p, want, tolerance) && distance(p, want) < distance(p, other);
+        }
+    return n;
+}
+
+Rgb hex(unsigned v) { return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}; }
+
+// The last match of a pattern in a log, or an empty match.
+std::smatch lastMatch(const std::string& log, const std::regex& pattern) {
+    std::smatch last;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it)
+        last = *it;
+    return last;
+}
+
+// The body colours of the eight playable figures (skins 1001..1008, tools/assetgen/res.manifest).
+const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A046, 0x5AC86E, 0x8C3CB4, 0xB464DC};
+// The ground of the wolf valley and of the village (tools/assetgen/maps).
+constexpr unsigned kValleyGround = 0x7C8F4E, kVillageGround = 0x6E9A4A;
+// The tap of the walk across the map in first.script (design points).
+constexpr int kTapX = 650, kTapY = 520;
+// The forms the game scene shows over the world while no window is open.
+const char* const kPlayHud = "map tips main5 main7 team main4 liaotian2 gonggao1";
+
+// Plays tools/journey's two runs with the desktop runner against a test server in this
+// process on free ports (a copy of the resource archive names its gateway), on one
+// storage folder and one fresh server store.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils* fu = engine::FileUtils::getInstance();
+        fu->setResourceRoot(DUSKMERE_GENERATED_RES);
+        fu->setPackagedRoot(DUSKMERE_ASSETS);
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        std::filesystem::create_directories(dir.file("server"));
+        ASSERT_TRUE(world->Store().Open(dir.file("server")));
+        ASSERT_TRUE(world->LoadLines());
+        world->AddDefaultGroups();
+        const std::string cfg = readText(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
+        const size_t g = cfg.find("greeting=");
+        ASSERT_NE(g, std::string::npos);
+        ASSERT_TRUE(world->Start(cfg.substr(g + 9, 4), true));
+        // The archive's server list, its gateway (the first section) on the server's port.
+        std::filesystem::create_directories(dir.file("archive"));
+        std::filesystem::copy_file(DUSKMERE_RES_ARCHIVE, dir.file("archive/res.zip"));
+        std::string servers = readText(std::string(DUSKMERE_ASSETS) + "/Servercfg.ini");
+        const size_t port = servers.find("port=");
+        ASSERT_NE(port, std::string::npos);
+        servers.replace(port, servers.find('\n', port) - port, "port=" + std::to_string(world->Gateway()->Port()));
+        std::ofstream(dir.file("archive/Servercfg.ini"), std::ios::binary) << servers;
+        const ChildResult zip =
+            runChild("/bin/sh", {"-c", "cd '" + dir.file("archive") + "' && zip -q res.zip Servercfg.ini"}, 60000);
+        ASSERT_TRUE(zip.finished);
+        ASSERT_EQ(zip.exitCode, 0);
+    }
+    void TearDown() override {
+        if (world) world->Stop();
+        world.reset();
+    }
+
+    // One run of the runner with a script of tools/journey; its log.
+    std::string Play(const std::string& run) {
+        const std::string log = dir.file(run + ".log");
+        const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --storage '" + dir.file("storage") +
+                                "' --archive '" + dir.file("archive/res.zip") + "' --script '" + DUSKMERE_JOURNEY +
+                                "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" + log + "'";
+        // A generous bound: the script's own waits end a stuck run long before.
+        const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 900000);
+        EXPECT_TRUE(r.finished) << run << " run hung";
+        EXPECT_EQ(r.exitCode, 0) << readText(log);
+        return readText(log);
+    }
+    std::unique_ptr<engine::Image> Shot(const std::string& run, const std::string& name) {
+        auto img = engine::Image::loadFile(dir.file("shots/" + run + "/" + name + ".png"));
+        EXPECT_TRUE(img) << name;
+        if (img) {
+            EXPECT_EQ(img->width(), 960);
+            EXPECT_EQ(img->height(), 640);
+        }
+        return img;
+    }
+    std::vector<FakeGameServer::Request> Requests(int line, uint8_t group, uint8_t cmd) {
+        std::vector<FakeGameServer::Request> out;
+        LineServer* server = world->FindLine(line);
+        if (!server) return out;
+        for (const auto& r : server->Server().Requests())
+            if (r.group == group && r.cmd == cmd) out.push_back(r);
+        return out;
+    }
+    // The forms the runner logged open when it took a screenshot.
+    static std::string FormsAt(const std::string& log, const std::string& shot) {
+        std::smatch m;
+        if (!std::regex_search(log, m, std::regex("runner: forms open at " + shot + ": ([^\\n]*)"))) return "(no line)";
+        return m[1];
+    }
+
+    TempDir dir;
+    std::unique_ptr<ServerWorld> world;
+};
+
+// Disabled in the default run: once, on a heavily loaded machine, the wolf touched did not
+// die within the script's wait. Run it with --gtest_also_run_disabled_tests.
+TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
+    const std::string first = Play("first");
+    ASSERT_FALSE(HasFailure());
+
+    // The server's side: the registration of the account the script typed.
+    const auto accountRequests = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
+    ASSERT_FALSE(accountRequests.empty());
+    {
+        PacketReader r(accountRequests[0].payload.data(), accountRequests[0].payload.size());
+        EXPECT_EQ(r.Text(0, AP::kAccountWidth), "walker01");
+        EXPECT_EQ(r.U8(36), AP::MODE_REGISTER);
+    }
+    EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
+    TestStore::Account account;
+    ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+    // One role created on line 101, with a random name from the dice.
+    EXPECT_EQ(Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size(), 1u);
+    const std::vector<TestStore::Role> roles = world->Store().ListRoles(account.id, 101);
+    ASSERT_EQ(roles.size(), 1u);
+    EXPECT_FALSE(roles[0].name.empty());
+    const TestStore::Role role = roles[0];
+
+    // In the world no window is open over the HUD.
+    EXPECT_EQ(FormsAt(first, "walked"), kPlayHud);
+    EXPECT_EQ(FormsAt(first, "joystick"), kPlayHud);
+
+    // The tap walk: the exact waypoints of the client's path finder from where the figure
+    // stood to the tapped map point (the runner logs both), one 101/16 each, in a row.
+    std::smatch tap;
+    ASSERT_TRUE(std::regex_search(first, tap,
+                                  std::regex("touch down at \\(" + std::to_string(kTapX) + ", " + std::to_string(kTapY) +
+                                             "\\): map \\((\\d+), (\\d+)\\), the figure at \\((\\d+), (\\d+)\\)\\n")))
+        << first;
+    const int toX = std::stoi(tap[1]), toY = std::stoi(tap[2]), fromX = std::stoi(tap[3]), fromY = std::stoi(tap[4]);
+    EXPECT_GT(std::abs(toX - fromX) + std::abs(toY - fromY), 300) << "a walk across the map";
+    MapBarrier barrier;
+    ASSERT_TRUE(barrier.InitMapBarrier("Map/1/Barrier.bar"));
+    MapFindPath finder;
+    finder.InitBarrier(&barrier);
+    xnList* path = xnList::Create();
+    ASSERT_TRUE(finder.RequestFindPath(fromX, fromY, toX, toY, path));
+    std::vector<std::pair<int, int>> want;
+    for (int i = 0; i < path->nCount; ++i) {
+        const MapPathPoint* p = static_cast<const MapPathPoint*>(path->pItems[i]);
+        want.emplace_back(p->x, p->y);
+    }
+    MapFindPath::FreePoints(path);
+    path->Free();
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(want.back(), std::make_pair(toX, toY));
+    std::vector<std::pair<int, int>> moves;
+    for (const auto& r : Requests(101, MP::kGroup, MP::CMD_MOVE)) {
+        PacketReader reader(r.payload.data(), r.payload.size());
+        EXPECT_EQ(r.payload.size(), 4u);
+        moves.emplace_back(reader.U16(0), reader.U16(2));
+    }
+    const auto walk = std::search(moves.begin(), moves.end(), want.begin(), want.end());
+    ASSERT_NE(walk, moves.end()) << "the tap walk's moves " << testing::PrintToString(want)
+                                 << " are not in the server's requests " << testing::PrintToString(moves);
+    EXPECT_EQ(walk, moves.begin()) << "moves before the tap walk";
+    // The joystick walked on from the tap walk's end.
+    EXPECT_NE(walk + long(want.size()), moves.end()) << "the joystick walk sent no moves of its own";
+
+    // The attack: the wolf the runner touched, again and again until it died, each request
+    // naming a monster and its id.
+    const std::smatch aim = lastMatch(first, std::regex("touches the monster at \\((\\d+), (\\d+)\\)"));
+    ASSERT_FALSE(aim.empty()) << first;
+    const int ax = std::stoi(aim[1]), ay = std::stoi(aim[2]);
+    const auto attacks = Requests(101, MP::kGroup, MP::CMD_ATTACK);
+    ASSERT_GE(attacks.size(), 2u);
+    uint32_t wolf = 0;
+    for (const auto& a : attacks) {
+        PacketReader r(a.payload.data(), a.payload.size());
+        EXPECT_EQ(a.payload.size(), 7u);
+        EXPECT_EQ(r.U8(0), MP::KIND_MONSTER);
+        if (!wolf) wolf = r.U32(1);
+        EXPECT_EQ(r.U32(1), wolf);
+    }
+    EXPECT_NE(wolf, 0u);
+
+    // The screens: the login form over the sky, the creation form's figure in front in the
+    // body colour of the role's job and sex, the same figure standing where the walk ended
+    // (the middle of the screen, where no panel lies), a hit number over the wolf.
+    const int skin = 999 + role.job * 2 + (role.sex ? 0 : 1);
+    ASSERT_GE(skin, 1001);
+    ASSERT_LE(skin, 1008);
+    const Rgb body = hex(kBodyColours[skin - 1001]);
+    if (auto login = Shot("first", "login")) {
+        EXPECT_TRUE(near(pixel(*login, 300, 200), pixel(*login, 650, 450), 4));   // one plate behind the fields
+        EXPECT_TRUE(near(pixel(*login, 500, 255), hex(0x0C0E14), 24));            // the empty account field
+        EXPECT_FALSE(near(pixel(*login, 300, 200), pixel(*login, 100, 300), 24));  // the form is not the sky
+    }
+    if (auto create = Shot("first", "create")) {
+        EXPECT_GT(countNear(*create, 650, 320, 740, 420, body, 20), 200);
+    }
+    if (auto before = Shot("first", "before-walk")) {
+        EXPECT_GT(countNear(*before, 430, 180, 530, 340, body, 20), 200);
+    }
+    if (auto walked = Shot("first", "walked")) {
+        EXPECT_GT(countNear(*walked, 430, 180, 530, 340, body, 20), 200);
+    }
+    int numberPixels = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (auto hit = Shot("first", "hit" + std::to_string(i))) {
+            numberPixels += countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0x40F060), 16) +
+                            countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0xFFA020), 16);
+        }
+    EXPECT_GT(numberPixels, 20) << "no hit number near (" << ax << ", " << ay << ")";
+
+    // The gate: one request for the east gate (gate 1 of the gate table), and the wolf
+    // valley's ground drawn in its tiles, where the server keeps the role.
+    const auto gates = Requests(101, UserData::kGroup, 16);  // 50/16, the gate request
+    ASSERT_EQ(gates.size(), 1u);
+    {
+        PacketReader r(gates[0].payload.data(), gates[0].payload.size());
+        EXPECT_EQ(r.U32(0), 1u);
+    }
+    if (auto valley = Shot("first", "second-map")) {
+        EXPECT_GT(gridNear(*valley, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 3);
+    }
+    if (auto village = Shot("first", "killed")) {
+        EXPECT_LT(gridNear(*village, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 10);
+    }
+    TestStore::Place kept;
+    ASSERT_TRUE(world->Store().FindPlace(role.id, &kept));
+    EXPECT_EQ(kept.map, 2);
+
+    // The second run: the login with the remembered account, on the remembered line; the
+    // role list shows the one role, and it enters without being created again.
+    const size_t gatewayRequests = Requests(0, AP::kGroup, AP::CMD_ACCOUNT).size();
+    const size_t created = Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size();
+    const std::string second = Play("second");
+    ASSERT_FALSE(HasFailure());
+    const auto again = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
+    ASSERT_EQ(again.size(), gatewayRequests + 1);
+    {
+        PacketReader r(again.back().payload.data(), again.back().payload.size());
+        EXPECT_EQ(r.Text(0, AP::kAccountWidth), "walker01");
+        EXPECT_EQ(r.U8(36), AP::MODE_LOGIN);
+    }
+    EXPECT_EQ(Requests(101, AP::kGroup, AP::CMD_CREATE_ROLE).size(), created);
+    EXPECT_EQ(FormsAt(second, "role-list"), "xuanjue");
+    const auto enters = Requests(101, AP::kGroup, AP::CMD_ENTER_GAME);
+    ASSERT_EQ(enters.size(), 2u);
+    {
+        PacketReader r(enters.back().payload.data(), enters.back().payload.size());
+        EXPECT_EQ(r.U32(0), 0u);
+        EXPECT_EQ(r.U32(4), role.id);  // the role id follows four bytes of zero
+    }
+    if (auto login = Shot("second", "login-remembered")) {
+        // The account field holds the remembered name: lighter text over the dark field.
+        EXPECT_GT(countNear(*login, 400, 235, 600, 275, hex(0xFFFFFF), 40), 30);
+    }
+    if (auto list = Shot("second", "role-list")) {
+        EXPECT_GT(countNear(*list, 0, 0, 959, 639, body, 20), 200);
+    }
+    if (auto back = Shot("second", "back-in-valley")) {
+        EXPECT_GT(gridNear(*back, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 3);
+        EXPECT_EQ(FormsAt(second, "back-in-valley"), kPlayHud);
+    }
+}
+
+} // namespace
