@@ -11,6 +11,7 @@
 #include "ChatGroup.h"
 #include "MapGroup.h"
 #include "PayGroup.h"
+#include "PetGroup.h"
 #include "PlayerGroup.h"
 #include "TeamGroup.h"
 #include "ServerWorld.h"
@@ -40,8 +41,10 @@
 #include "state/ChatInfo.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
+#include "state/HorseCCenter.h"
 #include "state/ItemCenter.h"
 #include "windows/trade/NASaleMenu.h"
+#include "state/SlaveCCenter.h"
 #include "net/PacketWriter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
@@ -142,7 +145,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
         PacketWriter enter = AP::EnterGame(role.id);
         watch.SendPacket(enter.Packet());
-        ASSERT_TRUE(Pump([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount == 2; }));
+        ASSERT_TRUE(Pump([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount >= 2; }));
     }
 
     TempDir data;
@@ -165,7 +168,7 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     EXPECT_GT(pChar->GetScore(), 0);
     EXPECT_EQ(pChar->stats[PlayerPacket::kStatBodySkin], DefaultBodySkin(pChar->job, pChar->sex));
     EXPECT_EQ(pChar->flagCenter->GetSLimitF(0), 1);
-    EXPECT_EQ(pChar->flagCenter->mapFlag.size(), 3u);
+    for (uint16_t id : {32, 62, 63}) EXPECT_EQ(pChar->flagCenter->mapFlag.count(id), 1u) << id;
     EXPECT_EQ(pChar->flagCenter->mapCoolDown.size(), 1u);
     EXPECT_NE(pChar->srvSec, 0);
     EXPECT_EQ(pChar->loginDays, 1u);
@@ -430,4 +433,50 @@ TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3-648-ff"), 648);
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3--ff"), 0);
     EXPECT_EQ(PayGroup::ReceiptPrice("PAID-A-1-2-3-6-ff"), 0);
+}
+
+// The pet and mount group: the windows unlocked with their materials in the bag, then the
+// summons, fighting, renaming, release, skill books, cultivation and feeding answered.
+TEST_F(PlayerEntryTest, PetAndMountRequestsAreAnswered) {
+    Enter();
+    SlaveCCenter* pets = pChar->slaveCenter;
+    HorseCCenter* horses = pChar->horseCenter;
+    ASSERT_TRUE(Frames([&] {
+        return pets->pList->nCount == 1 && horses->pList->nCount == 1 && pChar->flagCenter->GetFlag(PetGroup::kOpenFlag) == 2 &&
+               pChar->itemCenter->GetItemCountByID(20006, 1) == 80;
+    }));
+    const uint32_t fox = static_cast<SlaveCData*>(pets->pList->pItems[0])->id;
+    auto at = [&](uint32_t id) {
+        for (int i = 0; i < pets->pList->nCount; ++i)
+            if (static_cast<SlaveCData*>(pets->pList->pItems[i])->id == id) return i + 1;
+        return 0;
+    };
+    pChar->rmb = 1000;
+    pChar->money = 1000000;
+    ASSERT_EQ(pets->RequestGetPet(3), 1);
+    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 2 && pets->byGetPetOpen; }));
+    EXPECT_EQ(pets->pListGetPet->nCount, 1);
+    ASSERT_EQ(pets->RequestQuickGetPet(3), 1);
+    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 12 && pets->pListGetPet->nCount == 10; }));
+
+    ASSERT_EQ(pets->RequestChangeName(at(fox), const_cast<char*>("Foxy")), 1);
+    ASSERT_TRUE(Frames([&] { return pets->GetSlave(fox)->name == "Foxy"; }));
+    ASSERT_EQ(pets->RequestActiveSlave(at(fox)), 1);
+    ASSERT_TRUE(Frames([&] { return pets->pActive && pets->pActive->id == fox; }));
+    SlaveCData* other = static_cast<SlaveCData*>(pets->pList->pItems[at(fox) == 1 ? 1 : 0]);
+    const uint32_t learner = other->id;
+    ASSERT_EQ(pets->RequestLearnSkill(at(learner), 206), 1);  // the skill book's bag index
+    ASSERT_TRUE(Frames([&] { return pets->GetSlave(learner)->skillIds[0] == PetGroup::kLearnedSkill; }));
+    ASSERT_EQ(pets->RequestRelease(at(learner)), 1);
+    ASSERT_TRUE(Frames([&] { return pets->GetSlave(learner) == nullptr; }));
+    EXPECT_EQ(pets->pList->nCount, 11);
+
+    HorseCData* horse = static_cast<HorseCData*>(horses->pList->pItems[0]);
+    const int potential = horse->cult[6];
+    ASSERT_EQ(horses->RequestCultivateHorse(1, 0), 1);
+    ASSERT_TRUE(Frames([&] { return horse->pending[6] != 0; }));
+    ASSERT_EQ(horses->RequestCultivateRlt(1, true), 1);
+    ASSERT_TRUE(Frames([&] { return horse->pending[6] == 0 && horse->cult[6] == potential - 1; }));
+    ASSERT_EQ(horses->RequestFeedHorse(1, false, 10), 1);  // 50 experience: level 1 to 2
+    ASSERT_TRUE(Frames([&] { return horse->level == 2 && horse->exp == 0; }));
 }

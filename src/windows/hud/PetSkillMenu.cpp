@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/xnList.h"
-#include "data/ItemConfig.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/SlaveCCenter.h"
@@ -17,6 +16,7 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/trade/MallMenu.h"
@@ -26,18 +26,6 @@ namespace {
 constexpr int kBookKind = 4;
 constexpr int kPages = PetSkillMenu::BOOK_CELLS / PetSkillMenu::BOOKS_PER_PAGE;
 constexpr int kBookMode = 10;
-
-// A book in its cell: icon and stack count.
-void drawBook(DComponent* cell, ItemObj* item) {
-    char pic[32];
-    std::snprintf(pic, sizeof pic, "item/%d.png", item->pBase ? item->pBase->icon : 0);
-    cell->SetViewSpr(pic);
-    const int count = item->GetVal(ItemObj::VAL_COUNT);
-    if (count > 1)
-        cell->SetCaptionEx("%d", 2, count);
-    else
-        cell->SetCaption("", 2);
-}
 
 }  // namespace
 
@@ -94,13 +82,15 @@ void PetSkillMenu::Update() {
         DComponent* cell = frame->GetFPComp(i / BOOKS_PER_PAGE, name);
         if (!cell) continue;
         if (i < pListBook->nCount) {
-            drawBook(cell, static_cast<ItemObj*>(pListBook->pItems[i]));
+            // The book's own quality frame shares tag 1: only the chosen book swaps it.
+            SetItemToDCom(cell, static_cast<ItemObj*>(pListBook->pItems[i]));
+            if (i == nSelBook) cell->SetAddSprByTag("MB_XZ1.png", -15, -15, 1, 100, 0, 10);
         } else {
             cell->SetEffect(0, 1);
             cell->SetViewSpr("");
             cell->SetCaption("", 1);
+            cell->SetAddSprByTag("", -15, -15, 1, 100, 0, 10);
         }
-        cell->SetAddSprByTag(i == nSelBook ? "MB_XZ1.png" : "", -15, -15, 1, 100, 0, 10);
     }
 }
 

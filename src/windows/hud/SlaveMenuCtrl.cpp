@@ -19,6 +19,7 @@
 #include "ui/FormLookup.h"
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/ChangePNameMenu.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SkillMenu.h"
 
@@ -41,8 +42,6 @@ const char* const kQualityText[5] = {
     "\xa1\xef\xa1\xee\xa1\xee\xa1\xee\xa1\xee", "\xa1\xef\xa1\xef\xa1\xee\xa1\xee\xa1\xee",
     "\xa1\xef\xa1\xef\xa1\xef\xa1\xee\xa1\xee", "\xa1\xef\xa1\xef\xa1\xef\xa1\xef\xa1\xee",
     "\xa1\xef\xa1\xef\xa1\xef\xa1\xef\xa1\xef"};
-const uint8_t kQualityRgb[7][3] = {{255, 255, 255}, {0, 255, 0},   {0, 204, 255}, {188, 52, 186},
-                                   {188, 52, 186},  {230, 20, 16}, {0, 255, 0}};
 // The help form the pet tabs' "sm1" opens, and the summon window "zhaohuan" opens.
 const char kPetHelpForm[] = "cwskill3";
 char kSummonForm[] = "cwchoujiang";
@@ -399,7 +398,7 @@ const char* SlaveMenuCtrl::QualityText(int q) { return kQualityText[q < 0 ? 0 : 
 
 void SlaveMenuCtrl::SetQualityColor(DComponent* comp, int q) {
     if (!comp) return;
-    const uint8_t* rgb = kQualityRgb[q < 0 ? 0 : (q > 6 ? 6 : q)];
+    const uint8_t* rgb = QualityColor(q);
     comp->SetSprColor(rgb[0], rgb[1], rgb[2]);
 }
 
