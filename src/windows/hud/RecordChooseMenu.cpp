@@ -116,13 +116,18 @@ void RecordChooseMenu::AddRlt(void* record) {
     if (pListChoose->nCount < nMax) pListChoose->Add(slotOf(id));
 }
 
-void RecordChooseMenu::ReFresh() {
+void RecordChooseMenu::_prune() {
     // Pets and mounts that left the list meanwhile leave the rows and the choice.
     RowData row;
     for (int i = pListAll->nCount - 1; i >= 0; --i)
         if (!rowOf(bPet, gfun_ChosenId(pListAll, i), row)) pListAll->Delete(i);
     for (int i = pListChoose->nCount - 1; i >= 0; --i)
         if (!rowOf(bPet, gfun_ChosenId(pListChoose, i), row)) pListChoose->Delete(i);
+}
+
+void RecordChooseMenu::ReFresh() {
+    _prune();
+    RowData row;
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list) return;
     list->SetFPCnt(pListAll->nCount, false, false);
@@ -154,8 +159,10 @@ void RecordChooseMenu::ReFresh() {
 }
 
 void RecordChooseMenu::RowClick(int row) {
+    // The row names the candidate shown there; the ones gone since give up their places.
     const uint32_t id = gfun_ChosenId(pListAll, row);
     if (!id || !pChar) return;
+    _prune();
     void* record = bPet ? static_cast<void*>(pChar->slaveCenter ? pChar->slaveCenter->GetSlave(id) : nullptr)
                         : static_cast<void*>(pChar->horseCenter ? pChar->horseCenter->GetHorse(id) : nullptr);
     AddRlt(record);

@@ -36,6 +36,7 @@ public:
 
 private:
     bool _chosen(uint32_t id) const;
+    void _prune();
 };
 
 // The ids of a picker's list.
