@@ -43,6 +43,7 @@
 #include "state/ClientQuestCenter.h"
 #include "state/HorseCCenter.h"
 #include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "windows/trade/NASaleMenu.h"
 #include "state/SlaveCCenter.h"
 #include "net/PacketWriter.h"
@@ -479,4 +480,38 @@ TEST_F(PlayerEntryTest, PetAndMountRequestsAreAnswered) {
     ASSERT_TRUE(Frames([&] { return horse->pending[6] == 0 && horse->cult[6] == potential - 1; }));
     ASSERT_EQ(horses->RequestFeedHorse(1, false, 10), 1);  // 50 experience: level 1 to 2
     ASSERT_TRUE(Frames([&] { return horse->level == 2 && horse->exp == 0; }));
+}
+
+// The enhancement requests against the test world's bag: boring two sockets with their
+// stones, a gem set and taken out again, two gems composed into one of the next grade.
+TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) != nullptr; }));
+    ASSERT_EQ(items->BuyShopItem(1, ItemCenter::kBoreStone, 3), 1);
+    ASSERT_EQ(items->BuyShopItem(1, 205, 5), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(205, 1) == 5; }));
+    ASSERT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 3);
+    ItemObj* sword = items->GetItemByIndex(2);
+    // Set once the entry values are in: the test world keeps no purse, only the client checks it.
+    pChar->money = 1000000;
+
+    ASSERT_EQ(items->EquipBore(sword), 1);
+    ASSERT_TRUE(Frames([&] { return sword->GetExData(0, ItemObj::EX_BORED) == 1; }));
+    EXPECT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 2);
+    ASSERT_EQ(items->EquipBore(sword), 1);  // the second socket takes two stones
+    ASSERT_TRUE(Frames([&] { return sword->GetExData(0, ItemObj::EX_BORED) == 3; }));
+    EXPECT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 0);
+
+    ItemObj* gem = items->GetItemByTypeID(205, 1);
+    ASSERT_NE(gem, nullptr);
+    ASSERT_EQ(items->EquipInlay(sword, gem), 1);
+    ASSERT_TRUE(Frames([&] { return sword->GetStoneId(0) == 205 && items->GetItemCountByID(205, 1) == 4; }));
+    EXPECT_EQ(sword->GetStoneId(1), 0);
+    ASSERT_EQ(items->EquipRemoveStone(sword, 0), 1);
+    ASSERT_TRUE(Frames([&] { return sword->GetStoneId(0) == 0 && items->GetItemCountByID(205, 1) == 5; }));
+
+    ASSERT_EQ(items->ComposeStone(205, 2), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(206, 1) == 2; }));
+    EXPECT_EQ(items->GetItemCountByID(205, 1), 1);
 }

@@ -1,9 +1,13 @@
 #include "ItemGroup.h"
 
+#include <algorithm>
+
 #include "LineServer.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "data/EquipConfig.h"
+#include "data/ItemConfig.h"
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
@@ -58,7 +62,8 @@ void ItemGroup::OnEntered(LineServer&, Session&, const TestStore::Role& role) {
 }
 
 ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
-    if (r.cmd != ItemCenter::CMD_USE && r.cmd != ItemCenter::CMD_SELL && r.cmd != ItemCenter::CMD_BUY_SHOP)
+    const bool enhance = r.cmd >= ItemCenter::CMD_STAR && r.cmd <= ItemCenter::CMD_TRANSFER;
+    if (r.cmd != ItemCenter::CMD_USE && r.cmd != ItemCenter::CMD_SELL && r.cmd != ItemCenter::CMD_BUY_SHOP && !enhance)
         return Answer::Unknown;
     PacketReader in(r.payload.data(), r.payload.size());
     if (session.roleId == 0) return Answer::Malformed;
@@ -66,7 +71,9 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::map<int32_t, Item>& items = m_items[session.roleId];
-        if (r.cmd == ItemCenter::CMD_BUY_SHOP) {
+        if (enhance) {
+            if (!Enhance(r.cmd, items, r, &out)) return Answer::Malformed;
+        } else if (r.cmd == ItemCenter::CMD_BUY_SHOP) {
             const int32_t base = in.I32(4);
             const int32_t count = in.I32(8);
             if (in.IsShort() || count <= 0 || base <= 0 || base > 0xFFFF) return Answer::Malformed;
@@ -88,6 +95,8 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
         }
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    // The transfer tab re-reads its pick once the server says the move is done.
+    if (r.cmd == ItemCenter::CMD_TRANSFER) line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_TRANSFER, {});
     return Answer::Handled;
 }
 
@@ -117,4 +126,189 @@ void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<
     given.pos = int32_t(items.size());
     items[index] = given;
     updates->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
+}
+
+// ---- enhancement
+
+namespace {
+
+ItemExBase* baseOf(int32_t id) {
+    ItemConfig* table = ItemConfig::GetInstance();
+    return (table && id > 0 && id <= 0xFFFF) ? table->GetItemBase(uint16_t(id)) : nullptr;
+}
+
+bool isEquip(const ItemGroup::Item& item) {
+    ItemExBase* base = baseOf(item.base);
+    return base && base->type == 2;
+}
+
+int lowByte(int32_t v) { return static_cast<int8_t>(v & 0xFF); }
+
+int32_t stoneAt(const ItemGroup::Item& item, int socket) {
+    const int32_t packed = item.ex[socket < 2 ? ItemObj::EX_STONE01 : ItemObj::EX_STONE23];
+    return static_cast<int16_t>((socket & 1) ? (packed >> 16) : packed);
+}
+
+void setStone(ItemGroup::Item& item, int socket, int32_t id) {
+    int32_t& packed = item.ex[socket < 2 ? ItemObj::EX_STONE01 : ItemObj::EX_STONE23];
+    const uint32_t u = uint32_t(packed), v = uint32_t(id) & 0xFFFFu;
+    packed = int32_t((socket & 1) ? ((u & 0xFFFFu) | (v << 16)) : ((u & 0xFFFF0000u) | v));
+}
+
+} // namespace
+
+std::vector<uint8_t> ItemGroup::ExRecord(int32_t index, const Item& item) {
+    const uint16_t size = uint16_t(AmzDataManager::kRecordHead + ItemObj::EX_MAX * 4);
+    PacketWriter w(kRecordsGroup, AmzDataManager::CMD_RECORD, size);
+    w.PutU8(0, 2);
+    w.PutU32(1, uint32_t(index));
+    w.PutU32(5, ItemObj::EX_MAX * 4);
+    for (int i = 0; i < ItemObj::EX_MAX; ++i) {
+        int32_t v = item.ex[i];
+        if (i == ItemObj::VAL_INDEX || i == ItemObj::EX_ITEM) v = index;
+        w.PutU32(AmzDataManager::kRecordHead + 4 * i, uint32_t(v));
+    }
+    return payloadOf(w);
+}
+
+bool ItemGroup::TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out) {
+    int32_t have = 0;
+    for (const auto& e : items)
+        if (e.second.base == base) have += e.second.count;
+    if (count <= 0 || have < count) return false;
+    for (auto it = items.begin(); it != items.end() && count > 0;) {
+        if (it->second.base != base) {
+            ++it;
+            continue;
+        }
+        const int32_t take = std::min(count, it->second.count);
+        count -= take;
+        it->second.count -= take;
+        if (it->second.count > 0) {
+            out->push_back({AmzDataManager::CMD_VALUES, countUpdate(it->first, it->second.count)});
+            ++it;
+        } else {
+            out->push_back({AmzDataManager::CMD_REMOVED, removed(it->first)});
+            it = items.erase(it);
+        }
+    }
+    return true;
+}
+
+void ItemGroup::AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out) {
+    ItemExBase* b = baseOf(base);
+    const int32_t stack = (b && b->type != 2 && b->stack > 1) ? b->stack : 1;
+    for (auto& e : items) {
+        if (count <= 0) return;
+        if (e.second.base != base || e.second.count >= stack) continue;
+        const int32_t put = std::min(count, stack - e.second.count);
+        e.second.count += put;
+        count -= put;
+        out->push_back({AmzDataManager::CMD_VALUES, countUpdate(e.first, e.second.count)});
+    }
+    while (count > 0) {
+        const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
+        Item given{base, std::min(count, stack), int32_t(items.size())};
+        count -= given.count;
+        items[index] = given;
+        out->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
+    }
+}
+
+bool ItemGroup::Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeGameServer::Request& r, Updates* out) {
+    PacketReader in(r.payload.data(), r.payload.size());
+    const int32_t first = in.I32(0);
+    if (in.IsShort()) return false;
+    if (cmd == ItemCenter::CMD_COMPOSE) {
+        // Two gems of a grade make one of the next, named by the gem's "dura".
+        const int32_t count = in.I32(4);
+        ItemExBase* gem = baseOf(first);
+        ItemExBase* next = gem ? baseOf(gem->durability) : nullptr;
+        if (in.IsShort() || count <= 0 || count > 0xFFFF || !gem || gem->type != 5 || !next || next->type != 5 ||
+            !TakeByBase(items, first, count * 2, out))
+            return false;
+        AddByBase(items, gem->durability, count, out);
+        return true;
+    }
+    auto it = items.find(first);
+    if (it == items.end() || !isEquip(it->second)) return false;
+    Item& equip = it->second;
+    const uint32_t bored = uint32_t(equip.ex[ItemObj::EX_BORED]);
+    switch (cmd) {
+    case ItemCenter::CMD_STAR: {
+        EquipStarConfig* stars = EquipStarConfig::GetInstance();
+        const int level = lowByte(equip.ex[ItemObj::EX_STAR]);
+        if (!stars || level >= stars->GetMaxLv()) return false;
+        if (stars->materialCount > 0 && !TakeByBase(items, stars->materialItem, stars->materialCount, out)) return false;
+        equip.ex[ItemObj::EX_STAR] = (equip.ex[ItemObj::EX_STAR] & ~0xFF) | ((level + 1) & 0xFF);
+        break;
+    }
+    case ItemCenter::CMD_BORE: {
+        // The n-th socket costs n boring stones.
+        int socket = 0;
+        while (socket < ItemObj::SOCKETS && ((bored >> socket) & 1u)) ++socket;
+        if (socket >= ItemObj::SOCKETS || !TakeByBase(items, ItemCenter::kBoreStone, socket + 1, out)) return false;
+        equip.ex[ItemObj::EX_BORED] = int32_t(bored | (1u << socket));
+        break;
+    }
+    case ItemCenter::CMD_INLAY: {
+        const int32_t stoneIndex = in.I32(4);
+        auto st = items.find(stoneIndex);
+        ItemExBase* gem = st != items.end() ? baseOf(st->second.base) : nullptr;
+        if (in.IsShort() || !gem || gem->type != 5) return false;
+        int socket = 0;
+        while (socket < ItemObj::SOCKETS && !(((bored >> socket) & 1u) && stoneAt(equip, socket) == 0)) ++socket;
+        if (socket >= ItemObj::SOCKETS) return false;
+        setStone(equip, socket, st->second.base);
+        if (--st->second.count > 0) {
+            out->push_back({AmzDataManager::CMD_VALUES, countUpdate(stoneIndex, st->second.count)});
+        } else {
+            items.erase(st);
+            out->push_back({AmzDataManager::CMD_REMOVED, removed(stoneIndex)});
+        }
+        break;
+    }
+    case ItemCenter::CMD_REMOVE_STONE: {
+        const int socket = in.U8(4);
+        if (in.IsShort() || socket >= ItemObj::SOCKETS) return false;
+        const int32_t gemId = stoneAt(equip, socket);
+        if (gemId <= 0) return false;
+        setStone(equip, socket, 0);
+        AddByBase(items, gemId, 1, out);
+        break;
+    }
+    case ItemCenter::CMD_EAT: {
+        // The eaten piece goes; the refining level rises one step while the table has one.
+        const int32_t foodIndex = in.I32(4);
+        auto food = items.find(foodIndex);
+        ItemExBase* fb = food != items.end() ? baseOf(food->second.base) : nullptr;
+        EquipEatConfig* eat = EquipEatConfig::GetInstance();
+        const int level = lowByte(equip.ex[ItemObj::EX_ABSORB]);
+        if (in.IsShort() || foodIndex == first || !fb || fb->type != 2 || fb->quality == 0 || !eat ||
+            !eat->GetEquipEat(level + 1))
+            return false;
+        items.erase(food);
+        out->push_back({AmzDataManager::CMD_REMOVED, removed(foodIndex)});
+        equip.ex[ItemObj::EX_ABSORB] = (equip.ex[ItemObj::EX_ABSORB] & ~0xFF) | ((level + 1) & 0xFF);
+        break;
+    }
+    case ItemCenter::CMD_TRANSFER: {
+        // The source's star, sockets, gems and refining move onto the target; the source is left plain.
+        const int32_t sourceIndex = in.I32(4);
+        auto src = items.find(sourceIndex);
+        if (in.IsShort() || sourceIndex == first || src == items.end() || !isEquip(src->second)) return false;
+        static const int kMoved[] = {ItemObj::EX_STAR, ItemObj::EX_BORED, ItemObj::EX_STONE01, ItemObj::EX_STONE23,
+                                     ItemObj::EX_ABSORB};
+        for (int k : kMoved) {
+            equip.ex[k] = src->second.ex[k];
+            src->second.ex[k] = 0;
+        }
+        out->push_back({AmzDataManager::CMD_RECORD, ExRecord(sourceIndex, src->second)});
+        break;
+    }
+    default:
+        return false;
+    }
+    out->push_back({AmzDataManager::CMD_RECORD, ExRecord(first, equip)});
+    return true;
 }

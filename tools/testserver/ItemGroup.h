@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "state/ItemObj.h"
 
 // The item group (53) of the test server: using, selling and buying the bag's items answer
 // with the synced records' updates (group 200, kind 1).
@@ -15,6 +16,9 @@ public:
         int32_t base = 0;
         int32_t count = 0;
         int32_t pos = 0;
+        // Equipment's extension values (star, sockets, gems, refining), sent as its kind-2
+        // record once one of them changed.
+        int32_t ex[ItemObj::EX_MAX] = {};
     };
 
     uint8_t Group() const override;
@@ -23,6 +27,8 @@ public:
 
     // A kind-1 record (200/0) of an item in the bag, as the client reads it.
     static std::vector<uint8_t> Record(int32_t index, const Item& item);
+    // The kind-2 record (200/0) of an equipment's extension values.
+    static std::vector<uint8_t> ExRecord(int32_t index, const Item& item);
 
     // The market's moves of bag items (the caller sends the record updates it gets back).
     // Takes count pieces of an item of the role's bag: false when it has fewer.
@@ -32,6 +38,16 @@ public:
     void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
 
 private:
+    using Updates = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
+    // The enhancement requests (star, bore, inlay, gem removal, compose, refine, transfer):
+    // checked against the bag, applied, the changed records put in updates. False when the
+    // request names what the bag does not hold or the piece cannot take.
+    bool Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeGameServer::Request& r, Updates* out);
+    // Takes count pieces of a base id across the bag's stacks; false (nothing taken) when fewer.
+    static bool TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
+    // Adds pieces to a stack of the base id, or a new item when there is none.
+    static void AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
+
     std::mutex m_mutex;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
 };
