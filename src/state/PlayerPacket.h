@@ -82,12 +82,17 @@ enum WindowReq : uint8_t {
     REQ_TEAM_STATE = 29,    // state u8, value u8, 0 | state u8, value u8, name + NUL, 0
     REQ_INVITE = 31,        // player id u32
     REQ_TEAM_COPY = 33,     // copy id u16
+    REQ_LEAVE_COPY = 34,    // bare command: leave the dungeon
+    REQ_REVIVE = 40,        // mode u8: 1 on the spot with the revive item, 0 at the return point
     REQ_TAKE_MAIL = 58,     // mail id u32
     REQ_READ_MAIL = 59,     // mail id u32
     REQ_DELETE_MAIL = 60,   // mail id u32
+    REQ_QUICK_POTION = 62,  // bare command: use the quick potion
     REQ_VIEW_PLAYER = 64,   // player id u32
     REQ_DELETE_MAILS = 91,  // n u16, n x mail id u32
+    REQ_DUEL = 92,          // player id u32
     REQ_DUEL_ANSWER = 94,   // 1 accept, 0 refuse
+    REQ_EXP_RATE = 106,     // bare command: ask for the experience multiplier
 };
 
 // Sub-states of CMD_TEAM_STATE and the states the client sends in REQ_TEAM_STATE.

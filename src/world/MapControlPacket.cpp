@@ -20,6 +20,7 @@
 #include "ui/DComponent.h"
 #include "ui/DInterface.h"
 #include "windows/activity/WarRankMenu.h"
+#include "windows/hud/ControlMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/UserParamMenu.h"
 #include "world/EffectCenter.h"
@@ -177,6 +178,7 @@ int MapControl::PacketProcess(ZPacket* packet) {
             skills->SetActSkill(r.U16(at + MP::SkillRec::kId), r.U8(at + MP::SkillRec::kLevel),
                                 r.U8(at + MP::SkillRec::kSlot), r.I32(at + MP::SkillRec::kValue));
         }
+        gfun_ResetSkillBar();
         return 1;
     }
     case MP::CMD_MANA:
@@ -447,7 +449,10 @@ void MapControl::_recvEnterMap(PacketReader& r) {
         caption->SetCaption(roleName, 1);
     if (skills) skills->ClearActSkill();
     if (pChar) pChar->ChgMapEvent();
-    if (!skills) return;
+    if (!skills) {
+        gfun_ResetSkillBar();
+        return;
+    }
     size_t n = r.U8(E::kSkillCount);
     const size_t fit = (r.Size() - E::kSkills) / MP::SkillRec::kSize;
     if (n > fit) n = fit;
@@ -456,6 +461,7 @@ void MapControl::_recvEnterMap(PacketReader& r) {
         skills->SetActSkill(r.U16(at + MP::SkillRec::kId), r.U8(at + MP::SkillRec::kLevel),
                             r.U8(at + MP::SkillRec::kSlot), r.I32(at + MP::SkillRec::kValue));
     }
+    gfun_ResetSkillBar();
 }
 
 void MapControl::_recvHit(PacketReader& r) {

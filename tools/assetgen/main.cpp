@@ -959,7 +959,13 @@ int cmdMap(const Args& a) {
             std::snprintf(name, sizeof name, "tile_%02d.jpg", tcols * j + i + 1);
             if (!writeJpeg(dir + name, m.tileW, m.tileH, px.data(), 85)) return 1;
         }
-    return 0;
+    // The big map's picture: the same ground at one eighth, one sample per 8 x 8 block.
+    const int mw = std::max(1, m.w / 8), mh = std::max(1, m.h / 8);
+    std::vector<uint8_t> mini(size_t(mw) * mh * 3);
+    for (int y = 0; y < mh; ++y)
+        for (int x = 0; x < mw; ++x)
+            mapPixel(m, std::min(x * 8 + 4, m.w - 1), std::min(y * 8 + 4, m.h - 1), &mini[(size_t(y) * mw + x) * 3]);
+    return writeJpeg(dir + "minmap.jpg", mw, mh, mini.data(), 85) ? 0 : 1;
 }
 
 int run(const std::string& cmd, Args args, const std::string& outDir);

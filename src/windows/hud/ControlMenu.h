@@ -4,14 +4,29 @@
 class DForm;
 class DComponent;
 class CCtrlProgress;
+class MapAIObj;
 
 // The HUD control panel: the player frame "team", the skill and potion bar "main4", the
 // target frame "mubiaotx", the strike prompt "qieshuiguo", the death window "siwang" and
-// the buttons of the radar form "map".
+// the buttons of the radar form "map". Every attack and skill the player gives by hand
+// starts here; the command executor and the server decide what comes of it.
 class ControlMenu {
 public:
     static constexpr int kSlots = 7;
     static constexpr int kStates = 7;
+    static constexpr int kFurySlot = 4;            // button "5": the rage skill
+    static constexpr int kFuryFull = 5000;         // hundredths of a fury point: 50 fury
+    static constexpr int kFuryEffect = 79;
+    static constexpr int kArenaDeathEffect = 222;
+    static constexpr int kReviveItem = 30007;
+    static constexpr uint32_t kReviveWaitMs = 60000;
+    static constexpr uint32_t kReviveRepeatMs = 2000;   // the automatic revive asks again at most this often
+    static constexpr uint32_t kTargetSearchRange = 300000;
+    static constexpr int kTargetSlide = 300;
+    static constexpr int kTargetSlideMs = 200;
+    static constexpr int kMinShownMaxHp = 100;
+    static constexpr uint32_t kCommandFreshMs = 999;
+    static constexpr uint32_t kExpAnimateAfterMs = 8000;
 
     ControlMenu();
     ~ControlMenu();
@@ -23,6 +38,16 @@ public:
     // The server offers a strike with the skill: the prompt shows.
     void StrikeSkill(int nSkill);
     void Update();
+    void UpdateFastItem();
+    void UpdateSkillCD();
+
+    // The panel's buttons, as their callbacks call them.
+    void ClickAttack();
+    void ClickSkill(int nSlot);
+    void ClickFastItem();
+    void ClickReviveItem();
+    // 50/40: 1 on the spot with the revive item, 0 at the return point.
+    static void SendRevive(uint8_t byMode);
 
     DForm* pFormTeam;        // "team"
     DForm* pFormBar;         // "main4"
@@ -59,10 +84,21 @@ public:
     uint32_t dwStrikeTick;
     uint16_t wStrikeSkill;
     uint8_t byStrikeState;   // 0 idle, 1 prompting, 2 hit, 3 shatter shown
-    CCtrlProgress* pExp;     // over "exp" of "main4"
-    uint32_t dwDeadTick;
-    uint32_t dwArenaDeadTick;
+    CCtrlProgress* pExp;     // over "exp" of "main4", no label
+    uint32_t dwDeadTick;     // when the death window opened
+    uint32_t dwArenaDeadTick;  // death on a map without death window; 0 = alive
     int32_t nShowFury;       // hundredths of a fury point
     uint32_t dwLastTick;
-    uint8_t bySkillDirty;    // 1 = redraw the skill bar
+    uint32_t dwAutoReviveTick; // last automatic revive request of this death; 0 = none yet
+
+private:
+    void _updateFuryBar(uint32_t dwNow);
+    void _updateSelObj();
+    void _updateState(MapAIObj* pOwn);
+    void _updateDeath(MapAIObj* pOwn, uint32_t dwNow);
+    void _updatePet(MapAIObj* pOwn, uint32_t dwNow);
+    void _updateTargetFrame();
 };
+
+// The map packets filled the skill bar's slots: the panel's buttons follow.
+void gfun_ResetSkillBar();

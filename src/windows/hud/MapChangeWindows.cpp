@@ -10,7 +10,9 @@
 #include "windows/activity/MCAwardMenu.h"
 #include "windows/activity/WarRankMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/MiniMapMenu.h"
 #include "windows/social/MapCopyMenu.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ void gfun_MapChangeWindows(int prevMapId, int prevMapIndex, int mapId, const cha
     if (DComponent* region = HudComponent("map", "RgnName")) region->SetCaption(mapName ? mapName : "", 1);
     if (DForm* big = pMainInterface ? pMainInterface->GetDForm("bigmap") : nullptr) big->Close();
     if (pMainMenu && pMainMenu->pMCAwardMenu) pMainMenu->pMCAwardMenu->CloseForm();
+    if (pMainMenu && pMainMenu->pMiniMapMenu && g_pMapCenter) pMainMenu->pMiniMapMenu->ChgMap(g_pMapCenter->mapIndex);
 
     if (pMainMenu && pMainMenu->pGreenModeMenu) {
         const MCopyBase* left = nullptr;
