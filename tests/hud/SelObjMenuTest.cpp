@@ -8,6 +8,9 @@
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjHandleMenu.h"
+#include "windows/hud/SelObjInfoMenu.h"
+#include "state/RankCenter.h"
+#include "windows/hud/EquipInfoMenu.h"
 #include "windows/social/MailMenu.h"
 
 namespace {
@@ -110,6 +113,92 @@ TEST_F(SelObjMenuTest, ChatAndMailAddressTheSelectedPlayer) {
         EXPECT_EQ(TakeLastTip(), opens ? "" : kMailLevelTip) << level;
     }
     EXPECT_STREQ(Comp("youjian2", "name")->GetEdit(), "Rowan");
+}
+
+
+class SelObjInfoMenuTest : public ControlFixture {
+protected:
+    void SetUp() override {
+        ControlFixture::SetUp();
+        view = menu->pSelObjInfoMenu;
+        info.dwUin = 0x00C0FFEE;
+        std::memcpy(info.szName, "Ilsa", 5);
+        info.byModel = 2;
+        info.nPower = 0;
+        info.nBodySkin = 1003;
+        info.nWeaponSkin = 3003;
+    }
+    SelObjInfoMenu* view = nullptr;
+    ClientUserInfo info{};
+};
+
+TEST_F(SelObjInfoMenuTest, TheWeaponGoesByJobAndFullBodySkinsHideIt) {
+    struct Case {
+        uint8_t job;
+        int body, weapon;
+        bool second, first;      // "model2", "model3" shown
+        const char* drawn;       // the layer that carries the weapon
+    } cases[] = {{2, 1003, 3003, true, false, "model2"}, {1, 1001, 3001, false, true, "model3"},
+                 {2, 1500, 3003, true, false, "model2"}, {2, 1501, 3003, false, false, nullptr},
+                 {1, 1001, 0, false, true, nullptr}};
+    for (const Case& c : cases) {
+        info.byModel = c.job;
+        info.nBodySkin = c.body;
+        info.nWeaponSkin = c.weapon;
+        view->Open(&info);
+        EXPECT_TRUE(Form("chakan")->bOpened);
+        EXPECT_EQ(Comp("chakan", "model2")->bVisible, c.second) << int(c.job) << " " << c.body;
+        EXPECT_EQ(Comp("chakan", "model3")->bVisible, c.first) << int(c.job) << " " << c.body;
+        for (const char* layer : {"model2", "model3"}) {
+            const char* sheet = Comp("chakan", layer)->szCartoonPlist;
+            const bool hasWeapon = sheet && sheet[0];
+            EXPECT_EQ(hasWeapon, c.drawn && std::string(c.drawn) == layer) << layer << " " << int(c.job) << " " << c.body;
+        }
+        const char* body = Comp("chakan", "model")->szCartoonPlist;
+        EXPECT_NE(std::string(body ? body : "").find(std::to_string(c.body)), std::string::npos);
+    }
+}
+
+TEST_F(SelObjInfoMenuTest, SlotsPowerAndButtons) {
+    GiveItem(3, 10001, 1);
+    info.pItems[0] = player->itemCenter->GetItemByIndex(3);
+    ASSERT_NE(info.pItems[0], nullptr);
+    DComponent* worn = Comp("chakan", "zb4");   // slot 0, the weapon
+    DComponent* empty = Comp("chakan", "zb2");
+    empty->SetViewSpr("item/1002.png");
+    empty->SetAddSprByTag("MB_PZ1.png", -3, -3, 1, 100, 0, -1);
+    view->Open(&info);
+    EXPECT_STREQ(worn->szSprName, "item/10001.png");
+    EXPECT_STREQ(empty->szSprName, "");
+    EXPECT_EQ(empty->pListTagSpr->nCount, 0);
+    EXPECT_STREQ(Comp("chakan", "zd1")->szCaption, "");
+    info.nPower = 1234;
+    view->Open(&info);
+    EXPECT_STREQ(Comp("chakan", "zd1")->szCaption, "1234");
+
+    std::vector<uint8_t> friendPayload(21, 0);
+    std::memcpy(friendPayload.data() + 1, "Ilsa", 4);
+    Click("chakan", "hy");
+    Click("chakan", "zd");
+    Click("chakan", "pb");
+    EXPECT_EQ(TakeLastTip(), "\xcc\xed\xbc\xd3\xc6\xc1\xb1\xce");
+    std::vector<FakeGameServer::Request> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].group, 52);
+    EXPECT_EQ(sent[0].cmd, 9);
+    EXPECT_EQ(sent[0].payload, friendPayload);
+    EXPECT_EQ(sent[1].cmd, 31);
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{0xEE, 0xFF, 0xC0, 0x00}));
+    EXPECT_TRUE(Form("chakan")->bOpened);   // the view stays open
+
+    Click("chakan", "zb4");
+    EXPECT_TRUE(menu->pEquipInfoMenu->pForm->bOpened);
+    Click("chakan", "close");
+    EXPECT_FALSE(Form("chakan")->bOpened);
+    EXPECT_EQ(view->pInfo, nullptr);
+    Click("chakan", "hy");   // no record: the buttons do nothing
+    EXPECT_TRUE(Sent().empty());
+    info.pItems[0] = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "AccountGroup.h"
 #include "LineServer.h"
 #include "MapGroup.h"
+#include "PanelGroup.h"
 #include "PlayerGroup.h"
 #include "RoleGroup.h"
 #include "ServerWorld.h"
@@ -20,6 +21,7 @@
 #include "net/PacketListener.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/PlayerPacket.h"
 #include "state/StateCenter.h"
 #include "state/UserData.h"
 #include "support/EngineTest.h"
@@ -68,6 +70,7 @@ protected:
         mapGroup = new MapGroup(false);  // stepped by hand
         world->AddGroup(std::unique_ptr<ProtocolGroup>(mapGroup));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*mapGroup)));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*mapGroup)));
         ASSERT_TRUE(world->Start("", true));
         ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
         TestStore::Account account;
@@ -288,4 +291,33 @@ TEST_F(MapWorldTest, AWalkAcrossTwoMapsGoesThroughTheGateAndALaterLoginEntersThe
     ASSERT_TRUE(Frames([&] { return g_pMapCenter->mapId == kValley && g_pMapCenter->myObj != nullptr; }));
     EXPECT_EQ(g_pMapCenter->myObj->x, 400);
     EXPECT_EQ(g_pMapCenter->myObj->y, 1000);
+}
+
+TEST_F(MapWorldTest, ThePanelsPotionHealsAndItsReviveBringsTheDeadBack) {
+    MapAIObj* wolf = FirstWolf();
+    MapAIObj* me = g_pMapCenter->myObj;
+    pChar->_sendMoveTarget(wolf->x, wolf->y);
+    const int full = wolf->hp;
+    pChar->_sendAtkTarget(0, MAPOBJ_MONSTER, wolf->id);
+    ASSERT_TRUE(Frames([&] { return wolf->hp < full; }));
+    mapGroup->Step(MapGroup::NowMs() + 700);
+    ASSERT_TRUE(Frames([&] { return me->hp < MapGroup::kPlayerHp; }));
+    pChar->SendCmd(PlayerPacket::kGroup, PlayerPacket::REQ_QUICK_POTION);
+    ASSERT_TRUE(Frames([&] { return me->hp == MapGroup::kPlayerHp; }));   // 500 heals it all
+
+    // The wolf goes on until the role falls; the revive on the spot comes before the
+    // server's own.
+    for (int i = 2; i < 200 && !me->IsDead(); ++i) {
+        const int before = me->hp;
+        mapGroup->Step(MapGroup::NowMs() + 1600 * uint32_t(i));
+        ASSERT_TRUE(Frames([&] { return me->hp < before; }));
+    }
+    ASSERT_TRUE(me->IsDead());
+    const int x = me->x;
+    PacketWriter revive(PlayerPacket::kGroup, PlayerPacket::REQ_REVIVE, 1);
+    revive.PutU8(0, 1);
+    pChar->SendPacket(revive.Packet());
+    ASSERT_TRUE(Frames([&] { return !me->IsDead(); }));
+    EXPECT_EQ(me->hp, MapGroup::kPlayerHp);
+    EXPECT_EQ(me->x, x);
 }

@@ -1,5 +1,6 @@
 #include "MapGroup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -460,6 +461,33 @@ bool MapGroup::UseGate(LineServer& line, Session& session, uint32_t gateId) {
     }
     _enter(w, dest, gate->destX, gate->destY, NowMs());
     line.World().Store().SavePlace(w.role.id, {dest, gate->destX, gate->destY});
+    return true;
+}
+
+bool MapGroup::Revive(Session& session, bool onTheSpot) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end() || !it->second.self.deadAt) return false;
+    World& w = it->second;
+    w.self.deadAt = 0;
+    w.reviveAt = 0;
+    w.self.hp = w.self.maxHp;
+    if (!onTheSpot) {
+        w.self.x = w.self.homeX;
+        w.self.y = w.self.homeY;
+        _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
+    }
+    _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
+    return true;
+}
+
+bool MapGroup::Heal(Session& session, int amount) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end() || it->second.self.deadAt) return false;
+    World& w = it->second;
+    w.self.hp = std::min(w.self.maxHp, w.self.hp + std::max(0, amount));
+    _send(w, Hp(MP::KIND_PLAYER, w.self.id, w.self.hp));
     return true;
 }
 

@@ -76,6 +76,12 @@ public:
     // the role's map, leads to a map of this world, lets the role's level through and the
     // role stands within its range; then the next map's entry is sent.
     bool UseGate(LineServer& line, Session& session, uint32_t gateId);
+    // A dead role comes back with full life, where it fell (onTheSpot) or where it came onto
+    // the map; false when it has no world or is alive.
+    bool Revive(Session& session, bool onTheSpot);
+    // A living role's life rises by the amount up to its maximum; false when it has no
+    // world or is dead.
+    bool Heal(Session& session, int amount);
     static uint32_t NowMs();
 
     // Builders (the client's readers take the same layouts from world/MapPacket.h).

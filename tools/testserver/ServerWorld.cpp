@@ -20,6 +20,7 @@
 #include "LineServer.h"
 #include "LinkGroup.h"
 #include "MapGroup.h"
+#include "PanelGroup.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
 
@@ -67,6 +68,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     QuestGroup* quests = new QuestGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     map->SetKillObserver([quests](LineServer& line, const Session& session, uint16_t type) { quests->OnKill(line, session, type); });
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(items));

@@ -1,0 +1,23 @@
+#include "PanelGroup.h"
+
+#include "MapGroup.h"
+#include "net/PacketReader.h"
+#include "state/PlayerPacket.h"
+
+namespace PP = PlayerPacket;
+
+uint8_t PanelGroup::Group() const { return PP::kGroup; }
+
+ProtocolGroup::Answer PanelGroup::OnRequest(LineServer&, Session& session, const FakeGameServer::Request& r) {
+    if (r.cmd != PP::REQ_REVIVE && r.cmd != PP::REQ_QUICK_POTION) return Answer::Unknown;
+    if (session.roleId == 0) return Answer::Malformed;
+    PacketReader in(r.payload.data(), r.payload.size());
+    if (r.cmd == PP::REQ_REVIVE) {
+        const uint8_t mode = in.U8(0);
+        if (in.IsShort() || mode > 1) return Answer::Malformed;
+        m_map.Revive(session, mode == 1);
+        return Answer::Handled;
+    }
+    m_map.Heal(session, kPotionHeal);
+    return Answer::Handled;
+}
