@@ -14,6 +14,11 @@
 #include "windows/hud/MainMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapPacket.h"
+#include "state/HorseCCenter.h"
+#include "state/SlaveCCenter.h"
+#include "state/StateCenter.h"
+#include "windows/hud/MyMessageBox.h"
+#include "windows/hud/SelObjHandleMenu.h"
 
 namespace {
 
@@ -235,7 +240,9 @@ TEST_F(ControlMenuTest, DeathWindowByMap) {
         for (int i = 0; i < 5; i++) Frame(100);
         EXPECT_EQ(Form("siwang")->bOpened, c.window) << c.map;
         EXPECT_EQ(menu->nPlayEffectCnt - before, c.effects) << c.map;
-        if (c.effects) EXPECT_EQ(menu->nPlayEffect, ControlMenu::kArenaDeathEffect);
+        if (c.effects) {
+            EXPECT_EQ(menu->nPlayEffect, ControlMenu::kArenaDeathEffect);
+        }
         own->hp = 500;
         Frame();
         EXPECT_FALSE(Form("siwang")->bOpened) << c.map;
@@ -330,6 +337,87 @@ TEST_F(ControlMenuTest, QuickPotionRefusesAtFullHealth) {
     own->hp = 499;
     Click("main4", "yao");
     EXPECT_EQ(SentCmds(), std::vector<std::string>{"50/62"});
+}
+
+}  // namespace
+
+namespace {
+
+class ControlFramesTest : public ControlMenuTest {};
+
+TEST_F(ControlFramesTest, TheTargetFrameSlidesInWithASelectionAndOutWithout) {
+    DForm* target = Form("mubiaotx");
+    menu->pFormMain5->Open(1);
+    target->SetPos(target->nPosX, 4, 0);   // laid out just below the screen's top
+    const int shown = 4;
+    MapAIObj* wolf = Monster(50, 1100, 1000);
+    Frame();   // nothing selected: out of view
+    EXPECT_EQ(target->nPosY, shown - ControlMenu::kTargetSlide);
+    Select(wolf);
+    Frame();
+    EXPECT_TRUE(target->bOpened);
+    EXPECT_EQ(target->nPosY, shown);
+    EXPECT_EQ(target->nMoveTime, ControlMenu::kTargetSlideMs);
+    Frame();
+    EXPECT_EQ(target->nPosY, shown);   // slides once
+    menu->pSelObjHandleMenu->Open();
+    Select(nullptr);
+    Frame();
+    EXPECT_EQ(target->nPosY, shown - ControlMenu::kTargetSlide);
+    EXPECT_TRUE(target->bOpened);       // it stays open, out of view
+    EXPECT_FALSE(Form("mubiao")->bOpened);
+}
+
+TEST_F(ControlFramesTest, PlayerFrameStatesMountAndExperienceRate) {
+    own->states->AddState(1001);
+    own->states->AddState(1002);
+    player->expRate = 150;
+    Frame();
+    EXPECT_STREQ(Comp("team", "z1")->szSprName, "state/1.png");
+    EXPECT_STREQ(Comp("team", "z2")->szSprName, "state/2.png");
+    EXPECT_STREQ(Comp("team", "z3")->szSprName, "");
+    EXPECT_STREQ(Comp("team", "time")->szCaption, "150%");
+    EXPECT_FALSE(Comp("main4", "shang")->bVisible);   // no mount at all
+    EXPECT_FALSE(Comp("main4", "xia")->bVisible);
+    HorseCData horse;
+    horse.state = HorseCData::STATE_CLEAN;
+    player->horseCenter->pEquip = &horse;
+    Frame();
+    EXPECT_TRUE(Comp("main4", "shang")->bVisible);
+    player->horseCenter->byRide = 1;
+    Frame();
+    EXPECT_FALSE(Comp("main4", "shang")->bVisible);
+    EXPECT_TRUE(Comp("main4", "xia")->bVisible);
+    player->horseCenter->pEquip = nullptr;
+    player->horseCenter->byRide = 0;
+
+    Click("team", "exp");
+    EXPECT_EQ(player->expTipAsked, 1);
+    EXPECT_EQ(SentCmds(), std::vector<std::string>{"50/106"});
+    Click("map", "likai");
+    EXPECT_TRUE(Sent().empty());   // it asks first
+    ASSERT_NE(menu->pMessageBox->pfnCallback, nullptr);
+    menu->pMessageBox->pfnCallback(menu->pMessageBox->pParam, 1);
+    EXPECT_EQ(SentCmds(), std::vector<std::string>{"50/34"});
+}
+
+TEST_F(ControlFramesTest, ADeadPetCountsDownToItsReturn) {
+    SlaveCData pet;
+    pet.level = 12;
+    pet.hp = 0;
+    pet.name = "Pip";
+    player->slaveCenter->pActive = &pet;
+    player->slaveCenter->dwReviveTick = xnGetTickCount() + 4500;
+    Frame();
+    DComponent* icon = Comp("team", "ico");
+    EXPECT_TRUE(icon->bVisible);
+    EXPECT_STREQ(Comp("team", "f2")->szCaption, "12");
+    EXPECT_STREQ(icon->szCaption, "4");
+    EXPECT_EQ(icon->nColorB, 220);
+    EXPECT_STREQ(Comp("team", "cwname")->szCaption, "Pip");
+    player->slaveCenter->pActive = nullptr;
+    Frame();
+    EXPECT_FALSE(icon->bVisible);
 }
 
 }  // namespace
