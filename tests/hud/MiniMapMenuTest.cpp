@@ -173,14 +173,33 @@ TEST_F(MiniMapMenuTest, TheListHoldsTheMapsNpcsAreasAndGates) {
     mini->OpenBigMap();
     CCtrlFrame* list = mini->pList;
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetFPCnt(), 5);   // three NPCs, no monster area, two gates
-    EXPECT_EQ(list->GetFPComp(0, "fujin")->nColorG, 255);
-    EXPECT_EQ(list->GetFPComp(0, "fujin")->nColorR, 0);
-    EXPECT_EQ(list->GetFPComp(4, "fujin")->nColorR, 255);
-    EXPECT_EQ(list->GetFPComp(4, "fujin")->nColorB, 255);
-    EXPECT_FALSE(list->GetFPComp(2, "mb")->bVisible);
+    // The village's records in table order: NPCs in green, monster areas in red, gates in
+    // white with their gate mark.
+    xnList* npcs = xnList::Create();
+    xnList* areas = xnList::Create();
+    npcTable->GetNpcListByMIndex(1, npcs);
+    areaTable->GetMonListByMIndex(1, areas);
+    xnList* gates = gateTable->GetMapTP(1);
+    const int nNpc = npcs->nCount, nArea = areas->nCount, nGate = gates ? gates->nCount : 0;
+    ASSERT_GT(nNpc, 1);
+    ASSERT_GT(nGate, 0);
+    ASSERT_EQ(list->GetFPCnt(), nNpc + nArea + nGate);
+    EXPECT_EQ(list->GetFPTag(0), npcs->pItems[0]);
+    EXPECT_EQ(list->GetFPTag(nNpc + nArea), gates->pItems[0]);
+    npcs->Free();
+    areas->Free();
     Frame();
-    EXPECT_STREQ(list->GetFPComp(4, "tb")->szSprName, "TB_MAP4.png");   // gates carry their mark
+    for (int i = 0; i < list->GetFPCnt(); i++) {
+        DComponent* name = list->GetFPComp(i, "fujin");
+        const bool gate = i >= nNpc + nArea, area = !gate && i >= nNpc;
+        EXPECT_EQ(name->nColorR, gate || area ? 255 : 0) << i;
+        EXPECT_EQ(name->nColorG, area ? 0 : 255) << i;
+        EXPECT_EQ(name->nColorB, gate ? 255 : 0) << i;
+        EXPECT_FALSE(list->GetFPComp(i, "mb")->bVisible) << i;
+        if (gate) {
+            EXPECT_STREQ(list->GetFPComp(i, "tb")->szSprName, "TB_MAP4.png") << i;
+        }
+    }
     EXPECT_STREQ(list->GetFPComp(0, "tb")->szSprName, "");
 
     DComponent* npc = list->GetFPComp(1, "fujin");
