@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -92,11 +93,14 @@ protected:
             if (std::abs(got[size_t(k)] - want[size_t(k)]) > 12) return false;
         return true;
     }
-    // Pixels of the colour along one world row across a form.
-    static int Count(const engine::Image& frame, DForm* form, int y, Rgba want) {
-        int n = 0;
-        for (int x = form->nPosX; x < form->nPosX + form->nWidth && x < frame.width(); x++) n += Same(probe(frame, x, y), want);
-        return n;
+    // The rightmost column of a form with a pixel of the colour between two world rows, -1
+    // when there is none.
+    static int RightEnd(const engine::Image& frame, DForm* form, int yLow, int yHigh, Rgba want) {
+        int end = -1;
+        for (int x = std::max(0, form->nPosX); x < form->nPosX + form->nWidth && x < frame.width(); x++)
+            for (int y = std::max(0, yLow); y <= yHigh && y < frame.height(); y++)
+                if (Same(probe(frame, x, y), want)) end = x;
+        return end;
     }
     // The lowest-left pixel of the colour inside a form's box.
     static bool Find(const engine::Image& frame, DForm* form, Rgba want, engine::Vec2& at) {
@@ -153,12 +157,12 @@ TEST_F(HudScreenshotTest, ThePanelBarsSkillsAndRadarDrawInTheGameScene) {
     std::unique_ptr<engine::Image> full = Shot();
     ASSERT_TRUE(full);
 
-    // The health bar's drawn length follows the life: a quarter, then all of it (counted
-    // along the bar's lower edge, below the digits of its label).
-    const int row = int(At("team", "hp1", 0.5f, 0.5f).y) - 8;
-    const int shortRun = Count(*quarter, ui->GetDForm("team"), row, kBar), longRun = Count(*full, ui->GetDForm("team"), row, kBar);
-    EXPECT_GT(shortRun, 0);
-    EXPECT_NEAR(longRun, 4 * shortRun, 4);
+    // The health bar ends a quarter along its component, then at its end.
+    const int yLow = int(At("team", "hp1", 0.5f, 1.0f).y), yHigh = int(At("team", "hp1", 0.5f, 0.0f).y);
+    DComponent* hp = ui->GetComponent("team", "hp1");
+    const int left = ui->GetDForm("team")->nPosX + hp->nX;
+    EXPECT_NEAR(RightEnd(*quarter, ui->GetDForm("team"), yLow, yHigh, kBar), left + hp->nW / 4, 3);
+    EXPECT_NEAR(RightEnd(*full, ui->GetDForm("team"), yLow, yHigh, kBar), left + hp->nW - 1, 6);
     // The first shortcut shows its skill's icon.
     EXPECT_TRUE(Near(*full, At("main4", "1", 0.5f, 0.5f), kSkill, 1));
     // The wolf's dot on the radar moves a tenth of the wolf's 100 pixels east.

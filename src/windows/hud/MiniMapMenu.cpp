@@ -26,14 +26,15 @@
 
 namespace {
 
-const char kWorldTitle[] = "\xca\xc0\xbd\xe7\xb5\xd8\xcd\xbc";   // "世界地图"
-// "敌方主城，无法自动寻路！"
+const char kWorldTitle[] = "\xca\xc0\xbd\xe7\xb5\xd8\xcd\xbc";   // "ä¸çå°å¾"
+// "ææ¹ä¸»åï¼æ æ³èªå¨å¯»è·¯ï¼"
 const char kEnemyCapital[] = "\xb5\xd0\xb7\xbd\xd6\xf7\xb3\xc7\xa3\xac\xce\xde\xb7\xa8\xd7\xd4\xb6\xaf\xd1\xb0\xc2\xb7\xa3\xa1";
-const char kCountdown[] = "%d\xc3\xeb\xba\xf3\xb7\xfe\xce\xf1\xc6\xf7\xb9\xd8\xb1\xd5\xce\xac\xbb\xa4\xa1\xa3";   // "%d秒后服务器关闭维护。"
+const char kCountdown[] = "%d\xc3\xeb\xba\xf3\xb7\xfe\xce\xf1\xc6\xf7\xb9\xd8\xb1\xd5\xce\xac\xbb\xa4\xa1\xa3";   // "%dç§åæå¡å¨å³é­ç»´æ¤ã"
 constexpr int kListX = 588, kListY = 154, kListW = 350, kListH = 350, kListSpace = 10, kListStep = 50, kListRows = 8;
 constexpr int kDesignW = 960, kDesignH = 640;
 constexpr int kCapitalOne = 101, kCapitalTwo = 201;
 constexpr int kWorldMaps = 49;
+constexpr int kCountdownFont = 14;
 
 MiniMapMenu* Menu(void* param) { return static_cast<MiniMapMenu*>(param); }
 MiniMapMenu* TheMenu() { return pMainMenu ? pMainMenu->pMiniMapMenu : nullptr; }
@@ -102,6 +103,8 @@ MiniMapMenu::MiniMapMenu()
         char name[8];
         std::snprintf(name, sizeof name, "d%d", i + 1);
         pCountdown[i] = FormLookup::Comp(pForm, name);
+        // A line must fit the radar's width.
+        if (pCountdown[i]) pCountdown[i]->nFontSize = kCountdownFont;
     }
     static const char* const kRow[] = {"fujin", "tb"};
     if (pFormBig && (pList = gfun_AttachList(pFormBig, kListX, kListY, kListW, kListH, "mb", kRow, 2))) {
