@@ -180,6 +180,8 @@ void Bind(DForm* form, const char* name, InterfaceEventFn fn, void* param) {
 
 }  // namespace
 
+void StrikeSkillEvent(InterfaceEvent* pEvent, void* pParam);
+
 ControlMenu::ControlMenu()
     : pFormTeam(FormLookup::Form("team")), pFormBar(FormLookup::Form("main4")), pFormTarget(FormLookup::Form("mubiaotx")),
       pFormStrike(FormLookup::Form("qieshuiguo")), pFormDead(FormLookup::Form("siwang")),
@@ -246,6 +248,8 @@ ControlMenu::ControlMenu()
     Bind(pFormDead, "zb", COpenEquipQHEvent, this);
     Bind(pFormDead, "zq", COpenHorsePYEvent, this);
     Bind(pFormDead, "cw", COpenPetPYEvent, this);
+    if (DComponent* exp = FormLookup::Comp(pFormBar, "exp")) pExp = new CCtrlProgress(exp);
+    if (pStrikeArea) pStrikeArea->SetEvent(&StrikeSkillEvent, this);
 }
 
 ControlMenu::~ControlMenu() { delete pExp; }
@@ -650,4 +654,8 @@ void ControlMenu::UpdateFastItem() {
         num->SetSprColor(255, 255, 255);
         num->SetCaptionEx("%d", 0, count);
     }
+void ControlMenu::Update() {
+    dwLastTick = xnGetTickCount();
+    if (pExp) pExp->Update();
+    _updateStrike();
 }

@@ -37,6 +37,10 @@ public:
     void ResetSkill();
     // The server offers a strike with the skill: the prompt shows.
     void StrikeSkill(int nSkill);
+    // 1 when a stroke counts as a cut of the strike prompt.
+    int CheckHitStrike(int x1, int y1, int x2, int y2);
+    // Per frame while the strike prompt shows.
+    void _updateStrike();
     void Update();
     void UpdateFastItem();
     void UpdateSkillCD();
