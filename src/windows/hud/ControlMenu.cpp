@@ -248,7 +248,6 @@ ControlMenu::ControlMenu()
     Bind(pFormDead, "zb", COpenEquipQHEvent, this);
     Bind(pFormDead, "zq", COpenHorsePYEvent, this);
     Bind(pFormDead, "cw", COpenPetPYEvent, this);
-    if (DComponent* exp = FormLookup::Comp(pFormBar, "exp")) pExp = new CCtrlProgress(exp);
     if (pStrikeArea) pStrikeArea->SetEvent(&StrikeSkillEvent, this);
 }
 
@@ -282,14 +281,6 @@ void ControlMenu::ResetSkill() {
             if (pSkillCD[i]) pSkillCD[i]->SetVisible(held);
         }
     }
-}
-
-void ControlMenu::StrikeSkill(int skill) {
-    wStrikeSkill = uint16_t(skill);
-    byStrikeState = 1;
-    dwStrikeTick = xnGetTickCount();
-    if (pFormStrike) pFormStrike->Open(1);
-    if (pGuideCenter) pGuideCenter->SetStrikeGuide();
 }
 
 void ControlMenu::ClickAttack() {
@@ -401,6 +392,7 @@ void ControlMenu::Update() {
     else if (pAttack)
         pAttack->SetViewSpr("BT_QH4.png");
     UpdateFastItem();
+    _updateStrike();
 }
 
 void ControlMenu::_updateDeath(MapAIObj* own, uint32_t now) {
@@ -654,8 +646,4 @@ void ControlMenu::UpdateFastItem() {
         num->SetSprColor(255, 255, 255);
         num->SetCaptionEx("%d", 0, count);
     }
-void ControlMenu::Update() {
-    dwLastTick = xnGetTickCount();
-    if (pExp) pExp->Update();
-    _updateStrike();
 }
