@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ItemWindowFixture.h"
+#include "engine/base/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/Image.h"
+#include "support/HeadlessRenderer.h"
+#include "ui/DForm.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/hud/BagMenu.h"
+#include "windows/hud/EquipInfoMenu.h"
+
+namespace {
+
+// The colours assetgen paints a picture with (its one colour, or its checker's two), read
+// from the placeholder manifest so the probes follow the art.
+std::vector<Rgba> ArtColours(const std::string& picture) {
+    std::ifstream in(std::string(DUSKMERE_ASSETS) + "/../../tools/assetgen/res.manifest");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, path, w, h, colour;
+        if (!(words >> kind >> path >> w >> h) || kind != "png" || path != picture) continue;
+        std::vector<Rgba> out;
+        for (int i = 0; i < 2 && words >> colour; i++) {
+            const unsigned long v = std::strtoul(colour.c_str(), nullptr, 16);
+            out.push_back(rgba(int(v >> 24 & 255), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)));
+        }
+        return out;
+    }
+    return {};
+}
+
+// A colour drawn with its alpha over an opaque one.
+Rgba Over(const Rgba& top, const Rgba& under) {
+    Rgba out{0, 0, 0, 255};
+    for (int i = 0; i < 3; i++) out[size_t(i)] = (top[size_t(i)] * top[3] + under[size_t(i)] * (255 - top[3])) / 255;
+    return out;
+}
+
+bool Near(const Rgba& a, const Rgba& b) {
+    for (int i = 0; i < 3; i++)
+        if (std::abs(a[size_t(i)] - b[size_t(i)]) > 3) return false;
+    return true;
+}
+
+bool NearAny(const Rgba& p, const std::vector<Rgba>& colours) {
+    for (const Rgba& c : colours)
+        if (Near(p, c)) return true;
+    return false;
+}
+
+// The bag and its tooltips over the client's own forms and pictures, on a running scene with
+// the interface layer, drawn by the headless renderer on the 960 x 640 design screen.
+class BagScreenshotTest : public ItemWindowFixture {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
+        g_nDFScreenWidth = 960;  // the forms take their places from the screen as they load
+        g_nDFScreenHeight = 640;
+        nowRateW = nowRateH = 0;
+        ItemWindowFixture::SetUp();
+        h.reset(new HeadlessRenderer(960, 640));
+        ASSERT_TRUE(h->ok());
+        director()->setRenderer(h->renderer.get());
+        engine::Scene* scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        director()->stepFrame();
+        g_pLayerIF = InterfaceLayer::create();
+        scene->addChild(g_pLayerIF, 10, 2);
+    }
+    void TearDown() override {
+        director()->setRenderer(nullptr);
+        director()->reset();  // the layers go before the forms
+        g_pLayerIF = nullptr;
+        ItemWindowFixture::TearDown();
+    }
+    engine::Director* director() { return engine::Director::getInstance(); }
+    void Step(unsigned n) {
+        for (unsigned i = 0; i < n; i++) {
+            Frame();
+            director()->stepFrame();
+        }
+    }
+    std::unique_ptr<engine::Image> Shot() {
+        std::unique_ptr<engine::Image> frame = h->renderer->readFrame();
+        EXPECT_TRUE(frame);
+        return frame;
+    }
+    // The screen pixel of an interface point of an open form.
+    static Rgba At(const engine::Image& frame, DForm* form, int x, int y) {
+        return probe(frame, form->nPosX + x, 640 - 1 - (form->nPosY + y));
+    }
+    static engine::Vec2 Point(DForm* form, int x, int y) {
+        return engine::Vec2(float(form->nPosX + x), float(640 - 1 - (form->nPosY + y)));
+    }
+
+    std::unique_ptr<HeadlessRenderer> h;
+};
+
+TEST_F(BagScreenshotTest, ItemsAndQualityFramesFillTheirCellsAndATapOpensTheTooltip) {
+    Give(1, 100, 1, 0, 0);  // equipment of quality 1: icon 1001 in the second frame
+    Give(2, 205, 3, 0, 2);  // a gem of quality 2: icon 2001 in the third frame
+    menu->pBagTab->Open(1, 0);
+    Step(20);
+    DForm* bag = Form("bag");
+    ASSERT_TRUE(bag->bOpened);
+    std::unique_ptr<engine::Image> frame = Shot();
+    ASSERT_TRUE(frame);
+
+    const std::vector<Rgba> grid = ArtColours("ui/MB_GRID.png");
+    ASSERT_EQ(grid.size(), 2u);
+    auto framed = [&](const char* picture) {
+        const std::vector<Rgba> art = ArtColours(picture);
+        std::vector<Rgba> out;
+        for (const Rgba& under : grid)
+            if (!art.empty()) out.push_back(Over(art[0], under));
+        return out;
+    };
+    // The cells lie in the grid's frame at the template's place; an icon sits in the middle
+    // of its cell, its quality frame three points round it.
+    DComponent* origin = Comp("bag", "di3");
+    struct Cell {
+        int pos;
+        const char* icon;   // empty: an open cell with nothing in it
+        const char* frame;
+    } cells[] = {{0, "ui/item/1001.png", "ui/MB_PZ2.png"}, {1, "", ""}, {2, "ui/item/2001.png", "ui/MB_PZ3.png"}};
+    for (const Cell& c : cells) {
+        DComponent* slot = menu->pBagMenu->GetSlot(c.pos);
+        ASSERT_NE(slot, nullptr);
+        const int cx = origin->nX + slot->nX + slot->nW / 2, cy = origin->nY + slot->nY + slot->nH / 2;
+        const Rgba middle = At(*frame, bag, cx, cy), corner = At(*frame, bag, cx - 30, cy - 30);
+        const Rgba rim = At(*frame, bag, cx - 34, cy), outside = At(*frame, bag, cx - 38, cy);
+        if (*c.icon) {
+            const std::vector<Rgba> icon = ArtColours(c.icon);
+            ASSERT_EQ(icon.size(), 2u) << c.icon;
+            EXPECT_TRUE(NearAny(middle, icon)) << c.pos;
+            EXPECT_TRUE(NearAny(corner, icon)) << c.pos;
+            EXPECT_TRUE(NearAny(rim, framed(c.frame))) << c.pos;
+        } else {
+            for (const Rgba& p : {middle, corner, rim}) EXPECT_TRUE(NearAny(p, grid)) << c.pos;
+        }
+        EXPECT_TRUE(NearAny(outside, grid)) << c.pos;  // nothing drawn past the frame
+    }
+
+    // A tap on the equipment's cell opens the equipment tooltip over the bag, drawn at its
+    // form's place: its close button at the top right, the item's icon at the top left.
+    DComponent* slot = menu->pBagMenu->GetSlot(0);
+    const engine::Vec2 tap = Point(bag, origin->nX + slot->nX + slot->nW / 2, origin->nY + slot->nY + slot->nH / 2);
+    director()->getTouchDispatcher()->touchBegan(1, tap);
+    clock.advanceMs(80);
+    director()->getTouchDispatcher()->touchEnded(1, tap);
+    Step(20);
+    DForm* tip = Form("zb1");
+    ASSERT_TRUE(tip->bOpened);
+    EXPECT_EQ(menu->pEquipInfoMenu->pItem, items->GetItemByIndex(1));
+    frame = Shot();
+    ASSERT_TRUE(frame);
+    DComponent* close = Comp("zb1", "close");
+    const std::vector<Rgba> red = ArtColours("ui/BT_CLOSE.png");
+    ASSERT_FALSE(red.empty());
+    const int closeY = close->nY + close->nH / 2;
+    EXPECT_TRUE(NearAny(At(*frame, tip, close->nX + 2, closeY), red));
+    EXPECT_TRUE(NearAny(At(*frame, tip, close->nX + close->nW - 3, closeY), red));
+    EXPECT_FALSE(NearAny(At(*frame, tip, close->nX - 3, closeY), red));
+    EXPECT_FALSE(NearAny(At(*frame, tip, close->nX + close->nW + 2, closeY), red));
+    DComponent* ico = Comp("zb1", "ico");
+    EXPECT_TRUE(NearAny(At(*frame, tip, ico->nX + ico->nW / 2, ico->nY + ico->nH / 2), ArtColours("ui/item/1001.png")));
+}
+
+}  // namespace
