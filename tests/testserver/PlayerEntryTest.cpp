@@ -515,3 +515,30 @@ TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(206, 1) == 2; }));
     EXPECT_EQ(items->GetItemCountByID(205, 1), 1);
 }
+
+TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpdates) {
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) && items->GetItemByIndex(2); }));
+    ItemObj* potion = items->GetItemByIndex(1);  // kind 30001 at position 0
+    ItemObj* blade = items->GetItemByIndex(2);   // kind 10001 at position 1
+    ASSERT_NE(potion, nullptr);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_EQ(potion->GetVal(ItemObj::VAL_POS), 0);
+    // Sorting puts the lower kind first.
+    ASSERT_EQ(items->SortBag(), 1);
+    ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_POS) == 0 && potion->GetVal(ItemObj::VAL_POS) == 1; }));
+    EXPECT_EQ(potion->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
+    // A move to the warehouse takes its first free place; moving back takes the bag's.
+    ASSERT_EQ(items->SetItemBank(blade), 1);
+    ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BANK; }));
+    EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 0);
+    xnList* bank = xnList::Create();
+    items->GetItemInBankByPos(bank);
+    EXPECT_EQ(bank->nCount, 1);
+    bank->Free();
+    ASSERT_EQ(items->SetItemBank(blade), 1);
+    ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG; }));
+    EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 0);
+    EXPECT_EQ(potion->GetVal(ItemObj::VAL_POS), 1);
+}

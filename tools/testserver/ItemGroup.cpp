@@ -1,6 +1,7 @@
 #include "ItemGroup.h"
 
 #include <algorithm>
+#include <set>
 
 #include "LineServer.h"
 #include "net/PacketReader.h"
@@ -30,6 +31,19 @@ std::vector<uint8_t> countUpdate(int32_t index, int32_t count) {
     return payloadOf(w);
 }
 
+// Place and position of an item in one update, as the client's synced records read it.
+std::vector<uint8_t> placeUpdate(int32_t index, const ItemGroup::Item& item) {
+    PacketWriter w(kRecordsGroup, AmzDataManager::CMD_VALUES, uint16_t(AmzDataManager::kValuesHead + 2 * AmzDataManager::kValuePair));
+    w.PutU8(0, 1);
+    w.PutU32(1, uint32_t(index));
+    w.PutU8(5, 2);
+    w.PutU8(6, ItemObj::VAL_PLACE);
+    w.PutU32(7, uint32_t(item.place));
+    w.PutU8(6 + AmzDataManager::kValuePair, ItemObj::VAL_POS);
+    w.PutU32(7 + AmzDataManager::kValuePair, uint32_t(item.pos));
+    return payloadOf(w);
+}
+
 std::vector<uint8_t> removed(int32_t index) {
     PacketWriter w(kRecordsGroup, AmzDataManager::CMD_REMOVED, uint16_t(AmzDataManager::kRemovedSize));
     w.PutU8(0, 1);
@@ -47,7 +61,7 @@ std::vector<uint8_t> ItemGroup::Record(int32_t index, const Item& item) {
     w.PutU8(0, 1);
     w.PutU32(1, uint32_t(index));
     w.PutU32(5, ItemObj::VAL_MAX * 4);
-    const int32_t values[ItemObj::VAL_MAX] = {0, index, item.base, item.count, ItemObj::PLACE_BAG, item.pos, 0, 0};
+    const int32_t values[ItemObj::VAL_MAX] = {0, index, item.base, item.count, item.place, item.pos, 0, 0};
     for (int i = 0; i < ItemObj::VAL_MAX; ++i) w.PutU32(AmzDataManager::kRecordHead + 4 * i, uint32_t(values[i]));
     return payloadOf(w);
 }
@@ -63,7 +77,8 @@ void ItemGroup::OnEntered(LineServer&, Session&, const TestStore::Role& role) {
 
 ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     const bool enhance = r.cmd >= ItemCenter::CMD_STAR && r.cmd <= ItemCenter::CMD_TRANSFER;
-    if (r.cmd != ItemCenter::CMD_USE && r.cmd != ItemCenter::CMD_SELL && r.cmd != ItemCenter::CMD_BUY_SHOP && !enhance)
+    if (r.cmd != ItemCenter::CMD_USE && r.cmd != ItemCenter::CMD_SELL && r.cmd != ItemCenter::CMD_BUY_SHOP && !enhance &&
+        r.cmd != ItemCenter::CMD_SORT && r.cmd != ItemCenter::CMD_BANK)
         return Answer::Unknown;
     PacketReader in(r.payload.data(), r.payload.size());
     if (session.roleId == 0) return Answer::Malformed;
@@ -73,12 +88,17 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
         std::map<int32_t, Item>& items = m_items[session.roleId];
         if (enhance) {
             if (!Enhance(r.cmd, items, r, &out)) return Answer::Malformed;
+        } else if (r.cmd == ItemCenter::CMD_SORT) {
+            _sortBag(items, &out);
+        } else if (r.cmd == ItemCenter::CMD_BANK) {
+            const int32_t index = in.I32(0);
+            if (in.IsShort() || !_moveBank(items, index, &out)) return Answer::Malformed;
         } else if (r.cmd == ItemCenter::CMD_BUY_SHOP) {
             const int32_t base = in.I32(4);
             const int32_t count = in.I32(8);
             if (in.IsShort() || count <= 0 || base <= 0 || base > 0xFFFF) return Answer::Malformed;
             const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
-            Item bought{base, count, int32_t(items.size())};
+            Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
             items[index] = bought;
             out.push_back({AmzDataManager::CMD_RECORD, Record(index, bought)});
         } else {
@@ -123,7 +143,8 @@ void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<
     std::map<int32_t, Item>& items = m_items[role];
     const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
     Item given = item;
-    given.pos = int32_t(items.size());
+    given.place = ItemObj::PLACE_BAG;
+    given.pos = _freePos(items, ItemObj::PLACE_BAG);
     items[index] = given;
     updates->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
 }
@@ -310,5 +331,38 @@ bool ItemGroup::Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeG
         return false;
     }
     out->push_back({AmzDataManager::CMD_RECORD, ExRecord(first, equip)});
+    return true;
+}
+
+int32_t ItemGroup::_freePos(const std::map<int32_t, Item>& items, int32_t place) {
+    std::set<int32_t> used;
+    for (const auto& it : items)
+        if (it.second.place == place) used.insert(it.second.pos);
+    int32_t pos = 0;
+    while (used.count(pos)) ++pos;
+    return pos;
+}
+
+void ItemGroup::_sortBag(std::map<int32_t, Item>& items, Updates* out) {
+    // By kind, then by the order the pieces came in; only the items whose place changes are sent.
+    std::vector<std::pair<int32_t, Item*>> bag;
+    for (auto& it : items)
+        if (it.second.place == ItemObj::PLACE_BAG) bag.push_back({it.first, &it.second});
+    std::stable_sort(bag.begin(), bag.end(), [](const auto& a, const auto& b) { return a.second->base < b.second->base; });
+    for (size_t i = 0; i < bag.size(); ++i) {
+        if (bag[i].second->pos == int32_t(i)) continue;
+        bag[i].second->pos = int32_t(i);
+        out->push_back({AmzDataManager::CMD_VALUES, placeUpdate(bag[i].first, *bag[i].second)});
+    }
+}
+
+bool ItemGroup::_moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out) {
+    auto it = items.find(index);
+    if (it == items.end()) return false;
+    const int32_t to = it->second.place == ItemObj::PLACE_BAG ? ItemObj::PLACE_BANK : ItemObj::PLACE_BAG;
+    if (it->second.place != ItemObj::PLACE_BAG && it->second.place != ItemObj::PLACE_BANK) return false;
+    it->second.pos = _freePos(items, to);
+    it->second.place = to;
+    out->push_back({AmzDataManager::CMD_VALUES, placeUpdate(index, it->second)});
     return true;
 }

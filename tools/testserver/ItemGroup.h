@@ -19,6 +19,7 @@ public:
         // Equipment's extension values (star, sockets, gems, refining), sent as its kind-2
         // record once one of them changed.
         int32_t ex[ItemObj::EX_MAX] = {};
+        int32_t place = 0;  // ItemObj::PLACE_BAG or PLACE_BANK
     };
 
     uint8_t Group() const override;
@@ -47,6 +48,11 @@ private:
     static bool TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
     // Adds pieces to a stack of the base id, or a new item when there is none.
     static void AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
+    // Bag sorting (53/17) and moves between bag and warehouse (53/3), under the mutex.
+    void _sortBag(std::map<int32_t, Item>& items, Updates* out);
+    // The first free position of a place (bag or warehouse).
+    static int32_t _freePos(const std::map<int32_t, Item>& items, int32_t place);
+    bool _moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out);
 
     std::mutex m_mutex;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
