@@ -8,6 +8,8 @@
 #include "state/ItemObj.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "windows/hud/EquipInfoMenu.h"
 #include "ui/SpecialTextCenter.h"
 
 // "无", "东陵", "西岚"
@@ -233,4 +235,41 @@ int SetCharToDCom(DComponent* comp, unsigned char job, unsigned char sex, const 
 
 int SetWeaponToDCom(DComponent* comp, unsigned char job, unsigned char sex, const char* action, int direction) {
     return ShowSkin(comp, DefaultWeaponSkin(job, sex), action, direction);
+}
+
+void SetCaptionRGB(DComponent* c, const char* text, int r, int g, int b) {
+    if (!c) return;
+    c->SetCaption(text, c->nCaptionAlign);
+    c->SetSprColor(r, g, b);
+}
+
+void SetItemLimitsToForm(DForm* f, ItemExBase* base, ItemObj* item, bool showPrice, const char* priceComp) {
+    if (!f || !base) return;
+    char line[256];
+    char jobs[48];
+    snprintf(line, sizeof line, "\xd6\xb0\xd2\xb5\xcf\xde\xd6\xc6:%s", ChangeJobToTxt(jobs, int(base->jobMask)));
+    const int job = pChar ? pChar->job : 0;
+    if ((base->jobMask >> job) & 1u)
+        SetCaptionRGB(f->GetComponent("zhiye"), line, 255, 255, 255);
+    else
+        SetCaptionRGB(f->GetComponent("zhiye"), line, 230, 20, 16);
+    if (showPrice) {
+        DComponent* m = f->GetComponent("m");
+        if (base->GetItemFlag(ITEM_FLAG_SELL)) {
+            snprintf(line, sizeof line, "    %d", base->price);
+            SetCaptionRGB(f->GetComponent(priceComp), line, 255, 255, 255);
+            if (m) m->SetVisible(true);
+        } else {
+            SetCaptionRGB(f->GetComponent(priceComp), "\xb2\xbb\xbf\xc9\xca\xdb\xb5\xea", 230, 20, 16);
+            if (m) m->SetVisible(false);
+        }
+    }
+    if (base->GetItemFlag(ITEM_FLAG_STORE))
+        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xbf\xc9\xb4\xe6\xb4\xa2 ", 0, 255, 0);
+    else
+        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xb2\xbb\xbf\xc9\xb4\xe6\xb4\xa2 ", 230, 20, 16);
+    if (base->bind == 1 || (item && item->GetVal(ItemObj::VAL_BOUND)))
+        SetCaptionRGB(f->GetComponent("xianzhi2"), "\xb2\xbb\xbf\xc9\xbd\xbb\xd2\xd7 ", 230, 20, 16);
+    else
+        SetCaptionRGB(f->GetComponent("xianzhi2"), base->bind == 2 ? "\xd7\xb0\xb1\xb8\xb0\xf3\xb6\xa8 " : "\xbf\xc9\xbd\xbb\xd2\xd7 ", 0, 255, 0);
 }

@@ -2,8 +2,15 @@
 #include <cstdint>
 
 class DComponent;
+class DForm;
 class ItemObj;
 struct ItemExBase;
+
+// A caption in its component's own alignment, tinted.
+void SetCaptionRGB(DComponent* comp, const char* text, int r, int g, int b);
+// The lines both item tooltips share: job limit, sale price on `priceComp` (with its coin
+// picture "m") unless `showPrice` is false, and whether the item can be stored and traded.
+void SetItemLimitsToForm(DForm* form, ItemExBase* base, ItemObj* item, bool showPrice, const char* priceComp);
 
 // Display names of the countries: 0 none, 1 and 2 (GBK).
 extern const char* const szCountryTxt[3];

@@ -36,11 +36,7 @@ void Tip(const char* text) {
     if (pMainMenu) pMainMenu->PopTipMsg("%s", text);
 }
 
-void Caption(DComponent* c, const char* text, int r, int g, int b) {
-    if (!c) return;
-    c->SetCaption(text, c->nCaptionAlign);
-    c->SetSprColor(r, g, b);
-}
+void Caption(DComponent* c, const char* text, int r, int g, int b) { SetCaptionRGB(c, text, r, g, b); }
 
 void Button(DComponent* c, bool visible, int x, const char* pic) {
     if (!c) return;
@@ -355,32 +351,7 @@ void ItemInfoMenu::Update() {
     char line[256];
     snprintf(line, sizeof line, "\xca\xb9\xd3\xc3\xb5\xc8\xbc\xb6:%d", int(base->level));
     if (DComponent* c = f->GetComponent("lv")) c->SetCaption(line, c->nCaptionAlign);
-    char jobs[48];
-    snprintf(line, sizeof line, "\xd6\xb0\xd2\xb5\xcf\xde\xd6\xc6:%s", ChangeJobToTxt(jobs, int(base->jobMask)));
-    const int job = pChar ? pChar->job : 0;
-    if ((base->jobMask >> job) & 1u)
-        Caption(f->GetComponent("zhiye"), line, 255, 255, 255);
-    else
-        Caption(f->GetComponent("zhiye"), line, 230, 20, 16);
-    if (!(nMode == 5 && !item)) {
-        DComponent* m = f->GetComponent("m");
-        if (base->GetItemFlag(ITEM_FLAG_SELL)) {
-            snprintf(line, sizeof line, "    %d", base->price);
-            Caption(f->GetComponent("money"), line, 255, 255, 255);
-            if (m) m->SetVisible(true);
-        } else {
-            Caption(f->GetComponent("money"), "\xb2\xbb\xbf\xc9\xca\xdb\xb5\xea", 230, 20, 16);
-            if (m) m->SetVisible(false);
-        }
-    }
-    if (base->GetItemFlag(ITEM_FLAG_STORE))
-        Caption(f->GetComponent("xianzhi1"), "\xbf\xc9\xb4\xe6\xb4\xa2 ", 0, 255, 0);
-    else
-        Caption(f->GetComponent("xianzhi1"), "\xb2\xbb\xbf\xc9\xb4\xe6\xb4\xa2 ", 230, 20, 16);
-    if (base->bind == 1 || (item && item->GetVal(ItemObj::VAL_BOUND)))
-        Caption(f->GetComponent("xianzhi2"), "\xb2\xbb\xbf\xc9\xbd\xbb\xd2\xd7 ", 230, 20, 16);
-    else
-        Caption(f->GetComponent("xianzhi2"), base->bind == 2 ? "\xd7\xb0\xb1\xb8\xb0\xf3\xb6\xa8 " : "\xbf\xc9\xbd\xbb\xd2\xd7 ", 0, 255, 0);
+    SetItemLimitsToForm(f, base, item, !(nMode == 5 && !item), "money");
     if (DComponent* c1 = f->GetComponent("c1"))
         c1->SetVisible(nMode != 5 && nMode != 6 && nMode != 7 && nMode != 9 && nMode != 10 && item &&
                        base->GetItemFlag(ITEM_FLAG_DESTROY));
