@@ -60,6 +60,7 @@
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/StarSysMenu.h"
+#include "windows/social/MapCopyMenu.h"
 #include "windows/hud/SkillMenu.h"
 #include "windows/hud/SkillSPMenu.h"
 #include "world/GuideCenter.h"
@@ -602,7 +603,10 @@ void UserData::_RecvValueByKind(uint8_t kind, uint32_t value) {
     case VAL_MONEY: money = value; break;
     case VAL_LEVEL: _RecvLevel(value); break;
     case VAL_EXP: exp = value; break;
-    case VAL_STAMINA: stamina = value; break;
+    case VAL_STAMINA:
+        stamina = value;
+        if (pMainMenu && pMainMenu->pMapCopyMenu) pMainMenu->pMapCopyMenu->Update();
+        break;
     case VAL_SKILL_POINTS: skillPoints = uint16_t(value); break;
     case VAL_VIP_LEVEL:
         vipLvl = uint8_t(value);

@@ -1,19 +1,30 @@
 #include "windows/social/MapCopyMenu.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/xnList.h"
 #include "core/xnTime.h"
+#include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
+#include "data/MallConfig.h"
 #include "net/PacketWriter.h"
 #include "state/ClientFlagCenter.h"
+#include "state/ClientQuestCenter.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
+#include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "ui/ListBuilder.h"
+#include "windows/hud/GetNumMenu.h"
+#include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/social/MapCopyDropMenu.h"
+#include "windows/social/TeamMenu.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -24,47 +35,170 @@ const char kActivityMap[] =
     "\xb8\xc3\xbb\xee\xb6\xaf\xb5\xd8\xcd\xbc\xc4\xda\xa3\xac\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xb8\xc3\xbd\xe7\xc3\xe6!";
 const char kSearching[] = "\xd5\xfd\xd4\xda\xd1\xb0\xd5\xd2\xb6\xd3\xce\xe9...%d";  // "正在寻找队伍...%d"
 const char kNoLimit[] = "\xce\xde\xcf\xde";                                         // "无限"
+const char kChooseCopy[] = "\xc7\xeb\xd1\xa1\xd4\xf1\xb8\xb1\xb1\xbe";               // 请选择副本
+const char kLowLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3";                         // 等级不足
+// 体力不足！您可通过商城“其他”购买获得
+const char kNoStamina[] = "\xcc\xe5\xc1\xa6\xb2\xbb\xd7\xe3\xa3\xa1\xc4\xfa\xbf\xc9\xcd\xa8\xb9\xfd\xc9\xcc\xb3\xc7"
+                          "\xa1\xb0\xc6\xe4\xcb\xfb\xa1\xb1\xb9\xba\xc2\xf2\xbb\xf1\xb5\xc3";
+const char kClosed[] = "\xb8\xb1\xb1\xbe\xce\xb4\xbf\xaa\xb7\xc5";                   // 副本未开放
+const char kLeaveFirst[] = "\xc7\xeb\xcf\xc8\xc0\xeb\xbf\xaa\xb8\xb1\xb1\xbe";       // 请先离开副本
+// 你正在护送商队，无法进入副本！
+const char kEscorting[] = "\xc4\xe3\xd5\xfd\xd4\xda\xbb\xa4\xcb\xcd\xc9\xcc\xb6\xd3\xa3\xac\xce\xde\xb7\xa8\xbd\xf8"
+                          "\xc8\xeb\xb8\xb1\xb1\xbe\xa3\xa1";
+// 组队情况下队长才能选择副本
+const char kLeaderOnly[] = "\xd7\xe9\xb6\xd3\xc7\xe9\xbf\xf6\xcf\xc2\xb6\xd3\xb3\xa4\xb2\xc5\xc4\xdc\xd1\xa1\xd4\xf1"
+                           "\xb8\xb1\xb1\xbe";
+// 体力值已满，请稍后使用
+const char kStaminaFull[] = "\xcc\xe5\xc1\xa6\xd6\xb5\xd2\xd1\xc2\xfa\xa3\xac\xc7\xeb\xc9\xd4\xba\xf3\xca\xb9\xd3\xc3";
+const char kNoPotion[] = "\xcc\xe5\xc1\xa6\xd2\xa9\xb2\xbb\xd7\xe3";                 // 体力药不足
+
 constexpr int kActivityMapIndex = 66;
+constexpr int kCopyMapBase = 1000;
+constexpr int kEscortQuests[] = {5001, 5002, 5003};
 constexpr uint8_t kCmdSearch = 53, kCmdSearchTimeout = 54;
+constexpr int kBagMask = 1;
+constexpr int kViewMode = 6;
+constexpr uint8_t kAskCancelOnly = 2;
 constexpr int kListX = 20, kListY = 240, kListW = 926, kListH = 310, kListGap = 20;
 const int kPageColor[MapCopyMenu::kPages][3] = {{0, 255, 0}, {21, 137, 255}, {212, 9, 255}};
+
+void tip(const char* text) {
+    if (pMainMenu) pMainMenu->PopTipMsg("%s", text);
+}
+
+bool IsClick(InterfaceEvent* ev) { return ev && ev->byEvent == INTERFACE_EVENT_CLICK; }
+
+MapCopyMenu* menuOf(void* param) { return static_cast<MapCopyMenu*>(param); }
+
+// The escort quests keep the player on the road: no dungeon meanwhile.
+bool escorting() {
+    ClientQuestCenter* quests = pChar ? pChar->questCenter : nullptr;
+    if (!quests) return false;
+    for (int id : kEscortQuests)
+        if (quests->GetCurQuest(uint16_t(id))) return true;
+    return false;
+}
+
+void sendCopyId(uint8_t cmd, uint16_t id) {
+    if (!pChar) return;
+    PacketWriter w(UserData::kGroup, cmd, 2);
+    w.PutU16(0, id);
+    pChar->SendPacket(w.Packet());
+}
+
+void MCopyStartEvent(InterfaceEvent* ev, void* param) {
+    if (!IsClick(ev) || !param) return;
+    if (escorting()) {
+        tip(kEscorting);
+        return;
+    }
+    if (pMainMenu) pMainMenu->ShowNetWaiting(0);
+    menuOf(param)->RequestEnter();
+}
+
+void MCopyTeamEvent(InterfaceEvent* ev, void* param) {
+    if (!IsClick(ev) || !param) return;
+    if (escorting()) {
+        tip(kEscorting);
+        return;
+    }
+    menuOf(param)->RequestTeam();
+}
+
+void AddPowEvent(InterfaceEvent* ev, void* param) {
+    if (!IsClick(ev) || !param) return;
+    if (pMainMenu) pMainMenu->ShowNetWaiting(0);
+    menuOf(param)->RequestAddPow();
+}
+
+void BuyPowEvent(InterfaceEvent* ev, void* param) {
+    if (IsClick(ev) && param) menuOf(param)->RequestBuyPow();
+}
+
+void MCopyPageEvent(InterfaceEvent* ev, void* param) {
+    if (!IsClick(ev) || !param || !ev->pComponent) return;
+    int n = 0;
+    const char* name = ev->pComponent->GetName();
+    if (name && std::sscanf(name, "page%d", &n) == 1) menuOf(param)->InitMenu(n - 1, -1);
+}
+
+void MCopyFrameEvent(int row, char* name, void* param) {
+    if (!name || !param) return;
+    if (std::strncmp(name, "zi", 2) == 0) {
+        menuOf(param)->SetCurSel(row);
+    } else if (std::strncmp(name, "dl", 2) == 0) {
+        if (pMainMenu && pMainMenu->pMapCopyDropMenu) pMainMenu->pMapCopyDropMenu->OpenDForm(row);
+    }
+}
+
+ItemObj* bagPotion() {
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    return items ? items->GetItemByTypeID(MapCopyMenu::kPotion, kBagMask) : nullptr;
+}
+
+void PotionIconEvent(InterfaceEvent* ev, void*) {
+    if (!IsClick(ev)) return;
+    if (ItemObj* item = bagPotion())
+        if (pMainMenu && pMainMenu->pItemInfoMenu) pMainMenu->pItemInfoMenu->Open(item, kViewMode);
+}
+
+void BuyPotionCount(int count, void*) {
+    MallConfig* mall = MallConfig::GetInstance();
+    MallGoods* goods = mall ? mall->GetCfg(MapCopyMenu::kPotion) : nullptr;
+    if (count <= 0 || !goods || !pChar || !pChar->itemCenter) return;
+    pChar->itemCenter->BuyMallItem(MapCopyMenu::kPotionMallPage, int(goods->itemId), count);
+}
 
 }  // namespace
 
 MapCopyMenu::MapCopyMenu()
     : pForm(FormLookup::Form("fuben")), pPageBtn{}, pPageBack{}, byPage(255), nSelect(-1), dwSearchStart(0) {
+    const struct {
+        const char* name;
+        void (*fn)(InterfaceEvent*, void*);
+    } buttons[] = {{"ks", MCopyStartEvent}, {"zd", MCopyTeamEvent}, {"sy", AddPowEvent}, {"gm", BuyPowEvent}};
+    for (const auto& b : buttons)
+        if (DComponent* cp = FormLookup::Comp(pForm, b.name)) cp->SetEvent(b.fn, this);
     for (int i = 0; i < kPages; i++) {
         char name[8];
         std::snprintf(name, sizeof name, "page%d", i + 1);
         pPageBtn[i] = FormLookup::Comp(pForm, name);
+        if (pPageBtn[i]) pPageBtn[i]->SetEvent(MCopyPageEvent, this);
         std::snprintf(name, sizeof name, "di%d", i + 1);
         pPageBack[i] = FormLookup::Comp(pForm, name);
     }
     for (int i = 1; i < kPages; i++)
         if (pPageBtn[i]) pPageBtn[i]->SetSprColor(127, 127, 127);
-    for (const char* c : {"ks", "zd", "sy", "gm", "icon", "tl"}) FormLookup::Comp(pForm, c);
+    FormLookup::Comp(pForm, "tl");
     static const char* const kRow[] = {"gezi1", "icon1", "zhi", "name", "lv", "tl1", "time", "zi", "dl", "x1"};
     if (DComponent* cp = FormLookup::Comp(pForm, "name")) cp->SetSprColor(0, 255, 0);
     if (CCtrlFrame* list = gfun_AttachList(pForm, kListX, kListY, kListW, kListH, "mb", kRow, 10)) {
         list->nSpace = kListGap;
         list->nPageSize = kRowStep;
+        list->SetEventEx(MCopyFrameEvent, this);
     }
     if (pForm) pForm->byZOrder = FORM_ZORDER_WARCOPY;
+    if (DComponent* cp = FormLookup::Comp(pForm, "icon")) cp->SetEvent(PotionIconEvent, this);
 }
 
 void MapCopyMenu::OpenForm(MCopyBase* pCopy) {
     if (!pForm) return;
     if (pChar && pChar->CheckInFight()) {
-        if (pMainMenu) pMainMenu->PopTipMsg("%s", kInFight);
+        tip(kInFight);
         return;
     }
     if (g_pMapCenter && g_pMapCenter->mapIndex == kActivityMapIndex) {
-        if (pMainMenu) pMainMenu->PopTipMsg("%s", kActivityMap);
+        tip(kActivityMap);
         return;
     }
     if (pCopy) {
         InitMenu(pCopy->byKind, pCopy->nID);
-        if (pForm->pFrame) pForm->pFrame->nScrollPos = nSelect > 0 ? nSelect * kRowStep : 0;
+        if (CCtrlFrame* list = pForm->pFrame) {
+            // Laid out again so that the offset is taken from the top of the list.
+            list->ResetParts();
+            list->nScrollPos = nSelect > 0 ? nSelect * kRowStep : 0;
+            list->nMoveY = list->nScrollPos;
+        }
     } else {
         InitMenu(byPage < kPages ? byPage : 0, -1);
     }
@@ -81,11 +215,12 @@ void MapCopyMenu::InitMenu(int page, int copyId) {
         if (pPageBack[i]) pPageBack[i]->SetVisible(i == page);
     MCopyConfig* table = MCopyConfig::GetInstance();
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
-    if (!table || !list) return;
-    list->SetFPCnt(table->nKindCnt[page], false, false);
+    if (!list) return;
+    const int rows = table ? table->nKindCnt[page] : 0;
+    list->SetFPCnt(rows, false, false);
     ClientFlagCenter* flags = pChar ? pChar->flagCenter : nullptr;
     int row = 0;
-    for (int i = 0; i < table->pList->nCount && row < table->nKindCnt[page]; i++) {
+    for (int i = 0; table && i < table->pList->nCount && row < rows; i++) {
         MCopyBase* copy = static_cast<MCopyBase*>(table->pList->pItems[i]);
         if (copy->byKind != page) continue;
         list->SetFPTag(row, copy);
@@ -121,9 +256,85 @@ void MapCopyMenu::SetCurSel(int row) {
     if (DComponent* cp = list->GetFPComp(row, "mb")) cp->SetVisible(true);
 }
 
+MCopyBase* MapCopyMenu::RowCopy(int row) const {
+    CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
+    return list ? static_cast<MCopyBase*>(list->GetFPTag(row)) : nullptr;
+}
+
+int MapCopyMenu::CheckCurMCopy() {
+    MCopyBase* copy = RowCopy(nSelect);
+    if (!copy) {
+        tip(kChooseCopy);
+        return 0;
+    }
+    if (!pChar || pChar->GetLevel() < copy->byLvNeed) {
+        tip(kLowLevel);
+        return 0;
+    }
+    if (pChar->stamina < copy->byLife) {
+        tip(kNoStamina);
+        return 0;
+    }
+    if (copy->CheckTime() != 1) {
+        tip(kClosed);
+        return 0;
+    }
+    if (g_pMapCenter && g_pMapCenter->mapId >= kCopyMapBase) {
+        tip(kLeaveFirst);
+        return 0;
+    }
+    return copy->nID;
+}
+
+void MapCopyMenu::RequestEnter() {
+    TeamMenu* team = pMainMenu ? pMainMenu->pTeamMenu : nullptr;
+    const unsigned lead = team ? team->GetLeadID() : 0;
+    if (lead != 0 && pChar && lead != pChar->GetUin()) {
+        tip(kLeaderOnly);
+        return;
+    }
+    if (const int id = CheckCurMCopy()) sendCopyId(PlayerPacket::REQ_TEAM_COPY, uint16_t(id));
+}
+
+void MapCopyMenu::RequestTeam() {
+    if (const int id = CheckCurMCopy()) sendCopyId(kCmdSearch, uint16_t(id));
+}
+
+void MapCopyMenu::RequestAddPow() {
+    if (!pChar) return;
+    if (pChar->stamina >= uint32_t(kStaminaMax)) {
+        tip(kStaminaFull);
+        return;
+    }
+    ItemCenter* items = pChar->itemCenter;
+    if (!items || items->GetItemCountByID(kPotion, kBagMask) == 0) {
+        tip(kNoPotion);
+        return;
+    }
+    ItemObj* potion = items->GetItemByTypeID(kPotion, kBagMask);
+    if (potion && potion->pBase) items->UseItem(potion, true);
+    Update();
+}
+
+void MapCopyMenu::RequestBuyPow() {
+    MallConfig* mall = MallConfig::GetInstance();
+    if (!mall || !mall->GetCfg(kPotion)) return;
+    if (pMainMenu && pMainMenu->pGetNumMenu) pMainMenu->pGetNumMenu->Open(BuyPotionCount, kBuyMax, 0, this);
+}
+
 void MapCopyMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
     if (DComponent* cp = pForm->GetComponent("tl")) cp->SetProgress(pChar ? int(pChar->stamina) : 0, kStaminaMax, "");
+    ItemConfig* table = ItemConfig::GetInstance();
+    ItemExBase* potion = table ? table->GetItemBase(uint16_t(kPotion)) : nullptr;
+    DComponent* icon = pForm->GetComponent("icon");
+    if (potion && icon) {
+        char pic[32];
+        std::snprintf(pic, sizeof pic, "item/%d.png", potion->icon);
+        icon->SetViewSpr(pic);
+        ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+        icon->SetCaptionEx("%d", 2, items ? items->GetItemCountByID(kPotion, kBagMask) : 0);
+    }
     if (dwSearchStart == 0 || !pMainMenu) return;
     const uint32_t gone = xnGetTickCount() - dwSearchStart;
     if (gone > kSearchMs) {
@@ -134,7 +345,7 @@ void MapCopyMenu::Update() {
     }
     char text[64];
     std::snprintf(text, sizeof text, kSearching, int((kSearchMs - gone) / 1000));
-    pMainMenu->PopAskMsgBox(text, fun_cbMCopyTeam, this, 2);
+    pMainMenu->PopAskMsgBox(text, fun_cbMCopyTeam, this, kAskCancelOnly);
 }
 
 void MapCopyMenu::CloseForm() {
@@ -142,10 +353,6 @@ void MapCopyMenu::CloseForm() {
 }
 
 void fun_cbMCopyTeam(void* pParam, int) {
-    if (pChar) {
-        PacketWriter w(UserData::kGroup, kCmdSearch, 2);
-        w.PutU16(0, 0);
-        pChar->SendPacket(w.Packet());
-    }
+    sendCopyId(kCmdSearch, 0);
     if (pParam) static_cast<MapCopyMenu*>(pParam)->dwSearchStart = 0;
 }

@@ -13,6 +13,9 @@ public:
     static constexpr uint32_t kSearchMs = 15000;
     static constexpr int kStaminaMax = 50;
     static constexpr int kRowStep = 108;
+    static constexpr int kPotion = 30008;
+    static constexpr int kBuyMax = 1000;
+    static constexpr uint8_t kPotionMallPage = 5;
 
     MapCopyMenu();
     MapCopyMenu(const MapCopyMenu&) = delete;
@@ -24,6 +27,18 @@ public:
     // Fills page 0 to 2 and selects the dungeon of that id when it is on it.
     void InitMenu(int nPage, int nCopyID);
     void SetCurSel(int nRow);
+    // The selected dungeon's id when it may be entered now, else 0 after a tip.
+    int CheckCurMCopy();
+    // "ks": a team member who is not the leader may not choose; else 50/33.
+    void RequestEnter();
+    // "zd": 50/53 for the selected dungeon.
+    void RequestTeam();
+    // "sy": drinks one stamina potion from the bag.
+    void RequestAddPow();
+    // "gm": the number pad for buying potions in the mall.
+    void RequestBuyPow();
+    // The dungeon of a row of the shown page, or null.
+    MCopyBase* RowCopy(int nRow) const;
     void Update();
     void CloseForm();
 
