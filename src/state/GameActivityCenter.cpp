@@ -23,6 +23,7 @@
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/activity/ActivityJoinMenu.h"
 #include "windows/activity/ActivityMenu.h"
 #include "windows/activity/RechargeAwardMenu.h"
 #include "windows/activity/TurntableMenu.h"
@@ -33,21 +34,8 @@
 
 namespace {
 
-enum Cmd : uint8_t {
-    CMD_ASK_LIST = 10,      // client: list stamp i32
-    CMD_ENTER = 11,         // client: activity id i32
-    CMD_OPEN_LIST = 12,     // changed u8, stamp i32, count i32, ids u16
-    CMD_WHEEL = 16,
-    CMD_GO_NPC = 17,        // npc id i32
-    CMD_ASK_BOSSES = 18,    // client: no payload
-    CMD_TELEPORT_NPC = 24,  // client: npc id i32
-    CMD_STARTED = 27,       // count i32, ids u16
-    CMD_NOTICE = 28,        // activity id u16
-    CMD_GUILD_INFO = 29,
-    CMD_GUILD_QUEST = 30,
-    CMD_ASK_COPY = 31,      // copy id u16, gold i32
-    CMD_ENTER_COPY = 32,    // client: copy id u16
-};
+using Cmd = GameActivityCenter::Cmd;
+
 
 const char kAskCopyCost[] =
     "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4" "%uW" "\xbd\xf0\xb1\xd2\xa3\xac\xbd\xf8\xc8\xeb\xbb\xee\xb6\xaf\xb8\xb1\xb1\xbe %s ?";
@@ -62,7 +50,7 @@ void sendId(uint8_t cmd, int32_t id) {
 // The answer of the dungeon question: the copy id rides in the user value.
 void onCopyAnswer(void* user, int answer) {
     if (answer != 1) return;
-    PacketWriter w(GameActivityCenter::kGroup, CMD_ENTER_COPY, 2);
+    PacketWriter w(GameActivityCenter::kGroup, GameActivityCenter::CMD_ENTER_COPY, 2);
     w.PutU16(0, uint16_t(reinterpret_cast<uintptr_t>(user)));
     g_packetCenter.Socket().SendPacket(w.Packet());
 }
@@ -84,7 +72,7 @@ void onTeleportAnswer(void* user, int answer) {
     PathObj* point = npcs ? npcs->GetNpcPath(int(reinterpret_cast<intptr_t>(user))) : nullptr;
     if (!point) return;
     if (answer != 0)
-        sendId(CMD_TELEPORT_NPC, int32_t(point->nID));
+        sendId(GameActivityCenter::CMD_TELEPORT_NPC, int32_t(point->nID));
     else
         walkTo(point);
 }
@@ -135,14 +123,14 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
     };
     switch (packet->byCmd) {
     case CMD_OPEN_LIST: {
-        if (!r.Has(0, 9)) {
+        if (!r.Has(0, kListHead)) {
             if (r.Size() == 0 || r.U8(0) != 0)
                 engine::logf(engine::LogLevel::Warn, "activity: short open list (%zu bytes)", r.Size());
             return 1;
         }
         if (r.U8(0) == 0) return 1;
-        const size_t n = fitting(9, r.I32(5));
-        _fillByCountry(pListOpen, r.Bytes(9, n * 2), n);
+        const size_t n = fitting(kListHead, r.I32(5));
+        _fillByCountry(pListOpen, r.Bytes(kListHead, n * 2), n);
         byOpenChanged = 1;
         dwListStamp = r.U32(1);
         return 1;
@@ -151,10 +139,11 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
         if (!r.Has(0, 4)) return 1;
         const size_t n = fitting(4, r.I32(0));
         _fillByCountry(pListStarted, r.Bytes(4, n * 2), n);
-        byWarn = 0;
+        // Started activities invite; an open sign-in reminds first.
+        byWarn = pListStarted->nCount > 0 ? WARN_INVITE : WARN_NONE;
         if (pChar && pChar->monthAward) {
             pChar->monthAward->RefreshFlag();
-            byWarn = uint8_t(pChar->monthAward->CheckTodaySign());
+            if (pChar->monthAward->CheckTodaySign()) byWarn = WARN_SIGN;
         }
         return 1;
     }
@@ -258,7 +247,11 @@ void GameActivityCenter::OpenActWarnMenu() {
     }
     LoginAwardCenter* login = pChar->loginAward;
     if (!login || !login->byRefreshed) return;
-    // The login rewards' page when a login gift waits, else the monthly sign-in.
-    if (pMainMenu && pMainMenu->pAwardTab) pMainMenu->pAwardTab->Open(2, login->byCanGet ? 5 : 1);
-    byWarn = 0;
+    // The login rewards' page when a login gift waits, else the sign-in or the invitations.
+    if (login->byCanGet || byWarn == WARN_SIGN) {
+        if (pMainMenu && pMainMenu->pAwardTab) pMainMenu->pAwardTab->Open(2, login->byCanGet ? 5 : 1);
+    } else if (byWarn == WARN_INVITE) {
+        if (pMainMenu && pMainMenu->pActivityJoinMenu) pMainMenu->pActivityJoinMenu->OpenFrom();
+    }
+    byWarn = WARN_NONE;
 }

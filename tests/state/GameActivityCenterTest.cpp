@@ -103,7 +103,9 @@ TEST_F(GameActivityTest, StartedListRaisesTheSignInReminder) {
     player->flagCenter->mapFlag[7] = 1 << 14;
     Feed(27, Bytes().i32(2).u16(502).u16(503));
     EXPECT_EQ(Ids(act->pListStarted), (std::vector<int>{502}));
-    EXPECT_EQ(act->byWarn, 0);
+    EXPECT_EQ(act->byWarn, GameActivityCenter::WARN_INVITE);  // signed in: the invitations show
+    Feed(27, Bytes().i32(0));
+    EXPECT_EQ(act->byWarn, GameActivityCenter::WARN_NONE);
 }
 
 TEST_F(GameActivityTest, NoticesOfKnownActivitiesQueueCappedDroppingTheOldest) {

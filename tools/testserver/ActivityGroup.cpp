@@ -7,7 +7,10 @@
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "core/xnList.h"
+#include "data/GameActivityCfg.h"
 #include "state/ACDegreeCenter.h"
+#include "state/GameActivityCenter.h"
 #include "state/CAchievementCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/TurntableCenter.h"
@@ -19,6 +22,10 @@ using DC = ACDegreeCenter;
 using AC = CAchievementCenter;
 using TC = TurntableCenter;
 using WT = WorldTestCenter;
+using GA = GameActivityCenter;
+constexpr uint32_t kListStamp = 1;
+// GBK: "你已报名参加" (the activity's name follows).
+const char kJoined[] = "\xc4\xe3\xd2\xd1\xb1\xa8\xc3\xfb\xb2\xce\xbc\xd3";
 
 constexpr uint8_t kGroup = 203;
 constexpr uint8_t kPlayerGroup = 50;
@@ -59,6 +66,36 @@ std::vector<uint8_t> ActivityGroup::DegreeList(uint8_t level, const std::vector<
     return payloadOf(w);
 }
 
+std::vector<uint8_t> ActivityGroup::OpenList(uint32_t stamp, const std::vector<uint16_t>& ids) {
+    PacketWriter w(kGroup, GA::CMD_OPEN_LIST, uint16_t(GA::kListHead + 2 * ids.size()));
+    w.PutU8(0, 1);
+    w.PutU32(1, stamp);
+    w.PutU32(5, uint32_t(ids.size()));
+    for (size_t i = 0; i < ids.size(); i++) w.PutU16(GA::kListHead + 2 * i, ids[i]);
+    return payloadOf(w);
+}
+
+std::vector<uint8_t> ActivityGroup::StartedList(const std::vector<uint16_t>& ids) {
+    PacketWriter w(kGroup, GA::CMD_STARTED, uint16_t(4 + 2 * ids.size()));
+    w.PutU32(0, uint32_t(ids.size()));
+    for (size_t i = 0; i < ids.size(); i++) w.PutU16(4 + 2 * i, ids[i]);
+    return payloadOf(w);
+}
+
+void ActivityGroup::_loadActivities() {
+    if (m_loaded) return;
+    m_loaded = true;
+    // Read into an instance of our own and dropped at once: an in-process client keeps its own.
+    GameActivityCfg table;
+    table.LoadFile("cfg/GameActivityCfg.txt");
+    for (int i = 0; i < table.pList->nCount; i++) {
+        const GameActivity* a = static_cast<const GameActivity*>(table.pList->pItems[i]);
+        m_activities.push_back(uint16_t(a->nID));
+        m_activityNames[uint16_t(a->nID)] = a->strName;
+        if (a->byAction != 0) m_enterable.push_back(uint16_t(a->nID));
+    }
+}
+
 std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds) {
     PacketWriter w(kGroup, WT::CMD_QUESTION, uint16_t(WT::kQuestionSize));
     w.PutU32(WT::kQIndex, uint32_t(index));
@@ -95,12 +132,20 @@ void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStor
     putRecord(list, 4 + 2 * AC::kRecordSize, 2001, 12, 0, 21, 2);
     line.Send(session, kGroup, AC::CMD_LIST, payloadOf(list));
     line.Send(session, kGroup, AC::CMD_COMPLETED, i32(kFirstAchievement));
+    std::vector<uint16_t> started;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        _loadActivities();
+        started = m_enterable;
+    }
+    line.Send(session, kGroup, GA::CMD_STARTED, StartedList(started));
 }
 
 ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     switch (r.cmd) {
     case DC::CMD_AWARD: case TC::CMD_SPIN: case TC::CMD_SPIN_TEN: case TC::CMD_GIFT: case WT::CMD_START:
-    case WT::CMD_ANSWER: case WT::CMD_GIVEUP: case WT::CMD_GIFT: case AC::CMD_GIFT:
+    case WT::CMD_ANSWER: case WT::CMD_GIVEUP: case WT::CMD_GIFT: case AC::CMD_GIFT: case GA::CMD_ASK_LIST:
+    case GA::CMD_ENTER:
         break;
     default:
         return Answer::Unknown;
@@ -108,7 +153,7 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
     if (session.roleId == 0) return Answer::Malformed;
     PacketReader in(r.payload.data(), r.payload.size());
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;  // group 203 unless flagged
-    std::vector<uint8_t> flag;
+    std::vector<uint8_t> flag, tip;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         State& s = m_states[session.roleId];
@@ -177,11 +222,31 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
         case WT::CMD_GIVEUP:
             s.question = -1;
             break;
+        case GA::CMD_ASK_LIST: {
+            const uint32_t stamp = in.U32(0);
+            if (in.IsShort()) return Answer::Malformed;
+            _loadActivities();
+            // The list never changes here: a client that holds it is told nothing new.
+            if (stamp != kListStamp) out.push_back({GA::CMD_OPEN_LIST, OpenList(kListStamp, m_activities)});
+            break;
+        }
+        case GA::CMD_ENTER: {
+            const int32_t id = in.I32(0);
+            _loadActivities();
+            auto name = m_activityNames.find(uint16_t(id));
+            if (in.IsShort() || name == m_activityNames.end()) return Answer::Malformed;
+            std::string text = kJoined + name->second;
+            flag.clear();
+            tip.assign(text.begin(), text.end());
+            tip.push_back(0);
+            break;
+        }
         default:
             break;  // the quiz's and the achievements' rewards: nothing to show
         }
     }
     for (const auto& p : out) line.Send(session, kGroup, p.first, p.second);
     if (!flag.empty()) line.Send(session, kPlayerGroup, PlayerPacket::CMD_ONE_FLAG, flag);
+    if (!tip.empty()) line.Send(session, kPlayerGroup, PlayerPacket::CMD_TIP, tip);
     return Answer::Handled;
 }

@@ -23,6 +23,9 @@ public:
 
     // A degree list (203/7) of whole entries {variant, progress, done}.
     static std::vector<uint8_t> DegreeList(uint8_t level, const std::vector<std::vector<uint8_t>>& entries);
+    // Today's open activities (203/12) and the started ones (203/27) by id.
+    static std::vector<uint8_t> OpenList(uint32_t stamp, const std::vector<uint16_t>& ids);
+    static std::vector<uint8_t> StartedList(const std::vector<uint16_t>& ids);
     // One question and standing (203/0).
     static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds);
 
@@ -36,6 +39,11 @@ private:
         int32_t right = 0;
     };
     std::vector<uint8_t> _flag(const State& s) const;
+    // The activities of the client's table: every id, and those with something to enter.
+    void _loadActivities();
+    std::vector<uint16_t> m_activities, m_enterable;
+    std::map<uint16_t, std::string> m_activityNames;
+    bool m_loaded = false;
 
     std::mutex m_mutex;
     std::map<uint32_t, State> m_states;  // by role

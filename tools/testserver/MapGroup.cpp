@@ -114,7 +114,7 @@ void MapGroup::_loadWorld() {
         spots.LoadFile("cfg/enemypos.txt");
         for (int i = 0; spots.pList && i < spots.pList->nCount; ++i) {
             const PathObj* p = static_cast<const PathObj*>(spots.pList->pItems[i]);
-            if (p->nMap != kVillageMap && p->nMap < 1000) m_spots[p->nMap].push_back({uint16_t(p->nID), p->nX, p->nY});
+            if (p->nMap != kVillageMap) m_spots[p->nMap].push_back({uint16_t(p->nID), p->nX, p->nY});
         }
     }
     {
@@ -365,7 +365,7 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
         _enter(w, kVillageMap, kSpawnX, kSpawnY, NowMs());
 }
 
-void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now) {
+void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseMap) {
     w.mapId = mapId;
     w.self.x = w.self.homeX = x;
     w.self.y = w.self.homeY = y;
@@ -426,7 +426,7 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now) {
             }
         }
     }
-    _send(w, EnterMap(w.role, mapId, mapId, 100, 0));
+    _send(w, EnterMap(w.role, mapId, baseMap ? baseMap : mapId, 100, 0));
     _send(w, PlayerIn(w.self));
     for (const Creature& c : w.others) _send(w, c.kind == MP::KIND_PLAYER ? PlayerIn(c) : MonsterIn(c, c.type));
     w.line->World().Log("map: role %u entered map %d at (%d, %d) with %zu others in view", unsigned(w.role.id),
@@ -461,6 +461,22 @@ bool MapGroup::UseGate(LineServer& line, Session& session, uint32_t gateId) {
     }
     _enter(w, dest, gate->destX, gate->destY, NowMs());
     line.World().Store().SavePlace(w.role.id, {dest, gate->destX, gate->destY});
+    return true;
+}
+
+bool MapGroup::EnterCopy(Session& session, int instanceMap, int baseMap) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end()) return false;
+    _enter(it->second, instanceMap, kSpawnX / 2, kSpawnY / 2, NowMs(), baseMap);
+    return true;
+}
+
+bool MapGroup::LeaveCopy(Session& session) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end()) return false;
+    _enter(it->second, kVillageMap, kSpawnX, kSpawnY, NowMs());
     return true;
 }
 

@@ -82,6 +82,10 @@ public:
     // A living role's life rises by the amount up to its maximum; false when it has no
     // world or is dead.
     bool Heal(Session& session, int amount);
+    // The role goes into a dungeon instance (its monsters from the spot table of the
+    // instance's map id) drawn on the base map, or back to the village; false without a world.
+    bool EnterCopy(Session& session, int instanceMap, int baseMap);
+    bool LeaveCopy(Session& session);
     static uint32_t NowMs();
 
     // Builders (the client's readers take the same layouts from world/MapPacket.h).
@@ -143,7 +147,8 @@ private:
     // A free point near (x, y) within range on the map's barrier grid.
     void _freePoint(int map, int x, int y, int range, int& outX, int& outY);
     // Puts the role on the map at (x, y) with the map's others and sends the map's entry.
-    void _enter(World& w, int mapId, int x, int y, uint32_t now);
+    // baseMap: the map the client draws (a dungeon instance's base map), 0 = the map itself.
+    void _enter(World& w, int mapId, int x, int y, uint32_t now, int baseMap = 0);
     // The map a gate leads to for the role (per-country maps by its country), 0 for none.
     int _destOf(const Gate& g, const TestStore::Role& role) const;
     bool _blocked(int map, int x, int y) const;

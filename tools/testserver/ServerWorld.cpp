@@ -7,6 +7,7 @@
 #include "FortGroup.h"
 #include "RelationGroup.h"
 #include "ChatGroup.h"
+#include "CopyGroup.h"
 #include "ItemGroup.h"
 #include "PayGroup.h"
 #include "StoreGroup.h"
@@ -67,7 +68,11 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
     QuestGroup* quests = new QuestGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
-    map->SetKillObserver([quests](LineServer& line, const Session& session, uint16_t type) { quests->OnKill(line, session, type); });
+    CopyGroup* copies = new CopyGroup(*map);
+    map->SetKillObserver([quests, copies](LineServer& line, const Session& session, uint16_t type) {
+        quests->OnKill(line, session, type);
+        copies->OnKill(line, session, type);
+    });
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup();
@@ -83,6 +88,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new LinkGroup()));
     return map;

@@ -1,0 +1,204 @@
+#include "CopyGroup.h"
+
+#include "LineServer.h"
+#include "MapGroup.h"
+#include "PlayerGroup.h"
+#include "ServerWorld.h"
+#include "core/xnList.h"
+#include "data/MCopyConfig.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/PlayerPacket.h"
+
+namespace {
+
+namespace PP = PlayerPacket;
+
+constexpr uint8_t kFlip = 51, kFlipAll = 89, kSearch = 53, kSearchTimeout = 54;
+constexpr int kFlipPrice = 5;
+constexpr int kCards = 8;
+
+// GBK: "等级不足", "体力不足", "没有找到合适的队伍".
+const char kLowLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3";
+const char kNoStamina[] = "\xcc\xe5\xc1\xa6\xb2\xbb\xd7\xe3";
+const char kNoTeam[] = "\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd\xba\xcf\xca\xca\xb5\xc4\xb6\xd3\xce\xe9";
+
+std::vector<uint8_t> payloadOf(const PacketWriter& w) {
+    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
+}
+
+std::vector<uint8_t> value(uint8_t kind, uint32_t v) {
+    PacketWriter w(PP::kGroup, PP::CMD_VALUE, 5);
+    w.PutU8(0, kind);
+    w.PutU32(1, v);
+    return payloadOf(w);
+}
+
+std::vector<uint8_t> text(const char* t) { return std::vector<uint8_t>(t, t + std::char_traits<char>::length(t) + 1); }
+
+}  // namespace
+
+CopyGroup::CopyGroup(MapGroup& map) : m_map(map) {}
+
+uint8_t CopyGroup::Group() const { return PP::kGroup; }
+
+std::vector<uint8_t> CopyGroup::Result(uint16_t copyId, uint8_t rating) {
+    PacketWriter w(PP::kGroup, PP::CMD_COPY_CARDS, 3);
+    w.PutU16(0, copyId);
+    w.PutU8(2, rating);
+    return payloadOf(w);
+}
+
+std::vector<uint8_t> CopyGroup::Cards(const std::vector<uint32_t>& items) {
+    PacketWriter w(PP::kGroup, PP::CMD_ALL_CARDS, uint16_t(2 + 4 * items.size()));
+    w.PutU16(0, uint16_t(items.size()));
+    for (size_t i = 0; i < items.size(); i++) w.PutU32(2 + 4 * i, items[i]);
+    return payloadOf(w);
+}
+
+void CopyGroup::_load() {
+    if (m_loaded) return;
+    m_loaded = true;
+    // Read into an instance of our own and dropped at once: an in-process client keeps its own.
+    MCopyConfig table;
+    table.LoadFile("cfg/mapcopycfg.txt");
+    for (int i = 0; i < table.pList->nCount; i++) {
+        const MCopyBase* b = static_cast<const MCopyBase*>(table.pList->pItems[i]);
+        Copy c;
+        c.baseMap = b->wBaseMap;
+        c.level = b->byLvNeed;
+        c.stamina = b->byLife;
+        c.goal = b->wWinID;
+        for (int k = 0; k < b->drops->nCount; k++) c.drops.push_back(static_cast<const MCopyDrop*>(b->drops->pItems[k])->nItem);
+        m_copies[b->nID] = c;
+    }
+}
+
+const CopyGroup::Copy* CopyGroup::_copy(uint16_t id) const {
+    auto it = m_copies.find(id);
+    return it != m_copies.end() ? &it->second : nullptr;
+}
+
+uint32_t CopyGroup::_drop(uint16_t copy, int n) const {
+    const Copy* c = _copy(copy);
+    return c && !c->drops.empty() ? c->drops[size_t(n) % c->drops.size()] : 0;
+}
+
+void CopyGroup::OnEntered(LineServer&, Session& session, const TestStore::Role& role) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Run run;
+    run.role = role;
+    run.rmb = PlayerGroup::kStartRmb;
+    m_runs[session.roleId] = run;
+}
+
+void CopyGroup::OnKill(LineServer& line, const Session& session, uint16_t type) {
+    uint16_t done = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_runs.find(session.roleId);
+        if (it == m_runs.end() || !it->second.copy || it->second.finished) return;
+        const Copy* c = _copy(it->second.copy);
+        if (!c || c->goal != type) return;
+        it->second.finished = true;
+        it->second.flips = 0;
+        done = it->second.copy;
+    }
+    line.Send(session, PP::kGroup, PP::CMD_COPY_CARDS, Result(done, kRating));
+}
+
+ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    switch (r.cmd) {
+    case PP::REQ_TEAM_COPY: case PP::REQ_LEAVE_COPY: case kFlip: case kFlipAll: case kSearch: case kSearchTimeout:
+        break;
+    default:
+        return Answer::Unknown;
+    }
+    if (session.roleId == 0) return Answer::Malformed;
+    PacketReader in(r.payload.data(), r.payload.size());
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
+    int enterMap = 0, enterBase = 0;
+    bool leave = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        _load();
+        auto found = m_runs.find(session.roleId);
+        if (found == m_runs.end()) return Answer::Malformed;
+        Run& run = found->second;
+        switch (r.cmd) {
+        case PP::REQ_TEAM_COPY: {
+            const uint16_t id = in.U16(0);
+            const Copy* c = _copy(id);
+            if (in.IsShort() || !c) return Answer::Malformed;
+            if (run.copy) return Answer::Handled;  // already inside one
+            if (run.role.level < c->level) {
+                out.push_back({PP::CMD_TIP, text(kLowLevel)});
+                break;
+            }
+            if (run.stamina < c->stamina) {
+                out.push_back({PP::CMD_TIP, text(kNoStamina)});
+                break;
+            }
+            run.stamina -= c->stamina;
+            run.copy = id;
+            run.finished = false;
+            out.push_back({PP::CMD_VALUE, value(PP::VAL_STAMINA, run.stamina)});
+            enterMap = kInstanceBase + c->baseMap;
+            enterBase = c->baseMap;
+            break;
+        }
+        case PP::REQ_LEAVE_COPY:
+            if (!run.copy) return Answer::Handled;
+            run.copy = 0;
+            leave = true;
+            break;
+        case kFlip:
+        case kFlipAll: {
+            if (!run.copy || !run.finished) return Answer::Handled;
+            // The price of each card as the client computes it, without a VIP record.
+            int count = 1;
+            if (r.cmd == kFlipAll) {
+                const uint16_t total = in.U16(0);
+                count = in.U16(2);
+                if (in.IsShort() || count < 1 || run.flips + count > kCards) return Answer::Malformed;
+                (void)total;
+            } else if (run.flips >= kCards) {
+                return Answer::Handled;
+            }
+            uint32_t price = 0;
+            for (int k = 0; k < count; k++) price += uint32_t((run.flips + k) * kFlipPrice);
+            if (price > run.rmb) return Answer::Handled;
+            run.rmb -= price;
+            std::vector<uint32_t> items;
+            for (int k = 0; k < count; k++) items.push_back(_drop(run.copy, run.flips + k));
+            run.flips += count;
+            if (price) out.push_back({PP::CMD_VALUE, value(PP::VAL_RMB, run.rmb)});
+            if (r.cmd == kFlip) {
+                PacketWriter w(PP::kGroup, PP::CMD_ONE_CARD, 4);
+                w.PutU32(0, items[0]);
+                out.push_back({PP::CMD_ONE_CARD, payloadOf(w)});
+            } else {
+                out.push_back({PP::CMD_ALL_CARDS, Cards(items)});
+            }
+            break;
+        }
+        case kSearch: {
+            const uint16_t id = in.U16(0);
+            if (in.IsShort() || (id && !_copy(id))) return Answer::Malformed;
+            if (id) out.push_back({PP::CMD_TEAM_SEARCH, {}});
+            break;
+        }
+        case kSearchTimeout:
+            out.push_back({PP::CMD_TIP, text(kNoTeam)});
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& p : out) line.Send(session, PP::kGroup, p.first, p.second);
+    if (enterMap) m_map.EnterCopy(session, enterMap, enterBase);
+    if (leave) m_map.LeaveCopy(session);
+    line.World().Log("copy: role %u request 50/%u", unsigned(session.roleId), unsigned(r.cmd));
+    return Answer::Handled;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "ProtocolGroup.h"
+
+class MapGroup;
+
+// Dungeons of the player group (50) in the test server, from the client's own dungeon
+// table: entering (33) takes the stamina and puts the role into the dungeon's instance; its
+// goal monster killed, the result (50) arrives with a rating; card flips (51, one card; 89,
+// the cards the price pays for) answer with items of the dungeon's drops (52, 90) and take
+// the diamonds; leaving (34) brings the role back to the village. A team search (53) starts
+// the search (56) and a time-out (54) ends it with a tip.
+class CopyGroup : public ProtocolGroup {
+public:
+    static constexpr uint32_t kStartStamina = 100;  // as the entry values send it
+    static constexpr int kInstanceBase = 1000;      // instance map = base + the dungeon's map
+    static constexpr uint8_t kRating = 2;
+
+    explicit CopyGroup(MapGroup& map);
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    // A monster the role of the session killed (the map group's kill observer).
+    void OnKill(LineServer& line, const Session& session, uint16_t type);
+
+    // Builders (the client reads the same layouts through state/PlayerPacket.h).
+    static std::vector<uint8_t> Result(uint16_t copyId, uint8_t rating);
+    static std::vector<uint8_t> Cards(const std::vector<uint32_t>& items);
+
+private:
+    struct Run {
+        TestStore::Role role;
+        uint32_t stamina = kStartStamina;
+        uint32_t rmb = 0;
+        uint16_t copy = 0;    // the dungeon the role is in, 0 none
+        bool finished = false;
+        int flips = 0;
+    };
+    // The dungeons of the client's table, as plain copies.
+    struct Copy {
+        uint16_t baseMap = 0;
+        uint8_t level = 0, stamina = 0;
+        uint16_t goal = 0;             // the monster whose death ends the run
+        std::vector<uint32_t> drops;   // item ids
+    };
+    void _load();
+    const Copy* _copy(uint16_t id) const;
+    // The n-th card's item of a dungeon's drops.
+    uint32_t _drop(uint16_t copy, int n) const;
+
+    std::map<uint16_t, Copy> m_copies;
+    bool m_loaded = false;
+
+    MapGroup& m_map;
+    std::mutex m_mutex;
+    std::map<uint32_t, Run> m_runs;  // by role
+};
