@@ -15,9 +15,16 @@
 #include "net/ZPacket.h"
 #include "state/FamilyCenter.h"
 #include "state/UserData.h"
+#include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/social/FamilyBuildMenu.h"
+#include "windows/social/FamilyInfoMenu.h"
+#include "windows/social/FamilyJoinMenu.h"
+#include "windows/social/FamilyListMenu.h"
+#include "windows/social/FamilyMemberMenu.h"
+#include "windows/social/FamilySkillMenu.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -42,12 +49,33 @@ void BuildGame() {
     g_packetCenter.byLink = 1;
 }
 
+// The guild windows stay open and redraw from whatever the guild center took in.
+void OpenGuildWindows() {
+    MainMenu* m = pMainMenu;
+    for (DForm* form : {m->pFamilyInfoMenu->pForm, m->pFamilyMemberMenu->pForm, m->pFamilySkillMenu->pForm,
+                        m->pFamilyBuildMenu->pForm, m->pFamilyListMenu->pForm, m->pFamilyJoinMenu->pForm})
+        if (form) form->Open(0);
+}
+
+void UpdateGuildWindows() {
+    MainMenu* m = pMainMenu;
+    m->pFamilyInfoMenu->Update();
+    m->pFamilyMemberMenu->Update();
+    m->pFamilySkillMenu->Update();
+    m->pFamilyBuildMenu->Update();
+    m->pFamilyListMenu->Update();
+    m->pFamilyJoinMenu->Update();
+    m->pFamilyMemberMenu->Select(0);
+    m->pFamilyListMenu->Select(0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool built = false;
     if (!built) {
         BuildGame();
+        OpenGuildWindows();
         built = true;
     }
     std::vector<uint8_t> buffer;
@@ -76,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_packetCenter.byLink = 1;
     if (pMainInterface) pMainInterface->Update();
     if (pChar) pChar->Update();
+    UpdateGuildWindows();
     engine::AutoreleasePool::current()->clear();
     return 0;
 }

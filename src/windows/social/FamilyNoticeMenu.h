@@ -12,7 +12,7 @@ public:
     FamilyNoticeMenu& operator=(const FamilyNoticeMenu&) = delete;
 
     void Open();
-    // Sends the edit's text as the guild notice.
+    // Sends the edit's text as the guild notice (under 100 bytes, officers only) and closes.
     void SendNotice();
 
     DForm* pForm;  // "juntuan9"
