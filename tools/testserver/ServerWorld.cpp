@@ -5,6 +5,7 @@
 #include "AccountGroup.h"
 #include "ActivityGroup.h"
 #include "FortGroup.h"
+#include "GuildGroup.h"
 #include "RelationGroup.h"
 #include "ChatGroup.h"
 #include "CopyGroup.h"
@@ -66,6 +67,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
     QuestGroup* quests = new QuestGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     CopyGroup* copies = new CopyGroup(*map);
@@ -87,6 +89,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));

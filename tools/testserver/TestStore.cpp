@@ -42,6 +42,24 @@ const char* const kSchema[] = {
     " map INTEGER NOT NULL,"
     " x INTEGER NOT NULL,"
     " y INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS guilds ("
+    " id INTEGER PRIMARY KEY,"
+    " name BLOB NOT NULL UNIQUE,"
+    " level INTEGER NOT NULL,"
+    " resource INTEGER NOT NULL,"
+    " research INTEGER NOT NULL,"
+    " notice BLOB NOT NULL,"
+    " country INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS guild_members ("
+    " role_id INTEGER PRIMARY KEY,"
+    " guild_id INTEGER NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,"
+    " name BLOB NOT NULL, level INTEGER NOT NULL, job INTEGER NOT NULL,"
+    " duty INTEGER NOT NULL, contribute INTEGER NOT NULL, skills BLOB NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS guild_applications ("
+    " role_id INTEGER NOT NULL,"
+    " guild_id INTEGER NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,"
+    " name BLOB NOT NULL, level INTEGER NOT NULL, job INTEGER NOT NULL,"
+    " PRIMARY KEY(role_id, guild_id))",
 };
 
 }  // namespace

@@ -36,6 +36,26 @@ public:
         int x = 0, y = 0;
     };
     enum class Login { Ok, NoAccount, WrongPassword, Banned };
+    // A guild of the guild group and its members (roles or the world's own figures).
+    struct Guild {
+        uint32_t id = 0;
+        std::string name;    // GBK
+        uint8_t level = 1;
+        uint32_t resource = 0;
+        uint8_t research = 0;
+        std::string notice;  // GBK
+        uint8_t country = 1;
+    };
+    struct GuildMember {
+        uint32_t roleId = 0;
+        uint32_t guildId = 0;
+        std::string name;    // GBK
+        uint8_t level = 1;
+        uint8_t job = 1;
+        uint8_t duty = 0;    // 0 member to 3 leader
+        int32_t contribute = 0;
+        std::string skills;  // the five guild skill levels, one byte each
+    };
 
     static constexpr const char* kFileName = "testserver.db";
     static constexpr uint32_t kFirstRoleId = 10001;
@@ -75,6 +95,24 @@ public:
     std::string Notice(int line);
     bool SetNotice(int line, const std::string& text);
 
+    // Guilds (their own source file). AddGuild fills the id; false when the name is taken.
+    bool AddGuild(Guild& guild);
+    bool SaveGuild(const Guild& guild);
+    bool FindGuild(uint32_t id, Guild* out);
+    std::vector<Guild> ListGuilds();
+    // Its members and applications go with it.
+    bool DeleteGuild(uint32_t id);
+    // Adds or replaces the member by role id (a role is in one guild at most).
+    bool SaveMember(const GuildMember& member);
+    bool FindMember(uint32_t roleId, GuildMember* out);
+    std::vector<GuildMember> ListMembers(uint32_t guildId);
+    bool RemoveMember(uint32_t roleId);
+    // Applications: the applicant's record with the guild applied to.
+    bool AddApplication(const GuildMember& applicant);
+    bool RemoveApplication(uint32_t roleId, uint32_t guildId);
+    std::vector<GuildMember> ListApplications(uint32_t guildId);
+    std::vector<uint32_t> AppliedGuilds(uint32_t roleId);
+
 private:
     // A prepared statement, finalised when it goes out of scope.
     class Statement {
@@ -102,6 +140,8 @@ private:
     static std::string HashPassword(const std::string& password, const std::string& salt);
     static std::string NewSalt();
     Role ReadRole(Statement& st);
+    static Guild ReadGuild(Statement& st);
+    static GuildMember ReadMember(Statement& st);
 
     std::mutex m_lock;
     sqlite3* m_db = nullptr;

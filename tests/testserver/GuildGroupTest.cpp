@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AccountGroup.h"
+#include "GuildGroup.h"
+#include "LineServer.h"
+#include "PlayerGroup.h"
+#include "RoleGroup.h"
+#include "ServerWorld.h"
+#include "TestStore.h"
+#include "core/xnList.h"
+#include "engine/base/FileUtils.h"
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/FamilyCenter.h"
+#include "state/FamilyPacket.h"
+#include "state/UserData.h"
+#include "support/EngineTest.h"
+#include "support/GbkText.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DInterface.h"
+
+namespace {
+
+using AP = AccountPacket;
+namespace FP = FamilyPacket;
+
+struct RoleLists : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
+        return 0;
+    }
+    int lists = 0;
+};
+
+// The client's guild center against the test server's guild answers, kept in the store.
+class GuildGroupTest : public EngineTest {
+protected:
+    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
+    static constexpr uint8_t kMarkGroup = 250;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_ASSETS);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
+        ASSERT_TRUE(world->Start("", true));
+        ASSERT_TRUE(world->Store().CreateAccount("guilder1", "secret99"));
+        TestStore::Account account;
+        ASSERT_TRUE(world->Store().FindAccount("guilder1", &account));
+        role.accountId = account.id;
+        role.line = 101;
+        role.name = "Walker";
+        role.level = 25;
+        role.job = 1;
+        role.country = 1;
+        ASSERT_TRUE(world->Store().AddRole(role));
+        pMainInterface = new DInterface("ui/Interface.IFP");
+        pChar = new UserData();
+        pLeague = new FamilyCenter();
+        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
+        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
+        PacketWriter login = AP::GameLogin("guilder1", "secret99", 1, "device-0001", 10);
+        lists.SendPacket(login.Packet());
+        ASSERT_TRUE(Frames([&] { return lists.lists >= 1; }));
+        PacketWriter enter = AP::EnterGame(role.id);
+        lists.SendPacket(enter.Packet());
+        ASSERT_TRUE(Frames([] { return pChar->contribCap == GuildGroup::kContribution; }));
+    }
+    void TearDown() override {
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        delete pLeague;
+        pLeague = nullptr;
+        delete pChar;
+        pChar = nullptr;
+        delete pMainInterface;
+        pMainInterface = nullptr;
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    static bool Frames(const std::function<bool()>& done) {
+        return PumpUntil([&] { return done(); }, kWaitMs);
+    }
+    void Answered() {
+        pChar->SendCmd(kMarkGroup, 0);
+        ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(kMarkGroup, 0, ++m_marks, kWaitMs));
+    }
+    void SendId(uint8_t cmd, uint16_t id) {
+        PacketWriter w(FP::kGroup, cmd, FP::kHomeIdSize);
+        w.PutU16(0, id);
+        pChar->SendPacket(w.Packet());
+    }
+    void Create(const std::string& name) {
+        PacketWriter w(FP::kGroup, FP::REQ_CREATE, FP::kCreateSize);
+        w.PutText(FP::kCreateName, FP::kCreateNameWidth, name.c_str(), FP::kCreateNameWidth);
+        pChar->SendPacket(w.Packet());
+    }
+    HomeInfo* Home(int i) { return static_cast<HomeInfo*>(pLeague->pListHome->pItems[i]); }
+    HomeMember* MemberOf(uint32_t uin) {
+        for (int i = 0; i < pLeague->pListMember->nCount; i++) {
+            auto* m = static_cast<HomeMember*>(pLeague->pListMember->pItems[i]);
+            if (m->dwUin == uin) return m;
+        }
+        return nullptr;
+    }
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    TestStore::Role role;
+    RoleLists lists;
+
+private:
+    std::string m_root;
+    size_t m_marks = 0;
+};
+
+TEST_F(GuildGroupTest, TheListShowsTheCountrysGuildsAndApplicationsStopAtFive) {
+    pChar->SendCmd(FP::kGroup, FP::REQ_LIST);
+    ASSERT_TRUE(Frames([] { return pLeague->pListHome->nCount == 2; }));
+    EXPECT_STREQ(Home(0)->szName, GbkText("青龙军团").c_str());
+    EXPECT_EQ(Home(0)->byLv, 3);
+    EXPECT_EQ(Home(0)->wMemberCnt, 3);
+    EXPECT_STREQ(Home(0)->szLeader, GbkText("苍狼").c_str());
+    const uint16_t first = Home(0)->wHomeID;
+    SendId(FP::REQ_APPLY, first);
+    ASSERT_TRUE(Frames([&] { return pLeague->GetHomeInfoByID(first)->byApplied == 1; }));
+    SendId(FP::REQ_CANCEL, first);
+    ASSERT_TRUE(Frames([&] { return pLeague->GetHomeInfoByID(first)->byApplied == 0; }));
+    // Five applications are kept; a sixth is refused.
+    for (int i = 0; i < 4; i++) {
+        TestStore::Guild g;
+        g.name = "Extra" + std::to_string(i);
+        g.country = 1;
+        ASSERT_TRUE(world->Store().AddGuild(g));
+    }
+    pChar->SendCmd(FP::kGroup, FP::REQ_LIST);
+    ASSERT_TRUE(Frames([] { return pLeague->pListHome->nCount == 6; }));
+    for (int i = 0; i < 6; i++) SendId(FP::REQ_APPLY, Home(i)->wHomeID);
+    Answered();
+    EXPECT_EQ(world->Store().AppliedGuilds(role.id).size(), 5u);
+    pChar->SendCmd(FP::kGroup, FP::REQ_LIST);
+    EXPECT_TRUE(Frames([&] {
+        int applied = 0;
+        for (int i = 0; i < pLeague->pListHome->nCount; i++) applied += Home(i)->byApplied;
+        return applied == 5;
+    }));
+}
+
+TEST_F(GuildGroupTest, ALeaderCreatesSetsTheNoticeAnswersTheApplicantAndDissolves) {
+    Create(GbkText("狼群之王者团") + "xy");  // 14 bytes: refused
+    Create(GbkText("青龙军团"));             // taken
+    Answered();
+    EXPECT_EQ(world->Store().ListGuilds().size(), 3u);
+    const std::string name = GbkText("狼群之王者团") + "x";
+    Create(name);
+    ASSERT_TRUE(Frames([] { return pChar->homeID != 0; }));
+    EXPECT_STREQ(pLeague->szName, name.c_str());
+    EXPECT_EQ(pChar->homeDuty, 3u);
+    ASSERT_EQ(pLeague->pListMember->nCount, 1);
+
+    PacketWriter notice(FP::kGroup, FP::REQ_NOTICE, FP::kNoticeSize);
+    notice.PutText(0, FP::kNoticeSize, GbkText("明日攻城").c_str());
+    pChar->SendPacket(notice.Packet());
+    ASSERT_TRUE(Frames([] { return std::string(pLeague->szNotice) == GbkText("明日攻城"); }));
+
+    pChar->SendCmd(FP::kGroup, FP::REQ_APPLICANTS);
+    ASSERT_TRUE(Frames([] { return pLeague->pListApply->nCount == 1; }));
+    const uint32_t applicant = static_cast<HomeMember*>(pLeague->pListApply->pItems[0])->dwUin;
+    PacketWriter accept(FP::kGroup, FP::REQ_ANSWER, FP::kAnswerSize);
+    accept.PutU16(FP::kAnswerValue, 1);
+    accept.PutU32(FP::kAnswerUin, applicant);
+    pChar->SendPacket(accept.Packet());
+    ASSERT_TRUE(Frames([] { return pLeague->pListMember->nCount == 2 && pLeague->pListApply->nCount == 0; }));
+
+    // Appointed deputy, then kicked.
+    PacketWriter duty(FP::kGroup, FP::REQ_SET_DUTY, FP::kSetDutySize);
+    duty.PutU8(FP::kSetDutyDuty, 2);
+    duty.PutU32(FP::kSetDutyUin, applicant);
+    pChar->SendPacket(duty.Packet());
+    ASSERT_TRUE(Frames([&] { return MemberOf(applicant) && MemberOf(applicant)->byDuty == 2; }));
+    PacketWriter kick(FP::kGroup, FP::REQ_LEAVE, FP::kLeaveSize);
+    kick.PutU32(FP::kLeaveUin, applicant);
+    pChar->SendPacket(kick.Packet());
+    ASSERT_TRUE(Frames([] { return pLeague->pListMember->nCount == 1; }));
+    // The leader cannot leave; the guild is in the store until it is dissolved.
+    PacketWriter leave(FP::kGroup, FP::REQ_LEAVE, FP::kLeaveSize);
+    leave.PutU32(FP::kLeaveUin, role.id);
+    pChar->SendPacket(leave.Packet());
+    Answered();
+    TestStore::GuildMember me;
+    ASSERT_TRUE(world->Store().FindMember(role.id, &me));
+    TestStore::Guild kept;
+    ASSERT_TRUE(world->Store().FindGuild(me.guildId, &kept));
+    EXPECT_EQ(kept.notice, GbkText("明日攻城"));
+    pLeague->DissolveHome();
+    ASSERT_TRUE(Frames([] { return pChar->homeID == 0; }));
+    EXPECT_FALSE(world->Store().FindGuild(me.guildId, nullptr));
+    EXPECT_FALSE(world->Store().FindMember(role.id, nullptr));
+}
+
+TEST_F(GuildGroupTest, MalformedRequestsAreDroppedAndTheLineKeepsAnswering) {
+    const uint8_t cmds[] = {FP::REQ_CREATE, FP::REQ_APPLY, FP::REQ_ANSWER, FP::REQ_SET_DUTY, FP::REQ_LEAVE,
+                            FP::REQ_NOTICE, FP::REQ_CANCEL, FP::REQ_UPGRADE, FP::CMD_DISSOLVE, 200};
+    for (uint8_t cmd : cmds) {
+        PacketWriter w(FP::kGroup, cmd, 1);
+        w.PutU8(0, 1);
+        pChar->SendPacket(w.Packet());
+    }
+    pChar->SendCmd(FP::kGroup, FP::REQ_LIST);
+    ASSERT_TRUE(Frames([] { return pLeague->pListHome->nCount == 2; }));
+    EXPECT_EQ(pChar->homeID, 0u);
+}
+
+}  // namespace
