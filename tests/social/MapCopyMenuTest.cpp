@@ -9,12 +9,14 @@
 #include "net/PacketWriter.h"
 #include "state/AmzDataManager.h"
 #include "state/ClientFlagCenter.h"
+#include "state/ClientQuestCenter.h"
 #include "state/ItemCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/StatePackets.h"
 #include "state/TipCapture.h"
 #include "support/GbkText.h"
 #include "ui/CCtrlFrame.h"
+#include "windows/hud/GetNumMenu.h"
 #include "windows/hud/MyMessageBox.h"
 #include "windows/social/MapCopyDropMenu.h"
 #include "windows/social/MapCopyMenu.h"
@@ -174,6 +176,42 @@ TEST_F(MapCopyMenuTest, OnlyTheLeaderChoosesButAnyMemberSearchesAndEscortsKeepEv
     sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cmd, kEnter);
+}
+
+TEST_F(MapCopyMenuTest, AnEscortKeepsThePlayerOutBeforeAnyOtherCheck) {
+    Connect();
+    AddCopy(905, 2);
+    copies->InitMenu(2, 905);
+    ClientQuest* escort = new ClientQuest();
+    escort->wQuestID = 5002;
+    player->questCenter->pListCur->Add(escort);
+    for (const char* button : {"ks", "zd"}) {
+        Click("fuben", button);
+        EXPECT_EQ(TakeLastTip(), GbkText("你正在护送商队，无法进入副本！")) << button;
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MapCopyMenuTest, PotionsAreBoughtOnTheOtherMallPageForTheCountOfTheNumberPad) {
+    Connect();
+    Click("fuben", "gm");  // not sold: nothing
+    GetNumMenu* pad = pMainMenu->pGetNumMenu;
+    EXPECT_FALSE(pad->pForm->bOpened);
+    Bytes goods;
+    goods.u32(1).u32(MapCopyMenu::kPotion).u32(10).u32(100).i32(-1).i32(99).u8(MapCopyMenu::kPotionMallPage);
+    PacketCopy list(53, ItemCenter::CMD_MALL_GOODS, goods);
+    player->itemCenter->PacketProcess(list.packet);
+    player->rmb = 100;
+    Click("fuben", "gm");
+    ASSERT_TRUE(pad->pForm->bOpened);
+    EXPECT_EQ(pad->nMax, MapCopyMenu::kBuyMax);
+    EXPECT_EQ(pad->nValue, 0);
+    pad->PressDigit(3);
+    pad->Confirm();
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].group, 53);
+    EXPECT_EQ(sent[0].cmd, ItemCenter::CMD_BUY_MALL);
 }
 
 TEST_F(MapCopyMenuTest, PagesListTheirDungeonsWithEntriesLeftAndClearTheSelection) {

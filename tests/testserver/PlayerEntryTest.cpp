@@ -419,7 +419,7 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
 TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
     Enter();
     ItemCenter* items = pChar->itemCenter;
-    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 7 && pChar->rmb == 50; }));
+    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 8 && pChar->rmb == 50; }));
     pChar->SendCmd(53, 22);  // the 41st slot costs one diamond
     ASSERT_TRUE(Frames([&] { return items->nBagSize == 41 && pChar->rmb == 49; }));
     ASSERT_EQ(items->BuyMallItem(3, 10001, 1), 1);

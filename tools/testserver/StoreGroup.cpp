@@ -30,6 +30,7 @@ std::vector<uint8_t> value(uint8_t kind, uint32_t v) {
 const MallGoods kGoods[] = {
     {30001, 20, 80, -1, 99, 0}, {1001, 300, 100, -1, 5, 1},  {1002, 260, 90, 2, 3, 1}, {2001, 120, 100, -1, -1, 2},
     {10001, 40, 100, -1, 99, 3}, {10002, 55, 70, -1, 99, 4}, {30001, 10, 100, -1, 99, 6},
+    {30008, 10, 100, -1, 99, 5},  // the stamina potion of the dungeon list, on the "other" page
 };
 
 const MallGoods* FindGoods(uint8_t type, int32_t item) {
