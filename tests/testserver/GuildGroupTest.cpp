@@ -27,7 +27,16 @@
 #include "support/GbkText.h"
 #include "support/PacketPump.h"
 #include "support/TempDir.h"
+#include "state/ClientFlagCenter.h"
+#include "state/ClientQuestCenter.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/TabMenuCtrl.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/social/FamilyListMenu.h"
 
 namespace {
 
@@ -63,6 +72,7 @@ protected:
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
         ASSERT_TRUE(world->Start("", true));
         ASSERT_TRUE(world->Store().CreateAccount("guilder1", "secret99"));
         TestStore::Account account;
@@ -230,6 +240,96 @@ TEST_F(GuildGroupTest, MalformedRequestsAreDroppedAndTheLineKeepsAnswering) {
     pChar->SendCmd(FP::kGroup, FP::REQ_LIST);
     ASSERT_TRUE(Frames([] { return pLeague->pListHome->nCount == 2; }));
     EXPECT_EQ(pChar->homeID, 0u);
+}
+
+// The guild windows of the main menu against the same answers, the way a player meets them
+// in `make run`.
+class GuildWindowsTest : public GuildGroupTest {
+protected:
+    void SetUp() override {
+        pMainToopTip = new DToopTipCenter();
+        GuildGroupTest::SetUp();
+        pMainMenu = new MainMenu();
+    }
+    void TearDown() override {
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        GuildGroupTest::TearDown();
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+    }
+    // Frames of the client until the condition holds.
+    static bool Until(const std::function<bool()>& done) {
+        return Frames([&] {
+            pChar->Update();
+            pMainMenu->Update();
+            return done();
+        });
+    }
+    static DComponent* Comp(const char* form, const char* name) { return pMainInterface->GetComponent(form, name); }
+    static std::string Caption(const char* form, const char* name) {
+        DComponent* c = Comp(form, name);
+        return c && c->szCaption ? c->szCaption : "";
+    }
+    static void Tap(DComponent* c) {
+        ASSERT_TRUE(c && c->pfnEvent);
+        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
+        c->pfnEvent(&ev, c->pEventParam);
+    }
+    static void Click(const char* form, const char* name) { Tap(Comp(form, name)); }
+    static CCtrlFrame* List(const char* form) { return pMainInterface->GetDForm(form)->pFrame; }
+    static void ClickRow(const char* form, int row, const char* part) { Tap(List(form)->GetFPComp(row, part)); }
+};
+
+TEST_F(GuildWindowsTest, APlayerAppliesCreatesAGuildAnswersItsApplicantBuildsAndTakesTheDaysQuest) {
+    pMainMenu->pFamilyListMenu->Open(1);
+    ASSERT_TRUE(Until([] { return List("juntuan6")->GetFPCnt() == 2; }));
+    ClickRow("juntuan6", 0, "n1");
+    Click("juntuan6", "join");
+    ASSERT_TRUE(Until([] { return List("juntuan6")->GetFPComp(0, "y1")->bVisible; }));
+
+    Click("juntuan6", "jl");
+    Comp("juntuan7", "name")->SetEdit(GbkText("铁血军团").c_str());
+    Click("juntuan7", "ok");
+    // The guild's own window takes the list's place.
+    ASSERT_TRUE(Until([] { return pChar->homeID != 0 && Caption("juntuan1", "nameC4") == GbkText("铁血军团"); }));
+    EXPECT_TRUE(pMainMenu->pFamilyTab->IsOpened());
+    EXPECT_EQ(Caption("juntuan1", "cy"), "1/30");
+    EXPECT_EQ(Caption("juntuan1", "contri"), "0/1200");
+    Click("juntuan1", "bj");
+    Comp("juntuan9", "txt")->SetEdit(GbkText("每晚八点集合").c_str());
+    Click("juntuan9", "ok");
+    ASSERT_TRUE(Until([] { return Caption("juntuan1", "gonggao") == GbkText("每晚八点集合"); }));
+
+    Click("juntuan1", "page2");
+    ASSERT_TRUE(Until([] { return List("juntuan2")->GetFPCnt() == 1; }));
+    Click("juntuan2", "list");
+    ASSERT_TRUE(Until([] { return List("juntuan8")->GetFPCnt() == 1; }));
+    ClickRow("juntuan8", 0, "n1");
+    Click("juntuan8", "ok");
+    ASSERT_TRUE(Until([] { return List("juntuan8")->GetFPCnt() == 0 && List("juntuan2")->GetFPCnt() == 2; }));
+    EXPECT_EQ(Caption("juntuan2", "num"), "1");
+
+    // The institute is built with guild resources, then the first skill needs contribution.
+    pMainInterface->GetDForm("juntuan8")->Close();
+    Click("juntuan2", "page4");
+    ClickRow("juntuan4", 1, "up");
+    ASSERT_TRUE(Until([] { return pLeague->byResearchLv == 1; }));
+    EXPECT_EQ(Caption("juntuan4", "res"), "950");
+
+    Click("juntuan4", "page5");
+    const uint16_t quest = GuildPlayerGroup::kQuests[0];
+    ASSERT_TRUE(Until([] { return Caption("juntuan5", "money") == "3"; }));
+    EXPECT_TRUE(Comp("juntuan5", "bt1")->bVisible);
+    EXPECT_FALSE(Comp("juntuan5", "bt2")->bVisible);
+    Click("juntuan5", "bt1");
+    ASSERT_TRUE(Until([&] { return pChar->questCenter->GetCurQuest(quest) && Comp("juntuan5", "bt2")->bVisible; }));
+    Click("juntuan5", "bt2");
+    ASSERT_TRUE(Until([&] {
+        return !pChar->questCenter->GetCurQuest(quest) && pChar->flagCenter->GetFlag(2) == GuildPlayerGroup::kQuests[1];
+    }));
+    ASSERT_TRUE(Until([] { return pLeague->GetContribute() == 3 && pLeague->dwResource == 970; }));
+    EXPECT_EQ(Caption("juntuan5", "money"), "6");
 }
 
 }  // namespace

@@ -426,13 +426,14 @@ uint8_t GuildPlayerGroup::Group() const { return PP::kGroup; }
 
 void GuildPlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     Member me;
-    if (!line.World().Store().FindMember(role.id, &me)) return;
+    if (line.World().Store().FindMember(role.id, &me)) line.Send(session, PP::kGroup, PP::CMD_LEGION_NOTE, skillLevels(me));
     Day day;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         day = m_days[role.id];
     }
-    line.Send(session, PP::kGroup, PP::CMD_LEGION_NOTE, skillLevels(me));
+    // The day's quest flags come whether or not the role is in a guild yet: one it creates
+    // or joins later finds them set.
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, oneFlag(FamilyQuestMenu::kFlagTaken, day.taken));
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, oneFlag(FamilyQuestMenu::kFlagQuest, kQuests[day.next]));
 }
