@@ -27,9 +27,12 @@ public:
         CMD_USE = 0, CMD_DESTROY = 1, CMD_BANK = 3, CMD_STAR = 4, CMD_BORE = 5, CMD_INLAY = 6,
         CMD_REMOVE_STONE = 7, CMD_COMPOSE = 8, CMD_EAT = 9, CMD_TRANSFER = 10, CMD_BUY_MALL = 11,
         CMD_BUY_SHOP = 12, CMD_SELL = 13, CMD_FAST_SELL = 14, CMD_ITEM_INFO = 15, CMD_ASK_INFO = 16,
-        CMD_SORT = 17, CMD_BAG_SIZE = 18, CMD_BAG_FULL = 19, CMD_MALL_GOODS = 20, CMD_MAKE = 23,
-        CMD_MAKE_RESULT = 24, CMD_LEARN_MAKE = 26,
+        CMD_SORT = 17, CMD_BAG_SIZE = 18, CMD_BAG_FULL = 19, CMD_MALL_GOODS = 20, CMD_FIX_GOLD = 21,
+        CMD_MAKE = 23, CMD_MAKE_RESULT = 24, CMD_FIX_DIAMOND = 25, CMD_LEARN_MAKE = 26,
     };
+    // Repairing every worn piece: gold per missing durability point, or diamonds at once.
+    static constexpr int kFixGoldPerPoint = 75;
+    static constexpr uint32_t kFixDiamonds = 10;
     // Item data of 53/15: tag 1 and eight values, then tag 2 and twelve values per extension.
     static constexpr int kItemDataHead = 33;
     static constexpr int kExDataSize = 49;

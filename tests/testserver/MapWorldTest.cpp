@@ -66,7 +66,7 @@ protected:
         world->AddLine({101, "one", 0});
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
         mapGroup = new MapGroup(false);  // stepped by hand
         world->AddGroup(std::unique_ptr<ProtocolGroup>(mapGroup));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*mapGroup)));

@@ -7,6 +7,7 @@
 
 #include "ActivityGroup.h"
 #include "FortGroup.h"
+#include "ItemGroup.h"
 #include "LineServer.h"
 #include "ChatGroup.h"
 #include "MapGroup.h"
@@ -29,6 +30,7 @@
 #include "script/LuaEngine.h"
 #include "core/xnList.h"
 #include "windows/hud/DComDisplay.h"
+#include "windows/hud/ShopMenu.h"
 #include "state/ACDegreeCenter.h"
 #include "state/AmzDataManager.h"
 #include "state/CAchievementCenter.h"
@@ -265,6 +267,46 @@ TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 6; }));
 }
 
+// One purse for the role: shop purchases, sales and repairs all move the gold the entry
+// announced, and a refused repair charges nothing.
+TEST_F(PlayerEntryTest, ShopsQuickSellAndRepairsShareTheRolesPurse) {
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetEquipBySlot(ItemGroup::kWornSlot) && pChar->money == PlayerGroup::kStartMoney; }));
+    ItemObj* armour = items->GetEquipBySlot(ItemGroup::kWornSlot);
+    EXPECT_EQ(armour->GetVal(ItemObj::VAL_COUNT), ItemGroup::kWornDurability);
+    const uint32_t cost = uint32_t(armour->pBase->durability - ItemGroup::kWornDurability) * ItemCenter::kFixGoldPerPoint;
+    ASSERT_GT(cost, PlayerGroup::kStartMoney);  // 1500 gold: more than the role holds
+
+    // Refused for gold (nothing charged), then done for ten diamonds; requests answer in order.
+    pChar->SendCmd(ItemCenter::kGroup, ItemCenter::CMD_FIX_GOLD);
+    pChar->SendCmd(ItemCenter::kGroup, ItemCenter::CMD_FIX_DIAMOND);
+    ASSERT_TRUE(Frames([&] { return armour->GetVal(ItemObj::VAL_COUNT) == armour->pBase->durability; }));
+    ASSERT_TRUE(Frames([&] { return pChar->GetRmb() == PlayerGroup::kStartRmb - ItemCenter::kFixDiamonds; }));
+    EXPECT_EQ(pChar->money, PlayerGroup::kStartMoney);
+    EXPECT_EQ(GetFixNeedGold(), 0);
+
+    // A second green sword from the village shop (300). Twenty gift boxes (1000) are more than
+    // the 700 left: past the client's own check the server refuses them and keeps the gold,
+    // which the sale of the first sword (100) then announces.
+    ASSERT_EQ(items->BuyShopItem(1, 10001, 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 2 && pChar->money == PlayerGroup::kStartMoney - 300; }));
+    pChar->money = 1000000;
+    ASSERT_EQ(items->BuyShopItem(1, 30001, 20), 1);
+    ASSERT_EQ(items->SellItem(items->GetItemByIndex(2)), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr && pChar->money == 800u; }));
+    EXPECT_EQ(items->GetItemCountByID(30001, 1), 5);
+
+    // Quick sell of green equipment sells the other sword and leaves the gift boxes and the
+    // worn armour; five boxes at 50 then cost 250.
+    ASSERT_EQ(items->FastSell(1 << 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 0 && pChar->money == 900u; }));
+    EXPECT_EQ(items->GetItemCountByID(30001, 1), 5);
+    EXPECT_EQ(items->GetEquipBySlot(ItemGroup::kWornSlot), armour);
+    ASSERT_EQ(items->BuyShopItem(1, 30001, 5), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 10 && pChar->money == 650u; }));
+}
+
 // Team, duel, mail, views, the first pet and mount: what the test server's team and pet
 // groups send on entry and answer.
 TEST_F(PlayerEntryTest, EntryBringsMailInvitationDuelPetAndMount) {
@@ -493,7 +535,7 @@ TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(205, 1) == 5; }));
     ASSERT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 3);
     ItemObj* sword = items->GetItemByIndex(2);
-    // Set once the entry values are in: the test world keeps no purse, only the client checks it.
+    // Set once the entry values are in: the test world does not charge enhancements, only the client checks the gold.
     pChar->money = 1000000;
 
     ASSERT_EQ(items->EquipBore(sword), 1);

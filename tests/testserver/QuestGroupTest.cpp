@@ -66,8 +66,8 @@ protected:
         world->AddLine({101, "one", 0});
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
-        quests = new QuestGroup();
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
+        quests = new QuestGroup(world->Purse());
         world->AddGroup(std::unique_ptr<ProtocolGroup>(quests));
         ASSERT_TRUE(world->Start("", true));
         ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));

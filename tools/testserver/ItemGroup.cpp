@@ -4,14 +4,18 @@
 #include <set>
 
 #include "LineServer.h"
+#include "QuestGroup.h"
+#include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "data/EquipConfig.h"
 #include "data/ItemConfig.h"
+#include "data/MallConfig.h"
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
+#include "state/PlayerPacket.h"
 
 namespace {
 
@@ -51,7 +55,21 @@ std::vector<uint8_t> removed(int32_t index) {
     return payloadOf(w);
 }
 
+const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";        // not enough gold
+const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // not enough diamonds
+
+ItemExBase* tableBase(int32_t id) {
+    ItemConfig* table = ItemConfig::GetInstance();
+    return (table && id > 0 && id <= 0xFFFF) ? table->GetItemBase(uint16_t(id)) : nullptr;
+}
+
+bool isWorn(const ItemGroup::Item& item) {
+    return item.place >= ItemObj::PLACE_EQUIP && item.place < ItemObj::PLACE_EQUIP + 10;
+}
+
 } // namespace
+
+ItemGroup::ItemGroup(RolePurse& purse) : m_purse(purse) {}
 
 uint8_t ItemGroup::Group() const { return ItemCenter::kGroup; }
 
@@ -66,22 +84,44 @@ std::vector<uint8_t> ItemGroup::Record(int32_t index, const Item& item) {
     return payloadOf(w);
 }
 
-void ItemGroup::OnEntered(LineServer&, Session&, const TestStore::Role& role) {
-    // The bag the player group sends on entry (records 1 and 2), kept here to answer on.
-    std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}};
+void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
+    // The bag the player group sends on entry (records 1 and 2), kept here to answer on, and
+    // the worn armour this group sends itself.
+    Item worn{kWornBase, kWornDurability, 0};
+    worn.place = ItemObj::PLACE_EQUIP + kWornSlot;
+    std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_items[role.id] = start;
     }
+    line.Send(session, kRecordsGroup, AmzDataManager::CMD_RECORD, Record(kWornIndex, worn));
+}
+
+void ItemGroup::OnKill(LineServer& line, const Session& session) {
+    Updates out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto role = m_items.find(session.roleId);
+        if (role == m_items.end()) return;
+        for (auto& it : role->second)
+            if (isWorn(it.second) && it.second.count > 0) {
+                --it.second.count;
+                out.push_back({AmzDataManager::CMD_VALUES, countUpdate(it.first, it.second.count)});
+            }
+    }
+    for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
 }
 
 ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     const bool enhance = r.cmd >= ItemCenter::CMD_STAR && r.cmd <= ItemCenter::CMD_TRANSFER;
-    if (r.cmd != ItemCenter::CMD_USE && r.cmd != ItemCenter::CMD_SELL && r.cmd != ItemCenter::CMD_BUY_SHOP && !enhance &&
-        r.cmd != ItemCenter::CMD_SORT && r.cmd != ItemCenter::CMD_BANK)
+    const bool money = r.cmd == ItemCenter::CMD_SELL || r.cmd == ItemCenter::CMD_BUY_SHOP ||
+                       r.cmd == ItemCenter::CMD_FAST_SELL || r.cmd == ItemCenter::CMD_FIX_GOLD ||
+                       r.cmd == ItemCenter::CMD_FIX_DIAMOND;
+    if (r.cmd != ItemCenter::CMD_USE && !money && !enhance && r.cmd != ItemCenter::CMD_SORT && r.cmd != ItemCenter::CMD_BANK)
         return Answer::Unknown;
     PacketReader in(r.payload.data(), r.payload.size());
     if (session.roleId == 0) return Answer::Malformed;
+    if (money) return _trade(line, session, r);
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -93,19 +133,11 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
         } else if (r.cmd == ItemCenter::CMD_BANK) {
             const int32_t index = in.I32(0);
             if (in.IsShort() || !_moveBank(items, index, &out)) return Answer::Malformed;
-        } else if (r.cmd == ItemCenter::CMD_BUY_SHOP) {
-            const int32_t base = in.I32(4);
-            const int32_t count = in.I32(8);
-            if (in.IsShort() || count <= 0 || base <= 0 || base > 0xFFFF) return Answer::Malformed;
-            const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
-            Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
-            items[index] = bought;
-            out.push_back({AmzDataManager::CMD_RECORD, Record(index, bought)});
         } else {
             const int32_t index = in.I32(0);
             auto it = items.find(index);
             if (in.IsShort() || it == items.end()) return Answer::Malformed;
-            if (r.cmd == ItemCenter::CMD_USE && it->second.count > 1) {
+            if (it->second.count > 1) {
                 --it->second.count;
                 out.push_back({AmzDataManager::CMD_VALUES, countUpdate(index, it->second.count)});
             } else {
@@ -118,6 +150,124 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     // The transfer tab re-reads its pick once the server says the move is done.
     if (r.cmd == ItemCenter::CMD_TRANSFER) line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_TRANSFER, {});
     return Answer::Handled;
+}
+
+ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    namespace PP = PlayerPacket;
+    PacketReader in(r.payload.data(), r.payload.size());
+    const uint32_t role = session.roleId;
+    Updates out;
+    Updates values;  // group 50: money, diamonds, tips
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::map<int32_t, Item>& items = m_items[role];
+        switch (r.cmd) {
+        case ItemCenter::CMD_BUY_SHOP: {
+            const int32_t shop = in.I32(0);
+            const int32_t base = in.I32(4);
+            const int32_t count = in.I32(8);
+            if (in.IsShort() || count <= 0 || count > 1000 || base <= 0 || base > 0xFFFF) return Answer::Malformed;
+            ShopConfig* shops = ShopConfig::GetInstance();
+            const ShopItemCfg* goods = shops ? shops->GetCfg(shop, base) : nullptr;
+            if (!goods) {
+                line.World().Log("item: shop %d does not sell item %d", int(shop), int(base));
+                return Answer::Handled;
+            }
+            // Goods paid with arena points are the fortress group's to charge.
+            if (goods->currency == 0) {
+                if (!m_purse.PayGold(role, uint64_t(std::max(goods->price, 0)) * uint64_t(count))) {
+                    values.push_back({PP::CMD_TIP, QuestGroup::Tip(kNoGold)});
+                    break;
+                }
+                values.push_back({PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(role))});
+            }
+            const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
+            Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
+            items[index] = bought;
+            out.push_back({AmzDataManager::CMD_RECORD, Record(index, bought)});
+            break;
+        }
+        case ItemCenter::CMD_SELL:
+        case ItemCenter::CMD_FAST_SELL: {
+            const uint32_t arg = in.U32(0);
+            if (in.IsShort()) return Answer::Malformed;
+            int64_t gold = 0;
+            if (r.cmd == ItemCenter::CMD_SELL) {
+                gold = _sell(items, int32_t(arg), &out);
+                if (gold < 0) return Answer::Malformed;
+            } else {
+                gold = int64_t(_fastSell(items, arg, &out));
+            }
+            if (!out.empty()) values.push_back({PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.AddGold(role, uint64_t(gold)))});
+            break;
+        }
+        case ItemCenter::CMD_FIX_GOLD:
+        case ItemCenter::CMD_FIX_DIAMOND: {
+            const uint64_t cost = _repairCost(items);
+            if (cost == 0) break;
+            const bool gold = r.cmd == ItemCenter::CMD_FIX_GOLD;
+            if (gold ? !m_purse.PayGold(role, cost) : !m_purse.PayDiamonds(role, ItemCenter::kFixDiamonds)) {
+                values.push_back({PP::CMD_TIP, QuestGroup::Tip(gold ? kNoGold : kNoDiamonds)});
+                break;
+            }
+            _repair(items, &out);
+            values.push_back({PP::CMD_VALUE, gold ? QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(role))
+                                                  : QuestGroup::Value(PP::VAL_RMB, m_purse.Diamonds(role))});
+            break;
+        }
+        default:
+            return Answer::Unknown;
+        }
+    }
+    for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    for (const auto& v : values) line.Send(session, PP::kGroup, v.first, v.second);
+    return Answer::Handled;
+}
+
+int64_t ItemGroup::_sell(std::map<int32_t, Item>& items, int32_t index, Updates* out) {
+    auto it = items.find(index);
+    if (it == items.end() || it->second.place != ItemObj::PLACE_BAG) return -1;
+    const ItemExBase* base = tableBase(it->second.base);
+    if (!base || !base->GetItemFlag(ITEM_FLAG_SELL) || !base->GetItemFlag(ITEM_FLAG_DESTROY)) return -1;
+    // An equipment's count is its durability: it sells as one piece.
+    const int64_t pieces = base->type == 2 ? 1 : std::max(it->second.count, 0);
+    const int64_t gold = int64_t(std::max(base->price, 0)) * pieces;
+    items.erase(it);
+    out->push_back({AmzDataManager::CMD_REMOVED, removed(index)});
+    return gold;
+}
+
+uint64_t ItemGroup::_fastSell(std::map<int32_t, Item>& items, uint32_t qualities, Updates* out) {
+    // Only equipment is sold by quality: potions and materials are never swept away.
+    std::vector<int32_t> sold;
+    for (const auto& it : items) {
+        const ItemExBase* base = tableBase(it.second.base);
+        if (it.second.place != ItemObj::PLACE_BAG || !base || base->type != 2) continue;
+        if (base->quality < 0 || base->quality > 31 || !((qualities >> base->quality) & 1u)) continue;
+        if (base->GetItemFlag(ITEM_FLAG_SELL) && base->GetItemFlag(ITEM_FLAG_DESTROY)) sold.push_back(it.first);
+    }
+    uint64_t gold = 0;
+    for (int32_t index : sold) gold += uint64_t(_sell(items, index, out));
+    return gold;
+}
+
+uint64_t ItemGroup::_repairCost(const std::map<int32_t, Item>& items) {
+    uint64_t missing = 0;
+    for (const auto& it : items) {
+        const ItemExBase* base = tableBase(it.second.base);
+        if (isWorn(it.second) && base && base->durability > it.second.count)
+            missing += uint64_t(base->durability - std::max(it.second.count, 0));
+    }
+    return missing * uint64_t(ItemCenter::kFixGoldPerPoint);
+}
+
+void ItemGroup::_repair(std::map<int32_t, Item>& items, Updates* out) {
+    for (auto& it : items) {
+        const ItemExBase* base = tableBase(it.second.base);
+        if (!isWorn(it.second) || !base || base->durability <= it.second.count) continue;
+        it.second.count = base->durability;
+        out->push_back({AmzDataManager::CMD_VALUES, countUpdate(it.first, it.second.count)});
+    }
 }
 
 bool ItemGroup::TakeItem(uint32_t role, int32_t index, int32_t count, Item* taken,
@@ -153,13 +303,9 @@ void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<
 
 namespace {
 
-ItemExBase* baseOf(int32_t id) {
-    ItemConfig* table = ItemConfig::GetInstance();
-    return (table && id > 0 && id <= 0xFFFF) ? table->GetItemBase(uint16_t(id)) : nullptr;
-}
 
 bool isEquip(const ItemGroup::Item& item) {
-    ItemExBase* base = baseOf(item.base);
+    ItemExBase* base = tableBase(item.base);
     return base && base->type == 2;
 }
 
@@ -217,7 +363,7 @@ bool ItemGroup::TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t
 }
 
 void ItemGroup::AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out) {
-    ItemExBase* b = baseOf(base);
+    ItemExBase* b = tableBase(base);
     const int32_t stack = (b && b->type != 2 && b->stack > 1) ? b->stack : 1;
     for (auto& e : items) {
         if (count <= 0) return;
@@ -243,8 +389,8 @@ bool ItemGroup::Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeG
     if (cmd == ItemCenter::CMD_COMPOSE) {
         // Two gems of a grade make one of the next, named by the gem's "dura".
         const int32_t count = in.I32(4);
-        ItemExBase* gem = baseOf(first);
-        ItemExBase* next = gem ? baseOf(gem->durability) : nullptr;
+        ItemExBase* gem = tableBase(first);
+        ItemExBase* next = gem ? tableBase(gem->durability) : nullptr;
         if (in.IsShort() || count <= 0 || count > 0xFFFF || !gem || gem->type != 5 || !next || next->type != 5 ||
             !TakeByBase(items, first, count * 2, out))
             return false;
@@ -275,7 +421,7 @@ bool ItemGroup::Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeG
     case ItemCenter::CMD_INLAY: {
         const int32_t stoneIndex = in.I32(4);
         auto st = items.find(stoneIndex);
-        ItemExBase* gem = st != items.end() ? baseOf(st->second.base) : nullptr;
+        ItemExBase* gem = st != items.end() ? tableBase(st->second.base) : nullptr;
         if (in.IsShort() || !gem || gem->type != 5) return false;
         int socket = 0;
         while (socket < ItemObj::SOCKETS && !(((bored >> socket) & 1u) && stoneAt(equip, socket) == 0)) ++socket;
@@ -302,7 +448,7 @@ bool ItemGroup::Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeG
         // The eaten piece goes; the refining level rises one step while the table has one.
         const int32_t foodIndex = in.I32(4);
         auto food = items.find(foodIndex);
-        ItemExBase* fb = food != items.end() ? baseOf(food->second.base) : nullptr;
+        ItemExBase* fb = food != items.end() ? tableBase(food->second.base) : nullptr;
         EquipEatConfig* eat = EquipEatConfig::GetInstance();
         const int level = lowByte(equip.ex[ItemObj::EX_ABSORB]);
         if (in.IsShort() || foodIndex == first || !fb || fb->type != 2 || fb->quality == 0 || !eat ||

@@ -6,12 +6,22 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 #include "state/ItemObj.h"
 
 // The item group (53) of the test server: using, selling and buying the bag's items answer
-// with the synced records' updates (group 200, kind 1).
+// with the synced records' updates (group 200, kind 1). Shop goods cost their price from the
+// role's purse and sold items pay theirs; quick sell sells the bag's equipment of the chosen
+// qualities; the worn pieces wear by a point per monster the role kills and are repaired for
+// gold by the point or for diamonds at once.
 class ItemGroup : public ProtocolGroup {
 public:
+    // The worn armour of a new role's entry, already used.
+    static constexpr int32_t kWornIndex = 3;
+    static constexpr int32_t kWornBase = 10002;
+    static constexpr int32_t kWornSlot = 1;
+    static constexpr int32_t kWornDurability = 80;
+
     struct Item {
         int32_t base = 0;
         int32_t count = 0;
@@ -22,9 +32,14 @@ public:
         int32_t place = 0;  // ItemObj::PLACE_BAG or PLACE_BANK
     };
 
+    explicit ItemGroup(RolePurse& purse);
+
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+
+    // The role of the session killed a monster: its worn pieces lose a point of durability.
+    void OnKill(LineServer& line, const Session& session);
 
     // A kind-1 record (200/0) of an item in the bag, as the client reads it.
     static std::vector<uint8_t> Record(int32_t index, const Item& item);
@@ -48,12 +63,22 @@ private:
     static bool TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
     // Adds pieces to a stack of the base id, or a new item when there is none.
     static void AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
+    // The requests that cost or pay gold or diamonds: shop purchases, selling, the repairs.
+    Answer _trade(LineServer& line, Session& session, const FakeGameServer::Request& r);
+    // Selling a bag item (53/13) and quick sell (53/14), under the mutex: the gold the sold
+    // pieces pay; -1 when the item is not in the bag or may not be sold.
+    static int64_t _sell(std::map<int32_t, Item>& items, int32_t index, Updates* out);
+    static uint64_t _fastSell(std::map<int32_t, Item>& items, uint32_t qualities, Updates* out);
+    // The gold all worn pieces' missing durability costs.
+    static uint64_t _repairCost(const std::map<int32_t, Item>& items);
+    static void _repair(std::map<int32_t, Item>& items, Updates* out);
     // Bag sorting (53/17) and moves between bag and warehouse (53/3), under the mutex.
     void _sortBag(std::map<int32_t, Item>& items, Updates* out);
     // The first free position of a place (bag or warehouse).
     static int32_t _freePos(const std::map<int32_t, Item>& items, int32_t place);
     bool _moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out);
 
+    RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
 };

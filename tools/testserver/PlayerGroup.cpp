@@ -44,7 +44,8 @@ ProtocolGroup::Answer PlayerGroup::OnRequest(LineServer&, Session&, const FakeGa
     return Answer::Unknown;
 }
 
-std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role& role, uint32_t serverSeconds) {
+std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
+                                                           uint32_t diamonds) {
     std::vector<Packet> out;
     {
         PacketWriter w(PP::kGroup, PP::CMD_IDENTITY, uint16_t(PP::kIdentityName + PP::kNameWidth));
@@ -56,8 +57,8 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
         out.push_back({PP::kGroup, PP::CMD_IDENTITY, payloadOf(w)});
     }
     out.push_back(value(PP::VAL_LEVEL, role.level));
-    out.push_back(value(PP::VAL_MONEY, kStartMoney));
-    out.push_back(value(PP::VAL_RMB, kStartRmb));
+    out.push_back(value(PP::VAL_MONEY, gold));
+    out.push_back(value(PP::VAL_RMB, diamonds));
     out.push_back(value(PP::VAL_EXP, 0));
     out.push_back(value(PP::VAL_STAMINA, 100));
     {
@@ -127,7 +128,7 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
 }
 
 void PlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    const std::vector<Packet> packets = EntryPackets(role, uint32_t(std::time(nullptr)));
+    const std::vector<Packet> packets = EntryPackets(role, uint32_t(std::time(nullptr)), m_purse.Gold(role.id), m_purse.Diamonds(role.id));
     for (const Packet& p : packets) line.Send(session, p.group, p.cmd, p.payload);
     line.World().Log("player: role %u sent %zu entry packets", unsigned(role.id), packets.size());
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 
 // The player group (50) and the synced records (200) of the test server: what a real
 // server sends once a role enters the game (identity, values, combat values, flags and
@@ -10,8 +11,10 @@
 // the map group sends the map entry after them.
 class PlayerGroup : public ProtocolGroup {
 public:
-    static constexpr uint32_t kStartMoney = 1000;  // gold and diamonds of a role's entry
-    static constexpr uint32_t kStartRmb = 50;
+    static constexpr uint32_t kStartMoney = RolePurse::kStartGold;  // gold and diamonds of a new role
+    static constexpr uint32_t kStartRmb = RolePurse::kStartDiamonds;
+
+    explicit PlayerGroup(RolePurse& purse) : m_purse(purse) {}
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -22,6 +25,10 @@ public:
         uint8_t cmd;
         std::vector<uint8_t> payload;
     };
-    // The packets sent on entry, in order.
-    static std::vector<Packet> EntryPackets(const TestStore::Role& role, uint32_t serverSeconds);
+    // The packets sent on entry, in order, with the gold and diamonds the role holds.
+    static std::vector<Packet> EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
+                                            uint32_t diamonds);
+
+private:
+    RolePurse& m_purse;
 };

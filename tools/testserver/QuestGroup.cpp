@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "LineServer.h"
-#include "PlayerGroup.h"
 #include "ServerWorld.h"
 #include "data/QuestCfg.h"
 #include "data/SkillConfig.h"
@@ -28,7 +27,7 @@ std::vector<uint8_t> payloadOf(const PacketWriter& w) {
 
 } // namespace
 
-QuestGroup::QuestGroup() {
+QuestGroup::QuestGroup(RolePurse& purse) : m_purse(purse) {
     // The tables are read into instances of our own and dropped at once, so an in-process
     // client keeps its own; only plain copies are kept.
     QuestCfg quests;
@@ -125,7 +124,11 @@ const QuestGroup::Skill* QuestGroup::_skill(uint16_t id) const {
     return nullptr;
 }
 
-QuestGroup::State& QuestGroup::_state(uint32_t role) { return m_states[role]; }
+QuestGroup::State& QuestGroup::_state(uint32_t role) {
+    State& s = m_states[role];
+    s.role = role;
+    return s;
+}
 
 int QuestGroup::_points(const State& s) const {
     const int all = (s.level - 1) * PP::kSkillPointsPerLevel - s.spent;
@@ -157,10 +160,8 @@ void QuestGroup::OnEntered(LineServer& line, Session& session, const TestStore::
         s.job = role.job;
         if (s.fresh) {
             // What the player group's entry gives every role: its two first skills on the
-            // bar, its gold and diamonds; rage skills from their level on.
+            // bar; rage skills from their level on.
             s.fresh = false;
-            s.gold = PlayerGroup::kStartMoney;
-            s.rmb = PlayerGroup::kStartRmb;
             s.skills = s.given = {{101, 1}, {102, 1}};
             s.bar[0] = 101;
             s.bar[1] = 102;
@@ -176,8 +177,6 @@ void QuestGroup::OnEntered(LineServer& line, Session& session, const TestStore::
         for (uint16_t id : s.order) out.push_back({PP::kGroup, PP::CMD_QUEST_INFO, QuestInfo(id, s.current[id])});
         for (const auto& k : s.skills) out.push_back({PP::kGroup, PP::CMD_ONE_SKILL, SkillLevel(k.first, k.second)});
         out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_SKILL_POINTS, uint32_t(_points(s)))});
-        out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_MONEY, s.gold)});
-        out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_RMB, s.rmb)});
         out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_EXP, s.exp)});
         out.push_back({MP::kGroup, MP::CMD_ACT_SKILLS, _barPacket(s)});
     }
@@ -267,9 +266,9 @@ void QuestGroup::_complete(State& s, uint16_t id, Out& out) {
     }
     out.push_back({PP::kGroup, PP::CMD_QUEST_REMOVED, QuestRemoved(id, true)});
     s.exp += uint32_t(std::max(q->exp, 0));
-    s.gold += uint32_t(std::max(q->gold, 0));
+    const uint32_t gold = m_purse.AddGold(s.role, uint64_t(std::max(q->gold, 0)));
     out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_EXP, s.exp)});
-    out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_MONEY, s.gold)});
+    out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_MONEY, gold)});
 }
 
 void QuestGroup::_giveUp(State& s, uint16_t id, Out& out) {
@@ -310,19 +309,18 @@ void QuestGroup::_learn(State& s, uint16_t id, Out& out) {
     const bool ofJob = std::find(mine.begin(), mine.end(), id) != mine.end() || (k->type == 4 && s.skills.count(id));
     const auto have = s.skills.find(id);
     const int next = (have == s.skills.end() ? 0 : have->second) + 1;
-    if (!ofJob || next > int(k->lvlimit.size()) || k->lvlimit[size_t(next - 1)] > s.level || k->points > _points(s) ||
-        uint32_t(std::max(k->gold, 0)) > s.gold)
+    if (!ofJob || next > int(k->lvlimit.size()) || k->lvlimit[size_t(next - 1)] > s.level || k->points > _points(s))
         return;
     if (k->pre) {
         const auto pre = s.skills.find(k->pre);
         if (pre == s.skills.end() || pre->second < k->preLevel) return;
     }
+    if (!m_purse.PayGold(s.role, uint64_t(std::max(k->gold, 0)))) return;
     s.skills[id] = uint8_t(next);
     s.spent += k->points;
-    s.gold -= uint32_t(std::max(k->gold, 0));
     out.push_back({PP::kGroup, PP::CMD_ONE_SKILL, SkillLevel(id, uint8_t(next))});
     out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_SKILL_POINTS, uint32_t(_points(s)))});
-    out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_MONEY, s.gold)});
+    out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_MONEY, m_purse.Gold(s.role))});
 }
 
 void QuestGroup::_setBar(State& s, uint16_t id, uint8_t slot, Out& out) {
@@ -339,9 +337,8 @@ void QuestGroup::_setBar(State& s, uint16_t id, uint8_t slot, Out& out) {
 void QuestGroup::_reset(State& s, Out& out) {
     if (s.spent == 0) return;
     if (s.level >= kFreeResetBelow) {
-        if (s.rmb < kResetDiamonds) return;
-        s.rmb -= kResetDiamonds;
-        out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_RMB, s.rmb)});
+        if (!m_purse.PayDiamonds(s.role, kResetDiamonds)) return;
+        out.push_back({PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_RMB, m_purse.Diamonds(s.role))});
     }
     for (auto it = s.skills.begin(); it != s.skills.end();) {
         const auto given = s.given.find(it->first);

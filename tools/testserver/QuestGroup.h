@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 
 // The quests and skills of the player group (50) on the test server, from the client's own
 // quest and skill tables: accepting (26) a quest whose line has come to its step, handing in
@@ -13,7 +14,7 @@
 // up (28); learning or raising a skill of the role's job (35) for its points and gold,
 // putting a skill on the bar (38), resetting the spent points (41, free below level 35,
 // else 30 diamonds) and deleting a rage skill (83). Quest rewards and skill costs share the
-// role's gold. A new role starts on the first quest. Everything is kept per role for the
+// role's purse with the other groups. A new role starts on the first quest. Everything is kept per role for the
 // server's run and sent again on entry.
 class QuestGroup : public ProtocolGroup {
 public:
@@ -35,7 +36,7 @@ public:
         std::vector<Goal> goals;
     };
 
-    QuestGroup();
+    explicit QuestGroup(RolePurse& purse);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -73,9 +74,8 @@ private:
         std::vector<uint16_t> order;
         uint8_t level = 1;
         uint8_t job = 1;
+        uint32_t role = 0;
         uint32_t exp = 0;
-        uint32_t gold = 0;
-        uint32_t rmb = 0;
         std::map<uint16_t, uint8_t> skills;   // learned skill -> level
         std::map<uint16_t, uint8_t> given;    // the levels a role starts with (a reset keeps them)
         int spent = 0;
@@ -103,6 +103,7 @@ private:
     // The bar as the map group's skill-bar packet (101/20) carries it.
     std::vector<uint8_t> _barPacket(const State& s) const;
 
+    RolePurse& m_purse;
     std::vector<Quest> m_quests;  // the client's quest table, file order
     std::vector<Skill> m_skills;  // the client's skill table
     std::map<int, std::vector<uint16_t>> m_jobSkills;  // job -> its skill list

@@ -62,25 +62,26 @@ void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push
 MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new CharacterGroup()));
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
-    QuestGroup* quests = new QuestGroup();
+    QuestGroup* quests = new QuestGroup(m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     CopyGroup* copies = new CopyGroup(*map);
-    map->SetKillObserver([quests, copies](LineServer& line, const Session& session, uint16_t type) {
-        quests->OnKill(line, session, type);
-        copies->OnKill(line, session, type);
-    });
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
-    ItemGroup* items = new ItemGroup();
+    ItemGroup* items = new ItemGroup(m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
+    map->SetKillObserver([quests, copies, items](LineServer& line, const Session& session, uint16_t type) {
+        quests->OnKill(line, session, type);
+        copies->OnKill(line, session, type);
+        items->OnKill(line, session);
+    });
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketGroup(*items)));
-    StoreGroup* store = new StoreGroup(*items);
+    StoreGroup* store = new StoreGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(store));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 #include "TestStore.h"
 
 class LineServer;
@@ -29,6 +30,8 @@ public:
     ServerWorld& operator=(const ServerWorld&) = delete;
 
     TestStore& Store() { return m_store; }
+    // The roles' gold and diamonds, shared by the groups that pay or charge.
+    RolePurse& Purse() { return m_purse; }
     // The lines of "Servercfg.ini" under the resource root (the client's own reader);
     // false when it names no gateway.
     bool LoadLines();
@@ -63,6 +66,7 @@ public:
 
 private:
     TestStore m_store;
+    RolePurse m_purse;  // outlives the groups that hold it
     std::vector<LineInfo> m_lines;
     std::vector<std::unique_ptr<ProtocolGroup>> m_groups;
     std::vector<std::unique_ptr<LineServer>> m_servers;

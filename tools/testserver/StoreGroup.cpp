@@ -41,7 +41,7 @@ const MallGoods* FindGoods(uint8_t type, int32_t item) {
 
 }  // namespace
 
-StoreGroup::StoreGroup(ItemGroup& items) : m_items(items) {}
+StoreGroup::StoreGroup(ItemGroup& items, RolePurse& purse) : m_items(items), m_purse(purse) {}
 
 uint8_t StoreGroup::Group() const { return ItemCenter::kGroup; }
 
@@ -66,9 +66,8 @@ void StoreGroup::Credit(LineServer& line, Session& session, uint32_t diamonds) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Wallet& w = m_wallets[session.roleId];
-        w.diamonds += diamonds;
+        now = m_purse.AddDiamonds(session.roleId, diamonds);
         w.recharged += diamonds;
-        now = w.diamonds;
         total = w.recharged;
     }
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_VALUE, value(PlayerPacket::VAL_RMB, now));
@@ -88,8 +87,7 @@ ProtocolGroup::Answer StoreGroup::OnRequest(LineServer& line, Session& session, 
         Wallet& w = m_wallets[session.roleId];
         if (r.cmd == kBuySlotCmd) {
             const uint32_t price = uint32_t(BagMenu::SlotPrice(w.bagSize));
-            if (w.bagSize >= BagMenu::kSlots || w.diamonds < price) return Answer::Handled;
-            w.diamonds -= price;
+            if (w.bagSize >= BagMenu::kSlots || !m_purse.PayDiamonds(session.roleId, price)) return Answer::Handled;
             newSize = ++w.bagSize;
         } else {
             const uint8_t type = in.U8(0);
@@ -99,12 +97,11 @@ ProtocolGroup::Answer StoreGroup::OnRequest(LineServer& line, Session& session, 
             const MallGoods* g = FindGoods(type, item);
             if (!g || g->limit == -1) return Answer::Malformed;
             const uint64_t cost = uint64_t(g->price) * g->discount / 100 * uint64_t(count);
-            if (type == 6 || w.diamonds < cost) return Answer::Handled;  // bound diamonds: none here
-            w.diamonds -= uint32_t(cost);
+            if (type == 6 || !m_purse.PayDiamonds(session.roleId, cost)) return Answer::Handled;  // bound diamonds: none here
             bought = ItemGroup::Item{item, count, 0};
             give = true;
         }
-        out.push_back({PlayerPacket::CMD_VALUE, value(PlayerPacket::VAL_RMB, w.diamonds)});
+        out.push_back({PlayerPacket::CMD_VALUE, value(PlayerPacket::VAL_RMB, m_purse.Diamonds(session.roleId))});
     }
     for (const auto& p : out) line.Send(session, PlayerPacket::kGroup, p.first, p.second);
     if (newSize) {

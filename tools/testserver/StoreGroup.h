@@ -5,22 +5,21 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 
 class ItemGroup;
 
 // The item group's (53) trade answers of the test server: the bag slot purchase, the mall's
-// goods list on entry and mall purchases, all paid from a per-role wallet (the gold and
-// diamonds the player group announces on entry), and the wallet's credit of a paid recharge.
+// goods list on entry and mall purchases, all paid from the role's purse (the gold and
+// diamonds the player group announces on entry), and the purse's credit of a paid recharge.
 class StoreGroup : public ProtocolGroup {
 public:
     struct Wallet {
-        uint32_t gold = 1000;
-        uint32_t diamonds = 50;
         uint32_t recharged = 0;  // diamonds bought, the VIP progress
         int32_t bagSize = 40;
     };
 
-    explicit StoreGroup(ItemGroup& items);
+    StoreGroup(ItemGroup& items, RolePurse& purse);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -33,6 +32,7 @@ public:
 
 private:
     ItemGroup& m_items;
+    RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, Wallet> m_wallets;  // by role
 };

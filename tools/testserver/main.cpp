@@ -18,6 +18,7 @@
 
 #include "LineServer.h"
 #include "ServerWorld.h"
+#include "data/TableLoadList.h"
 #include "engine/base/FileUtils.h"
 
 namespace {
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     engine::FileUtils::getInstance()->setResourceRoot(res);
     if (!builtRes.empty()) engine::FileUtils::getInstance()->setPackagedRoot(builtRes);
+    // The client's own tables: item bases, shop goods and equipment rules answer the requests.
+    LoadTableList();
 
     ServerWorld world;
     world.SetQuiet(quiet);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/ItemCenter.h"
+
 class DForm;
 class DComponent;
 
@@ -11,10 +13,10 @@ class EDuraMenu {
 public:
     static constexpr int kSlots = 10;
     static constexpr int kFixVipLevel = 3;
-    static constexpr uint32_t kFixDiamonds = 10;
-    static constexpr uint8_t kItemGroup = 53;
-    static constexpr uint8_t kFixGoldCmd = 21;
-    static constexpr uint8_t kFixDiamondCmd = 25;
+    static constexpr uint32_t kFixDiamonds = ItemCenter::kFixDiamonds;
+    static constexpr uint8_t kItemGroup = ItemCenter::kGroup;
+    static constexpr uint8_t kFixGoldCmd = ItemCenter::CMD_FIX_GOLD;
+    static constexpr uint8_t kFixDiamondCmd = ItemCenter::CMD_FIX_DIAMOND;
 
     EDuraMenu();
     EDuraMenu(const EDuraMenu&) = delete;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint8_t kItemGroup = 53, kRepairCmd = 21;
-constexpr int kRepairPerPoint = 75;
 constexpr int kMaxGoods = ShopMenuEx::kPages * ShopMenuEx::kPageCells;
 
 // The grids' page callbacks carry no user value; there is one shop.
@@ -107,7 +105,7 @@ void fun_cbFixEquip(void*, int answer) {
         return;
     }
     if (g_pSoundCenter) g_pSoundCenter->PlayerEffect("Sound/hammer", false);
-    pChar->SendCmd(kItemGroup, kRepairCmd);
+    pChar->SendCmd(ItemCenter::kGroup, ItemCenter::CMD_FIX_GOLD);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ int GetFixNeedGold() {
         const int lack = item->pBase->durability - item->GetVal(ItemObj::VAL_COUNT);
         if (lack > 0) missing += lack;
     }
-    const long long gold = missing * kRepairPerPoint;
+    const long long gold = missing * ItemCenter::kFixGoldPerPoint;
     return gold > 0x7fffffff ? 0x7fffffff : int(gold);
 }
 
