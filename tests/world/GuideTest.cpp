@@ -475,8 +475,12 @@ TEST_F(GuideWindowStepTest, StepsIntoWindowsStartOnceTheirFormIsOpen) {
         windows->GetDForm(r.form)->Open(0);
         pGuideCenter->Update();
         EXPECT_EQ(Active(), r.next) << r.step;
-        if (r.step == 3706) EXPECT_EQ(pGuideCenter->inlayArmed, 0);
-        if (r.step == 6504) EXPECT_EQ(pGuideCenter->eatArmed, 0);
+        if (r.step == 3706) {
+            EXPECT_EQ(pGuideCenter->inlayArmed, 0);
+        }
+        if (r.step == 6504) {
+            EXPECT_EQ(pGuideCenter->eatArmed, 0);
+        }
         windows->GetDForm(r.form)->Close();
         pGuideCenter->NextGuide();  // the end of its chain
     }
