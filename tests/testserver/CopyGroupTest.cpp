@@ -77,10 +77,10 @@ protected:
         world->AddLine({101, "one", 0});
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
         MapGroup* map = new MapGroup(false);
         world->AddGroup(std::unique_ptr<ProtocolGroup>(map));
-        copies = new CopyGroup(*map);
+        copies = new CopyGroup(*map, world->Purse());
         world->AddGroup(std::unique_ptr<ProtocolGroup>(copies));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
         ASSERT_TRUE(world->Start("", true));

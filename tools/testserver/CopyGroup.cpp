@@ -39,7 +39,7 @@ std::vector<uint8_t> text(const char* t) { return std::vector<uint8_t>(t, t + st
 
 }  // namespace
 
-CopyGroup::CopyGroup(MapGroup& map) : m_map(map) {}
+CopyGroup::CopyGroup(MapGroup& map, RolePurse& purse) : m_map(map), m_purse(purse) {}
 
 uint8_t CopyGroup::Group() const { return PP::kGroup; }
 
@@ -89,7 +89,6 @@ void CopyGroup::OnEntered(LineServer&, Session& session, const TestStore::Role& 
     std::lock_guard<std::mutex> lock(m_mutex);
     Run run;
     run.role = role;
-    run.rmb = PlayerGroup::kStartRmb;
     m_runs[session.roleId] = run;
 }
 
@@ -168,12 +167,11 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
             }
             uint32_t price = 0;
             for (int k = 0; k < count; k++) price += uint32_t((run.flips + k) * kFlipPrice);
-            if (price > run.rmb) return Answer::Handled;
-            run.rmb -= price;
+            if (!m_purse.PayDiamonds(session.roleId, price)) return Answer::Handled;
             std::vector<uint32_t> items;
             for (int k = 0; k < count; k++) items.push_back(_drop(run.copy, run.flips + k));
             run.flips += count;
-            if (price) out.push_back({PP::CMD_VALUE, value(PP::VAL_RMB, run.rmb)});
+            if (price) out.push_back({PP::CMD_VALUE, value(PP::VAL_RMB, m_purse.Diamonds(session.roleId))});
             if (r.cmd == kFlip) {
                 PacketWriter w(PP::kGroup, PP::CMD_ONE_CARD, 4);
                 w.PutU32(0, items[0]);

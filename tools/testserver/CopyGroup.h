@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "RolePurse.h"
 
 class MapGroup;
 
@@ -20,7 +21,7 @@ public:
     static constexpr int kInstanceBase = 1000;      // instance map = base + the dungeon's map
     static constexpr uint8_t kRating = 2;
 
-    explicit CopyGroup(MapGroup& map);
+    CopyGroup(MapGroup& map, RolePurse& purse);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -36,7 +37,6 @@ private:
     struct Run {
         TestStore::Role role;
         uint32_t stamina = kStartStamina;
-        uint32_t rmb = 0;
         uint16_t copy = 0;    // the dungeon the role is in, 0 none
         bool finished = false;
         int flips = 0;
@@ -57,6 +57,7 @@ private:
     bool m_loaded = false;
 
     MapGroup& m_map;
+    RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, Run> m_runs;  // by role
 };

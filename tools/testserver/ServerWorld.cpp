@@ -70,7 +70,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
     QuestGroup* quests = new QuestGroup(m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
-    CopyGroup* copies = new CopyGroup(*map);
+    CopyGroup* copies = new CopyGroup(*map, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup(m_purse);
