@@ -70,7 +70,7 @@ protected:
         world->AddLine({101, "one", 0});
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
         ASSERT_TRUE(world->Start("", true));
