@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "hud/HudFixture.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/Image.h"
+#include "state/FamilyCenter.h"
+#include "state/FamilyPacket.h"
+#include "state/StatePackets.h"
+#include "support/HeadlessRenderer.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/social/FamilyMemberMenu.h"
+
+namespace {
+
+bool Near(const Rgba& a, const Rgba& b) {
+    for (int i = 0; i < 3; i++)
+        if (std::abs(a[size_t(i)] - b[size_t(i)]) > 3) return false;
+    return true;
+}
+
+// The member tab drawn by the headless renderer on the 960 x 640 design screen.
+class FamilyScreenshotTest : public HudFixture {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
+        g_nDFScreenWidth = 960;
+        g_nDFScreenHeight = 640;
+        nowRateW = nowRateH = 0;
+        HudFixture::SetUp();
+        h.reset(new HeadlessRenderer(960, 640));
+        ASSERT_TRUE(h->ok());
+        director()->setRenderer(h->renderer.get());
+        engine::Scene* scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        director()->stepFrame();
+        g_pLayerIF = InterfaceLayer::create();
+        scene->addChild(g_pLayerIF, 10, 2);
+        player->uin = 77;
+        m_prevLeague = pLeague;
+        pLeague = &guild;
+    }
+    void TearDown() override {
+        pLeague = m_prevLeague;
+        director()->setRenderer(nullptr);
+        director()->reset();
+        g_pLayerIF = nullptr;
+        HudFixture::TearDown();
+    }
+    engine::Director* director() { return engine::Director::getInstance(); }
+    void Step(unsigned n) {
+        for (unsigned i = 0; i < n; i++) {
+            menu->Update();
+            director()->stepFrame();
+        }
+    }
+    static Rgba At(const engine::Image& frame, DForm* form, int x, int y) {
+        return probe(frame, form->nPosX + x, 640 - 1 - (form->nPosY + y));
+    }
+
+    FamilyCenter guild;
+    std::unique_ptr<HeadlessRenderer> h;
+
+private:
+    FamilyCenter* m_prevLeague = nullptr;
+};
+
+TEST_F(FamilyScreenshotTest, MemberRowsLieElevenApartInTheListAndOnlyTheSelectedOneIsHighlighted) {
+    Bytes b;
+    b.text("Wolves", 20).u8(2).u32(0).u16(3).text("", 100).u8(0).u32(321).u8(3).u8(0);
+    for (uint32_t uin : {77u, 78u, 79u}) b.u8(20).text("m", 16).u32(uin).u8(0).i32(0).u8(1).u8(1);
+    PacketCopy info(FamilyPacket::kGroup, FamilyPacket::CMD_INFO, b);
+    guild.PacketProcess(info.packet);
+    menu->pFamilyMemberMenu->Open(1);
+    menu->pFamilyMemberMenu->Select(1);
+    Step(20);
+    DForm* form = Form("juntuan2");
+    ASSERT_TRUE(form->bOpened);
+    std::unique_ptr<engine::Image> frame = h->renderer->readFrame();
+    ASSERT_TRUE(frame);
+    // Rows of 50 from y 190, 11 apart, their pictures centred in the list; the highlight's
+    // picture in the middle of its row, probed above the row's texts.
+    auto rowAt = [&](int x, int row, int dy) { return At(*frame, form, x, 195 + row * 61 + dy); };
+    const Rgba gap = rowAt(650, 0, 55), past = rowAt(650, 3, 25);
+    EXPECT_TRUE(Near(gap, past));
+    EXPECT_FALSE(Near(rowAt(650, 0, 25), past));
+    for (int row : {0, 1, 2}) EXPECT_TRUE(Near(rowAt(650, row, 25), rowAt(650, 0, 25))) << row;
+    EXPECT_GT(rowAt(478, 1, 3)[0], rowAt(478, 0, 3)[0] + 20);
+    EXPECT_TRUE(Near(rowAt(478, 0, 3), rowAt(478, 2, 3)));
+}
+
+}  // namespace
