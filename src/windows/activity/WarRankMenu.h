@@ -3,13 +3,41 @@
 
 class DForm;
 class DComponent;
+class WarRankPosMenu;
+struct ArenaEntry;
 
-// The arena window "jjc"; the map control opens it after an arena fight.
+// The components that draw one arena row: an opponent slot of "jjc" or a top-ten row of "jjc2".
+struct WarRankSlot {
+    // Finds "zhanli%d", "model1%d", "name%d", "zy%d", "pm%d", "lv%d", "huode%d", "model2%d"
+    // and "x%d" with n.
+    void Find(DForm* pForm, int n);
+    // Draws the row, or hides everything but "x%d" without one. A "robot" row gets a random
+    // name of its sex, drawn afresh each time.
+    void Show(const ArenaEntry* pEntry);
+
+    DComponent* pPower = nullptr;
+    DComponent* pModel1 = nullptr;
+    DComponent* pName = nullptr;
+    DComponent* pJob = nullptr;
+    DComponent* pRank = nullptr;
+    DComponent* pLv = nullptr;
+    DComponent* pAward = nullptr;
+    DComponent* pModel2 = nullptr;
+    DComponent* pSel = nullptr;
+};
+
+// The arena window "jjc": six opponents from the ranking, the player's standing, the day's
+// challenges and purchases; the map control opens it after an arena fight.
 class WarRankMenu {
 public:
     static constexpr int kSlots = 6;
+    static constexpr unsigned short kUsedFlag = 19;    // challenges used today
+    static constexpr unsigned short kBoughtFlag = 31;  // challenges bought today
+    static constexpr int kDailyTries = 10;
+    static constexpr unsigned kBuyPrice = 20;          // diamonds per extra challenge
 
     WarRankMenu();
+    ~WarRankMenu();
     WarRankMenu(const WarRankMenu&) = delete;
     WarRankMenu& operator=(const WarRankMenu&) = delete;
 
@@ -19,10 +47,18 @@ public:
     void Update();
     // Marks the chosen opponent slot 0 to 5.
     void Select(int nSlot);
+    // "kaishi": challenges the selected opponent.
+    void StartChallenge();
+    // "goumai": buys one more challenge for the day.
+    void BuyChallenge();
+    // Points a 1-based rank earns; 0 for unranked.
+    static int GetAwardScore(int nRank);
 
     DForm* pForm;  // "jjc", null when the interface lacks it
     int32_t nSelect;
     uint8_t byDirty;
     char szLastName[20];       // last challenged opponent, GBK
     DComponent* pSel[kSlots];  // "x1" .. "x6"
+    WarRankSlot slots[kSlots];
+    WarRankPosMenu* pWarRankPosMenu;  // owned
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/activity/WarRankMenu.h"
+
 class DForm;
 
 // The arena's top ten "jjc2".
@@ -15,6 +17,9 @@ public:
     void Close();
     // Redraws the ten rows from the fortress center's top-ten list, open or not.
     void Reflesh();
+    // A row's player view: at once when cached, else when the server answers.
+    void ViewRow(int nRow);
 
     DForm* pForm;  // "jjc2"
+    WarRankSlot rows[kRows];
 };

@@ -6,6 +6,8 @@ class DForm;
 // The arena's exchange shop "jjcduihuan".
 class WarRankRewardMenu {
 public:
+    static constexpr int kShopId = 999;  // the arena points shop
+
     WarRankRewardMenu();
     WarRankRewardMenu(const WarRankRewardMenu&) = delete;
     WarRankRewardMenu& operator=(const WarRankRewardMenu&) = delete;
