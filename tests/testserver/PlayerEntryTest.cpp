@@ -35,6 +35,7 @@
 #include "state/AmzDataManager.h"
 #include "state/CAchievementCenter.h"
 #include "state/FortCenter.h"
+#include "windows/activity/GreenModeMenu.h"
 #include "state/MarryClient.h"
 #include "state/MentoringClient.h"
 #include "state/TurntableCenter.h"
@@ -398,21 +399,44 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     EXPECT_STREQ(quiz->szRankName[0], "Walker");
     EXPECT_EQ(quiz->nRankScore[0], 10 * ActivityGroup::kQuestions);
 
-    // The manor and arena windows' opening requests, a challenge won.
+    // The manor and arena windows' opening requests, a challenge won against the robot just
+    // above, the ripe plot harvested, a village player's manor visited and stolen from.
     FortCenter* fort = pChar->fortCenter;
     pChar->SendCmd(50, 119);
     pChar->SendCmd(50, 78);
-    ASSERT_TRUE(Frames([&] { return fort->GetManorData(role.id) && fort->pListTopTen->nCount == 4; }));
-    EXPECT_EQ(fort->GetManorData(role.id)->dwSeed[0], 20031u);
+    ASSERT_TRUE(Frames([&] { return fort->GetManorData(role.id) && fort->pListTopTen->nCount == 10; }));
+    EXPECT_EQ(fort->GetManorData(role.id)->dwSeed[0], uint32_t(FortGroup::kFirstSeed));
     EXPECT_EQ(fort->GetWarRankData(role.id)->nRank, FortGroup::kStartRank);
-    EXPECT_EQ(fort->pListChallenger->nCount, 3);
-    fort->WarRankPos(10);
-    ASSERT_TRUE(Frames([] { return nTempPos == 11; }));
+    ASSERT_EQ(fort->pListChallenger->nCount, 6);
+    EXPECT_EQ(static_cast<ArenaEntry*>(fort->pListChallenger->pItems[0])->wRank, FortGroup::kStartRank - 1);
+    fort->WarRankPos(FortGroup::kStartRank - 1);
+    ASSERT_TRUE(Frames([] { return nTempPos == FortGroup::kStartRank; }));
+    ASSERT_TRUE(Frames([&] { return fort->GetWarRankData(role.id)->nRank == FortGroup::kStartRank - 1; }));
+    EXPECT_EQ(pChar->flagCenter->GetFlag(19), 1);
     fort->GetManorReward(0);
     ASSERT_TRUE(Frames([&] { return fort->GetManorData(role.id)->dwSeed[0] == 0; }));
     fort->GetFriendManorData(FortGroup::kFriend);
     ASSERT_TRUE(Frames([&] { return fort->GetManorData(FortGroup::kFriend) != nullptr; }));
     EXPECT_EQ(fort->dwFriendManorAsked, 0u);
+    fort->GetManorReward(FortGroup::kFriend, 0);
+    ASSERT_TRUE(Frames([&] { return fort->GetManorData(FortGroup::kFriend)->nRobber[0][0] == int32_t(role.id); }));
+    // The used try bought back for 20 diamonds; the first dream-realm stage fought, then swept.
+    const uint32_t diamonds = pChar->rmb;
+    pChar->SendCmd(50, 105);
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(31) == 1; }));
+    EXPECT_EQ(pChar->flagCenter->GetFlag(19), 0);
+    ASSERT_TRUE(Frames([&] { return pChar->rmb == diamonds - FortGroup::kTryPrice; }));
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, 1001);
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(23) == 1; }));
+    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(1001), 1);
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1001);
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(1001) == 2; }));
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1002);  // not cleared: refused
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, 1003);  // out of order: refused
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1001);  // the third run closes the day's stage
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(1001) == 100; }));
+    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(1002), 0);
+    EXPECT_EQ(pChar->flagCenter->GetFlag(23), 1);
 
     // The teacher's gift is taken; the request to teach is accepted; seeking a partner.
     MentoringClient* mentoring = pChar->mentoring;

@@ -2,47 +2,117 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "MapGroup.h"
 #include "ProtocolGroup.h"
 
-// The fortress group (52) of the test server: the player's manor with two plots growing,
-// planting, unlocking, harvesting, the visit records, a friend's manor, the arena's
-// opponents and best ten and challenges that the player wins. The manor and arena windows
-// open with commands of group 50 (119 and 78), answered by FortOpenGroup.
+class ItemGroup;
+class RolePurse;
+
+// The fortress group (52) of the test server. The manor: ten plots per role whose seeds
+// (taken from the bag) grow for their kind's time, ripe plots harvested into seeds again
+// with manor experience, paid plots bought for diamonds, the village players' manors to
+// water and steal from, and the visit records. The arena: a ladder of robots and village
+// players, six opponents just above the role, the best ten, challenges won against robots
+// and lower village players (the ranks swap), ten tries a day with bought extra ones. The
+// dream realm's stages, entered in order and swept once cleared. The windows open with
+// commands of group 50 (119, 78) and the tries and stages are group 50 too (105, 95, 96),
+// answered by FortOpenGroup.
 class FortGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kFriend = MapGroup::kPlayerIdBase;  // the village's first other player
+    static constexpr int kVillagers = 3;
     static constexpr int32_t kStartRank = 20;
+    static constexpr uint32_t kRobotBase = 80000;  // robot ids: base + rank
+    static constexpr int kDailyTries = 10, kMaxBuys = 3;
+    static constexpr uint32_t kTryPrice = 20, kStagePrice = 20;
+    static constexpr int32_t kFirstSeed = 25000;
+    static constexpr int kStages = 8, kStageRuns = 3;
+    static constexpr int kWaterSeconds = 600;  // a watering brings the harvest this much closer
 
     struct Manor {
         uint32_t bought = 0;
         int32_t exp = 0;
-        uint8_t level = 1;
+        uint8_t level = 0;
         int32_t plant[10] = {0};
         uint32_t seed[10] = {0};
+        int32_t waterer[10][5] = {{0}};
+        int32_t robber[10][5] = {{0}};
     };
+    struct Visit {
+        uint32_t uin = 0;
+        uint16_t value = 0;  // 9999 or less a watering, else the stolen item
+        std::string name;
+    };
+    struct Arena {
+        int used = 0;    // server flag 19
+        int bought = 0;  // server flag 31
+        int32_t points = 500;
+    };
+    struct Dream {
+        int cleared = 0;                // server flag 23
+        std::map<int, uint8_t> runs;    // stage -> today's counter (100 = done)
+    };
+
+    FortGroup(ItemGroup& items, RolePurse& purse);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+    // The role's arena and dream-realm counters.
+    void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
 
-    // The own manor and standing (52/38), a friend's manor (52/39) and the opponent lists.
-    std::vector<uint8_t> OwnData(uint32_t uin);
+    // The opening answers of the manor (50/119; the first one adds a pouch of seeds to the
+    // bag) and the arena (50/78).
+    void SendOwn(LineServer& line, Session& session);
+    void SendArena(LineServer& line, Session& session);
+    // 50/105: one more challenge for 20 diamonds, while some were used and fewer than three bought.
+    void BuyTry(LineServer& line, Session& session);
+    // 50/96 and 50/95: a stage fought (and won) or swept.
+    void Stage(LineServer& line, Session& session, uint16_t copyId, bool sweep);
+
     static std::vector<uint8_t> ManorBytes(const Manor& manor);
-    static std::vector<uint8_t> Entries(const std::vector<uint32_t>& uins, int32_t firstRank);
     // One value of a manor (52/16).
     static std::vector<uint8_t> Value(uint8_t kind, uint32_t uin, uint8_t plot, int32_t value);
+    static int GrowSeconds(uint32_t seed);
+    static bool Ripe(const Manor& manor, int plot, int32_t now);
 
 private:
-    Manor& _manor(uint32_t uin);
+    using Out = std::vector<std::pair<uint8_t, std::pair<uint8_t, std::vector<uint8_t>>>>;
 
+    Manor& _manor(uint32_t uin);
+    int32_t& _rank(uint32_t uin);
+    uint32_t _atRank(int32_t rank) const;
+    std::vector<uint8_t> _entries(const std::vector<int32_t>& ranks) const;
+    std::vector<uint8_t> _standing(uint32_t uin);
+    std::vector<uint8_t> _friendManor(uint32_t uin);
+    void _challenge(uint32_t me, int32_t rank, Out& out);
+    void _harvest(uint32_t me, int plot, Out& out, std::vector<int32_t>& gains);
+    void _unlock(uint32_t me, Out& out);
+    static std::string _name(uint32_t uin);
+    // Takes diamonds from the role's purse and sends what is left; false (with a tip) when
+    // it holds fewer.
+    bool _pay(LineServer& line, Session& session, uint32_t diamonds);
+    // Adds gold to the role's purse and sends the new amount.
+    void _reward(LineServer& line, Session& session, uint32_t gold);
+
+    ItemGroup& m_items;
+    RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, Manor> m_manors;
-    std::map<uint32_t, int32_t> m_ranks;
+    std::map<uint32_t, int32_t> m_ranks;     // uin -> 0-based rank
+    std::map<int32_t, uint32_t> m_ladder;    // rank -> uin, robots where none
+    std::map<uint32_t, std::vector<Visit>> m_visits;
+    std::map<uint32_t, Arena> m_arena;
+    std::map<uint32_t, Dream> m_dream;
+    std::set<uint32_t> m_seeded;             // roles given their first seeds
+    std::map<uint32_t, std::string> m_names; // roles that entered, GBK
 };
 
-// Group-50 commands that open the manor (119) and the arena (78) windows.
+// Group-50 commands of the fortress: opening the manor (119) and the arena (78), buying a
+// challenge (105), sweeping (95) and entering (96) a dream-realm stage.
 class FortOpenGroup : public ProtocolGroup {
 public:
     explicit FortOpenGroup(FortGroup& fort) : m_fort(fort) {}

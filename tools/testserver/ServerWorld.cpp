@@ -86,7 +86,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
-    FortGroup* fort = new FortGroup();
+    FortGroup* fort = new FortGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
