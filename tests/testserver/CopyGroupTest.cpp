@@ -168,6 +168,16 @@ TEST_F(CopyGroupTest, ADungeonIsEnteredFinishedFlippedAndLeft) {
     ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == 1; }));
 }
 
+TEST_F(CopyGroupTest, TheStaminaPotionGivesStaminaAndOtherItemsDoNot) {
+    LineServer& line = *world->FindLine(101);
+    copies->OnUse(line, session, 30001);
+    copies->OnUse(line, session, CopyGroup::kPotion);
+    ASSERT_TRUE(Frames([] { return pChar->stamina == CopyGroup::kStartStamina + CopyGroup::kPotionStamina; }));
+    // A dungeon then takes its stamina from what the potion gave.
+    Send(PP::kGroup, PP::REQ_TEAM_COPY, {1, 0});
+    ASSERT_TRUE(Frames([] { return pChar->stamina == CopyGroup::kStartStamina + CopyGroup::kPotionStamina - 10; }));
+}
+
 TEST_F(CopyGroupTest, TheTeamSearchStartsAndTimesOutWithATip) {
     Send(PP::kGroup, 53, {1, 0});
     ASSERT_TRUE(Frames([&] { return spy->Last(PP::kGroup, PP::CMD_TEAM_SEARCH); }));

@@ -107,6 +107,18 @@ void CopyGroup::OnKill(LineServer& line, const Session& session, uint16_t type) 
     line.Send(session, PP::kGroup, PP::CMD_COPY_CARDS, Result(done, kRating));
 }
 
+void CopyGroup::OnUse(LineServer& line, const Session& session, int32_t base) {
+    if (base != kPotion) return;
+    uint32_t stamina = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_runs.find(session.roleId);
+        if (it == m_runs.end()) return;
+        stamina = it->second.stamina += kPotionStamina;
+    }
+    line.Send(session, PP::kGroup, PP::CMD_VALUE, value(PP::VAL_STAMINA, stamina));
+}
+
 ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     switch (r.cmd) {
     case PP::REQ_TEAM_COPY: case PP::REQ_LEAVE_COPY: case kFlip: case kFlipAll: case kSearch: case kSearchTimeout:

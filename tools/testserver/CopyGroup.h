@@ -20,6 +20,8 @@ public:
     static constexpr uint32_t kStartStamina = 100;  // as the entry values send it
     static constexpr int kInstanceBase = 1000;      // instance map = base + the dungeon's map
     static constexpr uint8_t kRating = 2;
+    static constexpr int32_t kPotion = 30008;
+    static constexpr uint32_t kPotionStamina = 20;
 
     CopyGroup(MapGroup& map, RolePurse& purse);
 
@@ -28,6 +30,8 @@ public:
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
     // A monster the role of the session killed (the map group's kill observer).
     void OnKill(LineServer& line, const Session& session, uint16_t type);
+    // An item the role used: the stamina potion gives kPotionStamina.
+    void OnUse(LineServer& line, const Session& session, int32_t base);
 
     // Builders (the client reads the same layouts through state/PlayerPacket.h).
     static std::vector<uint8_t> Result(uint16_t copyId, uint8_t rating);

@@ -123,6 +123,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     if (session.roleId == 0) return Answer::Malformed;
     if (money) return _trade(line, session, r);
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
+    int32_t used = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::map<int32_t, Item>& items = m_items[session.roleId];
@@ -137,6 +138,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
             const int32_t index = in.I32(0);
             auto it = items.find(index);
             if (in.IsShort() || it == items.end()) return Answer::Malformed;
+            if (r.cmd == ItemCenter::CMD_USE) used = it->second.base;
             if (it->second.count > 1) {
                 --it->second.count;
                 out.push_back({AmzDataManager::CMD_VALUES, countUpdate(index, it->second.count)});
@@ -147,6 +149,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
         }
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    if (used && m_onUse) m_onUse(line, session, used);
     // The transfer tab re-reads its pick once the server says the move is done.
     if (r.cmd == ItemCenter::CMD_TRANSFER) line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_TRANSFER, {});
     return Answer::Handled;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -21,6 +22,11 @@ public:
     static constexpr int32_t kWornBase = 10002;
     static constexpr int32_t kWornSlot = 1;
     static constexpr int32_t kWornDurability = 80;
+
+    // Told of every item the role of a session used (its base id), after the bag's update
+    // went out and without the group's lock.
+    using UseObserver = std::function<void(LineServer& line, const Session& session, int32_t base)>;
+    void SetUseObserver(UseObserver observer) { m_onUse = std::move(observer); }
 
     struct Item {
         int32_t base = 0;
@@ -79,6 +85,7 @@ private:
     bool _moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out);
 
     RolePurse& m_purse;
+    UseObserver m_onUse;
     std::mutex m_mutex;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
 };

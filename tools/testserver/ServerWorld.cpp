@@ -74,6 +74,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup(m_purse);
+    items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
     map->SetKillObserver([quests, copies, items](LineServer& line, const Session& session, uint16_t type) {
         quests->OnKill(line, session, type);
