@@ -74,7 +74,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             while (words >> w) args.push_back(w);
             const bool aimed = args.size() == 1 && std::any_of(std::begin(kTargets), std::end(kTargets),
                                                                [&](const char* t) { return args[0] == t; });
-            if (aimed) {
+            if (aimed && verb == "move" && args[0] != "gate") {
+                return fail("move pushes only towards the gate");
+            } else if (aimed) {
                 step.target = args[0];
             } else if (args.size() == 1 && args[0].find_first_not_of("0123456789.") != std::string::npos) {
                 return fail("unknown target \"" + args[0] + "\" (monster or gate)");
@@ -127,10 +129,10 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             const WaitKind* kind = nullptr;
             for (const WaitKind& k : kWaits)
                 if (!args.empty() && args[0] == k.name) kind = &k;
-            if (!kind) return fail("wait needs form, closed, map, still, dead, guide, unguided or free");
+            if (!kind) return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
-            if (args[0] == "map" && args[1].find_first_not_of("0123456789") != std::string::npos)
+            if ((args[0] == "map" || args[0] == "left") && args[1].find_first_not_of("0123456789") != std::string::npos)
                 return fail("bad map \"" + args[1] + "\" (a map index)");
             step.wait = true;
             step.waitWhat = args[0];

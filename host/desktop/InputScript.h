@@ -29,9 +29,11 @@ struct ScriptStep {
 //   FRAME shot NAME                                  screenshot NAME.png (letters, digits, - and _)
 //   FRAME down monster | FRAME up monster            a touch on the nearest monster in view
 //   FRAME down gate | FRAME up gate                  a touch on the nearest gate of the map
+//   FRAME move gate                                  the touch pushed from where it went down
+//                                                    towards that gate (the joystick aimed at it)
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
-//   FRAME wait guide | wait unguided | wait free
+//   FRAME wait guide | wait unguided | wait free | wait selected | wait number | wait left N
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -39,15 +41,19 @@ public:
     static constexpr float kDesignHeight = 640.f;
     // The conditions a script can wait for, and whether each takes an argument: a form open
     // or closed, a map entered and ready for touches, the own figure standing, the monster
-    // touched last dead or gone, a tutorial step masking the screen or none, and the world
-    // free for touches (no tutorial step and no modal box over it).
+    // touched last dead or gone, a tutorial step masking the screen or none, the world
+    // free for touches (no tutorial step and no modal box over it), and, of the monster
+    // touched last while it lives, the client's selection being it (a touch on the selected
+    // one attacks it) and a hit number shown over it; and map N left (another map loading
+    // or entered).
     struct WaitKind {
         const char* name;
         bool takesArg;
     };
     static constexpr WaitKind kWaits[] = {{"form", true}, {"closed", true}, {"map", true}, {"still", false},
                                           {"dead", false},   {"guide", false},   {"unguided", false},
-                                          {"free", false}};
+                                          {"free", false},   {"selected", false}, {"number", false},
+                                          {"left", true}};
     // The objects a touch can aim at.
     static constexpr const char* kTargets[] = {"monster", "gate"};
 

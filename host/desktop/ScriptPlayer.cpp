@@ -14,7 +14,10 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
         ScriptStep step = steps[m_next];
         bool ready = true;
         if (step.wait) ready = probe.Holds(step);
-        else if (!step.target.empty()) ready = probe.Aim(step.target, step.event.x, step.event.y);
+        else if (!step.target.empty() && step.event.kind == DesktopEvent::Kind::TouchMoved)
+            ready = probe.Push(step.target, m_downX, m_downY, step.event.x, step.event.y);
+        else if (!step.target.empty())
+            ready = probe.Aim(step.target, step.event.x, step.event.y);
         if (!ready) {
             m_held = true;
             if (++m_waited > m_waitLimit) {
@@ -27,6 +30,10 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
         }
         m_waited = 0;
         ++m_next;
+        if (!step.wait && step.event.kind == DesktopEvent::Kind::TouchBegan) {
+            m_downX = step.event.x;
+            m_downY = step.event.y;
+        }
         if (!step.wait) due.push_back(std::move(step));
     }
     return due;

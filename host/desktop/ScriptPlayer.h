@@ -14,6 +14,9 @@ public:
     virtual bool Holds(const ScriptStep& wait) = 0;
     // False while there is nothing to touch.
     virtual bool Aim(const std::string& target, float& x, float& y) = 0;
+    // A touch held down at (fromX, fromY) pushed towards the target, as a joystick is aimed
+    // at it; false while there is nothing to aim at.
+    virtual bool Push(const std::string& target, float fromX, float fromY, float& x, float& y) = 0;
 };
 
 // Plays an input script frame by frame on the script's own clock: a wait whose condition
@@ -40,6 +43,7 @@ private:
     int m_clock = 0;
     bool m_held = false;
     int m_waited = 0;
+    float m_downX = 0, m_downY = 0;  // where the touch went down last
     std::string m_error;
 };
 

@@ -1,5 +1,7 @@
 #include "WorldProbe.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/DisplayGlobals.h"
@@ -8,9 +10,11 @@
 #include "data/CfgObjSkin.h"
 #include "data/TransPointCfg.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "login/LoginScene.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "world/CCMObjSprite.h"
 #include "world/GuideLayer.h"
 #include "world/MObjActCtrl.h"
 #include "world/MapAIObj.h"
@@ -80,10 +84,10 @@ bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
     return screenPoint(rec->x + (r.nLeft + r.nRight) / 2, rec->y - (r.nTop + r.nBottom) / 2, 40, x, y);
 }
 
-// The nearest gate of the map on the screen.
-bool gatePoint(float& x, float& y) {
+// The nearest gate of the map to the own figure, null for none.
+const _TransPoint* nearestGate() {
     const MapControl* map = g_pMapCenter;
-    if (!map->gates) return false;
+    if (!map->gates) return nullptr;
     const _TransPoint* best = nullptr;
     long bestD = 0;
     for (int i = 0; i < map->gates->nCount; ++i) {
@@ -94,7 +98,24 @@ bool gatePoint(float& x, float& y) {
             bestD = dx * dx + dy * dy;
         }
     }
-    return best && screenPoint(best->nX, best->nY, 40, x, y);
+    return best;
+}
+
+// The nearest gate of the map on the screen.
+bool gatePoint(float& x, float& y) {
+    const _TransPoint* gate = nearestGate();
+    return gate && screenPoint(gate->nX, gate->nY, 40, x, y);
+}
+
+// The view record of a living monster of the map, null when it is dead or gone.
+const MapSprObj* liveMonster(uint32_t id) {
+    const MapControl* map = g_pMapCenter;
+    if (!map || !id) return nullptr;
+    for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+        const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+        if (rec->obj && rec->kind == MAPOBJ_MONSTER && rec->obj->id == id) return rec->hp > 0 ? rec : nullptr;
+    }
+    return nullptr;
 }
 
 // A tutorial step masks the screen (the game scene's guide layer shows).
@@ -153,6 +174,23 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         const MapAIObj* m = map->GetMapObj(MAPOBJ_MONSTER, m_monster);
         return !m || m->hp <= 0;
     }
+    if (what == "left") return Loading() || !map || map->mapIndex != std::atoi(wait.waitArg.c_str());
+    if (what == "selected") {
+        const MapSprObj* rec = liveMonster(m_monster);
+        return rec && map && map->selected == rec;
+    }
+    if (what == "number") {
+        const MapSprObj* rec = liveMonster(m_monster);
+        if (!rec || !pMapLayer || !pMapLayer->pObjLayer) return false;
+        const CCMObjSprite* sprite =
+            dynamic_cast<const CCMObjSprite*>(pMapLayer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(rec)));
+        float x, y;
+        if (!sprite || !sprite->numberList || sprite->numberList->nCount == 0 || !bodyPoint(rec, x, y)) return false;
+        // Where the number is drawn: the screenshots of this frame are probed around it.
+        engine::logf(engine::LogLevel::Info, "runner: line %d sees a hit number over the monster at (%.0f, %.0f)",
+                     wait.line, x, y);
+        return true;
+    }
     return false;
 }
 
@@ -161,17 +199,21 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     if (!map || !map->myObj || Loading()) return false;
     if (target == "gate") return gatePoint(x, y);
     if (target != "monster") return false;
+    // The monster touched before while it lives, even while it strays under a panel or
+    // off the screen: a second touch on another one would only select that one.
+    if (const MapSprObj* last = liveMonster(m_monster)) return bodyPoint(last, x, y);
     const MapSprObj* best = nullptr;
     long bestD = 0;
     float bx = 0, by = 0;
     for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
         const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
         if (!rec->obj || rec->kind != MAPOBJ_MONSTER || rec->hp <= 0) continue;
+        // One across a stream or a wall: the figure attacks only along a clear line.
+        if (map->CheckLineBlock(map->myObj->x, map->myObj->y, rec->x, rec->y, true)) continue;
         float px, py;
         if (!bodyPoint(rec, px, py)) continue;
         const long dx = rec->x - map->myObj->x, dy = rec->y - map->myObj->y;
-        long d = dx * dx + dy * dy;
-        if (rec->obj->id == m_monster) d = -1;  // the one touched before comes first
+        const long d = dx * dx + dy * dy;
         if (best && d >= bestD) continue;
         best = rec;
         bestD = d;
@@ -182,6 +224,20 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     m_monster = best->obj->id;
     x = bx;
     y = by;
+    return true;
+}
+
+bool WorldProbe::Push(const std::string& target, float fromX, float fromY, float& x, float& y) {
+    const MapControl* map = g_pMapCenter;
+    if (target != "gate" || !map || !map->myObj || Loading()) return false;
+    const _TransPoint* gate = nearestGate();
+    if (!gate) return false;
+    // Map pixels and the design screen share their orientation (y down).
+    const float dx = float(gate->nX - map->myObj->x), dy = float(gate->nY - map->myObj->y);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length < 1) return false;
+    x = std::min(std::max(fromX + kPushPoints * dx / length, 0.f), InputScript::kDesignWidth);
+    y = std::min(std::max(fromY + kPushPoints * dy / length, 0.f), InputScript::kDesignHeight);
     return true;
 }
 

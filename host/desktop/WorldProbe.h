@@ -9,11 +9,17 @@ namespace host {
 // The script's view of the client: its forms, the map and the objects on it.
 class WorldProbe : public ScriptProbe {
 public:
+    static constexpr float kPushPoints = 46.f;
+
     bool Holds(const ScriptStep& wait) override;
-    // "monster": the body of the monster touched last while it lives, else of the nearest
-    // live monster whose picture is loaded and whose body is on the screen. "gate": the
+    // "monster": the body of the monster touched last while it lives (none while it is off
+    // the screen or under a panel), else of the nearest live monster whose picture is loaded,
+    // whose body is on the screen and that no barrier parts from the own figure. "gate": the
     // nearest gate of the map while it is on the screen.
     bool Aim(const std::string& target, float& x, float& y) override;
+    // "gate": kPushPoints from (fromX, fromY) in the direction of the nearest gate of the map
+    // from the own figure, on or off the screen (the joystick's knob pushed at it).
+    bool Push(const std::string& target, float fromX, float fromY, float& x, float& y) override;
     // True while a loading picture covers the screen (extraction, the patch check, the
     // world's loading overlay): its frames are not the game's own.
     static bool Loading();

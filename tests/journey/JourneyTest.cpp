@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LineServer.h"
+#include "MapGroup.h"
 #include "ServerWorld.h"
 #include "core/xnList.h"
 #include "engine/base/FileUtils.h"
@@ -93,7 +94,8 @@ const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A0
 constexpr unsigned kValleyGround = 0x7C8F4E, kVillageGround = 0x6E9A4A;
 // The tap of the walk across the map in first.script (design points).
 constexpr int kTapX = 650, kTapY = 520;
-// The forms the game scene shows over the world while no window is open.
+// The forms the game scene shows over the world while no window is open; the target frame
+// "mubiaotx" joins them once the client has selected something near the figure.
 const char* const kPlayHud = "map tips main5 main7 team main4 liaotian2 gonggao1";
 
 // Plays tools/journey's two runs with the desktop runner against a test server in this
@@ -110,7 +112,8 @@ protected:
         std::filesystem::create_directories(dir.file("server"));
         ASSERT_TRUE(world->Store().Open(dir.file("server")));
         ASSERT_TRUE(world->LoadLines());
-        world->AddDefaultGroups();
+        // The fight ends the same however slowly the runner goes on a busy machine.
+        world->AddDefaultGroups()->SetPacedFightBack(true);
         const std::string cfg = readText(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
         const size_t g = cfg.find("greeting=");
         ASSERT_NE(g, std::string::npos);
@@ -168,14 +171,16 @@ protected:
         if (!std::regex_search(log, m, std::regex("runner: forms open at " + shot + ": ([^\\n]*)"))) return "(no line)";
         return m[1];
     }
+    // The same without the target frame, which comes and goes with the client's selection.
+    static std::string HudAt(const std::string& log, const std::string& shot) {
+        return std::regex_replace(FormsAt(log, shot), std::regex(" mubiaotx\\b"), "");
+    }
 
     TempDir dir;
     std::unique_ptr<ServerWorld> world;
 };
 
-// Disabled in the default run: once, on a heavily loaded machine, the wolf touched did not
-// die within the script's wait. Run it with --gtest_also_run_disabled_tests.
-TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
+TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
     const std::string first = Play("first");
     ASSERT_FALSE(HasFailure());
 
@@ -198,8 +203,8 @@ TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesB
     const TestStore::Role role = roles[0];
 
     // In the world no window is open over the HUD.
-    EXPECT_EQ(FormsAt(first, "walked"), kPlayHud);
-    EXPECT_EQ(FormsAt(first, "joystick"), kPlayHud);
+    EXPECT_EQ(HudAt(first, "walked"), kPlayHud);
+    EXPECT_EQ(HudAt(first, "joystick"), kPlayHud);
 
     // The tap walk: the exact waypoints of the client's path finder from where the figure
     // stood to the tapped map point (the runner logs both), one 101/16 each, in a row.
@@ -240,7 +245,7 @@ TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesB
 
     // The attack: the wolf the runner touched, again and again until it died, each request
     // naming a monster and its id.
-    const std::smatch aim = lastMatch(first, std::regex("touches the monster at \\((\\d+), (\\d+)\\)"));
+    const std::smatch aim = lastMatch(first, std::regex("sees a hit number over the monster at \\((\\d+), (\\d+)\\)"));
     ASSERT_FALSE(aim.empty()) << first;
     const int ax = std::stoi(aim[1]), ay = std::stoi(aim[2]);
     const auto attacks = Requests(101, MP::kGroup, MP::CMD_ATTACK);
@@ -277,7 +282,7 @@ TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesB
         EXPECT_GT(countNear(*walked, 430, 180, 530, 340, body, 20), 200);
     }
     int numberPixels = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= 4; ++i)
         if (auto hit = Shot("first", "hit" + std::to_string(i))) {
             numberPixels += countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0x40F060), 16) +
                             countNear(*hit, ax - 120, ay - 160, ax + 120, ay + 40, hex(0xFFA020), 16);
@@ -333,7 +338,7 @@ TEST_F(JourneyTest, DISABLED_ANewPlayerRegistersCreatesARoleWalksFightsAndComesB
     }
     if (auto back = Shot("second", "back-in-valley")) {
         EXPECT_GT(gridNear(*back, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 3);
-        EXPECT_EQ(FormsAt(second, "back-in-valley"), kPlayHud);
+        EXPECT_EQ(HudAt(second, "back-in-valley"), kPlayHud);
     }
 }
 

@@ -200,6 +200,39 @@ TEST_F(MapWorldTest, FightsEndInDeathAndTheDeadComeBack) {
     EXPECT_EQ(g_pMapCenter->GetMapObj(MAPOBJ_MONSTER, id)->hp, full);
 }
 
+TEST_F(MapWorldTest, PacedFightBackStrikesOnceForEachAttackTheWolfSurvives) {
+    mapGroup->SetPacedFightBack(true);
+    MapAIObj* wolf = FirstWolf();
+    const uint32_t id = wolf->id;
+    pChar->_sendMoveTarget(wolf->x, wolf->y);
+    MapGroup::Creature self;
+    ASSERT_TRUE(Frames([&] { return mapGroup->Snapshot(1, &self, nullptr) && self.x == wolf->x; }));
+    uint32_t now = MapGroup::NowMs();
+    // However long the server's clock runs between attacks, each attack the wolf survives
+    // earns exactly one blow back, the killing one none, and the role outlives the fight.
+    int attacks = 0, life = MapGroup::kPlayerHp;
+    for (;;) {
+        ASSERT_LT(attacks, 40);
+        const int before = wolf->hp;
+        pChar->_sendAtkTarget(0, MAPOBJ_MONSTER, id);
+        ++attacks;
+        ASSERT_TRUE(Frames([&] { return wolf->hp < before; }));
+        if (wolf->IsDead()) break;
+        for (int step = 0; step < 3; ++step) mapGroup->Step(now += 60000);
+        ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+        EXPECT_LT(self.hp, life) << "attack " << attacks;
+        life = self.hp;
+        mapGroup->Step(now += 60000);
+        ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+        EXPECT_EQ(self.hp, life) << "a second blow after attack " << attacks;
+    }
+    mapGroup->Step(now += 1000);
+    ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+    EXPECT_EQ(self.hp, life);
+    EXPECT_GT(self.hp, 0);
+    EXPECT_EQ(self.deadAt, 0u);
+}
+
 TEST_F(MapWorldTest, AttributesFishingAndTheMapLink) {
     Send(MP::CMD_ASK_ATTRS, {});
     ASSERT_TRUE(Frames([&] { return pChar->attrs[0] == MapGroup::kPlayerHp; }));

@@ -581,13 +581,22 @@ void MapGroup::_attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint
         t->hp = 0;
         t->deadAt = now;
         t->angry = false;
+        t->owedBlows = 0;
         _send(w, Hp(MP::KIND_MONSTER, t->id, 0));
         if (m_onKill && w.line) m_onKill(*w.line, w.session, t->type);
         return;
     }
     _send(w, Hp(MP::KIND_MONSTER, t->id, t->hp));
     t->angry = true;
-    if (!t->nextHit) t->nextHit = now + 600;
+    if (m_paced)
+        ++t->owedBlows;
+    else if (!t->nextHit)
+        t->nextHit = now + 600;
+}
+
+void MapGroup::SetPacedFightBack(bool paced) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_paced = paced;
 }
 
 void MapGroup::Step(uint32_t nowMs) {
@@ -627,19 +636,21 @@ void MapGroup::_step(World& w, uint32_t now) {
                     c.x = c.homeX;
                     c.y = c.homeY;
                     c.nextHit = 0;
+                    c.owedBlows = 0;
                     _send(w, MonsterIn(c, c.type));
                 }
                 continue;
             }
-            if (c.angry && !w.self.deadAt && due(c.nextHit)) {
+            if (c.angry && !w.self.deadAt && (m_paced ? c.owedBlows > 0 : due(c.nextHit))) {
                 c.nextHit = now + kFightBackMs;
                 if (CalcDistance(c.x, c.y, w.self.x, w.self.y) > kFightRange) {
-                    // Closes in on the role first.
+                    // Closes in on the role first; an owed blow waits for the next step.
                     c.x = w.self.x + 40;
                     c.y = w.self.y;
                     _send(w, AiCmd(MP::KIND_MONSTER, c.id, 3, Point(c.x, c.y)));
                     continue;
                 }
+                if (c.owedBlows > 0) --c.owedBlows;
                 const int damage = 8 + _rand(12);
                 _send(w, Hit(MP::KIND_MONSTER, c.id, MP::KIND_PLAYER, w.self.id, 0, 0, 0, 0));
                 _send(w, Hit(MP::KIND_MONSTER, c.id, MP::KIND_PLAYER, w.self.id, 0, 0, 1, damage));
@@ -648,7 +659,10 @@ void MapGroup::_step(World& w, uint32_t now) {
                     w.self.hp = 0;
                     w.self.deadAt = now;
                     w.reviveAt = now + kCorpseMs;
-                    for (Creature& o : w.others) o.angry = false;
+                    for (Creature& o : w.others) {
+                        o.angry = false;
+                        o.owedBlows = 0;
+                    }
                 }
                 _send(w, Hp(MP::KIND_PLAYER, w.self.id, w.self.hp));
                 continue;

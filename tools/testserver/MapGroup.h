@@ -55,6 +55,7 @@ public:
         uint32_t nextAct = 0;    // next stroll, leave or return
         bool angry = false;      // fights the role back
         uint32_t nextHit = 0;
+        int owedBlows = 0;       // paced fight-back: blows earned by the role's attacks
     };
 
     // ticking: from the first entry a thread steps every world each kTickMs (tests step by
@@ -70,6 +71,12 @@ public:
     // Stops the ticking and forgets every world (their lines go away).
     void OnStop() override;
 
+    // Paced fight-back: a monster the role attacks strikes back once for each attack it
+    // survives, on a later step, instead of once every 1.5 s of the server's clock. A fight
+    // then goes the same however slowly the client runs (a replayed journey on a loaded
+    // machine): a wolf's blows over the attacks it survives never add up to the role's life.
+    // Off by default.
+    void SetPacedFightBack(bool paced);
     // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
     void Step(uint32_t nowMs);
     // The role of the session uses a gate: refused (false, logged) unless the gate stands on
@@ -172,6 +179,7 @@ private:
 
     KillObserver m_onKill;
 
+    bool m_paced = false;
     bool m_ticking;
     bool m_stop = false;
     std::condition_variable m_wake;

@@ -1,11 +1,13 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
-//              [--free-ports] [--quiet]
+//              [--free-ports] [--quiet] [--paced-fights]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
 // when missing; an existing store is used as it is). The gateway's port is printed and, with
-// --port-file, written to that file once every line listens. Runs until SIGINT or SIGTERM.
+// --port-file, written to that file once every line listens. --paced-fights lets monsters
+// strike back once per attack they survive instead of on the server's clock (a replayed
+// journey). Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "LineServer.h"
+#include "MapGroup.h"
 #include "ServerWorld.h"
 #include "data/TableLoadList.h"
 #include "engine/base/FileUtils.h"
@@ -28,7 +31,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
-               "[--free-ports] [--quiet]\n",
+               "[--free-ports] [--quiet] [--paced-fights]\n",
                stderr);
     return 2;
 }
@@ -43,7 +46,7 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
-    bool freePorts = false, quiet = false;
+    bool freePorts = false, quiet = false, pacedFights = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--free-ports") {
@@ -52,6 +55,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             quiet = true;
+            continue;
+        }
+        if (arg == "--paced-fights") {
+            pacedFights = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -84,7 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: %s/Servercfg.ini names no gateway line\n", res.c_str());
         return 1;
     }
-    world.AddDefaultGroups();
+    world.AddDefaultGroups()->SetPacedFightBack(pacedFights);
     if (!world.Start(greeting, freePorts)) return 1;
     const unsigned port = world.Gateway()->Port();
     std::printf("testserver: gateway listening on 127.0.0.1:%u\n", port);

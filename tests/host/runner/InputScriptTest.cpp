@@ -91,12 +91,15 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 shot " + longName, "line 1: bad screenshot name \"" + longName + "\" (1 to 64 letters, digits, - or _)"},
         {"1 shot a\n\n2 shot a", "line 3: screenshot \"a\" already taken on line 1"},
         {"1 down npc", "line 1: unknown target \"npc\" (monster or gate)"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided or free"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided or free"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
         {"1 wait map one", "line 1: bad map \"one\" (a map index)"},
+        {"1 wait left", "line 1: wait left needs one name or number"},
+        {"1 wait left x", "line 1: bad map \"x\" (a map index)"},
+        {"1 down 5 5\n2 move monster", "line 2: move pushes only towards the gate"},
     };
     for (const Case& c : cases) {
         host::InputScript script;
@@ -122,8 +125,10 @@ TEST(InputScriptTest, MissingFileIsAnError) {
 TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     host::InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("1 wait form denglu\n2 wait map 1\n2 wait dead\n3 down monster\n3 up monster\n", error)) << error;
-    ASSERT_EQ(script.steps().size(), 5u);
+    ASSERT_TRUE(script.parse("1 wait form denglu\n2 wait map 1\n2 wait dead\n3 down monster\n3 up monster\n4 wait selected\n4 wait number\n",
+                             error))
+        << error;
+    ASSERT_EQ(script.steps().size(), 7u);
     EXPECT_TRUE(script.steps()[0].wait);
     EXPECT_EQ(script.steps()[0].waitWhat, "form");
     EXPECT_EQ(script.steps()[0].waitArg, "denglu");
@@ -133,6 +138,8 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[3].target, "monster");
     EXPECT_EQ(script.steps()[3].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[4].event.kind, Kind::TouchEnded);
+    EXPECT_EQ(script.steps()[5].waitWhat, "selected");
+    EXPECT_EQ(script.steps()[6].waitWhat, "number");
 }
 
 } // namespace

@@ -23,6 +23,13 @@ struct FakeProbe : host::ScriptProbe {
         y = my;
         return true;
     }
+    // Pushes 10 points to the right of where the touch went down.
+    bool Push(const std::string&, float fromX, float fromY, float& x, float& y) override {
+        if (!monster) return false;
+        x = fromX + 10;
+        y = fromY;
+        return true;
+    }
 };
 
 host::InputScript parsed(const std::string& text) {
@@ -60,6 +67,22 @@ TEST(ScriptPlayerTest, AnAimedTouchWaitsForItsTargetAndTakesItsPoint) {
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].event.x, 600);
     EXPECT_EQ(due[1].event.y, 300);
+    EXPECT_TRUE(player.Done());
+}
+
+TEST(ScriptPlayerTest, APushedTouchMovesFromWhereItWentDown) {
+    const host::InputScript script = parsed("1 down 150 510\n2 move gate\n3 up 150 510\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    EXPECT_EQ(player.Advance(probe).size(), 1u);
+    EXPECT_TRUE(player.Advance(probe).empty());  // nothing to push towards yet
+    probe.monster = true;
+    const std::vector<host::ScriptStep> due = player.Advance(probe);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].event.kind, host::DesktopEvent::Kind::TouchMoved);
+    EXPECT_EQ(due[0].event.x, 160);
+    EXPECT_EQ(due[0].event.y, 510);
+    EXPECT_EQ(player.Advance(probe).size(), 1u);
     EXPECT_TRUE(player.Done());
 }
 
