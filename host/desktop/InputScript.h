@@ -40,7 +40,7 @@ public:
     static constexpr float kDesignWidth = 960.f;
     static constexpr float kDesignHeight = 640.f;
     // The conditions a script can wait for, and whether each takes an argument: a form open
-    // or closed, a map entered and ready for touches, the own figure standing, the monster
+    // or closed (its opening or closing effect over), a map entered and ready for touches, the own figure standing, the monster
     // touched last dead or gone, a tutorial step masking the screen or none, the world
     // free for touches (no tutorial step and no modal box over it), and, of the monster
     // touched last while it lives, the client's selection being it (a touch on the selected

@@ -14,6 +14,7 @@
 #include "login/LoginScene.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/FormLayer.h"
 #include "world/CCMObjSprite.h"
 #include "world/GuideLayer.h"
 #include "world/MObjActCtrl.h"
@@ -27,9 +28,21 @@ namespace host {
 
 namespace {
 
+DForm* findForm(const std::string& name) {
+    return pMainInterface ? pMainInterface->GetDForm(name.c_str()) : nullptr;
+}
+
+// Open and at rest: its opening effect (a zoom or a slide) is over, so touches meet its
+// components where the form places them.
 bool formOpen(const std::string& name) {
-    DForm* form = pMainInterface ? pMainInterface->GetDForm(name.c_str()) : nullptr;
-    return form && form->bOpened;
+    const DForm* form = findForm(name);
+    return form && form->bOpened && form->pLayer && form->pLayer->getNumberOfRunningActions() == 0;
+}
+
+// Closed and gone from the screen: its closing effect is over too.
+bool formClosed(const std::string& name) {
+    const DForm* form = findForm(name);
+    return !form || (!form->bOpened && !form->bHasLayer);
 }
 
 // The map is shown and takes touches: entered, its own figure drawn, no loading overlay,
@@ -161,7 +174,7 @@ std::string WorldProbe::OpenForms() {
 bool WorldProbe::Holds(const ScriptStep& wait) {
     const std::string& what = wait.waitWhat;
     if (what == "form") return formOpen(wait.waitArg);
-    if (what == "closed") return !formOpen(wait.waitArg);
+    if (what == "closed") return formClosed(wait.waitArg);
     if (what == "map") return mapReady(std::atoi(wait.waitArg.c_str()));
     if (what == "guide") return guideShown();
     if (what == "unguided") return !guideShown();
