@@ -16,39 +16,22 @@
 
 namespace {
 
-enum Cmd : uint8_t {
-    CMD_ROWS = 0,         // count u32, rows
-    CMD_NOTHING = 1,
-    CMD_MINE = 2,         // one row
-    CMD_ASK_BOARDS = 3,   // client: 7 stamps
-    CMD_STAMPS = 4,       // 7 x i32
-    CMD_ASK_USER = 5,     // client: player id
-    CMD_USER = 6,         // RankUserInfo
-    CMD_ASK_EQUIP = 7,    // client: player id, key, 0
-    CMD_EQUIP = 8,        // RankUWatchInfo
-    CMD_DAMAGE = 9,       // one row
-};
-
-constexpr size_t kRowSize = 120;
-constexpr size_t kUserSize = 1335;
-constexpr size_t kUserItems = 45;
-constexpr size_t kUserItemLens = 1325;
-constexpr size_t kSlotWidth = 128;
-constexpr size_t kEquipSize = 139;
-
 bool readRow(PacketReader& r, size_t at, Rank_Data& row) {
-    if (!r.Has(at, kRowSize)) return false;
+    if (!r.Has(at, RankCenter::kRowSize)) return false;
     row = Rank_Data{};
     row.dwUin = r.U32(at);
     row.nKey = r.I32(at + 4);
-    for (int c = 0; c < 4; c++) r.CopyText(at + 16 + 20 * c, 20, row.szText[c], sizeof row.szText[c]);
-    for (int c = 0; c < 4; c++) row.nVal[c] = r.I32(at + 96 + 4 * c);
-    row.nPos = r.I32(at + 112);
-    row.nBoard = r.I32(at + 116);
+    for (size_t c = 0; c < 4; c++) {
+        const size_t text = at + RankCenter::kRowTexts + RankCenter::kTextWidth * c;
+        r.CopyText(text, RankCenter::kTextWidth, row.szText[c], sizeof row.szText[c]);
+    }
+    for (size_t c = 0; c < 4; c++) row.nVal[c] = r.I32(at + RankCenter::kRowValues + 4 * c);
+    row.nPos = r.I32(at + RankCenter::kRowPlace);
+    row.nBoard = r.I32(at + RankCenter::kRowBoard);
     return true;
 }
 
-uint8_t clampLen(uint8_t len) { return len > kSlotWidth ? uint8_t(kSlotWidth) : len; }
+uint8_t clampLen(uint8_t len) { return len > RankCenter::kSlotWidth ? uint8_t(RankCenter::kSlotWidth) : len; }
 
 ItemObj* buildItem(const uint8_t* data, uint8_t length) {
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
@@ -102,6 +85,8 @@ int RankCenter::PacketProcess(ZPacket* packet) {
             if (!pDamage) pDamage = new Rank_Data;
             *pDamage = row;
             ++dwDamageCnt;
+            // The damage row is the own row of its board.
+            byChanged[kDamageBoard] = 1;
             if (pMainMenu && pMainMenu->pRankMenu[RankMenuObj::kDamageBoard])
                 pMainMenu->pRankMenu[RankMenuObj::kDamageBoard]->UpdateDamage();
         }
@@ -124,12 +109,12 @@ int RankCenter::PacketProcess(ZPacket* packet) {
     }
     case CMD_EQUIP: {
         if (!r.Has(0, kEquipSize)) break;
-        if (r.U8(8) != 0) break;
+        if (r.U8(kEquipStatus) != 0) break;
         RankEquipView view{};
         view.dwUin = r.U32(0);
         view.nKey = r.I32(4);
-        view.byItemLen = clampLen(r.U8(138));
-        std::memcpy(view.itemData, r.Bytes(10, kSlotWidth), kSlotWidth);
+        view.byItemLen = clampLen(r.U8(kEquipLen));
+        std::memcpy(view.itemData, r.Bytes(kEquipData, kSlotWidth), kSlotWidth);
         RankEquipView* shown = AddUserEquip(view);
         if (shown && shown->pItem) ItemCenter::ShowItemTip(shown->pItem, 6);
         break;

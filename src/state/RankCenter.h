@@ -56,7 +56,29 @@ struct RankEquipView {
 class RankCenter : public PacketListener {
 public:
     static constexpr uint8_t kGroup = 204;
+    enum Cmd : uint8_t {
+        CMD_ROWS = 0,         // count u32, rows
+        CMD_NOTHING = 1,
+        CMD_MINE = 2,         // one row
+        CMD_ASK_BOARDS = 3,   // client: 7 stamps
+        CMD_STAMPS = 4,       // 7 x i32
+        CMD_ASK_USER = 5,     // client: player id
+        CMD_USER = 6,         // character view
+        CMD_ASK_EQUIP = 7,    // client: player id, key, 0
+        CMD_EQUIP = 8,        // player id, key, status u8, 128-byte item data, length u8
+        CMD_DAMAGE = 9,       // one row
+    };
+    // Row: id 0, key 4, texts 16 (4 x 20), values 96 (4 x i32), place 112, board 116.
+    static constexpr size_t kRowSize = 120;
+    static constexpr size_t kRowTexts = 16, kRowValues = 96, kRowPlace = 112, kRowBoard = 116, kTextWidth = 20;
+    // Character view: id 0, name 4, values 24 to 45, ten 128-byte item slots 45, lengths 1325.
+    static constexpr size_t kUserSize = 1335, kUserItems = 45, kUserItemLens = 1325, kSlotWidth = 128;
+    static constexpr size_t kEquipSize = 139, kEquipStatus = 8, kEquipData = 10, kEquipLen = 138;
+    // Places from here on are off the board.
+    static constexpr int kOffBoard = 100;
     static constexpr int kBoards = 7;
+    // Its own row is the damage row (204/9).
+    static constexpr int kDamageBoard = 6;
     static constexpr int kMaxViews = 20;
     // The server feeds board rows without a bound; beyond this the oldest go.
     static constexpr int kMaxRows = 200;

@@ -7,6 +7,7 @@
 #include "FortGroup.h"
 #include "GuildGroup.h"
 #include "RelationGroup.h"
+#include "RankGroup.h"
 #include "ChatGroup.h"
 #include "CopyGroup.h"
 #include "ItemGroup.h"
@@ -92,6 +93,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));

@@ -2,7 +2,6 @@
 
 #include "state/RankCenter.h"
 #include "state/UserData.h"
-#include "ui/DForm.h"
 #include "windows/activity/RankMenuObj.h"
 
 RankMenuCenter* g_pRankMenuCenter = nullptr;
@@ -17,10 +16,15 @@ void RankMenuCenter::AddObj(RankMenuObj* obj) {
 void RankMenuCenter::Update() {
     RankCenter* ranks = pChar ? pChar->rankCenter : nullptr;
     if (!ranks) return;
+    // Boards redraw open or not, so a tab shows its last rows the moment it opens.
     for (int board = 0; board < kBoards; board++) {
-        RankMenuObj* obj = pObjs[board];
-        if (!ranks->byChanged[board] || !obj || !obj->pForm || !obj->pForm->bOpened) continue;
+        if (!ranks->byChanged[board]) continue;
         ranks->byChanged[board] = 0;
-        if (board == RankMenuObj::kDamageBoard) obj->UpdateDamage();
+        RankMenuObj* obj = pObjs[board];
+        RankList& list = ranks->boards[board];
+        if (!obj || !list.pListRows) continue;
+        obj->ShowRows(list.pListRows);
+        obj->ShowMine(board == RankMenuObj::kDamageBoard ? ranks->pDamage : list.pMine);
     }
+    if (RankMenuObj* damage = pObjs[RankMenuObj::kDamageBoard]) damage->UpdateDamage();
 }

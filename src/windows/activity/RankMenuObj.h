@@ -3,11 +3,17 @@
 
 #include "ui/TabMenuCtrl.h"
 
+class DComponent;
+struct Rank_Data;
+struct xnList;
+
 // One leaderboard tab "bang1".."bang7" of the character tab group; board types 0 to 6.
 class RankMenuObj final : public TabMenuObj {
 public:
     static constexpr int kOpenLevel = 20;
     static constexpr uint8_t kDamageBoard = 6;
+    static constexpr uint8_t kEquipBoard = 4;
+    static constexpr int kRows = 5;
 
     RankMenuObj(char* szForm, unsigned char byType);
     RankMenuObj(const RankMenuObj&) = delete;
@@ -19,6 +25,15 @@ public:
     bool CheckColor(int nTabs) override;
     // The damage board's own row from the ranking center's damage record.
     void UpdateDamage();
+    // The board's rows from its records (places, values, texts, the top three's effects).
+    void ShowRows(xnList* pRecords);
+    // The own row: none, off the board ("您未进入排行榜") or its place, values and texts.
+    void ShowMine(const Rank_Data* pMine);
+    // A view click on row nRow: the ranked equipment on the equipment board, else the player.
+    void ViewRow(int nRow);
 
     uint8_t byType;
 };
+
+// A component of the form stored at ppArray[nCount], counting only those the form has.
+void SetCompArray(DForm* pForm, DComponent** ppArray, int& nCount, const char* szName);
