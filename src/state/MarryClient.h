@@ -57,6 +57,9 @@ public:
         CMD_INSTRUCT = 27,      // client, no data: seek a partner
         CMD_BREAK = 28,         // client, no data: divorce
         CMD_UP_SKILL = 29,      // client: skill index u8
+        CMD_QUEST_TAKE = 30,    // client, no data: the couple quest of flag 28
+        CMD_QUEST_DONE = 31,    // client, no data
+        CMD_QUEST_GIVE_UP = 32, // client, no data
         CMD_RING = 33,          // client: ring kind u8
         CMD_PROPOSAL = 34,      // proposer id i32, name
         CMD_PROPOSAL_ANSWER = 35,  // client: accept u8, proposer id i32

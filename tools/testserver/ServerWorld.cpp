@@ -91,10 +91,11 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     FortGroup* fort = new FortGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup()));
+    TeamGroup* team = new TeamGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(team));
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new LinkGroup()));

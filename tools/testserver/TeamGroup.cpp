@@ -99,6 +99,12 @@ void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
     }
 }
 
+std::vector<uint32_t> TeamGroup::Members(int connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_teams.find(connection);
+    return found == m_teams.end() ? std::vector<uint32_t>() : found->second.members;
+}
+
 void TeamGroup::_join(LineServer& line, Session& session, Team& team, uint32_t leader) {
     // Slot 0 is the leader; the role and the village members follow.
     std::vector<std::vector<uint8_t>> records;

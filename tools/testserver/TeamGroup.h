@@ -30,6 +30,8 @@ public:
                                        const std::string& name, uint8_t sex);
     static std::vector<uint8_t> TeamState(uint8_t sub, uint8_t slot, const std::string& name);
     static std::vector<uint8_t> View(uint32_t uin, const std::string& name, uint8_t job, uint32_t bodySkin);
+    // The village players in the team of a connection's role, slot order; none without a team.
+    std::vector<uint32_t> Members(int connection);
 
 private:
     struct Team {

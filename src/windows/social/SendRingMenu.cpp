@@ -1,11 +1,21 @@
 #include "windows/social/SendRingMenu.h"
 
 #include "state/ClientFlagCenter.h"
+#include "state/MarryClient.h"
 #include "state/UserData.h"
 #include "ui/CCtrlRadio.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+
+namespace {
+
+void ClickSendRingButton(InterfaceEvent* ev, void* param) {
+    if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param) return;
+    static_cast<SendRingMenu*>(param)->SendChosenRing();
+}
+
+}  // namespace
 
 SendRingMenu::SendRingMenu() : pForm(FormLookup::Form("jiehun5")), pRadio(nullptr) {
     DComponent* rings[3] = {FormLookup::Comp(pForm, "g1"), FormLookup::Comp(pForm, "g2"),
@@ -14,7 +24,7 @@ SendRingMenu::SendRingMenu() : pForm(FormLookup::Form("jiehun5")), pRadio(nullpt
         pRadio = new CCtrlRadio(rings, 3);
         pRadio->SetSel(0);
     }
-    FormLookup::Comp(pForm, "song");
+    if (DComponent* song = FormLookup::Comp(pForm, "song")) song->SetEvent(ClickSendRingButton, this);
     FormLookup::Comp(pForm, "ci");
 }
 
@@ -29,4 +39,11 @@ void SendRingMenu::Update() {
     const int given = pChar && pChar->flagCenter ? pChar->flagCenter->GetFlag(kRingFlag) : 0;
     const int left = kRingsPerDay - given;
     if (DComponent* cp = pForm->GetComponent("ci")) cp->SetCaptionEx("%d", 1, left < 0 ? 0 : left);
+}
+
+int SendRingMenu::SendChosenRing() {
+    MarryClient* marry = pChar ? pChar->marryClient : nullptr;
+    const int choice = pRadio ? pRadio->GetSel() : 0;
+    if (!marry || choice < 0 || choice > 2) return 0;
+    return marry->SendRing(static_cast<unsigned char>(choice));
 }

@@ -17,6 +17,9 @@ public:
     void Open();
     // Every frame, open or not: "ci" shows the rings left today.
     void Update();
+    // "song": gives the chosen ring (0 gold, 1 and 2 diamonds) through the marriage client,
+    // which checks the price and today's count; 1 when asked for.
+    int SendChosenRing();
 
     DForm* pForm;        // "jiehun5"
     CCtrlRadio* pRadio;  // "g1".."g3", owned
