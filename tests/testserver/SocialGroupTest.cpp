@@ -11,6 +11,7 @@
 #include "RankGroup.h"
 #include "RelationGroup.h"
 #include "RoleGroup.h"
+#include "RolePurse.h"
 #include "ServerWorld.h"
 #include "TeamGroup.h"
 #include "TestStore.h"
@@ -67,7 +68,7 @@ protected:
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
         TeamGroup* team = new TeamGroup();
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team)));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &world->Purse())));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
         world->AddGroup(std::unique_ptr<ProtocolGroup>(team));
         ASSERT_TRUE(world->Start("", true));
@@ -181,10 +182,17 @@ TEST_F(SocialGroupTest, ASeekersProposalEngagesTheVowsWedAndTheCoupleGrowsUntilD
     Answered();
     Send(MA::CMD_VOW_ANSWER, {1});
     ASSERT_TRUE(Frames([&] { return Bond()->byStage == 2 && pChar->flagCenter->GetFlag(28) == RelationGroup::kCoupleQuest; }));
-    // A gold ring: today's count and both intimacies.
-    pChar->money = 60000;
+    // A gold ring the purse cannot pay is refused; a paid one counts for today and raises
+    // both intimacies.
+    pChar->money = MA::kGoldRingCost;  // the client's own check passes, the server's purse decides
+    marry->byMsgWaiting = 0;
+    ASSERT_EQ(marry->SendRing(0), 1);
+    ASSERT_TRUE(Frames([&] { return marry->byMsgWaiting == 1; }));
+    EXPECT_EQ(pChar->flagCenter->GetFlag(30), 0);
+    world->Purse().AddGold(role.id, MA::kGoldRingCost);
     ASSERT_EQ(marry->SendRing(0), 1);
     ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(30) == 1 && Bond()->nWifeBond == 100; }));
+    ASSERT_TRUE(Frames([&] { return pChar->money == RolePurse::kStartGold; }));
     // No couple points yet: the skill is refused; the couple quest pays them.
     marry->byMsgWaiting = 0;
     ASSERT_EQ(marry->RequestUpSkill(0), 1);
@@ -205,7 +213,12 @@ TEST_F(SocialGroupTest, ASeekersProposalEngagesTheVowsWedAndTheCoupleGrowsUntilD
     marry->SendActionEvent(2);
     Answered();
     EXPECT_EQ(Bond()->byStage, 2);
-    // The divorce ends the marriage and the couple quest.
+    // The divorce is paid and ends the marriage and the couple quest.
+    marry->byMsgWaiting = 0;
+    pChar->SendCmd(MA::kGroup, MA::CMD_BREAK);
+    ASSERT_TRUE(Frames([&] { return marry->byMsgWaiting == 1; }));
+    EXPECT_EQ(marry->pListMarry->nCount, 1);
+    world->Purse().AddGold(role.id, RelationGroup::kDivorceGold);
     pChar->SendCmd(MA::kGroup, MA::CMD_BREAK);
     ASSERT_TRUE(Frames([&] { return marry->pListMarry->nCount == 0 && pChar->flagCenter->GetFlag(28) == 0; }));
 }

@@ -5,6 +5,7 @@
 #include "LineServer.h"
 #include "MapGroup.h"
 #include "QuestGroup.h"
+#include "RolePurse.h"
 #include "ServerWorld.h"
 #include "TeamGroup.h"
 #include "core/xnList.h"
@@ -65,6 +66,8 @@ const char kSkillFull[] = "\xb8\xc3\xbc\xbc\xc4\xdc\xd2\xd1\xc2\xfa\xbc\xb6\xa1\
 const char kNoPartner[] = "\xbb\xb9\xc3\xbb\xd3\xd0\xb0\xe9\xc2\xc2\xa1\xa3";
 const char kParted[] = "\xc4\xe3\xc3\xc7\xd2\xd1\xbd\xe2\xb3\xfd\xbb\xe9\xd4\xbc\xa1\xa3";
 const char kVowRefused[] = "\xb6\xd4\xb7\xbd\xbe\xdc\xbe\xf8\xc1\xcb\xbb\xe9\xc0\xf1\xa1\xa3";
+const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3\xa1\xa3";      // 金币不足。
+const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3\xa1\xa3";  // 钻石不足。
 const char kProposalRefused[] = "\xc4\xe3\xbe\xdc\xbe\xf8\xc1\xcb\xc7\xf3\xbb\xe9\xa1\xa3";
 
 std::vector<uint8_t> message(const char* title, const char* text) {
@@ -155,6 +158,15 @@ std::vector<uint8_t> RelationGroup::_record(const TestStore::Role& role, const M
         w.PutU32(133 + 4 * k, uint32_t(m.skills[1][k]));
     }
     return payloadOf(w);
+}
+
+bool RelationGroup::_pay(uint32_t role, bool diamonds, uint32_t price, Out& player) {
+    if (!m_purse) return true;
+    if (!(diamonds ? m_purse->PayDiamonds(role, price) : m_purse->PayGold(role, price))) return false;
+    const uint32_t left = diamonds ? m_purse->Diamonds(role) : m_purse->Gold(role);
+    player.push_back({PlayerPacket::CMD_VALUE,
+                      QuestGroup::Value(diamonds ? PlayerPacket::VAL_RMB : PlayerPacket::VAL_MONEY, left)});
+    return true;
 }
 
 bool RelationGroup::_marry(Session& session, const TestStore::Role& role, State& s, const FakeGameServer::Request& r,
@@ -275,10 +287,13 @@ bool RelationGroup::_marry(Session& session, const TestStore::Role& role, State&
             say(kNoPartner);
             return true;
         }
-        if (kind == 0) {
-            if (m.rings >= MA::kRingsPerDay) return false;
-            player.push_back({PlayerPacket::CMD_ONE_FLAG, flag(kFlagRings, ++m.rings)});
+        if (kind == 0 && m.rings >= MA::kRingsPerDay) return false;
+        static const uint32_t kPrice[3] = {MA::kGoldRingCost, MA::kRingDiamonds, MA::kBigRingDiamonds};
+        if (!_pay(role.id, kind != 0, kPrice[kind], player)) {
+            say(kind != 0 ? kNoDiamonds : kNoGold);
+            return true;
         }
+        if (kind == 0) player.push_back({PlayerPacket::CMD_ONE_FLAG, flag(kFlagRings, ++m.rings)});
         m.bond[0] += kRingBond[kind];
         m.bond[1] += kRingBond[kind];
         update();
@@ -310,6 +325,10 @@ bool RelationGroup::_marry(Session& session, const TestStore::Role& role, State&
     }
     case MA::CMD_BREAK:
         if (m.stage == 0) return false;
+        if (!_pay(role.id, false, kDivorceGold, player)) {
+            say(kNoGold);
+            return true;
+        }
         m = Marriage();
         out.push_back({MA::CMD_RELATION_DEL, i32(kMarriageId)});
         player.push_back({PlayerPacket::CMD_ONE_FLAG, flag(kFlagQuest, 0)});

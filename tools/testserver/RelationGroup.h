@@ -9,6 +9,7 @@
 #include "MapGroup.h"
 #include "ProtocolGroup.h"
 
+class RolePurse;
 class TeamGroup;
 
 // The mentoring and marriage group (207) of the test server. On entry the player has a
@@ -18,10 +19,10 @@ class TeamGroup;
 // follows. Marriage: a role seeking a partner gets the listed seeker's proposal; proposing
 // at the marriage NPC in a team with a village player of the other sex engages the two at
 // once; the NPC's first action weds an engaged couple after both vows, its second makes a
-// married couple of enough intimacy a model couple; rings raise the intimacy (five gold
-// rings a day), couple skills cost couple points level by level, the couple awards open at
+// married couple of enough intimacy a model couple; rings, paid from the role's purse,
+// raise the intimacy (five gold rings a day), couple skills cost couple points level by level, the couple awards open at
 // their intimacy, the couple quest (server flag 28) is taken, handed in for couple points
-// and given up, and a divorce ends it all.
+// and given up, and a paid divorce ends it all.
 class RelationGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kTeacher = MapGroup::kPlayerIdBase;
@@ -35,8 +36,11 @@ public:
     static constexpr int32_t kModelBond = 10000;    // intimacy a model couple needs
     // Intimacy of the three rings: the gold ring, 52 and 520 diamonds.
     static constexpr int32_t kRingBond[3] = {100, 520, 5200};
+    static constexpr uint32_t kDivorceGold = 1000000;
 
-    explicit RelationGroup(TeamGroup* team = nullptr) : m_team(team) {}
+    // Proposals at the NPC look the role's team up in team; rings and divorces are paid from
+    // purse (free without one).
+    explicit RelationGroup(TeamGroup* team = nullptr, RolePurse* purse = nullptr) : m_team(team), m_purse(purse) {}
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -76,8 +80,12 @@ private:
     bool _marry(Session& session, const TestStore::Role& role, State& s, const FakeGameServer::Request& r,
                 Out& out, Out& player);
     static std::vector<uint8_t> _record(const TestStore::Role& role, const Marriage& m);
+    // Takes the price from the role's purse, putting the purse's new amount in player;
+    // false (nothing taken) when the role cannot pay.
+    bool _pay(uint32_t role, bool diamonds, uint32_t price, Out& player);
 
     TeamGroup* m_team;
+    RolePurse* m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, State> m_states;
 };

@@ -92,7 +92,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     TeamGroup* team = new TeamGroup();
-    AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(team));
