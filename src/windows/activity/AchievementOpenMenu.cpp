@@ -7,5 +7,5 @@
 AchievementOpenMenu::AchievementOpenMenu() { pForm = FormLookup::Form("chengjiu6"); }
 
 void AchievementOpenMenu::Open(int nEffect) {
-    if (pMainMenu && pMainMenu->pAchievementTab) pMainMenu->pAchievementTab->Open(nEffect, 1);
+    if (pMainMenu && pMainMenu->pAchievementTab) pMainMenu->pAchievementTab->Open(nEffect, 0);
 }

@@ -2,8 +2,8 @@
 
 #include "ui/TabMenuCtrl.h"
 
-// Tab 3 of the character tab group "chengjiu6": it stands for the achievement tab group,
-// which it opens on its second tab; its own form is never opened.
+// Tab 4 of the character tab group "chengjiu6": it stands for the achievement tab group,
+// which it opens on its first tab; its own form is never opened.
 class AchievementOpenMenu final : public TabMenuObj {
 public:
     AchievementOpenMenu();
