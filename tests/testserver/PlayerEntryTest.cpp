@@ -369,7 +369,7 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
         return pChar->degreeCenter->pList->nCount == 2 && pChar->achievement->pListCompleted->nCount == 1 &&
                pChar->mentoring->pListRequest->nCount == 1;
     }));
-    EXPECT_EQ(pChar->achievement->nPoint, 10);
+    EXPECT_EQ(pChar->achievement->nPoint, 30);  // 1001 and 1002 completed
     EXPECT_EQ(xnListGetInt(pChar->achievement->pListCompleted, 0), ActivityGroup::kFirstAchievement);
     EXPECT_EQ(pChar->mentoring->CheckGift(), 1);
 

@@ -96,6 +96,11 @@ void ActivityGroup::_loadActivities() {
     }
 }
 
+std::vector<ClientAchievement> ActivityGroup::SeedAchievements() {
+    // The first floor done (its milestones claimable), a hunt under way.
+    return {{kFirstAchievement, 1, 1, 11, 1}, {1002, 1, 1, 11, 1}, {2001, 12, 0, 21, 2}};
+}
+
 std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds) {
     PacketWriter w(kGroup, WT::CMD_QUESTION, uint16_t(WT::kQuestionSize));
     w.PutU32(WT::kQIndex, uint32_t(index));
@@ -125,11 +130,11 @@ void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStor
     }
     // Both daily tasks done: their points reach the first reward.
     line.Send(session, kGroup, DC::CMD_DEGREE, DegreeList(0, {{0, 10, 1}, {0, 1, 1}}));
-    PacketWriter list(kGroup, AC::CMD_LIST, uint16_t(4 + 3 * AC::kRecordSize));
-    list.PutU32(0, 3);
-    putRecord(list, 4, kFirstAchievement, 1, 1, 11, 1);
-    putRecord(list, 4 + AC::kRecordSize, 1002, 0, 0, 11, 1);
-    putRecord(list, 4 + 2 * AC::kRecordSize, 2001, 12, 0, 21, 2);
+    const std::vector<ClientAchievement> seed = SeedAchievements();
+    PacketWriter list(kGroup, AC::CMD_LIST, uint16_t(4 + seed.size() * AC::kRecordSize));
+    list.PutU32(0, uint32_t(seed.size()));
+    for (size_t i = 0; i < seed.size(); i++)
+        putRecord(list, 4 + i * AC::kRecordSize, seed[i].nID, seed[i].nCount, seed[i].byDone, seed[i].nFloor, seed[i].nGroup);
     line.Send(session, kGroup, AC::CMD_LIST, payloadOf(list));
     line.Send(session, kGroup, AC::CMD_COMPLETED, i32(kFirstAchievement));
     std::vector<uint16_t> started;
@@ -144,8 +149,7 @@ void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStor
 ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     switch (r.cmd) {
     case DC::CMD_AWARD: case TC::CMD_SPIN: case TC::CMD_SPIN_TEN: case TC::CMD_GIFT: case WT::CMD_START:
-    case WT::CMD_ANSWER: case WT::CMD_GIVEUP: case WT::CMD_GIFT: case AC::CMD_GIFT: case GA::CMD_ASK_LIST:
-    case GA::CMD_ENTER:
+    case WT::CMD_ANSWER: case WT::CMD_GIVEUP: case WT::CMD_GIFT: case GA::CMD_ASK_LIST: case GA::CMD_ENTER:
         break;
     default:
         return Answer::Unknown;
@@ -242,7 +246,7 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
             break;
         }
         default:
-            break;  // the quiz's and the achievements' rewards: nothing to show
+            break;  // the quiz's reward: nothing to show
         }
     }
     for (const auto& p : out) line.Send(session, kGroup, p.first, p.second);

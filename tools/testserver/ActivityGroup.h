@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProtocolGroup.h"
+#include "state/CAchievementCenter.h"
 
 // The activity group (203) of the test server as far as the daily degree, the quiz, the
 // lucky wheel and the achievements go: on entry the degree list and the achievements
@@ -26,6 +27,8 @@ public:
     // Today's open activities (203/12) and the started ones (203/27) by id.
     static std::vector<uint8_t> OpenList(uint32_t stamp, const std::vector<uint16_t>& ids);
     static std::vector<uint8_t> StartedList(const std::vector<uint16_t>& ids);
+    // The achievements every role enters with (203/20), completed ones first.
+    static std::vector<ClientAchievement> SeedAchievements();
     // One question and standing (203/0).
     static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds);
 

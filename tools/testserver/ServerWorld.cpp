@@ -24,6 +24,7 @@
 #include "LinkGroup.h"
 #include "MapGroup.h"
 #include "PanelGroup.h"
+#include "RewardGroup.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
 
@@ -88,6 +89,11 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
+    RewardGroup* rewards = new RewardGroup(m_purse, *store, *items);
+    AddGroup(std::unique_ptr<ProtocolGroup>(rewards));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new RewardAchievementGroup(*rewards)));
+    store->SetCreditObserver([rewards](LineServer& line, Session& session) { rewards->OnCredit(line, session); });
     FortGroup* fort = new FortGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));

@@ -72,6 +72,12 @@ void StoreGroup::Credit(LineServer& line, Session& session, uint32_t diamonds) {
     }
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_VALUE, value(PlayerPacket::VAL_RMB, now));
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_VALUE, value(PlayerPacket::VAL_VIP_POINTS, total));
+    if (m_onCredit) m_onCredit(line, session);
+}
+
+StoreGroup::Wallet StoreGroup::WalletOf(uint32_t role) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_wallets[role];
 }
 
 ProtocolGroup::Answer StoreGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -29,10 +30,15 @@ public:
     static std::vector<uint8_t> MallList();
     // Adds bought diamonds to a role's wallet and sends the new diamonds and recharge total.
     void Credit(LineServer& line, Session& session, uint32_t diamonds);
+    // The role's wallet as it stands.
+    Wallet WalletOf(uint32_t role);
+    // Called after each credited recharge.
+    void SetCreditObserver(std::function<void(LineServer&, Session&)> observer) { m_onCredit = std::move(observer); }
 
 private:
     ItemGroup& m_items;
     RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, Wallet> m_wallets;  // by role
+    std::function<void(LineServer&, Session&)> m_onCredit;
 };

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "AccountGroup.h"
+#include "ActivityGroup.h"
+#include "ItemGroup.h"
+#include "LineServer.h"
+#include "PayGroup.h"
+#include "PlayerGroup.h"
+#include "RewardGroup.h"
+#include "RoleGroup.h"
+#include "ServerWorld.h"
+#include "StoreGroup.h"
+#include "TestStore.h"
+#include "engine/base/FileUtils.h"
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/AwardPacket.h"
+#include "state/ClientFlagCenter.h"
+#include "state/ItemCenter.h"
+#include "state/MounthAwardCenter.h"
+#include "state/OnlineAwardCenter.h"
+#include "state/PlayerPacket.h"
+#include "state/UserData.h"
+#include "support/EngineTest.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DInterface.h"
+#include "windows/activity/LuckBetMenu.h"
+#include "world/MapControl.h"
+
+namespace {
+
+using AC = AccountPacket;
+namespace PP = PlayerPacket;
+namespace AW = AwardPacket;
+
+// Every packet of group 50 the client gets, kept in order (and left to the player record).
+struct PlayerPackets : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup == AC::kGroup && p->byCmd == AC::CMD_ROLE_LIST) ++lists;
+        if (p->byGroup == PP::kGroup) got.push_back({p->byCmd, std::vector<uint8_t>(p->data, p->data + p->wSize)});
+        return 0;
+    }
+    std::vector<uint8_t> Last(uint8_t cmd) const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == cmd) return it->second;
+        return {};
+    }
+    int lists = 0;
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> got;
+};
+
+// The client of the shipped tree against the test server's reward answers: a level-20 role
+// with the seed purse (1000 gold, 50 diamonds) and the seed achievements.
+class RewardGroupTest : public EngineTest {
+protected:
+    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_ASSETS);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
+        ItemGroup* items = new ItemGroup(world->Purse());
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(items));
+        StoreGroup* store = new StoreGroup(*items, world->Purse());
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(store));
+        RewardGroup* rewards = new RewardGroup(world->Purse(), *store, *items);
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(rewards));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));
+        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RewardAchievementGroup(*rewards)));
+        ASSERT_TRUE(world->Start("", true));
+        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
+        TestStore::Account account;
+        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+        role.accountId = account.id;
+        role.line = 101;
+        role.name = "Walker";
+        role.level = 20;
+        role.job = 1;
+        ASSERT_TRUE(world->Store().AddRole(role));
+        pMainInterface = new DInterface("ui/Interface.IFP");
+        seen.reset(new PlayerPackets());  // listens before the player record, which consumes group 50
+        pChar = new UserData();
+        g_pMapCenter = new MapControl();
+        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
+        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
+        PacketWriter login = AC::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+        seen->SendPacket(login.Packet());
+        ASSERT_TRUE(Frames([&] { return seen->lists >= 1; }));
+        PacketWriter enter = AC::EnterGame(role.id);
+        seen->SendPacket(enter.Packet());
+        ASSERT_TRUE(Frames([&] { return !seen->Last(PP::CMD_INVITE_INFO).empty() && pChar->monthAward->nYear != 0; }));
+    }
+    void TearDown() override {
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        seen.reset();
+        delete g_pMapCenter;
+        g_pMapCenter = nullptr;
+        delete pChar;
+        pChar = nullptr;
+        delete pMainInterface;
+        pMainInterface = nullptr;
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    static bool Frames(const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            if (pChar) pChar->Update();
+            return done();
+        }, kWaitMs);
+    }
+    static int Flag(unsigned short id) { return pChar->flagCenter->GetFlag(id); }
+    void Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketWriter w(group, cmd, uint16_t(payload.size()));
+        for (size_t i = 0; i < payload.size(); i++) w.PutU8(i, payload[i]);
+        pChar->SendPacket(w.Packet());
+    }
+    // A refused request leaves no trace: a second, answered one is waited for instead.
+    void Fence() {
+        const size_t before = seen->got.size();
+        Send(PP::kGroup, 66, {uint8_t(PP::WINDOW_BET), uint8_t(PP::WINDOW_BET >> 8), 0, 0});
+        ASSERT_TRUE(Frames([&] { return seen->got.size() > before && seen->got.back().first == PP::CMD_OPEN_WINDOW; }));
+    }
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    std::unique_ptr<PlayerPackets> seen;
+    TestStore::Role role;
+    std::string m_root;
+};
+
+TEST_F(RewardGroupTest, EntryBringsTheCountdownTheMonthAndTheInvitationRecord) {
+    EXPECT_EQ(pChar->onlineAward->byStep, 0);
+    EXPECT_GT(pChar->onlineAward->nRemain, 4 * 60);  // the first gift at 5 minutes
+    const time_t now = std::time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    EXPECT_EQ(pChar->monthAward->nMonth, local.tm_mon + 1);
+    EXPECT_EQ(pChar->monthAward->nToday, local.tm_mday);
+    // Day 1 sits on its weekday's cell (weeks from Monday).
+    EXPECT_EQ((pChar->monthAward->nFirstCell + local.tm_mday - 1) % 7, (local.tm_wday + 6) % 7);
+    const std::vector<uint8_t> invite = seen->Last(PP::CMD_INVITE_INFO);
+    ASSERT_EQ(invite.size(), 18u);
+    PacketReader r(invite.data(), invite.size());
+    EXPECT_EQ(r.I32(10), RewardGroup::kInvited);
+    EXPECT_EQ(r.I32(14), 0);
+}
+
+TEST_F(RewardGroupTest, ClaimsAreCheckedMarkedInTheirFlagAndPaid) {
+    // Level-up row 0 (level 10): an item; row 2 (level 30) is out of reach.
+    Send(AW::kGroup, AW::CMD_LEVEL_GIFT, {2, 0, 0, 0});
+    Send(AW::kGroup, AW::CMD_LEVEL_GIFT, {0, 0, 0, 0});
+    ASSERT_TRUE(Frames([] { return Flag(9) != 0; }));
+    EXPECT_EQ(Flag(9), 1);
+    ASSERT_TRUE(Frames([] { return pChar->itemCenter->GetItemCountByID(30001, 1) >= 1; }));
+    Send(AW::kGroup, AW::CMD_LEVEL_GIFT, {0, 0, 0, 0});  // again: refused
+    // The online gift before its time: refused, the countdown unchanged.
+    Send(AW::kGroup, AW::CMD_ONLINE_GIFT, {0});
+    // Signing today, then re-signing the first missed day for five diamonds.
+    const int today = pChar->monthAward->nToday;
+    Send(AW::kGroup, AW::CMD_SIGN, {1});
+    ASSERT_TRUE(Frames([&] { return (Flag(7) >> (today - 1)) & 1; }));
+    if (today > 1) {
+        Send(AW::kGroup, AW::CMD_SIGN, {0});
+        ASSERT_TRUE(Frames([] { return Flag(7) & 1; }));
+        ASSERT_TRUE(Frames([] { return pChar->rmb == 45; }));
+    }
+    // Milestone 0 (30 points of the seed) pays and marks flag 25; milestone 2 is not reached.
+    Send(203, 23, {2, 0, 0, 0});
+    Send(203, 23, {0, 0, 0, 0});
+    ASSERT_TRUE(Frames([] { return Flag(25) != 0; }));
+    EXPECT_EQ(Flag(25), 1);
+    Fence();
+    EXPECT_EQ(Flag(9), 1);
+    EXPECT_EQ(Flag(25), 1);
+    EXPECT_EQ(pChar->onlineAward->byStep, 0);
+}
+
+TEST_F(RewardGroupTest, InvitationGiftsGoThresholdByThreshold) {
+    for (int claimed : {1, 3}) {
+        Send(PP::kGroup, 104, std::vector<uint8_t>(11, 0));
+        ASSERT_TRUE(Frames([&] {
+            const std::vector<uint8_t> rec = seen->Last(PP::CMD_INVITE_INFO);
+            return rec.size() == 18 && PacketReader(rec.data(), rec.size()).I32(14) == claimed;
+        }));
+    }
+    const size_t records = seen->got.size();
+    Send(PP::kGroup, 104, std::vector<uint8_t>(11, 0));  // five needed, three joined
+    Fence();
+    int invites = 0;
+    for (size_t i = records; i < seen->got.size(); i++) invites += seen->got[i].first == PP::CMD_INVITE_INFO;
+    EXPECT_EQ(invites, 0);
+}
+
+TEST_F(RewardGroupTest, TheMachineTakesTheBetsStopsOnACellAndPaysWhatIsCollected) {
+    Frames([] { return pChar->money == 1000; });
+    std::vector<uint8_t> bets(17, 0);
+    bets[0] = 1;  // gold
+    for (int k = 0; k < 8; k++) bets[1 + 2 * k] = 10;
+    Send(PP::kGroup, LuckBetMenu::CMD_START, bets);
+    ASSERT_TRUE(Frames([&] { return !seen->Last(PP::CMD_BET_RESULT).empty() && pChar->money == 920; }));
+    const std::vector<uint8_t> result = seen->Last(PP::CMD_BET_RESULT);
+    ASSERT_EQ(result.size(), 5u);
+    const int cell = result[0];
+    ASSERT_GE(cell, 1);
+    ASSERT_LE(cell, 24);
+    const uint16_t all[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+    const int32_t win = PacketReader(result.data(), result.size()).I32(1);
+    EXPECT_EQ(win, RewardGroup::BetWin(all, cell));
+    Send(PP::kGroup, LuckBetMenu::CMD_COLLECT, std::vector<uint8_t>(11, 0));
+    ASSERT_TRUE(Frames([&] { return pChar->money == uint32_t(920 + win); }));
+    // Bets beyond 999 are no bets.
+    std::vector<uint8_t> over(17, 0);
+    over[1] = 0xE8;
+    over[2] = 0x03;  // 1000
+    const size_t before = seen->got.size();
+    Send(PP::kGroup, LuckBetMenu::CMD_START, over);
+    Fence();
+    for (size_t i = before; i < seen->got.size(); i++) EXPECT_NE(seen->got[i].first, PP::CMD_BET_RESULT);
+}
+
+TEST(RewardGroupPayout, ACellPaysTheBetOfItsOreKindAtTheKindsRate) {
+    const uint16_t bets[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int32_t want[] = {2, 6, 12, 20, 30, 48, 70, 160};
+    for (int cell = 1; cell <= 24; cell++) EXPECT_EQ(RewardGroup::BetWin(bets, cell), want[(cell - 1) % 8]) << cell;
+    for (int cell : {0, 25, -1}) EXPECT_EQ(RewardGroup::BetWin(bets, cell), 0) << cell;
+}
+
+}  // namespace
