@@ -556,10 +556,11 @@ TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) != nullptr; }));
     ASSERT_EQ(items->BuyShopItem(1, ItemCenter::kBoreStone, 3), 1);
     ASSERT_EQ(items->BuyShopItem(1, 205, 5), 1);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(205, 1) == 5; }));
+    // The purse's answer to both purchases (3 x 60 and 5 x 120) comes before the gold is set
+    // here: the test world does not charge enhancements, only the client checks the gold.
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(205, 1) == 5 && pChar->money == PlayerGroup::kStartMoney - 780; }));
     ASSERT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 3);
     ItemObj* sword = items->GetItemByIndex(2);
-    // Set once the entry values are in: the test world does not charge enhancements, only the client checks the gold.
     pChar->money = 1000000;
 
     ASSERT_EQ(items->EquipBore(sword), 1);
