@@ -74,5 +74,5 @@ TEST(TableLoadListTest, ClientTreeHasTheLoginAndChatTables) {
     EXPECT_GT(std::string(names.GetRndName(0)).size(), 0u);
     EXPECT_GT(names.pListForbid->nCount, 0);
     EXPECT_GT(std::string(tips.GetLoadingTxt()).size(), 0u);
-    EXPECT_NE(faces.GetFace(1), nullptr);
+    EXPECT_NE(faces.GetFace(1001), nullptr);  // emoticon codes start at 1001
 }

@@ -25,6 +25,9 @@
 #include "windows/social/FamilyListMenu.h"
 #include "windows/social/FamilyMemberMenu.h"
 #include "windows/social/FamilySkillMenu.h"
+#include "windows/social/ChatMenu.h"
+#include "windows/social/SystemMessageMenu.h"
+#include "windows/social/WarMessageMenu.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -105,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pMainInterface) pMainInterface->Update();
     if (pChar) pChar->Update();
     UpdateGuildWindows();
+    // The chat pages, the compact box and the banners draw what the chat lines brought.
+    if (pMainMenu && pMainMenu->pChatMenu) pMainMenu->pChatMenu->Update();
+    if (pMainMenu && pMainMenu->pSystemMessageMenu) pMainMenu->pSystemMessageMenu->Update();
+    if (pMainMenu && pMainMenu->pWarMessageMenu) pMainMenu->pWarMessageMenu->Update();
     engine::AutoreleasePool::current()->clear();
     return 0;
 }

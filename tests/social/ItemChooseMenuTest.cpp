@@ -1,10 +1,15 @@
 #include "social/WindowFixture.h"
 
+#include <string>
+
 #include "data/ItemConfig.h"
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/StatePackets.h"
+#include "ui/CCtrlFrame.h"
+#include "windows/hud/ItemGrid.h"
+#include "windows/hud/ItemInfoMenu.h"
 #include "windows/social/ChatMenu.h"
 #include "windows/social/ItemChooseMenu.h"
 
@@ -36,6 +41,12 @@ protected:
         return player->itemCenter->GetItemByIndex(index);
     }
     static bool OnlyKeep(ItemObj* item, void*) { return item->GetVal(2) == kKeep; }
+    // A touch on a bag slot, as the grid reports it.
+    void Touch(ItemChooseMenu& picker, int page, const char* slot) {
+        CCtrlFrame* grid = picker.pGrid ? picker.pGrid->pFrame : nullptr;
+        ASSERT_TRUE(grid && grid->pfnEventEx);
+        grid->pfnEventEx(page, const_cast<char*>(slot), grid->pParam);
+    }
     ItemObj* At(ItemChooseMenu& picker, int page, int k) {
         DComponent* slot = picker.GetSlot(page, k);
         return slot ? static_cast<ItemObj*>(slot->GetTag()) : nullptr;
@@ -130,6 +141,59 @@ TEST_F(ItemChooseMenuTest, ChatLinksAtMostFiveItems) {
     chat.InsertItem(&item);
     EXPECT_EQ(chat.nItemCnt, 1);
     item.pAmzData = nullptr;
+}
+
+TEST_F(ItemChooseMenuTest, FromTheChatWindowATouchedItemIsLinkedByItsTooltip) {
+    ItemChooseMenu* picker = menu->pChatMenu->pItemChoose;
+    ItemObj* item = Give(9, kKeep, 3);
+    ASSERT_NE(item, nullptr);
+    Click("liaotian", "wupin");
+    ASSERT_TRUE(picker->pForm->bOpened);
+    EXPECT_EQ(picker->pForm->byZOrder, FORM_ZORDER_CHAT_TIP);
+    picker->Update();
+    EXPECT_EQ(At(*picker, 0, 4), item);
+    EXPECT_EQ(std::string(picker->GetSlot(0, 4)->szSprName), "item/" + std::to_string(item->pBase->icon) + ".png");
+
+    Touch(*picker, 0, "bag1");  // an empty slot does nothing
+    ItemInfoMenu* tip = menu->pItemInfoMenu;
+    EXPECT_FALSE(tip->pForm->bOpened);
+    Touch(*picker, 0, "di3");  // only slots count
+    EXPECT_FALSE(tip->pForm->bOpened);
+    Touch(*picker, 0, "bag4");
+    ASSERT_TRUE(tip->pForm->bOpened);
+    EXPECT_EQ(tip->nMode, 7);
+    Click("zb2", "cz1");
+    EXPECT_FALSE(tip->pForm->bOpened);
+    EXPECT_FALSE(picker->pForm->bOpened);
+    EXPECT_EQ(menu->pChatMenu->nItemCnt, 1);
+    EXPECT_EQ(menu->pChatMenu->dwItemIdx[0], 9u);
+    EXPECT_EQ(menu->pChatMenu->strMsg, "/#!WP$");
+    // The item button closes an open picker.
+    Click("liaotian", "wupin");
+    EXPECT_TRUE(picker->pForm->bOpened);
+    Click("liaotian", "wupin");
+    EXPECT_FALSE(picker->pForm->bOpened);
+}
+
+TEST_F(ItemChooseMenuTest, SwipingRefillsTheNeighbourPagesAndMovesTheDot) {
+    ItemChooseMenu picker;
+    player->itemCenter->nBagSize = 100;
+    ItemObj* p3 = Give(1, kKeep, 61);
+    ItemObj* p4 = Give(2, kKeep, 85);
+    picker.Open();
+    picker.Update();
+    EXPECT_EQ(At(picker, 3, 2), nullptr);  // not filled yet
+    CCtrlFrame* grid = picker.pGrid->pFrame;
+    ASSERT_NE(grid->pfnStep, nullptr);
+    grid->pfnStep(4);
+    EXPECT_EQ(picker.nPage, 4);
+    EXPECT_EQ(At(picker, 3, 2), p3);
+    EXPECT_EQ(At(picker, 4, 6), p4);
+    EXPECT_STREQ(picker.pForm->GetComponent("p5")->szSprName, "MB_DIAN_B.png");
+    EXPECT_STREQ(picker.pForm->GetComponent("p1")->szSprName, "MB_DIAN_S.png");
+    grid->pfnStep(0);
+    EXPECT_EQ(picker.nPage, 0);
+    EXPECT_STREQ(picker.pForm->GetComponent("p1")->szSprName, "MB_DIAN_B.png");
 }
 
 }  // namespace

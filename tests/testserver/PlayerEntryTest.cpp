@@ -255,6 +255,33 @@ TEST_F(PlayerEntryTest, ChatOfTheWorldArrivesAndTheClientsLinesComeBack) {
     EXPECT_EQ(echo->xLinks[0].dwShowID, 42u);
 }
 
+TEST_F(PlayerEntryTest, APrivateLineComesBackAddressedAndALinkedItemIsShownOnRequest) {
+    Enter();
+    ChatCenter* chat = pChar->chatCenter;
+    ASSERT_TRUE(Pump([&] { return chat->pListPage[1]->nCount >= 1; }));
+    // Item 1 of the entry bag is linked; the line names its base and the item is shown.
+    const int items[] = {1, 77};
+    const std::string text = std::string("//") + "\xb0\xd7\xd1\xa9" + "//:/#!WP$ and /#!WP$";
+    chat->SendMsg(ChatCenter::TypeOfChannel(6), text.c_str(), items, 2);
+    ASSERT_TRUE(Pump([&] { return chat->pListPage[6]->nCount == 1; }));
+    const ChatInfo* echo = static_cast<ChatInfo*>(chat->pListPage[6]->pItems[0]);
+    EXPECT_EQ(echo->byType, 3);
+    EXPECT_STREQ(echo->szTargetName, "\xb0\xd7\xd1\xa9");
+    EXPECT_EQ(echo->dwTargetUin, ChatGroup::kVillagerB);
+    EXPECT_STREQ(echo->szText, "/#!WP$ and /#!WP$");
+    ASSERT_EQ(echo->nLinkCnt, 2);
+    EXPECT_EQ(echo->xLinks[0].dwItemID, 30001u);
+    EXPECT_EQ(echo->xLinks[1].dwItemID, 0u);  // not in the bag
+    chat->RequestForItemInfo(1);
+    ASSERT_TRUE(Pump([&] { return chat->GetShowInfo(1) != nullptr; }));
+    ASSERT_NE(chat->GetShowInfo(1)->pItem, nullptr);
+    EXPECT_EQ(chat->GetShowInfo(1)->pItem->GetVal(ItemObj::VAL_BASE), 30001);
+    chat->RequestForItemInfo(77);  // never shown: the server has nothing
+    chat->RequestForItemInfo(1);
+    ASSERT_TRUE(Pump([&] { return chat->pListShowItem->nCount == 2; }));
+    EXPECT_EQ(chat->GetShowInfo(77), nullptr);
+}
+
 TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
     Enter();
     ItemCenter* items = pChar->itemCenter;

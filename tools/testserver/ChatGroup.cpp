@@ -26,17 +26,26 @@ const char kSmith[] = "\xb0\xd7\xd1\xa9";
 
 } // namespace
 
+ChatGroup::ChatGroup(ItemGroup& items) : m_items(items) {}
+
 uint8_t ChatGroup::Group() const { return CP::kGroup; }
 
 std::vector<uint8_t> ChatGroup::Line(uint8_t type, const std::string& sender, uint32_t senderId,
-                                     const std::string& text, const std::vector<uint32_t>& links) {
+                                     const std::string& text, const std::vector<uint32_t>& links,
+                                     const std::vector<uint32_t>& linkBases, const std::string& target,
+                                     uint32_t targetId) {
     PacketWriter w(CP::kGroup, CP::CMD_MESSAGE, uint16_t(CP::kMsgSize));
     w.PutU8(CP::kMsgType, type);
     w.PutText(CP::kMsgName, CP::kNameWidth, sender.c_str());
     w.PutU32(CP::kMsgUin, senderId);
+    w.PutText(CP::kMsgTargetName, CP::kNameWidth, target.c_str());
+    w.PutU32(CP::kMsgTargetUin, targetId);
     const size_t count = links.size() < size_t(CP::kMaxLinks) ? links.size() : size_t(CP::kMaxLinks);
     w.PutU32(CP::kMsgLinkCnt, uint32_t(count));
-    for (size_t k = 0; k < count; k++) w.PutU32(CP::kMsgLinks + 8 * k, links[k]);
+    for (size_t k = 0; k < count; k++) {
+        w.PutU32(CP::kMsgLinks + 8 * k, links[k]);
+        if (k < linkBases.size()) w.PutU32(CP::kMsgLinks + 8 * k + 4, linkBases[k]);
+    }
     w.PutText(CP::kMsgText, CP::kTextWidth, text.c_str());
     return payloadOf(w);
 }
@@ -53,11 +62,26 @@ void ChatGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
     line.Send(session, CP::kGroup, CP::CMD_SYSTEM, Announcement(7, 1, kWelcome));
     line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(CP::TYPE_NEARBY, kElder, kVillagerA, kWeather));
     line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(CP::TYPE_NEARBY, kSmith, kVillagerB, kParty));
-    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(CP::TYPE_WORLD, kSmith, kVillagerB, "/#0001"));
+    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(CP::TYPE_WORLD, kSmith, kVillagerB, "/#1001"));
+}
+
+std::vector<uint8_t> ChatGroup::ShownItem(uint32_t showId, const std::vector<uint8_t>& data) {
+    PacketWriter w(CP::kGroup, CP::CMD_SHOW_ITEM, uint16_t(CP::kShowSize));
+    w.PutU32(CP::kShowID, showId);
+    const size_t length = data.size() < CP::kShowDataWidth ? data.size() : CP::kShowDataWidth;
+    w.PutU32(CP::kShowDataLen, uint32_t(length));
+    w.PutBytes(CP::kShowData, data.data(), length);
+    w.PutU8(CP::kShowFound, data.empty() ? 0 : 1);
+    return payloadOf(w);
 }
 
 ProtocolGroup::Answer ChatGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
-    if (r.cmd != CP::CMD_SEND) return Answer::Unknown;
+    if (r.cmd == CP::CMD_SEND) return _send(line, session, r);
+    if (r.cmd == CP::CMD_ASK_ITEM) return _askItem(line, session, r);
+    return Answer::Unknown;
+}
+
+ProtocolGroup::Answer ChatGroup::_send(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     PacketReader in(r.payload.data(), r.payload.size());
     if (!in.Has(0, CP::kSendText + 1) || session.roleId == 0) return Answer::Malformed;
     TestStore::Role role;
@@ -65,10 +89,46 @@ ProtocolGroup::Answer ChatGroup::OnRequest(LineServer& line, Session& session, c
     const uint8_t type = in.U8(CP::kSendType);
     uint32_t count = in.U32(CP::kSendCount);
     if (count > uint32_t(CP::kMaxLinks)) count = CP::kMaxLinks;
-    std::vector<uint32_t> links;
+    std::vector<uint32_t> links, bases;
     // The server's show ids of the linked items: their item indexes serve here.
-    for (uint32_t k = 0; k < count; k++) links.push_back(in.U32(CP::kSendItems + 4 * k));
-    const std::string text = in.TailText(CP::kSendText);
-    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(type, role.name, role.id, text, links));
+    for (uint32_t k = 0; k < count; k++) {
+        const uint32_t index = in.U32(CP::kSendItems + 4 * k);
+        ItemGroup::Item item;
+        const bool held = m_items.FindItem(session.roleId, int32_t(index), &item);
+        links.push_back(index);
+        bases.push_back(held ? uint32_t(item.base) : 0);
+        if (held) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_shown[index] = item;
+        }
+    }
+    std::string text = in.TailText(CP::kSendText);
+    std::string target;
+    uint32_t targetId = 0;
+    // A private line starts "//name//:"; it comes back addressed to that name.
+    if (type == CP::TYPE_PRIVATE && text.compare(0, 2, "//") == 0) {
+        const size_t end = text.find("//:", 2);
+        if (end != std::string::npos && end - 2 < CP::kNameWidth) {
+            target = text.substr(2, end - 2);
+            text.erase(0, end + 3);
+            if (target == kElder) targetId = kVillagerA;
+            if (target == kSmith) targetId = kVillagerB;
+        }
+    }
+    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(type, role.name, role.id, text, links, bases, target, targetId));
+    return Answer::Handled;
+}
+
+ProtocolGroup::Answer ChatGroup::_askItem(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    PacketReader in(r.payload.data(), r.payload.size());
+    if (!in.Has(0, 4)) return Answer::Malformed;
+    const uint32_t showId = in.U32(0);
+    std::vector<uint8_t> data;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_shown.find(showId);
+        if (it != m_shown.end()) data = ItemGroup::ItemData(int32_t(showId), it->second);
+    }
+    line.Send(session, CP::kGroup, CP::CMD_SHOW_ITEM, ShownItem(showId, data));
     return Answer::Handled;
 }

@@ -1,16 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "ItemGroup.h"
 #include "MapGroup.h"
 #include "ProtocolGroup.h"
 
 // The chat group (202) of the test server: on entry a system announcement and lines of the
 // map's other players (nearby lines show as talk bubbles over them); every chat line the
-// client sends comes back as a line of its own channel from the sender.
+// client sends comes back as a line of its own channel from the sender, its linked items
+// named and shown on request; a private line comes back addressed to its target.
 class ChatGroup : public ProtocolGroup {
 public:
+    explicit ChatGroup(ItemGroup& items);
+
     // The map's first two other players, whose lines are sent on entry.
     static constexpr uint32_t kVillagerA = MapGroup::kPlayerIdBase;
     static constexpr uint32_t kVillagerB = MapGroup::kPlayerIdBase + 1;
@@ -21,7 +27,19 @@ public:
 
     // A chat line (command 1) as the client reads it.
     static std::vector<uint8_t> Line(uint8_t type, const std::string& sender, uint32_t senderId,
-                                     const std::string& text, const std::vector<uint32_t>& links = {});
+                                     const std::string& text, const std::vector<uint32_t>& links = {},
+                                     const std::vector<uint32_t>& linkBases = {}, const std::string& target = "",
+                                     uint32_t targetId = 0);
     // A system announcement (command 4).
     static std::vector<uint8_t> Announcement(uint8_t kind, int32_t repeat, const std::string& text);
+    // A shown item (command 3): the item's data, or "not found" without an item.
+    static std::vector<uint8_t> ShownItem(uint32_t showId, const std::vector<uint8_t>& data);
+
+private:
+    Answer _send(LineServer& line, Session& session, const FakeGameServer::Request& request);
+    Answer _askItem(LineServer& line, Session& session, const FakeGameServer::Request& request);
+
+    ItemGroup& m_items;
+    std::mutex m_mutex;
+    std::map<uint32_t, ItemGroup::Item> m_shown;  // by show id: the items linked in lines so far
 };

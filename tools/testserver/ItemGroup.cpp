@@ -84,6 +84,25 @@ std::vector<uint8_t> ItemGroup::Record(int32_t index, const Item& item) {
     return payloadOf(w);
 }
 
+std::vector<uint8_t> ItemGroup::ItemData(int32_t index, const Item& item) {
+    std::vector<uint8_t> data(size_t(ItemCenter::kItemDataHead), 0);
+    data[0] = 1;
+    const int32_t values[ItemObj::VAL_MAX] = {0, index, item.base, item.count, item.place, item.pos, 0, 0};
+    for (int i = 0; i < ItemObj::VAL_MAX; ++i)
+        for (int b = 0; b < 4; ++b) data[size_t(1 + 4 * i + b)] = uint8_t(uint32_t(values[i]) >> (8 * b));
+    return data;
+}
+
+bool ItemGroup::FindItem(uint32_t role, int32_t index, Item* out) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto owner = m_items.find(role);
+    if (owner == m_items.end()) return false;
+    auto it = owner->second.find(index);
+    if (it == owner->second.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
+
 void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     // The bag the player group sends on entry (records 1 and 2), kept here to answer on, and
     // the worn armour this group sends itself.

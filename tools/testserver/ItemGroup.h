@@ -56,6 +56,10 @@ public:
     // Takes count pieces of an item of the role's bag: false when it has fewer.
     bool TakeItem(uint32_t role, int32_t index, int32_t count, Item* taken,
                   std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
+    // The role's item of an index (bag or warehouse); false when it has none.
+    bool FindItem(uint32_t role, int32_t index, Item* out);
+    // An item as the client's item data reads it (tag 1 and its eight values).
+    static std::vector<uint8_t> ItemData(int32_t index, const Item& item);
     // Puts an item into the role's bag under a new index.
     void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
 

@@ -74,8 +74,8 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     CopyGroup* copies = new CopyGroup(*map, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup()));
     ItemGroup* items = new ItemGroup(m_purse);
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup(*items)));
     items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
     map->SetKillObserver([quests, copies, items](LineServer& line, const Session& session, uint16_t type) {

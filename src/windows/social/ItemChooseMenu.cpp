@@ -12,10 +12,12 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
-#include "ui/ListBuilder.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/ItemGrid.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/UserParamMenu.h"
 
 namespace {
 
@@ -24,29 +26,9 @@ const char* const kEquipComp[ItemChooseMenu::kEquipSlots] = {"zb4", "zb2", "zb3"
                                                              "zb7", "zb6", "zb9", "zb8", "zb5"};
 constexpr int kGridX = 445, kGridY = 145, kGridW = 485, kGridH = 340;
 constexpr int kGridGap = 55, kGridStep = 510;
-const char kLockSpr[] = "MB_SUO.png";
 
 // The grid's paging callback carries no user value; there is one picker.
 ItemChooseMenu* s_pPicker = nullptr;
-
-void DrawItem(DComponent* comp, ItemObj* item) {
-    if (!comp) return;
-    comp->SetTag(item);
-    comp->ClearEffect();
-    if (!item || !item->pBase) {
-        comp->SetViewSpr("");
-        comp->SetCaption("", 0);
-        return;
-    }
-    char pic[32];
-    std::snprintf(pic, sizeof pic, "item/%d.png", item->pBase->icon);
-    comp->SetViewSpr(pic);
-    const int count = item->GetVal(3);
-    if (count > 1)
-        comp->SetCaptionEx("%d", 2, count);
-    else
-        comp->SetCaption("", 0);
-}
 
 // Equipment opens the equipment tooltip, anything else the item tooltip; with a choose
 // callback the tooltip's button carries out the choice.
@@ -75,8 +57,8 @@ void OpenTip(ItemChooseMenu* picker, ItemObj* item) {
 // The frame reports the page and the touched slot's name; its item is the slot's tag.
 void ClickBagSlot(int page, char* name, void* param) {
     ItemChooseMenu* picker = static_cast<ItemChooseMenu*>(param);
-    if (!picker || !name || std::strncmp(name, "bag", 3) != 0 || !picker->pForm || !picker->pForm->pFrame) return;
-    DComponent* slot = picker->pForm->pFrame->GetFPComp(page, name);
+    if (!picker || !picker->pGrid || !picker->pGrid->IsCell(name) || !picker->pGrid->pFrame) return;
+    DComponent* slot = picker->pGrid->pFrame->GetFPComp(page, name);
     if (slot) OpenTip(picker, static_cast<ItemObj*>(slot->GetTag()));
 }
 
@@ -117,27 +99,24 @@ ItemChooseMenu::ItemChooseMenu()
       pFilterContext(nullptr),
       nType(-1),
       szBtnSpr{},
-      bCompact(false) {
+      bCompact(false),
+      pGrid(nullptr) {
     s_pPicker = this;
     if (!pForm) return;
     pForm->byZOrder = FORM_ZORDER_CHAT_TIP;
     for (int i = 0; i < kEquipSlots; i++)
         if ((pEquip[i] = FormLookup::Comp(pForm, kEquipComp[i]))) pEquip[i]->SetEvent(ClickWornSlot, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "close")) cp->SetEvent(ClickCloseButton, this);
-    static const char* const kSlotNames[kSlots] = {"bag1",  "bag2",  "bag3",  "bag4",  "bag5",  "bag6",  "bag7",
-                                                   "bag8",  "bag9",  "bag10", "bag11", "bag12", "bag13", "bag14",
-                                                   "bag15", "bag16", "bag17", "bag18", "bag19", "bag20"};
-    CCtrlFrame* frame = gfun_AttachList(pForm, kGridX, kGridY, kGridW, kGridH, "di3", kSlotNames, kSlots);
+    pGrid = new ItemGrid(pForm, "di3", "bag%d", kSlots, kPages, kGridX, kGridY, kGridW, kGridH, kGridGap, kGridStep);
+    CCtrlFrame* frame = pGrid->pFrame;
     if (!frame) return;
-    frame->nSpace = kGridGap;
-    frame->nPageSize = kGridStep;
-    frame->SetFPCnt(kPages, true, false);
     frame->SetStepEvent(OnPageStep);
     frame->SetEventEx(ClickBagSlot, this);
 }
 
 ItemChooseMenu::~ItemChooseMenu() {
     if (s_pPicker == this) s_pPicker = nullptr;
+    delete pGrid;
 }
 
 void ItemChooseMenu::SetType(int type) { nType = type; }
@@ -174,16 +153,12 @@ void ItemChooseMenu::Close() {
     if (pForm) pForm->Close();
 }
 
-DComponent* ItemChooseMenu::GetSlot(int page, int k) {
-    if (!pForm || !pForm->pFrame) return nullptr;
-    char name[8];
-    std::snprintf(name, sizeof name, "bag%d", k);
-    return pForm->pFrame->GetFPComp(page, name);
-}
+DComponent* ItemChooseMenu::GetSlot(int page, int k) { return pGrid ? pGrid->Cell(page, k - 1) : nullptr; }
 
 void ItemChooseMenu::Update() {
     if (!pForm || !pForm->bOpened || !bDirty) return;
     bDirty = false;
+    UserParamMenu::DrawModel(pForm);
     if (pChar) {
         if (DComponent* cp = FormLookup::Comp(pForm, "zuan")) cp->SetCaptionEx("%d", 1, int(pChar->rmb));
         if (DComponent* cp = FormLookup::Comp(pForm, "jinbi")) cp->SetCaptionEx("%d", 1, int(pChar->money));
@@ -195,40 +170,28 @@ void ItemChooseMenu::Update() {
     UpdatePage(nPage, true);
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
     for (int slot = 0; slot < kEquipSlots; slot++) {
-        DrawItem(pEquip[slot], items ? items->GetEquipBySlot(slot) : nullptr);
+        SetItemToDCom(pEquip[slot], items ? items->GetEquipBySlot(slot) : nullptr);
         if (pEquip[slot]) pEquip[slot]->SetEnable(!bLockEquip);
     }
 }
 
 void ItemChooseMenu::UpdatePage(int page, bool dots) {
-    if (page < 0 || page >= kPages) return;
+    if (!pGrid || page < 0 || page >= kPages) return;
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
-    const int bagSize = items ? items->nBagSize : 0;
-    const int first = page * kSlots;
-    for (int k = 1; k <= kSlots; k++) {
-        DComponent* slot = GetSlot(page, k);
-        DrawItem(slot, nullptr);
-        if (slot && first + k - 1 >= bagSize) slot->SetViewSpr(kLockSpr);
-    }
+    pGrid->DrawPage(page, nullptr, items ? items->nBagSize : 0);
     if (items) {
         xnList* list = xnList::Create();
         if (pfnFilter)
             items->GetItemInBagByFilter(list, pfnFilter, pFilterContext);
         else
             items->GetItemInBagByPos(list);
+        const int first = page * kSlots;
         for (int i = 0; i < list->nCount; i++) {
             ItemObj* item = static_cast<ItemObj*>(list->pItems[i]);
-            const int place = bCompact ? i : item->GetVal(5);
-            if (place < first || place >= first + kSlots) continue;
-            DrawItem(GetSlot(page, place % kSlots + 1), item);
+            const int place = bCompact ? i : item->GetVal(ItemObj::VAL_POS);
+            if (place >= first && place < first + kSlots) SetItemToDCom(pGrid->CellAt(place), item);
         }
         list->Free();
     }
-    if (!dots) return;
-    for (int p = 0; p < kPages; p++) {
-        char name[8];
-        std::snprintf(name, sizeof name, "p%d", p + 1);
-        if (DComponent* cp = FormLookup::Comp(pForm, name))
-            cp->SetViewSpr(p == page ? "MB_DIAN_B.png" : "MB_DIAN_S.png");
-    }
+    if (dots) ItemGrid::Dots(pForm, "p%d", page, kPages);
 }

@@ -4,6 +4,7 @@
 class DForm;
 class DComponent;
 class ItemObj;
+class ItemGrid;
 
 // The item picker "xuanbag": the bag in five pages of 20 slots and the ten worn slots. The
 // configuring window sets the mode, filter, callback and switches before Open; Close resets
@@ -47,4 +48,5 @@ public:
     int32_t nType;  // -1 unconfigured
     const char* szBtnSpr[2];
     bool bCompact;  // admitted items packed in filter order
+    ItemGrid* pGrid;  // the five bag pages over "di3"; owned
 };

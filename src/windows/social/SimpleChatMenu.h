@@ -2,14 +2,21 @@
 
 class DForm;
 class DComponent;
+class ChatPageRenderer;
 
-// The compact chat box "liaotian2" of the play screen; its "chat" button opens the chat window.
+// The compact chat box "liaotian2" of the play screen: the chat center's latest lines,
+// plain and still; its "chat" button opens the chat window.
 class SimpleChatMenu {
 public:
     SimpleChatMenu();
+    ~SimpleChatMenu();
     SimpleChatMenu(const SimpleChatMenu&) = delete;
     SimpleChatMenu& operator=(const SimpleChatMenu&) = delete;
 
-    DForm* pForm;       // "liaotian2"
-    DComponent* pText;  // "txt"
+    // Draws the chat center's recent lines.
+    void RefreshPage();
+
+    DForm* pForm;               // "liaotian2"
+    DComponent* pText;          // "txt"
+    ChatPageRenderer* pRender;  // owned
 };

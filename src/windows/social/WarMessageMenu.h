@@ -4,10 +4,13 @@
 class DForm;
 class DComponent;
 
-// The three war lines of "gonggao1".
+// The three war lines of "gonggao1": each war message of the chat center rises and fades in
+// the first free line, a new one at most every 750 ms, each line busy for 2500 ms.
 class WarMessageMenu {
 public:
     static constexpr int kLines = 3;
+    static constexpr uint32_t kLineMs = 2500;
+    static constexpr uint32_t kGapMs = 750;
 
     WarMessageMenu();
     ~WarMessageMenu();
@@ -22,4 +25,12 @@ public:
     uint32_t dwExpire[kLines];  // 0 = free slot
     char* szPending;            // owned, or null
     uint32_t dwGapTick;
+
+private:
+    void _takeMessage();
+    void _startLine(int nSlot, uint32_t dwNow);
+    void _endLine(int nSlot);
+
+    bool m_bPlaced = false;  // the return positions are taken at the first update
+    int m_nLineX = 0, m_nLineY = 0, m_nBackX = 0, m_nBackY = 0;
 };
