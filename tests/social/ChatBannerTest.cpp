@@ -8,6 +8,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "support/GbkText.h"
+#include "support/TempDir.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/social/ChatMenu.h"
@@ -19,16 +20,23 @@ namespace {
 
 class ChatBannerTest : public WindowFixture {
 protected:
+    // A store of its own: the block switches of other suites running alongside stay out.
     void SetUp() override {
+        engine::UserDefaults::getInstance()->setFilePath(store.file(engine::UserDefaults::kFileName));
         WindowFixture::SetUp();
         chat = player->chatCenter;
         ASSERT_NE(chat, nullptr);
         chat->ClearList();
     }
+    void TearDown() override {
+        WindowFixture::TearDown();
+        engine::UserDefaults::getInstance()->setFilePath("");
+    }
     bool Stored(int key) {
         return engine::UserDefaults::getInstance()->getBoolForKey("chatsystemset" + std::to_string(key), false);
     }
     ChatCenter* chat = nullptr;
+    TempDir store;
 };
 
 TEST_F(ChatBannerTest, SettingsShowTheSwitchesAndOnlyOkStoresThem) {
@@ -66,8 +74,6 @@ TEST_F(ChatBannerTest, SettingsShowTheSwitchesAndOnlyOkStoresThem) {
     EXPECT_FALSE(Stored(2));
     EXPECT_TRUE(Stored(6));
     EXPECT_TRUE(Stored(7));
-    for (int i = 0; i < 8; i++) chat->bySysSet[i] = 0;
-    chat->SaveSystemSet();
 }
 
 TEST(ChatBannerWrapTest, NoticeLinesEndOnCharacterBoundaries) {

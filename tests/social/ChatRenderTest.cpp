@@ -6,12 +6,14 @@
 
 #include "core/xnList.h"
 #include "data/FaceConfig.h"
+#include "engine/storage/UserDefaults.h"
 #include "data/ItemConfig.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
 #include "state/StatePackets.h"
 #include "support/GbkText.h"
+#include "support/TempDir.h"
 #include "ui/SpecialTextCenter.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/social/ChatMenu.h"
@@ -37,7 +39,9 @@ struct TextRun {
 
 class ChatRenderTest : public WindowFixture {
 protected:
+    // A store of its own: the block switches of other suites running alongside stay out.
     void SetUp() override {
+        engine::UserDefaults::getInstance()->setFilePath(store.file(engine::UserDefaults::kFileName));
         WindowFixture::SetUp();
         player->uin = kMe;
         chat = menu->pChatMenu;
@@ -46,6 +50,10 @@ protected:
         center->ClearList();
         text = chat->pText->pSText;
         player->CheckLoadCfgOk();  // the emoticon table, as entering the game reads it
+    }
+    void TearDown() override {
+        WindowFixture::TearDown();
+        engine::UserDefaults::getInstance()->setFilePath("");
     }
     static ChatInfo Line(uint8_t code, const std::string& body, unsigned from = 7, const char* name = "Ann") {
         ChatInfo c{};
@@ -76,6 +84,7 @@ protected:
     ChatMenu* chat = nullptr;
     ChatCenter* center = nullptr;
     SpecialTextCenter* text = nullptr;
+    TempDir store;
 };
 
 void ExpectRun(const TextRun& run, const std::string& text, int kind, int r, int g, int b, bool clickable = false) {

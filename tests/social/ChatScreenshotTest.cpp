@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/DisplayGlobals.h"
+#include "engine/resources/Image.h"
+#include "engine/storage/UserDefaults.h"
+#include "state/ChatCenter.h"
+#include "state/ChatInfo.h"
+#include "state/UserData.h"
+#include "support/ClientResTree.h"
+#include "support/EngineTest.h"
+#include "support/HeadlessRenderer.h"
+#include "support/TempDir.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/FormLookup.h"
+#include "ui/InterfaceLayer.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/social/ChatMenu.h"
+
+namespace {
+
+// The chat window as the client draws it over a running scene: a world line of a VIP with
+// an item link and an emoticon, in the client's own forms and placeholder pictures.
+class ChatScreenshotTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::UserDefaults::getInstance()->setFilePath(store.file(engine::UserDefaults::kFileName));
+        g_nDFScreenWidth = 960;
+        g_nDFScreenHeight = 640;
+        g_nDFScreenPix = 1;
+        nowRateW = nowRateH = 0;
+        FormLookup::Clear();
+        pMainToopTip = new DToopTipCenter();
+        ui.reset(new DInterface("ui/Interface.IFP"));
+        pMainInterface = ui.get();
+        player.reset(new UserData());
+        pChar = player.get();
+        player->CheckLoadCfgOk();
+        menu.reset(new MainMenu());
+        pMainMenu = menu.get();
+        scene = runScene();
+        g_pLayerIF = InterfaceLayer::create();
+        scene->addChild(g_pLayerIF, 10, 2);
+    }
+    void TearDown() override {
+        director()->setRenderer(nullptr);
+        EngineTest::TearDown();
+        g_pLayerIF = nullptr;
+        pMainMenu = nullptr;
+        menu.reset();
+        pChar = nullptr;
+        player.reset();
+        pMainInterface = nullptr;
+        ui.reset();
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        engine::UserDefaults::getInstance()->setFilePath("");
+    }
+    std::unique_ptr<engine::Image> Shot() {
+        for (int i = 0; i < 4; i++) {
+            clock.advanceMs(100);
+            menu->Update();
+            stepFrames(1);
+        }
+        return director()->getRenderer()->readFrame();
+    }
+    static bool Same(Rgba got, Rgba want, int tolerance) {
+        for (int k = 0; k < 3; k++)
+            if (std::abs(got[size_t(k)] - want[size_t(k)]) > tolerance) return false;
+        return true;
+    }
+    // Pixels of the colour inside a component's box on screen.
+    int Count(const engine::Image& frame, const char* form, const char* comp, Rgba want, int tolerance = 10) {
+        DForm* f = ui->GetDForm(form);
+        DComponent* c = ui->GetComponent(form, comp);
+        int n = 0;
+        for (int y = 640 - f->nPosY - c->nY - c->nH; y < 640 - f->nPosY - c->nY; y++)
+            for (int x = f->nPosX + c->nX; x < f->nPosX + c->nX + c->nW; x++)
+                if (x >= 0 && y >= 0 && x < frame.width() && y < frame.height() && Same(probe(frame, x, y), want, tolerance))
+                    n++;
+        return n;
+    }
+
+    TempDir store;
+    ClientResTree res;
+    std::unique_ptr<DInterface> ui;
+    std::unique_ptr<UserData> player;
+    std::unique_ptr<MainMenu> menu;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    menu->pChatMenu->Open();
+    std::unique_ptr<engine::Image> empty = Shot();
+    ASSERT_TRUE(empty);
+
+    ChatInfo line{};
+    line.byType = 1;
+    std::strcpy(line.szName, "Ann");
+    line.dwUin = 7;
+    line.bySenderVip = 3;
+    line.nLinkCnt = 1;
+    line.xLinks[0] = {900, 20003};  // an item of quality 2
+    std::strcpy(line.szText, "see /#!WP$ here /#1001 now");
+    player->chatCenter->AddMsg(&line);
+    std::unique_ptr<engine::Image> page = Shot();
+    ASSERT_TRUE(page);
+
+    const Rgba vip = {0xE8, 0xB0, 0x38, 255}, face = {0xF0, 0xC0, 0x40, 255};
+    const Rgba world = {255, 140, 0, 255}, link = {0, 204, 255, 255};
+    EXPECT_EQ(Count(*empty, "liaotian", "txt", vip, 4), 0);
+    EXPECT_EQ(Count(*empty, "liaotian", "txt", link), 0);
+    // The VIP icon and the emoticon are whole pictures; the tag, name and link are text.
+    EXPECT_GT(Count(*page, "liaotian", "txt", vip, 4), 40 * 20 / 2);
+    EXPECT_GT(Count(*page, "liaotian", "txt", face, 4), 32 * 32 / 2);
+    EXPECT_GT(Count(*page, "liaotian", "txt", world), 20);
+    EXPECT_GT(Count(*page, "liaotian", "txt", link), 20);
+    // The compact box of the play screen shows the same line.
+    menu->pChatMenu->Close();
+    ui->GetDForm("liaotian2")->Open(1);
+    std::unique_ptr<engine::Image> box = Shot();
+    ASSERT_TRUE(box);
+    EXPECT_GT(Count(*box, "liaotian2", "txt", link), 10);
+    EXPECT_GT(Count(*box, "liaotian2", "txt", face, 4), 32 * 32 / 2);
+}
+
+}  // namespace
