@@ -36,6 +36,7 @@
 #include "state/CAchievementCenter.h"
 #include "state/FortCenter.h"
 #include "windows/activity/GreenModeMenu.h"
+#include "windows/activity/WarRankMenu.h"
 #include "state/MarryClient.h"
 #include "state/MentoringClient.h"
 #include "state/TurntableCenter.h"
@@ -447,6 +448,13 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     EXPECT_EQ(fort->dwFriendManorAsked, 0u);
     fort->GetManorReward(FortGroup::kFriend, 0);
     ASSERT_TRUE(Frames([&] { return fort->GetManorData(FortGroup::kFriend)->nRobber[0][0] == int32_t(role.id); }));
+    // The points shop takes the arena points: 500 at the start and the won rank's award.
+    const int points = fort->GetWarRankScore(role.id);
+    ASSERT_EQ(points, 500 + WarRankMenu::GetAwardScore(FortGroup::kStartRank));
+    const int before = pChar->itemCenter->GetItemCountByID(2001, 1);
+    ASSERT_EQ(pChar->itemCenter->BuyShopItem(999, 2001, 2), 1);
+    ASSERT_TRUE(Frames([&] { return fort->GetWarRankScore(role.id) == points - 400; }));
+    ASSERT_TRUE(Frames([&] { return pChar->itemCenter->GetItemCountByID(2001, 1) == before + 2; }));
     // The used try bought back for 20 diamonds; the first dream-realm stage fought, then swept.
     const uint32_t diamonds = pChar->rmb;
     pChar->SendCmd(50, 105);

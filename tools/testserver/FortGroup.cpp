@@ -98,6 +98,15 @@ std::vector<uint8_t> uinThen(uint32_t uin, const std::vector<uint8_t>& rest) {
 }  // namespace
 
 FortGroup::FortGroup(ItemGroup& items, RolePurse& purse) : m_items(items), m_purse(purse) {
+    // The points shop (999) is paid from the arena points.
+    m_items.SetPointsPayer([this](uint32_t role, uint64_t points, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* tell) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Arena& a = m_arena[role];
+        if (a.points < 0 || uint64_t(a.points) < points) return false;
+        a.points -= int32_t(points);
+        tell->push_back({FC::CMD_WAR_RANK, uinThen(role, _standing(role))});
+        return true;
+    });
     for (int i = 0; i < kVillagers; i++) {
         m_ladder[kVillagerRanks[i]] = kFriend + uint32_t(i);
         m_ranks[kFriend + uint32_t(i)] = kVillagerRanks[i];
@@ -404,24 +413,29 @@ ProtocolGroup::Answer FortGroup::OnRequest(LineServer& line, Session& session, c
         const uint8_t plot = in.U8(0);
         const int32_t index = in.I32(1);
         if (in.IsShort() || plot >= MANOR_PLOTS) return Answer::Malformed;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Manor& own = _manor(me);
-        const bool paid = plot >= 7;
-        if (own.seed[plot] != 0 || (paid && !((own.bought >> (plot - 7)) & 1))) return Answer::Handled;
-        ItemGroup::Item taken;
-        std::vector<std::pair<uint8_t, std::vector<uint8_t>>> updates;
-        // Only a seed of the bag may be planted: anything else goes back untouched.
-        if (!m_items.TakeItem(me, index, 1, &taken, &updates)) return Answer::Handled;
-        if (taken.base < kFirstSeed || taken.base > kFirstSeed + 499) {
-            m_items.GiveItem(me, taken, &updates);
-            for (const auto& p : updates) records.push_back(p);
-            break;
+        auto open = [&](const Manor& m) { return m.seed[plot] == 0 && (plot < 7 || ((m.bought >> (plot - 7)) & 1)); };
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!open(_manor(me))) return Answer::Handled;
         }
-        for (const auto& p : updates) records.push_back(p);
-        own.seed[plot] = uint32_t(taken.base);
-        own.plant[plot] = now();
-        out.push_back({FC::kGroup, {FC::CMD_MANOR_VALUE, Value(FC::VAL_SEED, me, plot, int32_t(own.seed[plot]))}});
-        out.push_back({FC::kGroup, {FC::CMD_MANOR_VALUE, Value(FC::VAL_PLANT_TIME, me, plot, own.plant[plot])}});
+        // The bag is the item group's: never touched under this group's lock, which the item
+        // group's points payer takes.
+        ItemGroup::Item taken;
+        if (!m_items.TakeItem(me, index, 1, &taken, &records)) return Answer::Handled;
+        bool planted = false;
+        if (taken.base >= kFirstSeed && taken.base <= kFirstSeed + 499) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Manor& own = _manor(me);
+            if (open(own)) {
+                own.seed[plot] = uint32_t(taken.base);
+                own.plant[plot] = now();
+                out.push_back({FC::kGroup, {FC::CMD_MANOR_VALUE, Value(FC::VAL_SEED, me, plot, int32_t(own.seed[plot]))}});
+                out.push_back({FC::kGroup, {FC::CMD_MANOR_VALUE, Value(FC::VAL_PLANT_TIME, me, plot, own.plant[plot])}});
+                planted = true;
+            }
+        }
+        // Only a seed planted into an open empty plot is used up; anything else goes back.
+        if (!planted) m_items.GiveItem(me, taken, &records);
         break;
     }
     case FC::CMD_UNLOCK: {

@@ -18,7 +18,8 @@ class RolePurse;
 // water and steal from, and the visit records. The arena: a ladder of robots and village
 // players, six opponents just above the role, the best ten, challenges won against robots
 // and lower village players (the ranks swap), ten tries a day with bought extra ones. The
-// dream realm's stages, entered in order and swept once cleared. The windows open with
+// dream realm's stages, entered in order and swept once cleared. The points shop (999) of
+// the item group is paid from the arena points. The windows open with
 // commands of group 50 (119, 78) and the tries and stages are group 50 too (105, 95, 96),
 // answered by FortOpenGroup.
 class FortGroup : public ProtocolGroup {

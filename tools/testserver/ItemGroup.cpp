@@ -13,6 +13,7 @@
 #include "data/ItemConfig.h"
 #include "data/MallConfig.h"
 #include "state/AmzDataManager.h"
+#include "state/FortCenter.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/PlayerPacket.h"
@@ -57,6 +58,8 @@ std::vector<uint8_t> removed(int32_t index) {
 
 const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";        // not enough gold
 const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // not enough diamonds
+const char kNoPoints[] = "\xbb\xfd\xb7\xd6\xb2\xbb\xd7\xe3";      // not enough arena points
+constexpr uint8_t kFortGroup = FortCenter::kGroup;
 
 ItemExBase* tableBase(int32_t id) {
     ItemConfig* table = ItemConfig::GetInstance();
@@ -180,6 +183,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
     const uint32_t role = session.roleId;
     Updates out;
     Updates values;  // group 50: money, diamonds, tips
+    Updates fort;    // group 52: arena points left
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::map<int32_t, Item>& items = m_items[role];
@@ -202,6 +206,10 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
                     break;
                 }
                 values.push_back({PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(role))});
+            } else if (goods->currency == 1 && m_payPoints &&
+                       !m_payPoints(role, uint64_t(std::max(goods->price, 0)) * uint64_t(count), &fort)) {
+                values.push_back({PP::CMD_TIP, QuestGroup::Tip(kNoPoints)});
+                break;
             }
             const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
             Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
@@ -243,6 +251,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     for (const auto& v : values) line.Send(session, PP::kGroup, v.first, v.second);
+    for (const auto& f : fort) line.Send(session, kFortGroup, f.first, f.second);
     return Answer::Handled;
 }
 

@@ -63,6 +63,13 @@ public:
     // Puts an item into the role's bag under a new index.
     void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
 
+    // Charges goods priced in arena points (shop currency 1), called under the item lock:
+    // false when the role holds fewer; on success it may add group-52 packets (command,
+    // payload) that tell the client the points left.
+    using PointsPayer =
+        std::function<bool(uint32_t role, uint64_t points, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* tell)>;
+    void SetPointsPayer(PointsPayer payer) { m_payPoints = std::move(payer); }
+
 private:
     using Updates = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
     // The enhancement requests (star, bore, inlay, gem removal, compose, refine, transfer):
@@ -91,5 +98,6 @@ private:
     RolePurse& m_purse;
     UseObserver m_onUse;
     std::mutex m_mutex;
+    PointsPayer m_payPoints;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index
 };
