@@ -63,6 +63,7 @@
 #include "windows/social/MapCopyMenu.h"
 #include "windows/hud/SkillMenu.h"
 #include "windows/hud/SkillSPMenu.h"
+#include "windows/social/FriendMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -782,9 +783,7 @@ void UserData::InitData() {
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();
     ClearTeamData();
-    // What the friends window empties when it clears its lists.
-    friends.clear();
-    friendOnline.clear();
+    FriendMenu::ClearAll();
 
     level = 1;
     money = rmb = bindRmb = stamina = exp = 0;

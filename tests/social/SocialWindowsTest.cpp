@@ -249,7 +249,7 @@ TEST_F(SocialWindowsTest, FriendRequestsAreQueuedOncePerPlayerUpToAHundred) {
     }
     EXPECT_EQ(requests.GetCount(), 100);
     const unsigned oldest = requests.vRequests.front().dwUin;
-    EXPECT_EQ(oldest, 1u);
+    EXPECT_EQ(oldest, 21u);  // the newest hundred are kept
     requests.ClearList();
     EXPECT_EQ(requests.GetCount(), 0);
 }

@@ -17,14 +17,14 @@ public:
     FRequestMenu& operator=(const FRequestMenu&) = delete;
 
     void Open();
-    // Queues a copy: a player already waiting is not queued twice, the list holds 100.
+    // Queues a copy: a player already waiting is not queued twice; past 100 the oldest goes.
     void AddRequest(const SuitFriend* pRequest);
     void ClearList();
     int GetCount() const { return int(vRequests.size()); }
+    // Redraws the list every frame while the form is open.
     void Update();
 
     DForm* pForm;                       // "haoyousq"
     std::vector<SuitFriend> vRequests;  // oldest first
     int32_t nSelect;
-    uint8_t byDirty;
 };

@@ -16,7 +16,9 @@
 #include "ui/ListBuilder.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/UserParamMenu.h"
 #include "windows/social/AddFriendMenu.h"
+#include "windows/social/ChatMenu.h"
 #include "windows/social/FRequestMenu.h"
 #include "windows/social/SuitFriend.h"
 
@@ -25,12 +27,18 @@ namespace {
 const char kNewFriend[] = "\xd0\xc2\xbc\xd3\xba\xc3\xd3\xd1 %s !";  // "新加好友 %s !"
 const char kAskFriend[] = "%d\xbc\xb6\xb5\xc4%s \xd1\xfb\xc7\xeb\xc4\xe3\xbc\xd3\xba\xc3\xd3\xd1,\xc8\xb7\xb6\xa8?";
 const char kAskDuel[] = "%d\xbc\xb6\xb5\xc4%s \xd2\xaa\xc7\xf3\xc7\xd0\xb4\xe8,\xc8\xb7\xb6\xa8?";
+const char kAskRequest[] =
+    "%s\xc9\xea\xc7\xeb\xb3\xc9\xce\xaa\xc4\xe3\xb5\xc4\xba\xc3\xd3\xd1,\xca\xc7\xb7\xf1\xcd\xac\xd2\xe2?";
+const char kAdded[] = "\xb3\xc9\xb9\xa6\xcc\xed\xbc\xd3\xb8\xc3\xcd\xe6\xbc\xd2";      // "成功添加该玩家"
+const char kRefused[] = "\xbe\xdc\xbe\xf8\xb8\xc3\xcd\xe6\xbc\xd2\xb3\xc9\xb9\xa6";    // "拒绝该玩家成功"
+const char kSelectFirst[] = "\xc7\xeb\xcf\xc8\xd1\xa1\xd4\xf1\xd2\xbb\xb8\xf6\xba\xc3\xd3\xd1";  // "请先选择一个好友"
+const char kAskDelete[] = "\xc8\xb7\xb6\xa8\xc9\xbe\xb3\xfd\xba\xc3\xd3\xd1\xa3\xbf";  // "确定删除好友？"
+const char kDeleted[] = "\xc9\xbe\xb3\xfd\xb8\xc3\xcd\xe6\xbc\xd2\xb3\xc9\xb9\xa6";   // "删除该玩家成功"
 using namespace FriendPacket;
 static_assert(kFriendSize == sizeof(FriendObj), "friend record layout");
 static_assert(kSuitSize == sizeof(SuitFriend), "recommended player layout");
 constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kListGap = 11, kListStep = 50;
 
-// Owned by the question box until it is answered.
 FriendObj ReadFriend(PacketReader& r, size_t at) {
     FriendObj f{};
     f.dwUin = r.U32(at + kFriendUin);
@@ -39,7 +47,7 @@ FriendObj ReadFriend(PacketReader& r, size_t at) {
     f.byVipLv = r.U8(at + kFriendVip);
     f.byRelation = r.U8(at + kFriendRelation);
     f.dwGiftState = r.U32(at + kFriendGift);
-    r.CopyText(at + kFriendHome, kFriendHomeWidth, f.szHomeName, sizeof f.szHomeName);
+    if (const uint8_t* home = r.Bytes(at + kFriendHome, kFriendHomeWidth)) std::memcpy(f.szHomeName, home, sizeof f.szHomeName);
     f.byJob = r.U8(at + kFriendJob);
     f.byCountry = r.U8(at + kFriendCountry);
     return f;
@@ -59,16 +67,99 @@ SuitFriend ReadSuit(PacketReader& r, size_t at) {
 // The 16-byte name field, terminated.
 std::string NameOf(const FriendObj& f) { return std::string(f.szName, strnlen(f.szName, sizeof f.szName)); }
 
+void SendAnswer(uint32_t request, uint32_t uin, uint8_t kind, int answer) {
+    if (!pChar) return;
+    PacketWriter w(kGroup, CMD_ANSWER, kAnswerSize);
+    w.PutU32(0, request);
+    w.PutU32(4, uin);
+    w.PutU8(8, kind);
+    w.PutU8(9, answer == 1 ? 1 : 0);
+    pChar->SendPacket(w.Packet());
+}
+
+void SendUin(uint8_t cmd, uint32_t uin) {
+    if (!pChar) return;
+    PacketWriter w(kGroup, cmd, 4);
+    w.PutU32(0, uin);
+    pChar->SendPacket(w.Packet());
+}
+
 void CBAskBeFriend(void* param, int answer) {
     if (!param) return;
-    const FriendMenu::Invite* invite = &static_cast<FriendMenu*>(param)->xInvite;
-    if (pChar) {
-        PacketWriter w(kGroup, CMD_ANSWER, kAnswerSize);
-        w.PutU32(0, invite->dwRequest);
-        w.PutU32(4, invite->dwUin);
-        w.PutU8(8, invite->byKind);
-        w.PutU8(9, answer == 1 ? 1 : 0);
-        pChar->SendPacket(w.Packet());
+    const FriendMenu::Invite& invite = static_cast<FriendMenu*>(param)->xInvite;
+    SendAnswer(invite.dwRequest, invite.dwUin, invite.byKind, answer);
+}
+
+// The asking player's id travels as the question's user value.
+void CBAskPending(void* param, int answer) {
+    if (pMainMenu) pMainMenu->PopTipMsg("%s", answer == 1 ? kAdded : kRefused);
+    SendAnswer(0, uint32_t(reinterpret_cast<uintptr_t>(param)), kInviteFriend, answer);
+}
+
+bool Clicked(InterfaceEvent* ev) { return ev && ev->byEvent == INTERFACE_EVENT_CLICK; }
+
+void fun_cbDeleteFriend(void* param, int answer) {
+    FriendMenu* menu = static_cast<FriendMenu*>(param);
+    if (answer != 1 || !menu) return;
+    const FriendObj* f = menu->GetSelected();
+    if (!f) return;
+    if (pMainMenu) pMainMenu->PopTipMsg("%s", kDeleted);
+    SendUin(CMD_DELETE, f->dwUin);
+    menu->nSelect -= 1;
+}
+
+void OpenAddFormEvent(InterfaceEvent* ev, void*) {
+    if (Clicked(ev) && pMainMenu && pMainMenu->pAddFriendMenu) pMainMenu->pAddFriendMenu->Open();
+}
+
+// The buttons that act on the selected friend share the selection checks.
+const FriendObj* SelectedFor(InterfaceEvent* ev, void* param) {
+    FriendMenu* menu = static_cast<FriendMenu*>(param);
+    if (!Clicked(ev) || !menu) return nullptr;
+    if (menu->nSelect < 0) {
+        if (pMainMenu) pMainMenu->PopTipMsg("%s", kSelectFirst);
+        return nullptr;
+    }
+    return menu->GetSelected();
+}
+
+void DeleteFriendEvent(InterfaceEvent* ev, void* param) {
+    if (SelectedFor(ev, param) && pMainMenu) pMainMenu->PopAskMsgBox(kAskDelete, fun_cbDeleteFriend, param, 1);
+}
+
+void GiveFriendEvent(InterfaceEvent* ev, void* param) {
+    if (const FriendObj* f = SelectedFor(ev, param)) SendUin(CMD_GIVE, f->dwUin);
+}
+
+void GetFriendEvent(InterfaceEvent* ev, void* param) {
+    if (const FriendObj* f = SelectedFor(ev, param)) SendUin(CMD_TAKE, f->dwUin);
+}
+
+void TeamFriendEvent(InterfaceEvent* ev, void* param) {
+    const FriendObj* f = SelectedFor(ev, param);
+    if (f && pChar) pChar->InvitePlayer(f->dwUin);
+}
+
+void ChatFriendEvent(InterfaceEvent* ev, void* param) {
+    const FriendObj* f = SelectedFor(ev, param);
+    ChatMenu* chat = pMainMenu ? pMainMenu->pChatMenu : nullptr;
+    if (!f || !chat) return;
+    char name[sizeof f->szName + 1] = {};
+    std::memcpy(name, f->szName, sizeof f->szName);
+    chat->Open();
+    chat->SetTargent(name);
+}
+
+// "n1" selects its row; a row's gift mark takes that friend's gift whatever is selected.
+void ClickFriendRow(int row, char* name, void* param) {
+    FriendMenu* menu = static_cast<FriendMenu*>(param);
+    if (!menu || !name) return;
+    if (std::strcmp(name, "n1") == 0) {
+        menu->Select(row);
+    } else if (std::strcmp(name, "get1") == 0) {
+        CCtrlFrame* list = menu->pForm ? menu->pForm->pFrame : nullptr;
+        if (const FriendObj* f = list ? static_cast<const FriendObj*>(list->GetFPTag(row)) : nullptr)
+            SendUin(CMD_TAKE, f->dwUin);
     }
 }
 
@@ -80,8 +171,25 @@ FriendMenu::FriendMenu() : byDirty(1), nSelect(-1), xInvite{}, byGiftNotice(0), 
     if (CCtrlFrame* list = gfun_AttachList(pForm, kListX, kListY, kListW, kListH, "n1", kRow, 10)) {
         list->nSpace = kListGap;
         list->nPageSize = kListStep;
+        list->SetEventEx(ClickFriendRow, this);
     }
-    for (const char* name : {"tj", "del", "zs", "lq", "zd", "sl"}) FormLookup::Comp(pForm, name);
+    const struct {
+        const char* name;
+        void (*handler)(InterfaceEvent*, void*);
+    } kButtons[] = {{"tj", OpenAddFormEvent}, {"del", DeleteFriendEvent}, {"zs", GiveFriendEvent},
+                    {"lq", GetFriendEvent},   {"zd", TeamFriendEvent},    {"sl", ChatFriendEvent}};
+    for (const auto& b : kButtons)
+        if (DComponent* cp = FormLookup::Comp(pForm, b.name)) cp->SetEvent(b.handler, this);
+}
+
+const char* FriendMenu::JobText(int job) { return job >= 0 && job <= 4 ? szJobTxt[job] : ""; }
+
+const char* FriendMenu::CountryText(int country) { return country >= 0 && country <= 2 ? szCountryTxt[country] : ""; }
+
+const FriendObj* FriendMenu::GetSelected() const {
+    CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
+    if (!list || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
+    return static_cast<const FriendObj*>(list->GetFPTag(nSelect));
 }
 
 FriendMenu::~FriendMenu() = default;
@@ -98,6 +206,17 @@ void FriendMenu::Clear() {
     }
     nSelect = -1;
     byDirty = 1;
+}
+
+void FriendMenu::ClearAll() {
+    if (pChar) {
+        pChar->friends.clear();
+        pChar->friendOnline.clear();
+    }
+    if (!pMainMenu) return;
+    if (pMainMenu->pFriendMenu) pMainMenu->pFriendMenu->Clear();
+    if (pMainMenu->pAddFriendMenu) pMainMenu->pAddFriendMenu->ClearList();
+    if (pMainMenu->pFRequestMenu) pMainMenu->pFRequestMenu->ClearList();
 }
 
 bool FriendMenu::_getRsValByType(uint32_t friendUin, uint32_t word, int bit, bool mine) {
@@ -216,6 +335,9 @@ void FriendMenu::Update() {
     for (auto& e : pChar->friends) rows += e.second.byRelation == 0;
     list->SetFPCnt(rows, false, false);
     int row = 0;
+    const FriendObj* asking = nullptr;
+    for (auto& e : pChar->friends)
+        if (e.second.byRelation == kRelationAsking) asking = &e.second;
     for (int pass = 0; pass < 2; pass++) {
         const bool online = pass == 0;
         for (auto& e : pChar->friends) {
@@ -226,8 +348,11 @@ void FriendMenu::Update() {
             std::snprintf(level, sizeof level, "%d", f.byLv);
             list->SetFPCompCaption(row, "name", name.c_str(), 1);
             list->SetFPCompCaption(row, "lvl", level, 1);
+            list->SetFPCompCaption(row, "job", JobText(f.byJob), 1);
             list->SetFPCompCaption(row, "gj", CountryText(f.byCountry), 1);
-            list->SetFPCompCaption(row, "org", f.szHomeName, 1);
+            char home[sizeof f.szHomeName + 1] = {};
+            std::memcpy(home, f.szHomeName, sizeof f.szHomeName);
+            list->SetFPCompCaption(row, "org", home, 1);
             const int tint = online ? 255 : 125;
             for (const char* c : {"name", "lvl", "job", "gj", "org"})
                 if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
@@ -240,6 +365,11 @@ void FriendMenu::Update() {
         }
     }
     if (rows > 0) Select(nSelect < 0 ? 0 : nSelect);
+    if (asking && pMainMenu) {
+        char text[128];
+        std::snprintf(text, sizeof text, kAskRequest, NameOf(*asking).c_str());
+        pMainMenu->PopAskMsgBox(text, CBAskPending, reinterpret_cast<void*>(uintptr_t(asking->dwUin)), 1);
+    }
 }
 
 void FriendMenu::Select(int nRow) {

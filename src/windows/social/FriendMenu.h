@@ -22,10 +22,17 @@ public:
 
     // Empties the player's friend and online maps.
     void Clear();
+    // The player record is reset: the friend maps, the recommendations and the requests go.
+    static void ClearAll();
     void Update();
     void Select(int nRow);
     // Bit of one half of a shared gift word: mine true reads my half, else the friend's.
     static bool _getRsValByType(uint32_t dwFriendUin, uint32_t dwWord, int nBit, bool bMine);
+    // Job and country names of the friend rows; a value outside the tables shows empty.
+    static const char* JobText(int nJob);
+    static const char* CountryText(int nCountry);
+    // The friend of the selected row, null when none.
+    const FriendObj* GetSelected() const;
 
     // A friend or duel invitation waiting for the player's answer; a newer one replaces it
     // together with its question.

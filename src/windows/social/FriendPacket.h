@@ -42,6 +42,8 @@ constexpr size_t kFriendHome = 27;
 constexpr size_t kFriendHomeWidth = 20;
 constexpr size_t kFriendJob = 47;
 constexpr size_t kFriendCountry = 48;
+constexpr uint8_t kRelationFriend = 0;
+constexpr uint8_t kRelationAsking = 3;  // asks to become the player's friend
 // Gift word: the smaller id's flags in the low half, the larger id's in the high half.
 constexpr uint32_t kGiftGave = 1;
 constexpr uint32_t kGiftTook = 2;
