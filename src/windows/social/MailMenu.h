@@ -5,6 +5,7 @@
 #include "ui/TabMenuCtrl.h"
 
 class DForm;
+class ItemObj;
 struct MailObj;
 
 // Mail, tab 2 of the bag tab group: the mail box "youjian1" (the tab's form) and the write
@@ -12,6 +13,8 @@ struct MailObj;
 class MailMenu final : public TabMenuObj {
 public:
     static constexpr int kOpenLevel = 20;
+    static constexpr int kBagPages = 5;
+    static constexpr int kBagCells = 20;  // per page of the write form's bag view
 
     MailMenu();
     ~MailMenu();
@@ -30,6 +33,18 @@ public:
     void ClearReadMail();
     // Empties the write form: attachments, recipient, text and gold field.
     void ResetWriteMenu();
+    // Fills the first empty attachment slot; nothing when both hold an item.
+    void AddItemToMail(ItemObj* pItem, int nCount);
+    void RemoveItemFromMail(ItemObj* pItem);
+    // The write form's bag page dots; pages below 0 are ignored.
+    void SetSelectPage(int nPage);
+    // The mail of the selected row while it is still in the mail map, else null.
+    MailObj* GetSelectMail();
+    // The gold typed into the write form, 0 while it shows its hint.
+    int GetWriteGold();
+    // Checks the recipient and text, sends the mail (50/49) and clears the form; false
+    // (with its tip, the form kept) when a check fails.
+    bool SendMail();
 
     DForm* pForms[2];  // 0 "youjian1" the box, 1 "youjian2" the write form
     int32_t nPage;     // remembered page
@@ -42,4 +57,8 @@ public:
     int32_t nShowMailID;  // mail in the reading pane, 0 none
     std::vector<uint32_t> vDelete;
     std::vector<MailObj*> vMails;  // sorted references into the mail map
+
+private:
+    void _refreshBox();
+    void _refreshWrite();
 };
