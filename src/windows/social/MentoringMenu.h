@@ -21,6 +21,8 @@ public:
     bool CheckCanOpen() override;
     void OpenTip();
     void CloseTip();
+    // Redraws the open panel's rows when the mentoring client's lists changed, its buttons
+    // every frame.
     void Update();
 
     DForm* pFormRelation;  // "shitu2"
@@ -29,5 +31,8 @@ public:
     int32_t nSelRelation;
     DForm* pFormTip;  // "shitu4"
     DForm* pFormNpc;  // "shitu5"
-    uint8_t byDirty;
+
+private:
+    void _updateTeachers();
+    void _updateRelations();
 };
