@@ -12,11 +12,9 @@
 class RolePurse;
 class TeamGroup;
 
-// The mentoring and marriage group (207) of the test server. On entry the player has a
-// teacher (the village's first other player) with a gift waiting, and one request to teach
-// from the second; teachers and partner seekers are listed on request; gifts, breaking up,
-// answering requests, seeking and the couple title are answered with the updates the client
-// follows. Marriage: a role seeking a partner gets the listed seeker's proposal; proposing
+// The marriage commands of group 207 in the test server (the mentoring group before it takes
+// the mentoring ones): partner seekers are listed on request; seeking and the couple title
+// are answered with the updates the client follows. Marriage: a role seeking a partner gets the listed seeker's proposal; proposing
 // at the marriage NPC in a team with a village player of the other sex engages the two at
 // once; the NPC's first action weds an engaged couple after both vows, its second makes a
 // married couple of enough intimacy a model couple; rings, paid from the role's purse,
@@ -25,10 +23,7 @@ class TeamGroup;
 // and given up, and a paid divorce ends it all.
 class RelationGroup : public ProtocolGroup {
 public:
-    static constexpr uint32_t kTeacher = MapGroup::kPlayerIdBase;
     static constexpr uint32_t kAsker = MapGroup::kPlayerIdBase + 1;
-    static constexpr int32_t kRelationId = 1;
-    static constexpr int32_t kRequestId = 5;
     static constexpr int32_t kMarriageId = 7;
     static constexpr uint32_t kProposalId = 31;
     static constexpr uint16_t kCoupleQuest = 601;
@@ -46,11 +41,6 @@ public:
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
 
-    // A relation (MCData) with its gift marks.
-    static std::vector<uint8_t> Relation(int32_t id, uint32_t teacher, const std::string& teacherName, uint32_t student,
-                                         const std::string& studentName, uint8_t studentGift, uint8_t teacherGift);
-    // A teacher entry or request to teach (27 bytes).
-    static std::vector<uint8_t> Person(int32_t id, uint8_t level, const char* name);
 
 private:
     // The role's marriage; the partner is a village player.
@@ -66,9 +56,6 @@ private:
         int32_t awards = 0;         // flag 29
     };
     struct State {
-        uint8_t studentGift = 1;
-        uint8_t teacherGift = 0;
-        bool related = true;
         int32_t stamp = 0;
         uint8_t seeking = 0;
         uint32_t proposal = 0;      // a proposal waiting for the role's answer

@@ -6,6 +6,7 @@
 #include "ActivityGroup.h"
 #include "FortGroup.h"
 #include "GuildGroup.h"
+#include "FriendGroup.h"
 #include "RelationGroup.h"
 #include "RankGroup.h"
 #include "ChatGroup.h"
@@ -22,6 +23,8 @@
 #include "RoleGroup.h"
 #include "LineServer.h"
 #include "LinkGroup.h"
+#include "MailGroup.h"
+#include "MentoringGroup.h"
 #include "MapGroup.h"
 #include "PanelGroup.h"
 #include "RewardGroup.h"
@@ -97,10 +100,16 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     FortGroup* fort = new FortGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
+    // After the fortress group: the rest of group 52 is the friends'.
+    FriendGroup* friends = new FriendGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(friends));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MentoringGroup(*friends)));
     TeamGroup* team = new TeamGroup();
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
+    // Before the team group: the stored mails are the mail group's, the welcome mail the team's.
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MailGroup(*friends, *items, m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(team));
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));

@@ -60,6 +60,27 @@ const char* const kSchema[] = {
     " guild_id INTEGER NOT NULL REFERENCES guilds(id) ON DELETE CASCADE,"
     " name BLOB NOT NULL, level INTEGER NOT NULL, job INTEGER NOT NULL,"
     " PRIMARY KEY(role_id, guild_id))",
+    // Friends, friend requests and mail; the other side may be a village player, no role.
+    "CREATE TABLE IF NOT EXISTS friendships ("
+    " low INTEGER NOT NULL, high INTEGER NOT NULL, gift INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY(low, high))",
+    "CREATE TABLE IF NOT EXISTS friend_requests ("
+    " recipient INTEGER NOT NULL, sender INTEGER NOT NULL, created INTEGER NOT NULL,"
+    " PRIMARY KEY(recipient, sender))",
+    "CREATE TABLE IF NOT EXISTS mails ("
+    " id INTEGER PRIMARY KEY, recipient INTEGER NOT NULL, sender_id INTEGER NOT NULL,"
+    " sender_name BLOB NOT NULL, text BLOB NOT NULL, state INTEGER NOT NULL, gold INTEGER NOT NULL,"
+    " item1 INTEGER NOT NULL, count1 INTEGER NOT NULL, item2 INTEGER NOT NULL, count2 INTEGER NOT NULL,"
+    " expire INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS mails_by_recipient ON mails(recipient)",
+    "CREATE TABLE IF NOT EXISTS social_seeds (role INTEGER NOT NULL, kind INTEGER NOT NULL, PRIMARY KEY(role, kind))",
+    "CREATE TABLE IF NOT EXISTS mentor_teachers (role INTEGER PRIMARY KEY, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS mentorships ("
+    " id INTEGER PRIMARY KEY, teacher INTEGER NOT NULL, student INTEGER NOT NULL,"
+    " student_gift INTEGER NOT NULL, teacher_gift INTEGER NOT NULL, value INTEGER NOT NULL,"
+    " UNIQUE(teacher, student))",
+    "CREATE TABLE IF NOT EXISTS mentor_requests ("
+    " id INTEGER PRIMARY KEY, teacher INTEGER NOT NULL, student INTEGER NOT NULL, UNIQUE(teacher, student))",
 };
 
 }  // namespace

@@ -113,6 +113,77 @@ public:
     std::vector<GuildMember> ListApplications(uint32_t guildId);
     std::vector<uint32_t> AppliedGuilds(uint32_t roleId);
 
+    // Friends, friend requests and mail (TestStoreSocial.cpp). Ids are role ids or the
+    // village players' ids; a friendship is kept once per pair with its shared gift word.
+    struct Friendship {
+        uint32_t other = 0;
+        uint32_t gift = 0;
+    };
+    // Stored mails are numbered from here; the ids below are the system's own mails.
+    static constexpr uint32_t kFirstMailId = 1000;
+    struct Mail {
+        uint32_t id = 0;
+        uint32_t to = 0;
+        uint32_t fromId = 0;     // 0 = the system, no reply
+        std::string fromName;    // GBK
+        std::string text;        // GBK
+        uint8_t state = 1;       // 1 unread, 5 read, 6 attachments taken
+        uint32_t gold = 0;
+        int32_t itemBase[2] = {0, 0};
+        int32_t itemCount[2] = {0, 0};
+        uint32_t expire = 0;     // seconds since the epoch
+    };
+    // True the first time it is asked for a role and a kind of starting data (friends,
+    // mentoring), which is given then.
+    bool MarkSocialSeeded(uint32_t roleId, int kind);
+    bool FindRoleByName(const std::string& name, Role* out);
+    // Up to max roles of the line other than the role, newest first.
+    std::vector<Role> OtherRoles(uint32_t roleId, int line, size_t max);
+    std::vector<Friendship> Friends(uint32_t roleId);
+    bool FindFriendship(uint32_t a, uint32_t b, uint32_t* gift);
+    bool AddFriendship(uint32_t a, uint32_t b, uint32_t gift);
+    bool SetFriendGift(uint32_t a, uint32_t b, uint32_t gift);
+    bool RemoveFriendship(uint32_t a, uint32_t b);
+    // A request from one player to another; false when it was already waiting.
+    bool AddFriendRequest(uint32_t to, uint32_t from);
+    std::vector<uint32_t> FriendRequests(uint32_t to);
+    bool RemoveFriendRequest(uint32_t to, uint32_t from);
+    // Stores a new mail and fills in its id.
+    bool AddMail(Mail& mail);
+    std::vector<Mail> Mails(uint32_t to);
+    bool FindMail(uint32_t to, uint32_t id, Mail* out);
+    bool SetMailState(uint32_t to, uint32_t id, uint8_t state);
+    // Empties the attachments and marks the mail taken.
+    bool TakeMail(uint32_t to, uint32_t id);
+    bool DeleteMail(uint32_t to, uint32_t id);
+    // Mentoring: registered teachers, teacher and student relations with their gift marks,
+    // and students' requests to a teacher.
+    struct Mentorship {
+        int32_t id = 0;
+        uint32_t teacher = 0, student = 0;
+        uint8_t studentGift = 0, teacherGift = 0;  // 1 = a gift waits for that side
+        int32_t value = 0;                          // the teacher's mentoring value
+    };
+    struct MentorRequest {
+        int32_t id = 0;
+        uint32_t teacher = 0, student = 0;
+    };
+    bool SetTeacherRegistered(uint32_t roleId);
+    bool IsTeacherRegistered(uint32_t roleId);
+    std::vector<uint32_t> RegisteredTeachers(size_t max);
+    bool AddMentorship(Mentorship& m);
+    bool UpdateMentorship(const Mentorship& m);
+    bool RemoveMentorship(int32_t id);
+    // Relations where the player is teacher or student, and those of the player's teacher.
+    std::vector<Mentorship> Mentorships(uint32_t roleId);
+    bool FindMentorship(int32_t id, Mentorship* out);
+    bool AddMentorRequest(MentorRequest& r);
+    bool RemoveMentorRequest(int32_t id);
+    bool FindMentorRequest(int32_t id, MentorRequest* out);
+    // Requests to the teacher, and the teachers a student asked.
+    std::vector<MentorRequest> MentorRequestsTo(uint32_t teacher);
+    std::vector<MentorRequest> MentorRequestsFrom(uint32_t student);
+
 private:
     // A prepared statement, finalised when it goes out of scope.
     class Statement {
