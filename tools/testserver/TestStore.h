@@ -213,6 +213,10 @@ private:
     Role ReadRole(Statement& st);
     static Guild ReadGuild(Statement& st);
     static GuildMember ReadMember(Statement& st);
+    static Mail ReadMail(Statement& st);
+    static Mentorship ReadMentorship(Statement& st);
+    static MentorRequest ReadMentorRequest(Statement& st);
+    std::vector<MentorRequest> _mentorRequests(const char* sql, uint32_t who);
 
     std::mutex m_lock;
     sqlite3* m_db = nullptr;

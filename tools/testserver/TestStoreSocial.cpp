@@ -119,6 +119,23 @@ constexpr const char* kMailColumns =
 
 }  // namespace
 
+TestStore::Mail TestStore::ReadMail(Statement& st) {
+    Mail m;
+    m.id = uint32_t(st.Int(0));
+    m.to = uint32_t(st.Int(1));
+    m.fromId = uint32_t(st.Int(2));
+    m.fromName = st.Blob(3);
+    m.text = st.Blob(4);
+    m.state = uint8_t(st.Int(5));
+    m.gold = uint32_t(st.Int(6));
+    m.itemBase[0] = int32_t(st.Int(7));
+    m.itemCount[0] = int32_t(st.Int(8));
+    m.itemBase[1] = int32_t(st.Int(9));
+    m.itemCount[1] = int32_t(st.Int(10));
+    m.expire = uint32_t(st.Int(11));
+    return m;
+}
+
 bool TestStore::AddMail(Mail& mail) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,
@@ -136,22 +153,7 @@ std::vector<TestStore::Mail> TestStore::Mails(uint32_t to) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db, (std::string(kMailColumns) + " WHERE recipient = ? ORDER BY id").c_str());
     st.Bind(to);
-    while (st.Step()) {
-        Mail m;
-        m.id = uint32_t(st.Int(0));
-        m.to = uint32_t(st.Int(1));
-        m.fromId = uint32_t(st.Int(2));
-        m.fromName = st.Blob(3);
-        m.text = st.Blob(4);
-        m.state = uint8_t(st.Int(5));
-        m.gold = uint32_t(st.Int(6));
-        m.itemBase[0] = int32_t(st.Int(7));
-        m.itemCount[0] = int32_t(st.Int(8));
-        m.itemBase[1] = int32_t(st.Int(9));
-        m.itemCount[1] = int32_t(st.Int(10));
-        m.expire = uint32_t(st.Int(11));
-        out.push_back(m);
-    }
+    while (st.Step()) out.push_back(ReadMail(st));
     return out;
 }
 
@@ -216,6 +218,21 @@ constexpr const char* kMentorColumns =
 
 }  // namespace
 
+TestStore::Mentorship TestStore::ReadMentorship(Statement& st) {
+    Mentorship m;
+    m.id = int32_t(st.Int(0));
+    m.teacher = uint32_t(st.Int(1));
+    m.student = uint32_t(st.Int(2));
+    m.studentGift = uint8_t(st.Int(3));
+    m.teacherGift = uint8_t(st.Int(4));
+    m.value = int32_t(st.Int(5));
+    return m;
+}
+
+TestStore::MentorRequest TestStore::ReadMentorRequest(Statement& st) {
+    return MentorRequest{int32_t(st.Int(0)), uint32_t(st.Int(1)), uint32_t(st.Int(2))};
+}
+
 bool TestStore::AddMentorship(Mentorship& m) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,
@@ -249,16 +266,7 @@ std::vector<TestStore::Mentorship> TestStore::Mentorships(uint32_t roleId) {
                         " OR teacher IN (SELECT teacher FROM mentorships WHERE student = ?1) ORDER BY id")
                            .c_str());
     st.Bind(roleId);
-    while (st.Step()) {
-        Mentorship m;
-        m.id = int32_t(st.Int(0));
-        m.teacher = uint32_t(st.Int(1));
-        m.student = uint32_t(st.Int(2));
-        m.studentGift = uint8_t(st.Int(3));
-        m.teacherGift = uint8_t(st.Int(4));
-        m.value = int32_t(st.Int(5));
-        out.push_back(m);
-    }
+    while (st.Step()) out.push_back(ReadMentorship(st));
     return out;
 }
 
@@ -267,14 +275,7 @@ bool TestStore::FindMentorship(int32_t id, Mentorship* out) {
     Statement st(m_db, (std::string(kMentorColumns) + " WHERE id = ?").c_str());
     st.Bind(id);
     if (!st.Step()) return false;
-    if (out) {
-        out->id = int32_t(st.Int(0));
-        out->teacher = uint32_t(st.Int(1));
-        out->student = uint32_t(st.Int(2));
-        out->studentGift = uint8_t(st.Int(3));
-        out->teacherGift = uint8_t(st.Int(4));
-        out->value = int32_t(st.Int(5));
-    }
+    if (out) *out = ReadMentorship(st);
     return true;
 }
 
@@ -299,24 +300,23 @@ bool TestStore::FindMentorRequest(int32_t id, MentorRequest* out) {
     Statement st(m_db, "SELECT id, teacher, student FROM mentor_requests WHERE id = ?");
     st.Bind(id);
     if (!st.Step()) return false;
-    if (out) *out = MentorRequest{int32_t(st.Int(0)), uint32_t(st.Int(1)), uint32_t(st.Int(2))};
+    if (out) *out = ReadMentorRequest(st);
     return true;
 }
 
-std::vector<TestStore::MentorRequest> TestStore::MentorRequestsTo(uint32_t teacher) {
+std::vector<TestStore::MentorRequest> TestStore::_mentorRequests(const char* sql, uint32_t who) {
     std::vector<MentorRequest> out;
     std::lock_guard<std::mutex> lock(m_lock);
-    Statement st(m_db, "SELECT id, teacher, student FROM mentor_requests WHERE teacher = ? ORDER BY id");
-    st.Bind(teacher);
-    while (st.Step()) out.push_back(MentorRequest{int32_t(st.Int(0)), uint32_t(st.Int(1)), uint32_t(st.Int(2))});
+    Statement st(m_db, sql);
+    st.Bind(who);
+    while (st.Step()) out.push_back(ReadMentorRequest(st));
     return out;
 }
 
+std::vector<TestStore::MentorRequest> TestStore::MentorRequestsTo(uint32_t teacher) {
+    return _mentorRequests("SELECT id, teacher, student FROM mentor_requests WHERE teacher = ? ORDER BY id", teacher);
+}
+
 std::vector<TestStore::MentorRequest> TestStore::MentorRequestsFrom(uint32_t student) {
-    std::vector<MentorRequest> out;
-    std::lock_guard<std::mutex> lock(m_lock);
-    Statement st(m_db, "SELECT id, teacher, student FROM mentor_requests WHERE student = ? ORDER BY id");
-    st.Bind(student);
-    while (st.Step()) out.push_back(MentorRequest{int32_t(st.Int(0)), uint32_t(st.Int(1)), uint32_t(st.Int(2))});
-    return out;
+    return _mentorRequests("SELECT id, teacher, student FROM mentor_requests WHERE student = ? ORDER BY id", student);
 }

@@ -1,7 +1,6 @@
 #include "windows/social/FriendChooseMenu.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "state/FriendObj.h"
@@ -88,20 +87,7 @@ void FriendChooseMenu::Update() {
     for (auto& e : pChar->friends) {
         const FriendObj& f = e.second;
         if (f.byRelation != FriendPacket::kRelationFriend) continue;
-        char name[sizeof f.szName + 1] = {};
-        std::memcpy(name, f.szName, sizeof f.szName);
-        char home[sizeof f.szHomeName + 1] = {};
-        std::memcpy(home, f.szHomeName, sizeof f.szHomeName);
-        char level[8];
-        std::snprintf(level, sizeof level, "%d", f.byLv);
-        list->SetFPCompCaption(row, "name", name, 1);
-        list->SetFPCompCaption(row, "lvl", level, 1);
-        list->SetFPCompCaption(row, "job", FriendMenu::JobText(f.byJob), 1);
-        list->SetFPCompCaption(row, "gj", FriendMenu::CountryText(f.byCountry), 1);
-        list->SetFPCompCaption(row, "org", home, 1);
-        const int tint = pChar->CheckFriendOnline(f.dwUin) ? 255 : 125;
-        for (const char* c : {"name", "lvl", "job", "gj", "org"})
-            if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
+        FriendMenu::FillRow(list, row, f, pChar->CheckFriendOnline(f.dwUin));
         list->SetFPTag(row, reinterpret_cast<void*>(uintptr_t(f.dwUin)));
         ++row;
     }

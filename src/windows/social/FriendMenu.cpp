@@ -186,6 +186,22 @@ const char* FriendMenu::JobText(int job) { return job >= 0 && job <= 4 ? szJobTx
 
 const char* FriendMenu::CountryText(int country) { return country >= 0 && country <= 2 ? szCountryTxt[country] : ""; }
 
+void FriendMenu::FillRow(CCtrlFrame* list, int row, const FriendObj& f, bool online) {
+    const std::string name = NameOf(f);
+    char level[8];
+    std::snprintf(level, sizeof level, "%d", f.byLv);
+    char home[sizeof f.szHomeName + 1] = {};
+    std::memcpy(home, f.szHomeName, sizeof f.szHomeName);
+    list->SetFPCompCaption(row, "name", name.c_str(), 1);
+    list->SetFPCompCaption(row, "lvl", level, 1);
+    list->SetFPCompCaption(row, "job", JobText(f.byJob), 1);
+    list->SetFPCompCaption(row, "gj", CountryText(f.byCountry), 1);
+    list->SetFPCompCaption(row, "org", home, 1);
+    const int tint = online ? 255 : 125;
+    for (const char* c : {"name", "lvl", "job", "gj", "org"})
+        if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
+}
+
 const FriendObj* FriendMenu::GetSelected() const {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
@@ -343,19 +359,7 @@ void FriendMenu::Update() {
         for (auto& e : pChar->friends) {
             FriendObj& f = e.second;
             if (f.byRelation != 0 || pChar->CheckFriendOnline(f.dwUin) != online) continue;
-            const std::string name = NameOf(f);
-            char level[8];
-            std::snprintf(level, sizeof level, "%d", f.byLv);
-            list->SetFPCompCaption(row, "name", name.c_str(), 1);
-            list->SetFPCompCaption(row, "lvl", level, 1);
-            list->SetFPCompCaption(row, "job", JobText(f.byJob), 1);
-            list->SetFPCompCaption(row, "gj", CountryText(f.byCountry), 1);
-            char home[sizeof f.szHomeName + 1] = {};
-            std::memcpy(home, f.szHomeName, sizeof f.szHomeName);
-            list->SetFPCompCaption(row, "org", home, 1);
-            const int tint = online ? 255 : 125;
-            for (const char* c : {"name", "lvl", "job", "gj", "org"})
-                if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
+            FillRow(list, row, f, online);
             if (DComponent* cp = list->GetFPComp(row, "yisong"))
                 cp->SetVisible(_getRsValByType(f.dwUin, f.dwGiftState, 0, true));
             if (DComponent* cp = list->GetFPComp(row, "get1")) cp->SetVisible(false);

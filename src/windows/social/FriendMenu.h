@@ -5,6 +5,7 @@
 #include "ui/TabMenuCtrl.h"
 #include "windows/social/FriendPacket.h"
 
+class CCtrlFrame;
 struct FriendObj;
 struct SuitFriend;
 
@@ -31,6 +32,9 @@ public:
     // Job and country names of the friend rows; a value outside the tables shows empty.
     static const char* JobText(int nJob);
     static const char* CountryText(int nCountry);
+    // A friend's name, level, job, country and guild in a list row, white when online and
+    // grey when not (the friends window and the friend chooser).
+    static void FillRow(CCtrlFrame* pList, int nRow, const FriendObj& f, bool bOnline);
     // The friend of the selected row, null when none.
     const FriendObj* GetSelected() const;
 
