@@ -599,11 +599,14 @@ TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
     pChar->money = 1000000;
 
     ASSERT_EQ(items->EquipBore(sword), 1);
-    ASSERT_TRUE(Frames([&] { return sword->GetExData(0, ItemObj::EX_BORED) == 1; }));
-    EXPECT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 2);
+    // The socket and the stones used up come in separate updates: wait for both.
+    ASSERT_TRUE(Frames([&] {
+        return sword->GetExData(0, ItemObj::EX_BORED) == 1 && items->GetItemCountByID(ItemCenter::kBoreStone, 1) == 2;
+    }));
     ASSERT_EQ(items->EquipBore(sword), 1);  // the second socket takes two stones
-    ASSERT_TRUE(Frames([&] { return sword->GetExData(0, ItemObj::EX_BORED) == 3; }));
-    EXPECT_EQ(items->GetItemCountByID(ItemCenter::kBoreStone, 1), 0);
+    ASSERT_TRUE(Frames([&] {
+        return sword->GetExData(0, ItemObj::EX_BORED) == 3 && items->GetItemCountByID(ItemCenter::kBoreStone, 1) == 0;
+    }));
 
     ItemObj* gem = items->GetItemByTypeID(205, 1);
     ASSERT_NE(gem, nullptr);
@@ -614,8 +617,7 @@ TEST_F(PlayerEntryTest, TheSwordIsBoredInlaidAndGemsComposed) {
     ASSERT_TRUE(Frames([&] { return sword->GetStoneId(0) == 0 && items->GetItemCountByID(205, 1) == 5; }));
 
     ASSERT_EQ(items->ComposeStone(205, 2), 1);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(206, 1) == 2; }));
-    EXPECT_EQ(items->GetItemCountByID(205, 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(206, 1) == 2 && items->GetItemCountByID(205, 1) == 1; }));
 }
 
 TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpdates) {
