@@ -1,13 +1,31 @@
 #include "engine/render/Texture2D.h"
 
+#include <atomic>
+
 #include "engine/base/FileUtils.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
 
-Texture2D::Texture2D() = default;
+namespace {
+std::atomic<size_t> s_liveCount{0};
+std::atomic<size_t> s_liveBytes{0};
+} // namespace
+
+Texture2D::Texture2D() { ++s_liveCount; }
+
+size_t Texture2D::LiveCount() { return s_liveCount.load(); }
+size_t Texture2D::LiveBytes() { return s_liveBytes.load(); }
+
+void Texture2D::setBytes(size_t bytes) {
+    s_liveBytes += bytes;
+    s_liveBytes -= m_bytes;
+    m_bytes = bytes;
+}
 
 Texture2D::~Texture2D() {
+    setBytes(0);
+    --s_liveCount;
     RenderBackend* backend = RenderBackend::active();
     if (m_name && backend && backend->contextGeneration() == m_generation) backend->releaseTexture(m_name);
 }
@@ -23,6 +41,7 @@ void Texture2D::setFrom(std::unique_ptr<Image> image) {
     m_format = image->format();
     m_premultiplied = image->premultipliedAlpha();
     m_mipmaps = image->levels().size() > 1;
+    setBytes(size_t(m_width) * size_t(m_height) * size_t(bitsPerPixel(m_format)) / 8);
     m_image = std::move(image);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,8 +56,14 @@ public:
     // Forgets the GPU object without deleting it (the context that owned it is gone).
     void forgetGpu();
 
+    // Every texture alive in the process and the bytes of their pixels (as drawn, without
+    // mipmaps): what the graphics memory holds for them, for the runner's memory figures.
+    static size_t LiveCount();
+    static size_t LiveBytes();
+
 private:
     void setFrom(std::unique_ptr<Image> image);
+    void setBytes(size_t bytes);
 
     std::unique_ptr<Image> m_image;  // until uploaded; kept for pictures made in memory
     std::string m_path;
@@ -68,6 +75,7 @@ private:
     bool m_filterDirty = false;
     uint32_t m_name = 0;
     uint32_t m_generation = 0;
+    size_t m_bytes = 0;
 };
 
 } // namespace engine

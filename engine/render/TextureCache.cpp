@@ -2,6 +2,10 @@
 
 #include <climits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -218,13 +222,20 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    size_t dropped = 0;
     for (auto it = m_textures.begin(); it != m_textures.end();)
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
             it = m_textures.erase(it);
+            ++dropped;
         } else {
             ++it;
         }
+#ifdef __GLIBC__
+    // Pixels are the process's largest blocks: without a trim the allocator keeps their
+    // pages after a scene or a window let them go, and the resident size never falls.
+    if (dropped) malloc_trim(0);
+#endif
 }
 
 void TextureCache::removeAllTextures() {

@@ -38,6 +38,13 @@ std::map<std::pair<std::string, int>, std::shared_ptr<TrueTypeFont>>& loaded() {
     return m;
 }
 
+// One copy of each font file's bytes serves all its sizes: a CJK face file is megabytes,
+// and the faces of every size read it (read only) as long as any of them lives.
+std::map<std::string, std::weak_ptr<std::vector<unsigned char>>>& fileBytes() {
+    static std::map<std::string, std::weak_ptr<std::vector<unsigned char>>> m;
+    return m;
+}
+
 bool endsWith(const std::string& s, const char* tail) {
     size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
@@ -71,12 +78,16 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::get(const std::string& fontName, int
     auto key = std::make_pair(file, pixelSize);
     auto found = loaded().find(key);
     if (found != loaded().end()) return found->second;
-    std::vector<unsigned char> bytes;
-    if (!FileUtils::readFile(file, bytes) || bytes.empty()) {
-        logf(LogLevel::Warn, "font: cannot read %s for %s", file.c_str(), fontName.c_str());
-        return nullptr;
+    std::shared_ptr<std::vector<unsigned char>> data = fileBytes()[file].lock();
+    if (!data) {
+        std::vector<unsigned char> bytes;
+        if (!FileUtils::readFile(file, bytes) || bytes.empty()) {
+            logf(LogLevel::Warn, "font: cannot read %s for %s", file.c_str(), fontName.c_str());
+            return nullptr;
+        }
+        data = std::make_shared<std::vector<unsigned char>>(std::move(bytes));
+        fileBytes()[file] = data;
     }
-    auto data = std::shared_ptr<std::vector<unsigned char>>(new std::vector<unsigned char>(std::move(bytes)));
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(library(), data->data(), FT_Long(data->size()), 0, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
@@ -92,6 +103,13 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::get(const std::string& fontName, int
     font->m_ascender = int((face->size->metrics.ascender + 63) / 64);
     loaded()[key] = font;
     return font;
+}
+
+size_t TrueTypeFont::LoadedFileBytes() {
+    size_t total = 0;
+    for (const auto& entry : fileBytes())
+        if (auto data = entry.second.lock()) total += data->size();
+    return total;
 }
 
 TrueTypeFont::~TrueTypeFont() {

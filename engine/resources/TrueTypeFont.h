@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     static const std::string& defaultFontFile();
     // Maps a font name to a file (absolute or a resource name).
     static void registerFont(const std::string& fontName, const std::string& file);
+    // Bytes of the font files held for the loaded faces: one copy per file, whatever the
+    // number of sizes.
+    static size_t LoadedFileBytes();
 
     ~TrueTypeFont();
     int pixelSize() const { return m_size; }

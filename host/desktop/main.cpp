@@ -26,6 +26,8 @@
 #include "engine/input/IMEDispatcher.h"
 #include "engine/jni/JavaVmLauncher.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -37,7 +39,11 @@ void onSignal(int) { g_stop.store(true); }
 
 // Starts the VM with the host jar and its settings; the storage folder the host reports.
 bool startHost(const host::RunnerOptions& o, std::string& storage) {
-    std::vector<std::string> vm = {"-Xmx256m", "-Dfile.encoding=UTF-8"};
+    // The host's Java work is small (extraction, patches, the login step): a heap that starts
+    // small, the serial collector (no per-region tables and collector threads) and the quick
+    // compiler alone keep the VM's resident share small beside the game's.
+    std::vector<std::string> vm = {"-Xms8m", "-Xmx256m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+                                   "-Dfile.encoding=UTF-8"};
     if (!o.storage.empty()) vm.push_back("-Dduskmere.storage=" + o.storage);
     if (!o.archive.empty()) vm.push_back("-Dduskmere.archive=" + o.archive);
     vm.push_back("-Dduskmere.platformId=" + std::to_string(o.platformId));
@@ -191,6 +197,10 @@ int main(int argc, char** argv) {
                              host::FrameStats::AnonResidentMB(), path.c_str());
                 engine::logf(engine::LogLevel::Info, "runner: forms open at %s: %s", step.shotName.c_str(),
                              host::WorldProbe::OpenForms().c_str());
+                engine::logf(engine::LogLevel::Info, "runner: textures at %s: %zu alive, %.1f MB of pixels, %zu cached",
+                             step.shotName.c_str(), engine::Texture2D::LiveCount(),
+                             double(engine::Texture2D::LiveBytes()) / (1024.0 * 1024.0),
+                             engine::TextureCache::getInstance()->size());
             } else {
                 engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
                 rc = 1;

@@ -2,10 +2,14 @@
 
 #include <iconv.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/LabelTTF.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/TrueTypeFont.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -88,4 +92,19 @@ TEST_F(LabelTTFTest, EmptyTextHasNoPictureAndBrokenUtf8IsReplaced) {
     EXPECT_EQ(engine::TrueTypeFont::decodeUtf8("a\xE4\xB8").size(), 3u);
     l->setString("line one\nline two");
     EXPECT_EQ(l->lineCount(), 2u);
+}
+
+TEST_F(LabelTTFTest, EverySizeOfAFontSharesOneCopyOfItsFile) {
+    const std::string file = engine::TrueTypeFont::defaultFontFile();
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(file, ec);
+    ASSERT_FALSE(ec) << file;
+    std::vector<std::shared_ptr<engine::TrueTypeFont>> faces;
+    for (int size : {11, 17, 23, 29}) faces.push_back(engine::TrueTypeFont::get("Arial", size));
+    for (const auto& face : faces) {
+        ASSERT_NE(face, nullptr);
+        EXPECT_GT(face->advance(U'\x6B22'), 0);
+    }
+    EXPECT_NE(faces[0], faces[1]);
+    EXPECT_EQ(engine::TrueTypeFont::LoadedFileBytes(), size_t(fileSize));
 }
