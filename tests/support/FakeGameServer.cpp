@@ -1,10 +1,12 @@
 #include "support/FakeGameServer.h"
+#include "support/ConnectionDrops.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -15,11 +17,33 @@
 #include "net/SocketManager.h"
 #include "net/ZPacket.h"
 
+namespace {
+
+std::mutex g_dropLock;
+std::map<const FakeGameServer*, std::function<void(int)>> g_dropHooks;
+
+std::function<void(int)> dropHookOf(const FakeGameServer* server) {
+    std::lock_guard<std::mutex> lock(g_dropLock);
+    auto it = g_dropHooks.find(server);
+    return it == g_dropHooks.end() ? std::function<void(int)>() : it->second;
+}
+
+} // namespace
+
+void OnConnectionDropped(FakeGameServer& server, std::function<void(int connection)> hook) {
+    std::lock_guard<std::mutex> lock(g_dropLock);
+    if (hook)
+        g_dropHooks[&server] = std::move(hook);
+    else
+        g_dropHooks.erase(&server);
+}
+
 FakeGameServer::FakeGameServer(std::string greeting)
     : m_greeting(greeting.empty() ? std::string(SocketManager::kDefaultGreeting) : std::move(greeting)) {}
 
 FakeGameServer::~FakeGameServer() {
     Stop();
+    OnConnectionDropped(*this, nullptr);
 }
 
 bool FakeGameServer::Start(uint16_t port) {
@@ -220,11 +244,18 @@ bool FakeGameServer::Read(Client& client) {
 }
 
 void FakeGameServer::CloseClient(size_t index) {
+    int id = 0;
+    bool greeted = false;
     {
         std::lock_guard<std::mutex> lock(m_ioLock);
+        id = m_clients[index].id;
+        greeted = m_clients[index].greeted;
         ::close(m_clients[index].fd);
         m_clients.erase(m_clients.begin() + long(index));
     }
+    const std::function<void(int)> hook = greeted ? dropHookOf(this) : nullptr;
+    // Before the count drops, so a test that saw the drop also sees its consequences.
+    if (hook) hook(id);
     std::lock_guard<std::mutex> lock(m_lock);
     --m_live;
     m_changed.notify_all();

@@ -1,6 +1,7 @@
 #include "LineServer.h"
 
 #include "ServerWorld.h"
+#include "support/ConnectionDrops.h"
 
 LineServer::LineServer(ServerWorld& world, int index, std::string name)
     : m_world(world), m_index(index), m_name(std::move(name)) {}
@@ -13,6 +14,7 @@ bool LineServer::Start(uint16_t port, const std::string& greeting, bool keepRequ
     m_server->KeepRequests(keepRequests);
     m_server->OnConnect([this](FakeGameServer&, int connection) { _OnConnect(connection); });
     m_server->OnRequest([this](FakeGameServer&, const FakeGameServer::Request& r) { _OnRequest(r); });
+    OnConnectionDropped(*m_server, [this](int connection) { _OnDisconnect(connection); });
     return m_server->Start(port);
 }
 
@@ -34,6 +36,19 @@ Session& LineServer::_SessionOf(int connection) {
 void LineServer::_OnConnect(int connection) {
     m_world.Log("line %d: connection %d", m_index, connection);
     m_world.Connected(*this, _SessionOf(connection));
+}
+
+void LineServer::_OnDisconnect(int connection) {
+    Session gone;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_sessions.find(connection);
+        if (it == m_sessions.end()) return;
+        gone = it->second;
+        m_sessions.erase(it);
+    }
+    m_world.Log("line %d: connection %d closed", m_index, connection);
+    if (gone.roleId) m_world.Disconnected(*this, gone);
 }
 
 void LineServer::_OnRequest(const FakeGameServer::Request& r) {

@@ -46,6 +46,7 @@ private:
     Session& _SessionOf(int connection);
     void _OnConnect(int connection);
     void _OnRequest(const FakeGameServer::Request& request);
+    void _OnDisconnect(int connection);
 
     ServerWorld& m_world;
     int m_index;

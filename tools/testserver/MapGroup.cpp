@@ -329,6 +329,38 @@ void MapGroup::_send(World& w, const Packet& p) {
     if (!w.line->Send(w.session, MP::kGroup, p.cmd, p.payload)) w.lost = true;
 }
 
+template <class Fn>
+void MapGroup::_forOthers(const World& w, Fn fn) {
+    for (auto& entry : m_worlds) {
+        World& o = entry.second;
+        if (&o == &w || o.lost || !o.placed || o.line != w.line || o.mapId != w.mapId || o.role.id == w.role.id)
+            continue;
+        fn(o);
+    }
+}
+
+void MapGroup::_toOthers(const World& w, const Packet& p) {
+    _forOthers(w, [&](World& o) { _send(o, p); });
+}
+
+void MapGroup::_leaveMap(World& w) {
+    if (!w.placed) return;
+    _toOthers(w, Leave(MP::KIND_PLAYER, w.mapId, w.self.id));
+    w.placed = false;
+}
+
+void MapGroup::_placed(const World& w) {
+    if (w.line) w.line->World().Roster().Place(w.role.id, w.mapId, w.self.x, w.self.y);
+}
+
+void MapGroup::OnDisconnected(LineServer& line, const Session& session) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    if (it == m_worlds.end() || it->second.line != &line) return;
+    _leaveMap(it->second);
+    m_worlds.erase(it);
+}
+
 MapGroup::Creature* MapGroup::_find(World& w, uint8_t kind, uint32_t id) {
     if (kind == 5) kind = MP::KIND_PLAYER;
     if (kind == MP::KIND_PLAYER && id == w.self.id) return &w.self;
@@ -345,8 +377,16 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
                       !_blocked(place.map, place.x, place.y);
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_ticking && !m_thread.joinable()) m_thread = std::thread([this] { _run(); });
+    // A role plays on one connection: an older world of it (or of this connection) goes.
+    for (auto it = m_worlds.begin(); it != m_worlds.end();) {
+        if (it->first == session.connection || (it->second.role.id == role.id && it->second.line == &line)) {
+            _leaveMap(it->second);
+            it = m_worlds.erase(it);
+        } else {
+            ++it;
+        }
+    }
     World& w = m_worlds[session.connection];
-    w = World();
     w.line = &line;
     w.session = session;
     w.role = role;
@@ -366,6 +406,7 @@ void MapGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
 }
 
 void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseMap) {
+    _leaveMap(w);
     w.mapId = mapId;
     w.self.x = w.self.homeX = x;
     w.self.y = w.self.homeY = y;
@@ -429,6 +470,13 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseM
     _send(w, EnterMap(w.role, mapId, baseMap ? baseMap : mapId, 100, 0));
     _send(w, PlayerIn(w.self));
     for (const Creature& c : w.others) _send(w, c.kind == MP::KIND_PLAYER ? PlayerIn(c) : MonsterIn(c, c.type));
+    // The map's real players and the role see each other.
+    w.placed = true;
+    _forOthers(w, [&](World& o) {
+        _send(w, PlayerIn(o.self));
+        _send(o, PlayerIn(w.self));
+    });
+    _placed(w);
     w.line->World().Log("map: role %u entered map %d at (%d, %d) with %zu others in view", unsigned(w.role.id),
                         mapId, x, y, w.others.size());
 }
@@ -492,6 +540,8 @@ bool MapGroup::Revive(Session& session, bool onTheSpot) {
         w.self.x = w.self.homeX;
         w.self.y = w.self.homeY;
         _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
+        _toOthers(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
+        _placed(w);
     }
     _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
     return true;
@@ -540,6 +590,8 @@ ProtocolGroup::Answer MapGroup::OnRequest(LineServer& line, Session& session, co
         w.self.x = x;
         w.self.y = y;
         _send(w, AiCmd(MP::KIND_PLAYER, w.self.id, 3, Point(x, y)));
+        _toOthers(w, AiCmd(MP::KIND_PLAYER, w.self.id, 3, Point(x, y)));
+        _placed(w);
         line.World().Store().SavePlace(w.role.id, {w.mapId, x, y});
         return Answer::Handled;
     }
@@ -603,9 +655,10 @@ void MapGroup::Step(uint32_t nowMs) {
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto it = m_worlds.begin(); it != m_worlds.end();) {
         _step(it->second, nowMs);
-        if (it->second.lost)
+        if (it->second.lost) {
+            _leaveMap(it->second);
             it = m_worlds.erase(it);
-        else
+        } else
             ++it;
     }
 }
@@ -621,6 +674,8 @@ void MapGroup::_step(World& w, uint32_t now) {
         w.self.x = w.self.homeX;
         w.self.y = w.self.homeY;
         _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
+        _toOthers(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
+        _placed(w);
         _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
     }
     for (Creature& c : w.others) {

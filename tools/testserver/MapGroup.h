@@ -68,6 +68,8 @@ public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    // The role leaves the map for the other real players there.
+    void OnDisconnected(LineServer& line, const Session& session) override;
     // Stops the ticking and forgets every world (their lines go away).
     void OnStop() override;
 
@@ -132,6 +134,7 @@ private:
         bool fishing = false;
         uint32_t reviveAt = 0;
         bool lost = false;              // a send failed: the client is gone
+        bool placed = false;            // on mapId, in view of the map's other real players
     };
 
     // A gate of the client's gate table.
@@ -160,6 +163,13 @@ private:
     int _destOf(const Gate& g, const TestStore::Role& role) const;
     bool _blocked(int map, int x, int y) const;
     void _step(World& w, uint32_t now);
+    // Presence between real players: those on the same line and map as w.
+    template <class Fn> void _forOthers(const World& w, Fn fn);
+    void _toOthers(const World& w, const Packet& p);
+    // w goes out of the others' view (before a map change or when it is gone).
+    void _leaveMap(World& w);
+    // The roster follows w's map and position.
+    static void _placed(const World& w);
     void _attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint32_t now);
     Creature* _find(World& w, uint8_t kind, uint32_t id);
     void _run();

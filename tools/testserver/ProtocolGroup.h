@@ -22,6 +22,8 @@ public:
     virtual Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) = 0;
     // The session's role entered the game (after the acceptance was sent).
     virtual void OnEntered(LineServer&, Session&, const TestStore::Role&) {}
+    // The connection of an entered role closed (it has already left the world's roster).
+    virtual void OnDisconnected(LineServer&, const Session&) {}
     // The lines are stopping: nothing may be sent on them from now on.
     virtual void OnStop() {}
 };

@@ -118,7 +118,13 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
 }
 
 void ServerWorld::Entered(LineServer& line, Session& session, const TestStore::Role& role) {
+    m_roster.Enter(line, session, role);
     for (auto& group : m_groups) group->OnEntered(line, session, role);
+}
+
+void ServerWorld::Disconnected(LineServer& line, const Session& session) {
+    m_roster.Leave(line, session.connection);
+    for (auto& group : m_groups) group->OnDisconnected(line, session);
 }
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
@@ -145,6 +151,7 @@ void ServerWorld::Stop() {
     for (auto& server : m_servers) server->Stop();
     // Groups that send on their own stop before the lines they send on go away.
     for (auto& group : m_groups) group->OnStop();
+    m_roster.Clear();  // its entries point at the lines
     m_servers.clear();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ProtocolGroup.h"
 #include "RolePurse.h"
+#include "RoleRoster.h"
 #include "TestStore.h"
 
 class LineServer;
@@ -32,6 +33,8 @@ public:
     TestStore& Store() { return m_store; }
     // The roles' gold and diamonds, shared by the groups that pay or charge.
     RolePurse& Purse() { return m_purse; }
+    // The roles in the game now, where they stand and their connections.
+    RoleRoster& Roster() { return m_roster; }
     // The lines of "Servercfg.ini" under the resource root (the client's own reader);
     // false when it names no gateway.
     bool LoadLines();
@@ -56,6 +59,8 @@ public:
     void Connected(LineServer& line, Session& session);
     // Tells every group that the session's role entered the game.
     void Entered(LineServer& line, Session& session, const TestStore::Role& role);
+    // The connection of an entered role closed: it leaves the roster, then the groups hear.
+    void Disconnected(LineServer& line, const Session& session);
 
     // One line on stderr (never a password or token); thread-safe.
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -67,6 +72,7 @@ public:
 private:
     TestStore m_store;
     RolePurse m_purse;  // outlives the groups that hold it
+    RoleRoster m_roster;
     std::vector<LineInfo> m_lines;
     std::vector<std::unique_ptr<ProtocolGroup>> m_groups;
     std::vector<std::unique_ptr<LineServer>> m_servers;

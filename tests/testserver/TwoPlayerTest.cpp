@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LineServer.h"
+#include "MapGroup.h"
+#include "RawGameClient.h"
+#include "RoleRoster.h"
+#include "ServerWorld.h"
+#include "TestStore.h"
+#include "core/xnList.h"
+#include "data/TransPointCfg.h"
+#include "engine/base/FileUtils.h"
+#include "login/AccountPacket.h"
+#include "net/PacketCenter.h"
+#include "net/PacketListener.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
+#include "state/UserData.h"
+#include "support/EngineTest.h"
+#include "support/PacketPump.h"
+#include "support/TempDir.h"
+#include "ui/DInterface.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
+#include "world/MapObj.h"
+#include "world/MapObjManager.h"
+#include "world/MapPacket.h"
+
+namespace {
+
+using AP = AccountPacket;
+namespace MP = MapPacket;
+
+struct RoleLists : PacketListener {
+    int PacketProcess(ZPacket* p) override {
+        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
+        return 0;
+    }
+    int lists = 0;
+};
+
+RawGameClient::Match mapPacket(uint8_t cmd, const std::function<bool(PacketReader&)>& fields) {
+    return [cmd, fields](const RawGameClient::Packet& p) {
+        if (p.group != MP::kGroup || p.cmd != cmd) return false;
+        PacketReader in(p.payload.data(), p.payload.size());
+        return fields(in);
+    };
+}
+
+} // namespace
+
+// Two real players in one world: the in-process client and a raw one on its own socket.
+class TwoPlayerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(DUSKMERE_ASSETS);
+        g_packetCenter.Start();
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        ASSERT_TRUE(world->Store().Open(data.path()));
+        world->AddLine({0, "gate", 0});
+        world->AddLine({101, "one", 0});
+        world->AddDefaultGroups(false);
+        ASSERT_TRUE(world->Start("", true));
+        walker = AddRole("walker01", "Walker", 1);
+        rider = AddRole("rider01", "Rider", 1);
+        sage = AddRole("sage01", "Sage", 2);
+        pMainInterface = new DInterface("ui/Interface.IFP");
+        pChar = new UserData();
+        g_pMapCenter = new MapControl();
+    }
+    void TearDown() override {
+        second.Close();
+        g_packetCenter.DisConnectServer();
+        g_packetCenter.Stop();
+        world.reset();
+        delete g_pMapCenter;
+        g_pMapCenter = nullptr;
+        delete pChar;
+        pChar = nullptr;
+        delete pMainInterface;
+        pMainInterface = nullptr;
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        EngineTest::TearDown();
+    }
+    TestStore::Role AddRole(const char* account, const char* name, uint8_t country) {
+        TestStore::Role role;
+        EXPECT_TRUE(world->Store().CreateAccount(account, "secret99"));
+        TestStore::Account found;
+        EXPECT_TRUE(world->Store().FindAccount(account, &found));
+        role.accountId = found.id;
+        role.line = 101;
+        role.name = name;
+        role.country = country;
+        EXPECT_TRUE(world->Store().AddRole(role));
+        return role;
+    }
+    uint16_t Port() { return world->FindLine(101)->Port(); }
+    // The in-process client logs in as Walker and waits for the village.
+    void EnterWalker() {
+        g_packetCenter.ConnectServer("127.0.0.1", Port());
+        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
+        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+        lists.SendPacket(login.Packet());
+        ASSERT_TRUE(Pump([&] { return lists.lists >= 1; }));
+        PacketWriter enter = AP::EnterGame(walker.id);
+        lists.SendPacket(enter.Packet());
+        ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr; }));
+    }
+    static constexpr int kWaitMs = 30000;
+    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
+    bool Frames(const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            g_pMapCenter->Update();
+            return done();
+        }, kWaitMs);
+    }
+    MapAIObj* Seen(uint32_t id) { return g_pMapCenter->GetMapObj(MAPOBJ_PLAYER, id); }
+    static PacketWriter Move(uint16_t x, uint16_t y) {
+        PacketWriter w(MP::kGroup, MP::CMD_MOVE, uint16_t(MP::kMoveSize));
+        w.PutU16(0, x);
+        w.PutU16(2, y);
+        return w;
+    }
+
+    TempDir data;
+    std::unique_ptr<ServerWorld> world;
+    TestStore::Role walker, rider, sage;
+    RoleLists lists;
+    RawGameClient second;
+
+private:
+    std::string m_root;
+};
+
+TEST_F(TwoPlayerTest, EachSeesTheOtherAppearMoveAndLeave) {
+    EnterWalker();
+    ASSERT_TRUE(second.Enter(Port(), "rider01", "secret99", rider.id));
+    const uint32_t walkerId = walker.id;
+    // The newcomer gets the player already there; the one there sees it appear.
+    EXPECT_TRUE(second.WaitPacket(mapPacket(MP::CMD_PLAYER_IN, [&](PacketReader& in) {
+        return in.U32(MP::PlayerIn::kId) == walkerId && in.Text(MP::PlayerIn::kName, MP::PlayerIn::kNameWidth) == "Walker";
+    })));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) != nullptr; }));
+    EXPECT_STREQ(Seen(rider.id)->name, "Rider");
+    RoleRoster::Entry entry;
+    ASSERT_TRUE(world->Roster().Find(rider.id, &entry));
+    EXPECT_EQ(world->Roster().Count(), 2u);
+    EXPECT_EQ(entry.map, MapGroup::kVillageMap);
+    EXPECT_EQ(entry.line, 101);
+    EXPECT_EQ(entry.name, "Rider");
+
+    // Walks reach the other side as the server's move of that player.
+    ASSERT_TRUE(second.Send(Move(1100, 800)));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) && Seen(rider.id)->aiModel.param == MapGroup::Point(1100, 800); }));
+    ASSERT_TRUE(world->Roster().Find(rider.id, &entry));
+    EXPECT_EQ(entry.x, 1100);
+    EXPECT_EQ(entry.y, 800);
+    pChar->_sendMoveTarget(1100, 780);
+    EXPECT_TRUE(second.WaitPacket(mapPacket(MP::CMD_PLAYER_AI, [&](PacketReader& in) {
+        return in.U32(0) == walkerId && in.U32(5) == MapGroup::Point(1100, 780);
+    })));
+
+    // A dropped connection leaves the map for the other; entering again brings it back.
+    second.Close();
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) == nullptr; }));
+    EXPECT_FALSE(world->Roster().Find(rider.id, nullptr));
+    EXPECT_EQ(world->Roster().Count(), 1u);
+    ASSERT_TRUE(second.Enter(Port(), "rider01", "secret99", rider.id));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) != nullptr; }));
+
+    // Through the village's gate the rider leaves the map for the walker.
+    TransPointCfg gates;
+    gates.LoadFile("cfg/MapTransCfg.txt");
+    const _TransPoint* gate = nullptr;
+    for (const auto& list : gates.mapGates)
+        for (int i = 0; list.second && i < list.second->nCount && !gate; ++i) {
+            const _TransPoint* t = static_cast<const _TransPoint*>(list.second->pItems[i]);
+            if (t->nMap == MapGroup::kVillageMap && !t->byIsMapCopy) gate = t;
+        }
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(second.Send(Move(uint16_t(gate->nX), uint16_t(gate->nY))));
+    ASSERT_TRUE(Frames([&] { return world->Roster().Find(rider.id, &entry) && entry.x == gate->nX; }));
+    PacketWriter use(50, 16, 4);
+    use.PutU32(0, gate->nID);
+    ASSERT_TRUE(second.Send(use));
+    ASSERT_TRUE(Frames([&] {
+        return Seen(rider.id) == nullptr && world->Roster().Find(rider.id, &entry) && entry.map != MapGroup::kVillageMap;
+    }));
+    EXPECT_EQ(entry.x, gate->nDestX);
+    EXPECT_EQ(entry.y, gate->nDestY);
+}
+
