@@ -46,7 +46,8 @@ TEST(ScriptPlayerTest, AWaitStopsTheClockAndTheStepsAfterItKeepTheirDistance) {
     std::vector<int> shotAt;  // frames of the runner at which the shots came
     for (int frame = 1; frame <= 12 && !player.Done(); ++frame) {
         if (frame == 8) probe.open = true;
-        for (const host::ScriptStep& s : player.Advance(probe)) shotAt.push_back(frame);
+        const size_t steps = player.Advance(probe).size();
+        shotAt.insert(shotAt.end(), steps, frame);
     }
     // The form opened at runner frame 8 (script frame 3): b comes two frames later.
     EXPECT_EQ(shotAt, (std::vector<int>{1, 10}));
