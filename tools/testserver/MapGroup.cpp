@@ -467,6 +467,7 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseM
             }
         }
     }
+    _placed(w);
     _send(w, EnterMap(w.role, mapId, baseMap ? baseMap : mapId, 100, 0));
     _send(w, PlayerIn(w.self));
     for (const Creature& c : w.others) _send(w, c.kind == MP::KIND_PLAYER ? PlayerIn(c) : MonsterIn(c, c.type));
@@ -476,7 +477,6 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseM
         _send(w, PlayerIn(o.self));
         _send(o, PlayerIn(w.self));
     });
-    _placed(w);
     w.line->World().Log("map: role %u entered map %d at (%d, %d) with %zu others in view", unsigned(w.role.id),
                         mapId, x, y, w.others.size());
 }
@@ -539,9 +539,9 @@ bool MapGroup::Revive(Session& session, bool onTheSpot) {
     if (!onTheSpot) {
         w.self.x = w.self.homeX;
         w.self.y = w.self.homeY;
+        _placed(w);
         _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
         _toOthers(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
-        _placed(w);
     }
     _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
     return true;
@@ -589,9 +589,9 @@ ProtocolGroup::Answer MapGroup::OnRequest(LineServer& line, Session& session, co
         if (_blocked(w.mapId, x, y)) return Answer::Handled;  // refused: no move
         w.self.x = x;
         w.self.y = y;
+        _placed(w);  // the roster moves before anyone hears of the walk
         _send(w, AiCmd(MP::KIND_PLAYER, w.self.id, 3, Point(x, y)));
         _toOthers(w, AiCmd(MP::KIND_PLAYER, w.self.id, 3, Point(x, y)));
-        _placed(w);
         line.World().Store().SavePlace(w.role.id, {w.mapId, x, y});
         return Answer::Handled;
     }
@@ -673,9 +673,9 @@ void MapGroup::_step(World& w, uint32_t now) {
         // Back where the role came onto this map.
         w.self.x = w.self.homeX;
         w.self.y = w.self.homeY;
+        _placed(w);
         _send(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
         _toOthers(w, Jump(MP::KIND_PLAYER, w.self.id, uint16_t(w.self.x), uint16_t(w.self.y)));
-        _placed(w);
         _send(w, HpMax(MP::KIND_PLAYER, w.self.id, w.self.maxHp, w.self.hp));
     }
     for (Creature& c : w.others) {
