@@ -1,0 +1,186 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LineServer.h"
+#include "MapGroup.h"
+#include "ServerWorld.h"
+#include "core/xnList.h"
+#include "engine/base/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "login/AccountPacket.h"
+#include "net/PacketReader.h"
+#include "state/UserData.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "world/MapBarrier.h"
+#include "world/MapFindPath.h"
+#include "world/MapPacket.h"
+
+namespace journey {
+
+using AP = AccountPacket;
+namespace MP = MapPacket;
+
+using Rgb = std::array<int, 3>;
+
+inline std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline Rgb pixel(const engine::Image& img, int x, int y) {
+    uint8_t px[4] = {0, 0, 0, 0};
+    img.pixelRGBA(x, y, px);
+    return {px[0], px[1], px[2]};
+}
+
+inline bool near(const Rgb& got, const Rgb& want, int tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance) return false;
+    return true;
+}
+
+// Pixels of a colour within a box of a screenshot.
+inline int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, const Rgb& want, int tolerance) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x)
+            if (near(pixel(img, x, y), want, tolerance)) ++n;
+    return n;
+}
+
+inline int distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// Points of a 40-pixel grid over the whole screen in a colour, and nearer to it than to
+// another colour that is close to it.
+inline int gridNear(const engine::Image& img, const Rgb& want, const Rgb& other, int tolerance) {
+    int n = 0;
+    for (int y = 20; y < img.height(); y += 40)
+        for (int x = 20; x < img.width(); x += 40) {
+            const Rgb p = pixel(img, x, y);
+            n += near(p, want, tolerance) && distance(p, want) < distance(p, other);
+        }
+    return n;
+}
+
+inline Rgb hex(unsigned v) { return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}; }
+
+// The last match of a pattern in a log, or an empty match.
+inline std::smatch lastMatch(const std::string& log, const std::regex& pattern) {
+    std::smatch last;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it)
+        last = *it;
+    return last;
+}
+
+// The body colours of the eight playable figures (skins 1001..1008, tools/assetgen/res.manifest).
+inline const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A046, 0x5AC86E, 0x8C3CB4, 0xB464DC};
+// The ground of the wolf valley and of the village (tools/assetgen/maps).
+inline constexpr unsigned kValleyGround = 0x7C8F4E, kVillageGround = 0x6E9A4A;
+// The tap of the walk across the map in first.script (design points).
+inline constexpr int kTapX = 650, kTapY = 520;
+// The forms the game scene shows over the world while no window is open; the target frame
+// "mubiaotx" joins them once the client has selected something near the figure.
+inline const char* const kPlayHud = "map tips main5 main7 team main4 liaotian2 gonggao1";
+
+} // namespace journey
+
+// Plays tools/journey's two runs with the desktop runner against a test server in this
+// process on free ports (a copy of the resource archive names its gateway), on one
+// storage folder and one fresh server store. Each later stretch of the journey is a member
+// of its own file, played and checked after the runs before it.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils* fu = engine::FileUtils::getInstance();
+        fu->setResourceRoot(DUSKMERE_GENERATED_RES);
+        fu->setPackagedRoot(DUSKMERE_ASSETS);
+        world.reset(new ServerWorld());
+        world->SetQuiet(true);
+        std::filesystem::create_directories(dir.file("server"));
+        ASSERT_TRUE(world->Store().Open(dir.file("server")));
+        ASSERT_TRUE(world->LoadLines());
+        // The fight ends the same however slowly the runner goes on a busy machine.
+        world->AddDefaultGroups()->SetPacedFightBack(true);
+        const std::string cfg = journey::readText(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
+        const size_t g = cfg.find("greeting=");
+        ASSERT_NE(g, std::string::npos);
+        ASSERT_TRUE(world->Start(cfg.substr(g + 9, 4), true));
+        // The archive's server list, its gateway (the first section) on the server's port.
+        std::filesystem::create_directories(dir.file("archive"));
+        std::filesystem::copy_file(DUSKMERE_RES_ARCHIVE, dir.file("archive/res.zip"));
+        std::string servers = journey::readText(std::string(DUSKMERE_ASSETS) + "/Servercfg.ini");
+        const size_t port = servers.find("port=");
+        ASSERT_NE(port, std::string::npos);
+        servers.replace(port, servers.find('\n', port) - port, "port=" + std::to_string(world->Gateway()->Port()));
+        std::ofstream(dir.file("archive/Servercfg.ini"), std::ios::binary) << servers;
+        const ChildResult zip =
+            runChild("/bin/sh", {"-c", "cd '" + dir.file("archive") + "' && zip -q res.zip Servercfg.ini"}, 60000);
+        ASSERT_TRUE(zip.finished);
+        ASSERT_EQ(zip.exitCode, 0);
+    }
+    void TearDown() override {
+        if (world) world->Stop();
+        world.reset();
+    }
+
+    // One run of the runner with a script of tools/journey; its log.
+    std::string Play(const std::string& run) {
+        const std::string log = dir.file(run + ".log");
+        const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --storage '" + dir.file("storage") +
+                                "' --archive '" + dir.file("archive/res.zip") + "' --script '" + DUSKMERE_JOURNEY +
+                                "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" + log + "'";
+        // A generous bound: the script's own waits end a stuck run long before.
+        const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 900000);
+        EXPECT_TRUE(r.finished) << run << " run hung";
+        EXPECT_EQ(r.exitCode, 0) << journey::readText(log);
+        return journey::readText(log);
+    }
+    std::unique_ptr<engine::Image> Shot(const std::string& run, const std::string& name) {
+        auto img = engine::Image::loadFile(dir.file("shots/" + run + "/" + name + ".png"));
+        EXPECT_TRUE(img) << name;
+        if (img) {
+            EXPECT_EQ(img->width(), 960);
+            EXPECT_EQ(img->height(), 640);
+        }
+        return img;
+    }
+    std::vector<FakeGameServer::Request> Requests(int line, uint8_t group, uint8_t cmd) {
+        std::vector<FakeGameServer::Request> out;
+        LineServer* server = world->FindLine(line);
+        if (!server) return out;
+        for (const auto& r : server->Server().Requests())
+            if (r.group == group && r.cmd == cmd) out.push_back(r);
+        return out;
+    }
+    // The forms the runner logged open when it took a screenshot.
+    static std::string FormsAt(const std::string& log, const std::string& shot) {
+        std::smatch m;
+        if (!std::regex_search(log, m, std::regex("runner: forms open at " + shot + ": ([^\\n]*)"))) return "(no line)";
+        return m[1];
+    }
+    // The same without the target frame, which comes and goes with the client's selection.
+    static std::string HudAt(const std::string& log, const std::string& shot) {
+        return std::regex_replace(FormsAt(log, shot), std::regex(" mubiaotx\\b"), "");
+    }
+
+    TempDir dir;
+    std::unique_ptr<ServerWorld> world;
+};
