@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ChatGroup.h"
 #include "LineServer.h"
 #include "MapGroup.h"
 #include "RawGameClient.h"
@@ -19,6 +20,9 @@
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/ChatCenter.h"
+#include "state/ChatInfo.h"
+#include "state/ChatPacket.h"
 #include "state/UserData.h"
 #include "support/EngineTest.h"
 #include "support/PacketPump.h"
@@ -34,6 +38,7 @@ namespace {
 
 using AP = AccountPacket;
 namespace MP = MapPacket;
+namespace CP = ChatPacket;
 
 struct RoleLists : PacketListener {
     int PacketProcess(ZPacket* p) override {
@@ -49,6 +54,24 @@ RawGameClient::Match mapPacket(uint8_t cmd, const std::function<bool(PacketReade
         PacketReader in(p.payload.data(), p.payload.size());
         return fields(in);
     };
+}
+
+// A chat line of that type, sender and text.
+RawGameClient::Match chatLine(uint8_t type, const std::string& sender, const std::string& text) {
+    return [=](const RawGameClient::Packet& p) {
+        if (p.group != CP::kGroup || p.cmd != CP::CMD_MESSAGE) return false;
+        PacketReader in(p.payload.data(), p.payload.size());
+        return in.U8(CP::kMsgType) == type && in.Text(CP::kMsgName, CP::kNameWidth) == sender &&
+               in.Text(CP::kMsgText, CP::kTextWidth) == text;
+    };
+}
+
+// The chat request the client's chat center sends, without item links.
+PacketWriter chatRequest(uint8_t type, const std::string& text) {
+    PacketWriter w(CP::kGroup, CP::CMD_SEND, uint16_t(CP::kSendText + text.size() + 1));
+    w.PutU8(CP::kSendType, type);
+    w.PutBytes(CP::kSendText, text.data(), text.size());
+    return w;
 }
 
 } // namespace
@@ -132,6 +155,16 @@ protected:
 
     TempDir data;
     std::unique_ptr<ServerWorld> world;
+    // The in-process client's chat page holding a line of that sender and text.
+    const ChatInfo* PageLine(int page, const char* sender, const char* text) {
+        xnList* list = pChar->chatCenter->pListPage[page];
+        for (int i = 0; i < list->nCount; ++i) {
+            const ChatInfo* c = static_cast<const ChatInfo*>(list->pItems[i]);
+            if (std::string(c->szName) == sender && std::string(c->szText) == text) return c;
+        }
+        return nullptr;
+    }
+
     TestStore::Role walker, rider, sage;
     RoleLists lists;
     RawGameClient second;
@@ -196,5 +229,86 @@ TEST_F(TwoPlayerTest, EachSeesTheOtherAppearMoveAndLeave) {
     }));
     EXPECT_EQ(entry.x, gate->nDestX);
     EXPECT_EQ(entry.y, gate->nDestY);
+}
+
+TEST_F(TwoPlayerTest, ChatLinesReachTheirChannelsAndPrivateLinesOnlyTheNamedPlayer) {
+    EnterWalker();
+    ASSERT_TRUE(second.Enter(Port(), "rider01", "secret99", rider.id));
+    RawGameClient third;  // of the other country
+    ASSERT_TRUE(third.Enter(Port(), "sage01", "secret99", sage.id));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) && Seen(sage.id); }));
+    ChatCenter* chat = pChar->chatCenter;
+
+    // A world line reaches everyone, its sender included.
+    chat->SendMsg(CP::TYPE_WORLD, "hello world", nullptr, 0);
+    EXPECT_TRUE(second.WaitPacket(chatLine(CP::TYPE_WORLD, "Walker", "hello world")));
+    EXPECT_TRUE(third.WaitPacket(chatLine(CP::TYPE_WORLD, "Walker", "hello world")));
+    EXPECT_TRUE(Pump([&] { return PageLine(1, "Walker", "hello world") != nullptr; }));
+
+    // A private line reaches the named player and comes back to its sender, with the
+    // addressee named and the prefix gone.
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_PRIVATE, "//Walker//:psst")));
+    ASSERT_TRUE(Pump([&] { return PageLine(6, "Rider", "psst") != nullptr; }));
+    const ChatInfo* got = PageLine(6, "Rider", "psst");
+    EXPECT_STREQ(got->szTargetName, "Walker");
+    EXPECT_EQ(got->dwTargetUin, walker.id);
+    EXPECT_EQ(got->dwUin, rider.id);
+    EXPECT_TRUE(second.WaitPacket(chatLine(CP::TYPE_PRIVATE, "Rider", "psst")));
+    // Country and nearby lines: the country's players, the map's players.
+    chat->SendMsg(CP::TYPE_COUNTRY, "our land", nullptr, 0);
+    EXPECT_TRUE(second.WaitPacket(chatLine(CP::TYPE_COUNTRY, "Walker", "our land")));
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_NEARBY, "over here")));
+    EXPECT_TRUE(third.WaitPacket(chatLine(CP::TYPE_NEARBY, "Rider", "over here")));
+    EXPECT_TRUE(Pump([&] { return PageLine(3, "Rider", "over here") != nullptr; }));
+    // A later world line from each sender orders the test: what the third player did not get
+    // before it, it was never sent.
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_WORLD, "after")));
+    chat->SendMsg(CP::TYPE_WORLD, "after", nullptr, 0);
+    ASSERT_TRUE(third.WaitPacket(chatLine(CP::TYPE_WORLD, "Rider", "after")));
+    ASSERT_TRUE(third.WaitPacket(chatLine(CP::TYPE_WORLD, "Walker", "after")));
+    for (const RawGameClient::Packet& p : third.ReceivedOf(CP::kGroup, CP::CMD_MESSAGE)) {
+        PacketReader in(p.payload.data(), p.payload.size());
+        EXPECT_NE(in.U8(CP::kMsgType), CP::TYPE_PRIVATE);
+        EXPECT_NE(in.U8(CP::kMsgType), CP::TYPE_COUNTRY);
+    }
+
+    // Nobody in the game by that name (or no name at all): the sender hears it is offline.
+    EXPECT_TRUE(second.ReceivedOf(CP::kGroup, CP::CMD_OFFLINE).empty());
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_PRIVATE, "//Nobody//:hi")));
+    EXPECT_TRUE(second.WaitCount(CP::kGroup, CP::CMD_OFFLINE, 1));
+    third.Close();
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_PRIVATE, "//Sage//:gone?")));
+    EXPECT_TRUE(second.WaitCount(CP::kGroup, CP::CMD_OFFLINE, 2));
+    ASSERT_TRUE(second.Send(chatRequest(CP::TYPE_PRIVATE, "no prefix")));
+    EXPECT_TRUE(second.WaitCount(CP::kGroup, CP::CMD_OFFLINE, 3));
+}
+
+TEST(ChatGroupPrivateTest, ThePrefixNamesTheAddressee) {
+    struct Case {
+        const char* line;
+        bool named;
+        const char* name;
+        const char* text;
+    };
+    // GBK "林风" as a name: its bytes hold no '/'.
+    const Case cases[] = {
+        {"//Walker//:psst", true, "Walker", "psst"},
+        {"//\xc1\xd6\xb7\xe7//:", true, "\xc1\xd6\xb7\xe7", ""},
+        {"//a//:b//:c", true, "a", "b//:c"},
+        // The name field holds 19 bytes and its end.
+        {"//abcdefghijklmnopqrs//:x", true, "abcdefghijklmnopqrs", "x"},
+        {"//abcdefghijklmnopqrst//:x", false, "", ""},
+        {"////:empty name", false, "", ""},
+        {"//Walker//psst", false, "", ""},
+        {"/Walker//:psst", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string name, text;
+        EXPECT_EQ(ChatGroup::SplitPrivate(c.line, &name, &text), c.named) << c.line;
+        if (!c.named) continue;
+        EXPECT_EQ(name, c.name) << c.line;
+        EXPECT_EQ(text, c.text) << c.line;
+    }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "LineServer.h"
+#include "RoleRoster.h"
 #include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
@@ -102,21 +103,76 @@ ProtocolGroup::Answer ChatGroup::_send(LineServer& line, Session& session, const
             m_shown[index] = item;
         }
     }
-    std::string text = in.TailText(CP::kSendText);
-    std::string target;
-    uint32_t targetId = 0;
-    // A private line starts "//name//:"; it comes back addressed to that name.
-    if (type == CP::TYPE_PRIVATE && text.compare(0, 2, "//") == 0) {
-        const size_t end = text.find("//:", 2);
-        if (end != std::string::npos && end - 2 < CP::kNameWidth) {
-            target = text.substr(2, end - 2);
-            text.erase(0, end + 3);
-            if (target == kElder) targetId = kVillagerA;
-            if (target == kSmith) targetId = kVillagerB;
+    const std::string text = in.TailText(CP::kSendText);
+    RoleRoster& roster = line.World().Roster();
+    if (type == CP::TYPE_PRIVATE) {
+        std::string name, body;
+        if (!SplitPrivate(text, &name, &body)) {
+            line.World().Log("chat: role %u wrote privately without an addressee", unsigned(role.id));
+            line.Send(session, CP::kGroup, CP::CMD_OFFLINE, {});
+            return Answer::Handled;
         }
+        RoleRoster::Entry to;
+        if (roster.FindByName(name, &to)) {
+            const std::vector<uint8_t> out = Line(type, role.name, role.id, body, links, bases, to.name, to.roleId);
+            line.Send(session, CP::kGroup, CP::CMD_MESSAGE, out);
+            if (to.roleId != role.id) RoleRoster::Send(to, CP::kGroup, CP::CMD_MESSAGE, out);
+            return Answer::Handled;
+        }
+        // The village's players are always in the game; their line only comes back.
+        uint32_t villager = 0;
+        if (name == kElder) villager = kVillagerA;
+        if (name == kSmith) villager = kVillagerB;
+        if (villager == 0) {
+            line.World().Log("chat: role %u wrote privately to nobody in the game", unsigned(role.id));
+            line.Send(session, CP::kGroup, CP::CMD_OFFLINE, {});
+            return Answer::Handled;
+        }
+        line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(type, role.name, role.id, body, links, bases, name, villager));
+        return Answer::Handled;
     }
-    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, Line(type, role.name, role.id, text, links, bases, target, targetId));
+    // Who besides the sender hears the channel.
+    RoleRoster::Entry self;
+    const bool placed = roster.FindConnection(line, session.connection, &self) && self.map != 0;
+    std::vector<uint32_t> team;
+    if (type == CP::TYPE_TEAM && m_team) team = m_team(role.id);
+    TestStore::GuildMember guild;
+    const bool guilded = type == CP::TYPE_LEGION && line.World().Store().FindMember(role.id, &guild) && guild.guildId;
+    std::vector<RoleRoster::Entry> hearers;
+    for (const RoleRoster::Entry& e : roster.All()) {
+        if (e.roleId == role.id) continue;
+        bool hears = false;
+        switch (type) {
+        case CP::TYPE_WORLD: hears = true; break;
+        case CP::TYPE_COUNTRY: hears = e.country == role.country; break;
+        case CP::TYPE_NEARBY: hears = placed && e.server == &line && e.map == self.map; break;
+        case CP::TYPE_TEAM:
+            for (uint32_t id : team) hears = hears || id == e.roleId;
+            break;
+        case CP::TYPE_LEGION: {
+            TestStore::GuildMember other;
+            hears = guilded && line.World().Store().FindMember(e.roleId, &other) && other.guildId == guild.guildId;
+            break;
+        }
+        default: break;
+        }
+        if (hears) hearers.push_back(e);
+    }
+    const std::vector<uint8_t> out = Line(type, role.name, role.id, text, links, bases);
+    line.Send(session, CP::kGroup, CP::CMD_MESSAGE, out);
+    for (const RoleRoster::Entry& e : hearers) RoleRoster::Send(e, CP::kGroup, CP::CMD_MESSAGE, out);
     return Answer::Handled;
+}
+
+bool ChatGroup::SplitPrivate(const std::string& line, std::string* name, std::string* text) {
+    // '/' is never the second byte of a GBK character, so the markers cannot be mistaken.
+    if (line.compare(0, 2, "//") != 0) return false;
+    const size_t end = line.find("//:", 2);
+    // The name must fit the client's name field.
+    if (end == std::string::npos || end == 2 || end - 2 >= CP::kNameWidth) return false;
+    if (name) *name = line.substr(2, end - 2);
+    if (text) *text = line.substr(end + 3);
+    return true;
 }
 
 ProtocolGroup::Answer ChatGroup::_askItem(LineServer& line, Session& session, const FakeGameServer::Request& r) {
