@@ -23,6 +23,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
+#include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "support/EngineTest.h"
 #include "support/PacketPump.h"
@@ -39,6 +40,7 @@ namespace {
 using AP = AccountPacket;
 namespace MP = MapPacket;
 namespace CP = ChatPacket;
+namespace PP = PlayerPacket;
 
 struct RoleLists : PacketListener {
     int PacketProcess(ZPacket* p) override {
@@ -72,6 +74,32 @@ PacketWriter chatRequest(uint8_t type, const std::string& text) {
     w.PutU8(CP::kSendType, type);
     w.PutBytes(CP::kSendText, text.data(), text.size());
     return w;
+}
+
+// A team notice of that sub-state; invitations and joins name a player.
+RawGameClient::Match teamState(uint8_t sub, const std::string& name) {
+    return [=](const RawGameClient::Packet& p) {
+        if (p.group != PP::kGroup || p.cmd != PP::CMD_TEAM_STATE) return false;
+        PacketReader in(p.payload.data(), p.payload.size());
+        return in.U8(0) == sub && in.TailText(PP::kTeamStateName) == name;
+    };
+}
+
+RawGameClient::Match teamLeft(uint8_t slot) {
+    return [=](const RawGameClient::Packet& p) {
+        return p.group == PP::kGroup && p.cmd == PP::CMD_TEAM_STATE && p.payload.size() > PP::kTeamStateLeftSlot &&
+               p.payload[0] == PP::TEAM_LEFT && p.payload[PP::kTeamStateLeftSlot] == slot;
+    };
+}
+
+// A member record of that slot, player and state (2 leads).
+RawGameClient::Match memberRecord(uint8_t slot, uint32_t id, uint8_t state, const std::string& name) {
+    return [=](const RawGameClient::Packet& p) {
+        if (p.group != PP::kGroup || p.cmd != PP::CMD_TEAM_MEMBER) return false;
+        PacketReader in(p.payload.data(), p.payload.size());
+        return in.Has(0, PP::kTeamMember) && in.U8(0) == slot && in.U32(1) == id && in.U8(6) == state &&
+               in.Text(20, PP::kTeamMemberName) == name;
+    };
 }
 
 } // namespace
@@ -312,3 +340,49 @@ TEST(ChatGroupPrivateTest, ThePrefixNamesTheAddressee) {
     }
 }
 
+TEST_F(TwoPlayerTest, AnInvitationAcrossTheTwoFormsOneTeamThatLeavingAndDroppingEnd) {
+    EnterWalker();
+    ASSERT_TRUE(second.Enter(Port(), "rider01", "secret99", rider.id));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) != nullptr; }));
+    const uint32_t walkerId = walker.id, riderId = rider.id;
+    size_t invites = 0;
+    auto formTeam = [&] {
+        const size_t before = second.ReceivedOf(PP::kGroup, PP::CMD_TEAM_MEMBER).size();
+        ++invites;
+        pChar->InvitePlayer(riderId);
+        // Answered only once it came: the answer is to this invitation.
+        ASSERT_TRUE(second.WaitMatches(teamState(PP::TEAM_INVITED, "Walker"), invites));
+        // The rider's client answers as its question box does: 50/29 with state 1.
+        ASSERT_TRUE(second.Send(PP::kGroup, PP::REQ_TEAM_STATE, {PP::TEAM_JOINED, 0, 0}));
+        ASSERT_TRUE(Pump([&] { return pChar->team.GetTeamedCount() == 2 && pChar->team.IsTeamMember(riderId); }));
+        EXPECT_EQ(pChar->team.GetLeadID(), walkerId);
+        ASSERT_TRUE(second.WaitCount(PP::kGroup, PP::CMD_TEAM_MEMBER, before + 2));
+    };
+    formTeam();
+    ASSERT_NE(pChar->team.Find(riderId), nullptr);
+    EXPECT_STREQ(pChar->team.Find(riderId)->szName, "Rider");
+    EXPECT_TRUE(second.WaitPacket(memberRecord(0, walkerId, 2, "Walker")));
+    EXPECT_TRUE(second.WaitPacket(memberRecord(1, riderId, 1, "Rider")));
+    EXPECT_TRUE(second.WaitPacket(teamState(PP::TEAM_JOINED, "Rider")));
+
+    // Team lines reach the team.
+    pChar->chatCenter->SendMsg(CP::TYPE_TEAM, "team up", nullptr, 0);
+    EXPECT_TRUE(second.WaitPacket(chatLine(CP::TYPE_TEAM, "Walker", "team up")));
+
+    // The rider leaves: both clients hear its slot go, and a team of one is no team.
+    ASSERT_TRUE(second.Send(PP::kGroup, PP::REQ_TEAM_STATE, {PP::TEAM_LEFT, 0, 0}));
+    EXPECT_TRUE(second.WaitPacket(teamLeft(1)));
+    ASSERT_TRUE(Pump([&] { return pChar->team.GetTeamCount() == 0; }));
+
+    // A refusal reaches the inviter, whose client lets the booked slot go.
+    pChar->InvitePlayer(riderId);
+    EXPECT_EQ(pChar->team.IsTeamMember(riderId), 1);  // booked until answered
+    ASSERT_TRUE(second.WaitMatches(teamState(PP::TEAM_INVITED, "Walker"), ++invites));
+    ASSERT_TRUE(second.Send(PP::kGroup, PP::REQ_TEAM_STATE, {PP::TEAM_REFUSED, 0, 0}));
+    ASSERT_TRUE(Pump([&] { return pChar->team.IsTeamMember(riderId) == 0; }));
+
+    // Formed again, the team ends when the rider's connection drops.
+    formTeam();
+    second.Close();
+    ASSERT_TRUE(Pump([&] { return pChar->team.GetTeamCount() == 0; }));
+}

@@ -78,7 +78,8 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     CopyGroup* copies = new CopyGroup(*map, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     ItemGroup* items = new ItemGroup(m_purse);
-    AddGroup(std::unique_ptr<ProtocolGroup>(new ChatGroup(*items)));
+    ChatGroup* chat = new ChatGroup(*items);
+    AddGroup(std::unique_ptr<ProtocolGroup>(chat));
     items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
     map->SetKillObserver([quests, copies, items](LineServer& line, const Session& session, uint16_t type) {
@@ -111,6 +112,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     // Before the team group: the stored mails are the mail group's, the welcome mail the team's.
     AddGroup(std::unique_ptr<ProtocolGroup>(new MailGroup(*friends, *items, m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(team));
+    chat->SetTeamLookup([team](uint32_t roleId) { return team->TeamOf(roleId); });
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new LinkGroup()));

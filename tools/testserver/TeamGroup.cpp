@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "LineServer.h"
 #include "MapGroup.h"
+#include "RoleRoster.h"
+#include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -20,6 +23,8 @@ const char kWelcome[] =
     "\xbb\xb6\xd3\xad\xc0\xb4\xb5\xbd\xb6\xc5\xcb\xb9\xc3\xd7\xb6\xfb\xa3\xac\xd0\xc2\xca\xd6\xc0\xf1\xb0\xfc"
     "\xd2\xd1\xcb\xe6\xd0\xc5\xb8\xbd\xc9\xcf\xa3\xac\xc7\xeb\xb2\xe9\xca\xd5\xa1\xa3";
 const char kDuelStarts[] = "\xc7\xd0\xb4\xe8\xbf\xaa\xca\xbc";
+// GBK: "队伍已满".
+const char kTeamFull[] = "\xb6\xd3\xce\xe9\xd2\xd1\xc2\xfa";
 
 constexpr uint32_t kWelcomeGold = 500;
 constexpr uint32_t kWelcomeItem = 30001;
@@ -86,6 +91,10 @@ void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_teams[session.connection] = Team{role, {}};
+        m_world = &line.World();
+        // A client enters with an empty team: a team it was in goes on without it.
+        _leaveReal(role.id);
+        m_invitedBy[role.id] = kInviter;
     }
     line.Send(session, PP::kGroup, PP::CMD_MAIL,
               Mail(kWelcomeMail, 1, kSystem, kWelcomeGold, kWelcomeItem, 2, kWelcome));
@@ -144,6 +153,7 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
         const uint32_t id = in.U32(0);
         if (in.IsShort()) return Answer::Malformed;
         if (!MapGroup::OtherPlayer(id, c)) {
+            if (_inviteReal(line, team.role, id)) return Answer::Handled;
             // Nobody by that id: the invitation is refused for the slot the client booked.
             line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_REFUSED, 1, "?"));
             return Answer::Handled;
@@ -158,6 +168,11 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
     case PP::REQ_TEAM_STATE: {
         const uint8_t state = in.U8(0);
         if (in.IsShort()) return Answer::Malformed;
+        if (state == PP::TEAM_JOINED || state == PP::TEAM_REFUSED) {
+            if (_answerReal(line, team.role, state == PP::TEAM_JOINED)) return Answer::Handled;
+        } else if (state == PP::TEAM_LEFT && _leaveReal(team.role.id)) {
+            return Answer::Handled;
+        }
         if (state == PP::TEAM_JOINED && MapGroup::OtherPlayer(kInviter, c)) {
             team.members = {kInviter};
             line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_JOINED, 0, team.role.name));
@@ -203,4 +218,148 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
     default:
         return Answer::Unknown;
     }
+}
+
+void TeamGroup::OnDisconnected(LineServer&, const Session& session) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    _leaveReal(session.roleId);
+    m_invitedBy.erase(session.roleId);
+    for (auto it = m_invitedBy.begin(); it != m_invitedBy.end();)
+        it = it->second == session.roleId ? m_invitedBy.erase(it) : std::next(it);
+}
+
+std::vector<uint32_t> TeamGroup::TeamOf(uint32_t roleId) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<uint32_t> out;
+    auto leader = m_leaderOf.find(roleId);
+    if (leader == m_leaderOf.end()) return out;
+    for (uint32_t id : m_realTeams[leader->second])
+        if (id) out.push_back(id);
+    return out;
+}
+
+namespace {
+
+bool sendToRole(ServerWorld* world, uint32_t roleId, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    RoleRoster::Entry to;
+    return world && world->Roster().Find(roleId, &to) && RoleRoster::Send(to, PP::kGroup, cmd, payload);
+}
+
+} // namespace
+
+bool TeamGroup::_inviteReal(LineServer& line, const TestStore::Role& from, uint32_t to) {
+    RoleRoster::Entry invited;
+    if (to == from.id || !line.World().Roster().Find(to, &invited)) return false;
+    auto team = m_leaderOf.find(from.id);
+    if (team != m_leaderOf.end() && m_leaderOf.count(to) && m_leaderOf[to] == team->second) return true;
+    m_invitedBy[to] = from.id;
+    line.World().Log("team: role %u invites role %u", unsigned(from.id), unsigned(to));
+    RoleRoster::Send(invited, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_INVITED, 0, from.name));
+    return true;
+}
+
+bool TeamGroup::_answerReal(LineServer& line, const TestStore::Role& role, bool accept) {
+    auto invite = m_invitedBy.find(role.id);
+    MapGroup::Creature villager;
+    if (invite == m_invitedBy.end() || MapGroup::OtherPlayer(invite->second, villager)) return false;
+    const uint32_t from = invite->second;
+    m_invitedBy.erase(invite);
+    if (!line.World().Roster().Find(from, nullptr)) {
+        line.World().Log("team: role %u answered role %u, who is gone", unsigned(role.id), unsigned(from));
+        return true;
+    }
+    const auto inviterTeam = m_leaderOf.find(from);
+    const uint32_t leader = inviterTeam != m_leaderOf.end() ? inviterTeam->second : from;
+    Slots& slots = m_realTeams[leader];
+    if (slots.empty()) slots = Slots(PP::kTeamSlots, 0);
+    if (!slots[0]) {
+        slots[0] = from;
+        m_leaderOf[from] = from;
+    }
+    size_t free = 0;
+    while (free < slots.size() && slots[free]) ++free;
+    if (!accept) {
+        // The slot the inviter's client booked for the invitation: the first free one.
+        sendToRole(m_world, from, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_REFUSED, uint8_t(free), role.name));
+        if (free == 1) {  // nobody but the inviter: no team after all
+            m_leaderOf.erase(from);
+            m_realTeams.erase(leader);
+        }
+        return true;
+    }
+    auto mine = m_leaderOf.find(role.id);
+    if (mine != m_leaderOf.end() && mine->second == leader) return true;
+    if (free == slots.size()) {
+        sendToRole(m_world, role.id, PP::CMD_TIP, std::vector<uint8_t>(kTeamFull, kTeamFull + sizeof kTeamFull));
+        return true;
+    }
+    if (mine != m_leaderOf.end()) _leaveReal(role.id);
+    Slots& team = m_realTeams[leader];  // the old team's leave leaves this one in place
+    team[free] = role.id;
+    m_leaderOf[role.id] = leader;
+    line.World().Log("team: role %u joins the team of role %u", unsigned(role.id), unsigned(leader));
+    for (uint32_t id : team)
+        if (id) sendToRole(m_world, id, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_JOINED, 0, role.name));
+    _sendRecords(team);
+    return true;
+}
+
+bool TeamGroup::_leaveReal(uint32_t roleId) {
+    auto found = m_leaderOf.find(roleId);
+    if (found == m_leaderOf.end()) return false;
+    const uint32_t leader = found->second;
+    Slots slots = m_realTeams[leader];
+    size_t at = 0;
+    while (at < slots.size() && slots[at] != roleId) ++at;
+    // Every client clears the leaver's slot; the leaver's own clears its whole team.
+    for (uint32_t id : slots)
+        if (id) sendToRole(m_world, id, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_LEFT, uint8_t(at), ""));
+    if (at < slots.size()) slots[at] = 0;
+    m_leaderOf.erase(found);
+    m_realTeams.erase(leader);
+    size_t left = 0, last = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]) ++left, last = i;
+    if (left == 1) {
+        // A team of one is no team: the last member's client empties it too.
+        sendToRole(m_world, slots[last], PP::CMD_TEAM_STATE, TeamState(PP::TEAM_LEFT, uint8_t(last), ""));
+        m_leaderOf.erase(slots[last]);
+        return true;
+    }
+    if (left == 0) return true;
+    if (!slots[0]) {
+        // The leader left: the next member leads from slot 0 and its old slot empties.
+        for (size_t i = 1; i < slots.size(); ++i)
+            if (slots[i]) {
+                slots[0] = slots[i];
+                slots[i] = 0;
+                for (uint32_t id : slots)
+                    if (id) sendToRole(m_world, id, PP::CMD_TEAM_MEMBER, Member(uint8_t(i), 0, 0, 0, 0, "", 0));
+                break;
+            }
+    }
+    m_realTeams[slots[0]] = slots;
+    for (uint32_t id : slots)
+        if (id) m_leaderOf[id] = slots[0];
+    _sendRecords(slots);
+    return true;
+}
+
+std::vector<uint8_t> TeamGroup::_record(uint8_t slot, uint32_t roleId, bool leader) {
+    RoleRoster::Entry e;
+    if (m_world && m_world->Roster().Find(roleId, &e))
+        return Member(slot, roleId, leader ? 2 : 1, e.job, e.level, e.name, e.sex);
+    TestStore::Role r;
+    if (m_world && m_world->Store().FindRole(roleId, &r))
+        return Member(slot, roleId, leader ? 2 : 1, r.job, r.level, r.name, r.sex);
+    return Member(slot, roleId, leader ? 2 : 1, 1, 1, "", 0);
+}
+
+void TeamGroup::_sendRecords(const Slots& slots) {
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]) records.push_back(_record(uint8_t(i), slots[i], i == 0));
+    for (uint32_t id : slots)
+        if (id)
+            for (const auto& rec : records) sendToRole(m_world, id, PP::CMD_TEAM_MEMBER, rec);
 }

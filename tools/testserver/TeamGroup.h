@@ -7,12 +7,17 @@
 
 #include "ProtocolGroup.h"
 
+class ServerWorld;
+
 // Team, duel, mail and player views of the player group (50) in the test server. On entry
 // a welcome mail arrives, then one of the village's players invites the role into a team
 // and another asks for a duel. Inviting a village player makes that player join (29/1 and
 // the member records 30); accepting the invitation joins the inviter's team; leaving
 // empties the team; mail attachments taken and mails deleted are confirmed (58, 60, 91);
-// viewing a village player (64) answers with that player's view (65).
+// viewing a village player (64) answers with that player's view (65). Real players in the
+// game team up with each other: an invitation reaches the invited player, its acceptance puts
+// both in the inviter's team and sends every member the team's records, a refusal tells the
+// inviter, and leaving (or a dropped connection) tells the others.
 class TeamGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kWelcomeMail = 1;
@@ -22,6 +27,10 @@ public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    void OnDisconnected(LineServer& line, const Session& session) override;
+
+    // The real players of the role's team, itself included; none without a team.
+    std::vector<uint32_t> TeamOf(uint32_t roleId);
 
     // Builders (the client's readers take the same layouts from state/PlayerPacket.h).
     static std::vector<uint8_t> Mail(uint32_t id, uint8_t state, const std::string& sender, uint32_t gold,
@@ -41,6 +50,23 @@ private:
 
     void _join(LineServer& line, Session& session, Team& team, uint32_t leader);
 
+    // Teams of real players: five slots of role ids (0 free), the leader in slot 0.
+    using Slots = std::vector<uint32_t>;
+    // A real player invites another in the game: false when the id is no such player.
+    bool _inviteReal(LineServer& line, const TestStore::Role& from, uint32_t to);
+    // The invited role accepts or refuses its newest invitation; false when it had none from a
+    // real player.
+    bool _answerReal(LineServer& line, const TestStore::Role& role, bool accept);
+    // The role leaves its real team; false when it is in none.
+    bool _leaveReal(uint32_t roleId);
+    // Every member gets the member records of the whole team.
+    void _sendRecords(const Slots& slots);
+    std::vector<uint8_t> _record(uint8_t slot, uint32_t roleId, bool leader);
+
     std::mutex m_mutex;
     std::map<int, Team> m_teams;   // by connection
+    ServerWorld* m_world = nullptr;            // the world of the lines, known from the first entry
+    std::map<uint32_t, uint32_t> m_invitedBy;  // the newest invitation of each role: its sender
+    std::map<uint32_t, Slots> m_realTeams;     // by leader
+    std::map<uint32_t, uint32_t> m_leaderOf;   // every member's leader
 };
