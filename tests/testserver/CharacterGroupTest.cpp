@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "LineServer.h"
-#include "ServerWorld.h"
+#include "ServerWorldFixture.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketWriter.h"
@@ -14,7 +12,6 @@
 #include "state/CharacterPacket.h"
 #include "state/PlayerPacket.h"
 #include "support/PacketPump.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -32,25 +29,15 @@ struct Replies : PacketListener {
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> got;
 };
 
-class CharacterGroupTest : public ::testing::Test {
+class CharacterGroupTest : public ServerWorldFixture<> {
 protected:
     void SetUp() override {
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+        ServerWorldFixture::SetUp();
         world->AddDefaultGroups();
-        ASSERT_TRUE(world->Start("", true));
-        line = world->FindLine(101);
+        StartWorld();
+        line = Line();
         g_packetCenter.ConnectServer("127.0.0.1", line->Port());
         ASSERT_TRUE(PumpUntil([&] { return g_packetCenter.byLink == 1; }));
-    }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
     }
     // Sends a request and waits until the line has read it.
     void Request(uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -59,10 +46,7 @@ protected:
         rec.SendPacket(w.Packet());
         ASSERT_TRUE(line->Server().WaitForRequest(PP::kGroup, cmd, ++sent[cmd]));
     }
-    // Every reply so far, after one more round trip that fences them in.
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     LineServer* line = nullptr;
     Replies rec;
     std::map<uint8_t, size_t> sent;

@@ -2,11 +2,9 @@
 
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "LineServer.h"
-#include "ServerWorld.h"
+#include "ServerWorldFixture.h"
 #include "core/AppDelegate.h"
 #include "engine/base/FileUtils.h"
 #include "engine/storage/UserDefaults.h"
@@ -26,19 +24,13 @@ namespace {
 
 // The client's login scene against the test server that `make run` starts: registration at
 // the gateway, the line chooser, the game line's login and its empty role list.
-class ClientRoadTest : public EngineTest {
+class ClientRoadTest : public ServerWorldFixture<EngineTest> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ServerWorldFixture::SetUp();
         UseClientRoot(dir);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(dir.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
         world->AddDefaultGroups();
-        ASSERT_TRUE(world->Start("", true));
+        StartWorld();
         // The client's own file names the gateway; line 101's port comes from the greeting.
         std::ofstream(dir.file("Servercfg.ini"), std::ios::binary)
             << "[gate]\nindex=0\nip=127.0.0.1\nport=" << world->Gateway()->Port()
@@ -46,10 +38,7 @@ protected:
     }
     void TearDown() override {
         director()->reset();
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        EngineTest::TearDown();
+        ServerWorldFixture::TearDown();
     }
     bool Frames(const std::function<bool()>& done, int maxFrames = 200) { return FramesUntil(done, maxFrames, 20); }
     bool Open(const char* form) { return pMainInterface->GetDForm(form) && pMainInterface->GetDForm(form)->bOpened; }
@@ -61,7 +50,6 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<ServerWorld> world;
 };
 
 TEST_F(ClientRoadTest, RegisterChooseTheLineAndArriveWithoutRoles) {

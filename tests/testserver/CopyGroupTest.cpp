@@ -1,38 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "AccountGroup.h"
 #include "ActivityGroup.h"
+#include "ClientWorldFixture.h"
 #include "CopyGroup.h"
-#include "LineServer.h"
 #include "MapGroup.h"
 #include "PlayerGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
-#include "net/PacketCenter.h"
+#include "core/xnList.h"
 #include "net/PacketListener.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/GameActivityCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "world/MapControl.h"
 
 namespace {
 
-using AP = AccountPacket;
 namespace PP = PlayerPacket;
 using GA = GameActivityCenter;
 
@@ -42,7 +29,6 @@ struct Spy : PacketListener {
     int PacketProcess(ZPacket* p) override {
         if (p->byGroup == PP::kGroup || p->byGroup == GA::kGroup)
             got.push_back({uint16_t(p->byGroup << 8 | p->byCmd), std::vector<uint8_t>(p->data, p->data + p->wSize)});
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
         return 0;
     }
     // The payload of the last packet of that group and command; false when none came.
@@ -55,93 +41,35 @@ struct Spy : PacketListener {
         return false;
     }
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> got;
-    int lists = 0;
 };
 
 // The client of the shipped tree entering, finishing and leaving a dungeon of its own table
 // on the test server, flipping its cards, and asking for the activity list.
-class CopyGroupTest : public EngineTest {
+class CopyGroupTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        MapGroup* map = new MapGroup(false);
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(map));
-        copies = new CopyGroup(*map, world->Purse());
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(copies));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("diver001", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("diver001", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Diver";
-        role.level = 20;
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        MapGroup* map = AddGroup<MapGroup>(false);
+        copies = AddGroup<CopyGroup>(*map, world->Purse());
+        AddGroup<ActivityGroup>();
+        StartWorld();
+        role = AddRole("diver001", "Diver", 20);
         spy.reset(new Spy());
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("diver001", "secret99", 1, "device-0001", 10);
-        spy->SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return spy->lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        spy->SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([] { return pChar->stamina == CopyGroup::kStartStamina && g_pMapCenter->mapId == 1; }));
+        MakeClient(true);
+        Enter("diver001", role.id, [] { return pChar->stamina == CopyGroup::kStartStamina && g_pMapCenter->mapId == 1; });
         session.connection = 1;
         session.roleId = role.id;
     }
     void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete g_pMapCenter;
-        g_pMapCenter = nullptr;
-        delete pChar;
-        pChar = nullptr;
+        ClientWorldFixture::TearDown();
         spy.reset();
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
-    }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            if (pChar) pChar->Update();
-            return done();
-        }, kWaitMs);
-    }
-    void Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketWriter w(group, cmd, uint16_t(payload.size()));
-        if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
-        pChar->SendPacket(w.Packet());
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     CopyGroup* copies = nullptr;
     TestStore::Role role;
     Session session;
     std::unique_ptr<Spy> spy;
-
-private:
-    std::string m_root;
 };
 
 TEST_F(CopyGroupTest, ADungeonIsEnteredFinishedFlippedAndLeft) {

@@ -2,31 +2,18 @@
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "AccountGroup.h"
+#include "ClientWorldFixture.h"
 #include "GuildGroup.h"
-#include "LineServer.h"
 #include "PlayerGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
 #include "core/xnList.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
-#include "net/PacketCenter.h"
-#include "net/PacketListener.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "state/FamilyCenter.h"
 #include "state/FamilyPacket.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
 #include "support/GbkText.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "ui/CCtrlFrame.h"
@@ -40,82 +27,29 @@
 
 namespace {
 
-using AP = AccountPacket;
 namespace FP = FamilyPacket;
 
-struct RoleLists : PacketListener {
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
-        return 0;
-    }
-    int lists = 0;
-};
-
 // The client's guild center against the test server's guild answers, kept in the store.
-class GuildGroupTest : public EngineTest {
+class GuildGroupTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-    static constexpr uint8_t kMarkGroup = 250;
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new GuildPlayerGroup()));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("guilder1", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("guilder1", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        role.level = 25;
-        role.job = 1;
-        role.country = 1;
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        AddGroup<GuildGroup>();
+        AddGroup<GuildPlayerGroup>();
+        StartWorld();
+        role = AddRole("guilder1", "Walker", 25, 1, 1);
+        MakeClient(false);
         pLeague = new FamilyCenter();
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("guilder1", "secret99", 1, "device-0001", 10);
-        lists.SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return lists.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        lists.SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([] { return pChar->contribCap == GuildGroup::kContribution; }));
+        Enter("guilder1", role.id, [] { return pChar->contribCap == GuildGroup::kContribution; });
     }
     void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
         delete pLeague;
         pLeague = nullptr;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
+        ClientWorldFixture::TearDown();
     }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] { return done(); }, kWaitMs);
-    }
-    void Answered() {
-        pChar->SendCmd(kMarkGroup, 0);
-        ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(kMarkGroup, 0, ++m_marks, kWaitMs));
-    }
+    // Packets alone: the player record's frames play no part in the guild's answers.
+    void Tick() override {}
     void SendId(uint8_t cmd, uint16_t id) {
         PacketWriter w(FP::kGroup, cmd, FP::kHomeIdSize);
         w.PutU16(0, id);
@@ -135,14 +69,7 @@ protected:
         return nullptr;
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     TestStore::Role role;
-    RoleLists lists;
-
-private:
-    std::string m_root;
-    size_t m_marks = 0;
 };
 
 TEST_F(GuildGroupTest, TheListShowsTheCountrysGuildsAndApplicationsStopAtFive) {
@@ -259,7 +186,7 @@ protected:
         pMainToopTip = nullptr;
     }
     // Frames of the client until the condition holds.
-    static bool Until(const std::function<bool()>& done) {
+    bool Until(const std::function<bool()>& done) {
         return Frames([&] {
             pChar->Update();
             pMainMenu->Update();

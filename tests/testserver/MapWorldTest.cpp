@@ -1,33 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "AccountGroup.h"
-#include "LineServer.h"
+#include "ClientWorldFixture.h"
 #include "MapGroup.h"
 #include "PanelGroup.h"
-#include "PlayerGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
 #include "core/xnList.h"
 #include "data/EnemyBaseCfg.h"
 #include "data/TransPointCfg.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
-#include "net/PacketListener.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "state/PlayerPacket.h"
 #include "state/StateCenter.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
@@ -36,108 +22,38 @@
 
 namespace {
 
-using AP = AccountPacket;
 namespace MP = MapPacket;
-
-struct Requests : PacketListener {
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
-        return 0;
-    }
-    int lists = 0;
-};
 
 } // namespace
 
 // The client of the shipped tree in the test server's village: entry, objects in view,
 // walks, fights with fight-back, deaths and returns, the attribute and fishing requests.
-class MapWorldTest : public EngineTest {
+class MapWorldTest : public ClientWorldFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        mapGroup = new MapGroup(false);  // stepped by hand
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(mapGroup));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*mapGroup)));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*mapGroup)));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        mapGroup = AddGroup<MapGroup>(false);  // stepped by hand
+        AddGroup<MapGateGroup>(*mapGroup);
+        AddGroup<PanelGroup>(*mapGroup);
+        StartWorld();
+        role = AddRole("walker01", "Walker");
+        MakeClient(true);
         Enter();
     }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete g_pMapCenter;
-        g_pMapCenter = nullptr;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
-    }
     // Connects, logs in and asks to enter with the role.
-    void Login() {
-        LineServer* line = world->FindLine(101);
-        watch.lists = 0;
-        g_packetCenter.ConnectServer("127.0.0.1", line->Port());
-        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        watch.SendPacket(login.Packet());
-        ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        watch.SendPacket(enter.Packet());
-    }
+    void Login() { ClientWorldFixture::Login("walker01", role.id); }
     void Enter() {
-        Login();
-        ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4; }));
+        ClientWorldFixture::Enter("walker01", role.id, [] {
+            return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4;
+        });
     }
-    // Waits that span a login cross the server's password hashing: on a loaded machine that
-    // alone can take seconds, so the bound is generous (the wait ends as soon as it holds).
-    static constexpr int kWaitMs = 30000;
-    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
-    bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            g_pMapCenter->Update();
-            return done();
-        }, kWaitMs);
-    }
-    void Send(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketWriter w(MP::kGroup, cmd, uint16_t(payload.size()));
-        if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
-        watch.SendPacket(w.Packet());
-    }
+    void Tick() override { g_pMapCenter->Update(); }
+    void Send(uint8_t cmd, const std::vector<uint8_t>& payload) { ClientWorldFixture::Send(MP::kGroup, cmd, payload); }
     MapAIObj* FirstWolf() { return static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[0]); }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     MapGroup* mapGroup = nullptr;
     TestStore::Role role;
-    Requests watch;
-
-private:
-    std::string m_root;
 };
 
 TEST_F(MapWorldTest, EntryBringsTheVillageIntoView) {

@@ -6,22 +6,19 @@
 #include <string>
 
 #include "ActivityGroup.h"
+#include "ClientWorldFixture.h"
 #include "FortGroup.h"
 #include "ItemGroup.h"
-#include "LineServer.h"
 #include "ChatGroup.h"
 #include "MapGroup.h"
 #include "PayGroup.h"
 #include "PetGroup.h"
 #include "PlayerGroup.h"
 #include "TeamGroup.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
 #include "core/GameScene.h"
 #include "data/ItemConfig.h"
 #include "data/SkillConfig.h"
 #include "engine/base/Director.h"
-#include "engine/base/FileUtils.h"
 #include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
@@ -56,9 +53,6 @@
 #include "state/HorseCCenter.h"
 #include "state/SlaveCCenter.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
 #include "support/LuaGlobal.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -69,97 +63,49 @@ namespace {
 
 using AP = AccountPacket;
 
-// Counts the role lists the client gets; the reconnect model answers them itself while on.
+// Keeps the role lists of the test's own logins from the player record; the reconnect
+// model answers its own while on.
 struct RoleListWatch : PacketListener {
     int PacketProcess(ZPacket* p) override {
-        if (p->byGroup != AP::kGroup || p->byCmd != AP::CMD_ROLE_LIST || theReconnectModel.GetModelWorked()) return 0;
-        ++lists;
-        return 1;
+        return p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST && !theReconnectModel.GetModelWorked();
     }
-    int lists = 0;
 };
 
 } // namespace
 
 // The player record of the shipped tree against the test server's game line: entering with
 // a role, the packets a server sends on entry, the drop that the reconnect model repairs.
-class PlayerEntryTest : public EngineTest {
+class PlayerEntryTest : public ClientWorldFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+        ClientWorldFixture::SetUp();
         // The map group steps only when a test says so: no packets of its own at odd moments.
         world->AddDefaultGroups(false);
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        role.level = 3;
-        role.job = 2;
-        ASSERT_TRUE(world->Store().AddRole(role));
+        StartWorld();
+        role = AddRole("walker01", "Walker", 3, 2);
         SetLoginAccount("walker01", "secret99");
-        pMainInterface = new DInterface("ui/Interface.IFP");
         // No loader is called here: building the record loads the tables and scripts.
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();
+        MakeClient(true);
         runScene();
     }
     void TearDown() override {
         theReconnectModel.SetModelWorked(false);
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete g_pMapCenter;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
+        ClientWorldFixture::TearDown();
         SetLoginAccount(nullptr, nullptr);
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
     }
-    LineServer* Line() { return world->FindLine(101); }
-    // Waits that span a login cross the server's password hashing: on a loaded machine that
-    // alone can take seconds, so the bound is generous (the wait ends as soon as it holds).
-    static constexpr int kWaitMs = 30000;
-    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
     // One frame of the game scene's order: packets, the record, the reconnect model.
-    bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            pChar->Update();
-            theReconnectModel.Update();
-            return done();
-        }, kWaitMs);
+    void Tick() override {
+        pChar->Update();
+        theReconnectModel.Update();
     }
     void Enter() {
-        theReconnectModel.SetServerInfo("127.0.0.1", Line()->Port());
-        g_packetCenter.ConnectServer("127.0.0.1", Line()->Port());
-        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        watch.SendPacket(login.Packet());
-        ASSERT_TRUE(Pump([&] { return watch.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        watch.SendPacket(enter.Packet());
+        theReconnectModel.SetServerInfo("127.0.0.1", Port());
+        Login("walker01", role.id);
         ASSERT_TRUE(Pump([&] { return pChar->enterTick != 0 && pChar->amzData->pListKind[1]->nCount >= 2; }));
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     TestStore::Role role;
     RoleListWatch watch;
-
-private:
-    std::string m_root;
 };
 
 TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {

@@ -1,117 +1,40 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "AccountGroup.h"
-#include "LineServer.h"
+#include "ClientWorldFixture.h"
 #include "PlayerGroup.h"
 #include "QuestGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
 #include "data/QuestCfg.h"
 #include "data/SkillConfig.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
-#include "net/PacketCenter.h"
-#include "net/PacketListener.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
 #include "state/SkillObj.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "world/MapControl.h"
 
 namespace {
 
-using AP = AccountPacket;
 namespace PP = PlayerPacket;
-
-struct RoleLists : PacketListener {
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
-        return 0;
-    }
-    int lists = 0;
-};
 
 // The client of the shipped tree against the test server's quest and skill answers: a role
 // enters on its first quest, kills count, hand-ins pay and open the line's next step; skills
 // are learned for points and gold, put on the bar and reset.
-class QuestGroupTest : public EngineTest {
+class QuestGroupTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-    static constexpr uint8_t kMarkGroup = 250;  // no group of the server answers it
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        quests = new QuestGroup(world->Purse());
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(quests));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        role.level = 20;
-        role.job = 1;
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();  // reads the skill bar (101/20)
-        LineServer* line = world->FindLine(101);
-        g_packetCenter.ConnectServer("127.0.0.1", line->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        lists.SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return lists.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        lists.SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([] { return pChar->questCenter->GetCurQuest(1) && pChar->skillPoints == 57; }));
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        quests = AddGroup<QuestGroup>(world->Purse());
+        StartWorld();
+        role = AddRole("walker01", "Walker", 20, 1);
+        MakeClient(true);  // the map control reads the skill bar (101/20)
+        Enter("walker01", role.id, [] { return pChar->questCenter->GetCurQuest(1) && pChar->skillPoints == 57; });
         session.connection = 1;
         session.roleId = role.id;
-    }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete g_pMapCenter;
-        g_pMapCenter = nullptr;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
-    }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            if (pChar) pChar->Update();
-            return done();
-        }, kWaitMs);
     }
     void Request(uint8_t cmd, uint16_t id, int slot = -1) {
         PacketWriter w(PP::kGroup, cmd, slot < 0 ? PP::kQuestReqSize : PP::kSkillSlotReqSize);
@@ -120,23 +43,10 @@ protected:
         pChar->SendPacket(w.Packet());
     }
     uint8_t LineStep(uint16_t line) { return pChar->flagCenter->GetQLineStep(line); }
-    // The line answers requests one after the other: once a later one has come in, every
-    // request before it has been answered.
-    void Answered() {
-        pChar->SendCmd(kMarkGroup, 0);
-        ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(kMarkGroup, 0, ++m_marks, kWaitMs));
-    }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     QuestGroup* quests = nullptr;
     TestStore::Role role;
     Session session;
-    RoleLists lists;
-
-private:
-    std::string m_root;
-    size_t m_marks = 0;
 };
 
 TEST_F(QuestGroupTest, KillsCountAndTheHandInPaysAndOpensTheNextStep) {

@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "AccountGroup.h"
 #include "ActivityGroup.h"
+#include "ClientWorldFixture.h"
 #include "ItemGroup.h"
-#include "LineServer.h"
 #include "PayGroup.h"
-#include "PlayerGroup.h"
 #include "RewardGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
 #include "StoreGroup.h"
-#include "TestStore.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketReader.h"
@@ -31,23 +23,17 @@
 #include "state/OnlineAwardCenter.h"
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "windows/activity/LuckBetMenu.h"
 #include "world/MapControl.h"
 
 namespace {
 
-using AC = AccountPacket;
 namespace PP = PlayerPacket;
 namespace AW = AwardPacket;
 
 // Every packet of group 50 the client gets, kept in order (and left to the player record).
 struct PlayerPackets : PacketListener {
     int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AC::kGroup && p->byCmd == AC::CMD_ROLE_LIST) ++lists;
         if (p->byGroup == PP::kGroup) got.push_back({p->byCmd, std::vector<uint8_t>(p->data, p->data + p->wSize)});
         return 0;
     }
@@ -56,87 +42,32 @@ struct PlayerPackets : PacketListener {
             if (it->first == cmd) return it->second;
         return {};
     }
-    int lists = 0;
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> got;
 };
 
 // The client of the shipped tree against the test server's reward answers: a level-20 role
 // with the seed purse (1000 gold, 50 diamonds) and the seed achievements.
-class RewardGroupTest : public EngineTest {
+class RewardGroupTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        ItemGroup* items = new ItemGroup(world->Purse());
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(items));
-        StoreGroup* store = new StoreGroup(*items, world->Purse());
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(store));
-        RewardGroup* rewards = new RewardGroup(world->Purse(), *store, *items);
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(rewards));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RewardAchievementGroup(*rewards)));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        role.level = 20;
-        role.job = 1;
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        ItemGroup* items = AddGroup<ItemGroup>(world->Purse());
+        StoreGroup* store = AddGroup<StoreGroup>(*items, world->Purse());
+        RewardGroup* rewards = AddGroup<RewardGroup>(world->Purse(), *store, *items);
+        AddGroup<RewardPlayerGroup>(*rewards);
+        AddGroup<RewardAchievementGroup>(*rewards);
+        StartWorld();
+        role = AddRole("walker01", "Walker", 20, 1);
         seen.reset(new PlayerPackets());  // listens before the player record, which consumes group 50
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AC::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        seen->SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return seen->lists >= 1; }));
-        PacketWriter enter = AC::EnterGame(role.id);
-        seen->SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([&] { return !seen->Last(PP::CMD_INVITE_INFO).empty() && pChar->monthAward->nYear != 0; }));
+        MakeClient(true);
+        Enter("walker01", role.id, [&] { return !seen->Last(PP::CMD_INVITE_INFO).empty() && pChar->monthAward->nYear != 0; });
     }
     void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
+        ClientWorldFixture::TearDown();
         seen.reset();
-        delete g_pMapCenter;
-        g_pMapCenter = nullptr;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
-    }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            if (pChar) pChar->Update();
-            return done();
-        }, kWaitMs);
     }
     static int Flag(unsigned short id) { return pChar->flagCenter->GetFlag(id); }
-    void Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketWriter w(group, cmd, uint16_t(payload.size()));
-        for (size_t i = 0; i < payload.size(); i++) w.PutU8(i, payload[i]);
-        pChar->SendPacket(w.Packet());
-    }
     // A refused request leaves no trace: a second, answered one is waited for instead.
     void Fence() {
         const size_t before = seen->got.size();
@@ -144,11 +75,8 @@ protected:
         ASSERT_TRUE(Frames([&] { return seen->got.size() > before && seen->got.back().first == PP::CMD_OPEN_WINDOW; }));
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     std::unique_ptr<PlayerPackets> seen;
     TestStore::Role role;
-    std::string m_root;
 };
 
 TEST_F(RewardGroupTest, EntryBringsTheCountdownTheMonthAndTheInvitationRecord) {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LineServer.h"
 #include "RoleGroup.h"
-#include "ServerWorld.h"
+#include "ServerWorldFixture.h"
 #include "TestStore.h"
 #include "engine/base/FileUtils.h"
 #include "login/AccountPacket.h"
@@ -49,7 +48,7 @@ struct Recorder : PacketListener {
 
 // A world with one game line whose forbidden words are "GM" and "bad1"; the account
 // "walker01" has logged in on it.
-class RoleGroupTest : public ::testing::Test {
+class RoleGroupTest : public ServerWorldFixture<> {
 protected:
     void SetUp() override {
         engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -57,26 +56,18 @@ protected:
         ::mkdir(res.file("cfg").c_str(), 0755);
         std::ofstream(res.file("cfg/Forbid.txt")) << "[forbid]\nCnt=2\n1=GM\n2=bad1\n";
         files->setResourceRoot(res.path());
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+        ServerWorldFixture::SetUp();
         world->AddDefaultGroups();
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
+        StartWorld();
+        account = AddAccount("walker01");
+        g_packetCenter.ConnectServer("127.0.0.1", Port());
         ASSERT_TRUE(Await(AP::kGroup, AP::CMD_GREETING));
         PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
         rec.SendPacket(login.Packet());
         ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
     }
     void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
+        ServerWorldFixture::TearDown();
         engine::FileUtils::getInstance()->setResourceRoot(m_root);
     }
     // Waits for one more packet of that command than were seen before the call's request.
@@ -108,8 +99,7 @@ protected:
         return list;
     }
 
-    TempDir res, data;
-    std::unique_ptr<ServerWorld> world;
+    TempDir res;
     TestStore::Account account;
     Recorder rec;
 
@@ -209,13 +199,7 @@ TEST_F(RoleGroupTest, DeletesRolesUpToLevelTwentyAndListsTheRest) {
     EXPECT_EQ(list.records[0].id, high.id);
     ASSERT_EQ(world->Store().ListRoles(account.id, 101).size(), 1u);
     // Another account's role is not this session's to delete.
-    ASSERT_TRUE(world->Store().CreateAccount("other001", "secret99"));
-    TestStore::Account other;
-    ASSERT_TRUE(world->Store().FindAccount("other001", &other));
-    TestStore::Role theirs = low;
-    theirs.accountId = other.id;
-    theirs.name = "Theirs";
-    ASSERT_TRUE(world->Store().AddRole(theirs));
+    TestStore::Role theirs = AddRole("other001", "Theirs", 20);
     PacketWriter foreign = AP::DeleteRole(theirs.id);
     rec.SendPacket(foreign.Packet());
     // Requests are answered in order: once a later deletion is answered, the foreign one was refused.

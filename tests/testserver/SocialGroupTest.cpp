@@ -1,120 +1,46 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <string>
 
-#include "AccountGroup.h"
-#include "LineServer.h"
+#include "ClientWorldFixture.h"
 #include "MapGroup.h"
-#include "PlayerGroup.h"
 #include "RankGroup.h"
 #include "RelationGroup.h"
-#include "RoleGroup.h"
 #include "RolePurse.h"
-#include "ServerWorld.h"
 #include "TeamGroup.h"
-#include "TestStore.h"
 #include "core/xnList.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
-#include "net/PacketCenter.h"
-#include "net/PacketListener.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "state/ItemObj.h"
 #include "state/MarryClient.h"
 #include "state/RankCenter.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 
 namespace {
 
-using AP = AccountPacket;
 using MA = MarryClient;
 using RC = RankCenter;
 
-struct RoleLists : PacketListener {
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
-        return 0;
-    }
-    int lists = 0;
-};
-
 // The client of the shipped tree against the test server's leaderboard and marriage answers.
-class SocialGroupTest : public EngineTest {
+class SocialGroupTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-    static constexpr uint8_t kMarkGroup = 250;
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
         TeamGroup* team = new TeamGroup();
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &world->Purse())));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
+        AddGroup<RelationGroup>(team, &world->Purse());
+        AddGroup<RankGroup>();
         world->AddGroup(std::unique_ptr<ProtocolGroup>(team));
-        ASSERT_TRUE(world->Start("", true));
-        ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-        TestStore::Account account;
-        ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-        role.accountId = account.id;
-        role.line = 101;
-        role.name = "Walker";
-        role.level = 60;
-        role.job = 1;
-        role.sex = 0;
-        ASSERT_TRUE(world->Store().AddRole(role));
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        lists.SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return lists.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        lists.SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([] { return pChar->enterTick != 0 && pChar->uin != 0; }));
+        StartWorld();
+        role = AddRole("walker01", "Walker", 60, 1, 1, 0);
+        MakeClient(false);
+        Enter("walker01", role.id, [] { return pChar->enterTick != 0 && pChar->uin != 0; });
         Answered();
     }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
-    }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            if (pChar) pChar->Update();
-            return done();
-        }, kWaitMs);
-    }
-    // Every request sent so far has been answered once a later one came in.
+    // Every request sent so far has been answered and its answer taken.
     void Answered() {
-        pChar->SendCmd(kMarkGroup, 0);
-        ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(kMarkGroup, 0, ++m_marks, kWaitMs));
+        ClientWorldFixture::Answered();
         Frames([] { return true; });
     }
     void Send(uint8_t cmd, std::initializer_list<uint8_t> payload) {
@@ -125,14 +51,7 @@ protected:
     }
     const ClientMarryData* Bond() { return pChar->marryClient->GetRelation(); }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     TestStore::Role role;
-    RoleLists lists;
-
-private:
-    std::string m_root;
-    size_t m_marks = 0;
 };
 
 TEST_F(SocialGroupTest, BoardsComeOnceWithTheRolesPlaceAndTheirRankersViews) {

@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "AccountGroup.h"
+#include "ClientWorldFixture.h"
 #include "FriendGroup.h"
 #include "ItemGroup.h"
-#include "LineServer.h"
 #include "MailGroup.h"
 #include "MentoringGroup.h"
-#include "PlayerGroup.h"
-#include "RoleGroup.h"
-#include "ServerWorld.h"
 #include "TeamGroup.h"
-#include "TestStore.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketWriter.h"
@@ -27,24 +19,18 @@
 #include "state/ItemCenter.h"
 #include "state/MentoringClient.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "windows/social/FriendMenu.h"
 #include "windows/social/FriendPacket.h"
 #include "windows/social/MailPacket.h"
 
 namespace {
 
-using AP = AccountPacket;
 namespace FP = FriendPacket;
 namespace MP = MailPacket;
 
-// Role lists and friend requests as they arrive, passed on to the next listener.
+// Friend requests as they arrive, passed on to the next listener.
 struct Watch : PacketListener {
     int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
         if (p->byGroup == FP::kGroup && p->byCmd == FP::CMD_REQUEST && p->wSize >= 4) {
             uint32_t uin;
             std::memcpy(&uin, p->data, 4);
@@ -52,96 +38,44 @@ struct Watch : PacketListener {
         }
         return 0;
     }
-    int lists = 0;
     std::vector<uint32_t> requests;
 };
 
 // Two roles of two accounts in the test server's friends, mail and mentoring groups, played
 // one after the other by the client: what one writes the other finds at its entry.
-class SocialGroupsTest : public EngineTest {
+class SocialGroupsTest : public ClientWorldFixture {
 protected:
-    static constexpr int kWaitMs = 30000;  // a login crosses the password hashing
-
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(world->Purse())));
-        ItemGroup* items = new ItemGroup(world->Purse());
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(items));
-        FriendGroup* friends = new FriendGroup();
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(friends));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new MentoringGroup(*friends)));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new MailGroup(*friends, *items, world->Purse())));
-        world->AddGroup(std::unique_ptr<ProtocolGroup>(new TeamGroup()));
-        ASSERT_TRUE(world->Start("", true));
-        AddRole("walker01", "Walker", walker);
-        AddRole("rover002", "Rover", rover);
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
+        ClientWorldFixture::SetUp();
+        AddEntryGroups();
+        ItemGroup* items = AddGroup<ItemGroup>(world->Purse());
+        FriendGroup* friends = AddGroup<FriendGroup>();
+        AddGroup<MentoringGroup>(*friends);
+        AddGroup<MailGroup>(*friends, *items, world->Purse());
+        AddGroup<TeamGroup>();
+        StartWorld();
+        walker = AddRole("walker01", "Walker", 5, 2);
+        rover = AddRole("rover002", "Rover", 5, 2);
+        MakeClient(false);
         friendsWindow.reset(new FriendMenu());
     }
     void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
         friendsWindow.reset();
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
+        ClientWorldFixture::TearDown();
     }
-    void AddRole(const char* account, const char* name, TestStore::Role& role) {
-        ASSERT_TRUE(world->Store().CreateAccount(account, "secret99"));
-        TestStore::Account a;
-        ASSERT_TRUE(world->Store().FindAccount(account, &a));
-        role.accountId = a.id;
-        role.line = 101;
-        role.name = name;
-        role.level = 5;
-        role.job = 2;
-        ASSERT_TRUE(world->Store().AddRole(role));
-    }
-    static bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            if (pChar) pChar->Update();
-            return done();
-        }, kWaitMs);
-    }
+    // The client leaves whoever it played and enters with this role.
     void Enter(const char* account, const TestStore::Role& role) {
         g_packetCenter.DisConnectServer();
         pChar->InitData();
-        const int lists = watch.lists;
-        g_packetCenter.ConnectServer("127.0.0.1", world->FindLine(101)->Port());
-        ASSERT_TRUE(Frames([] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin(account, "secret99", 1, "device-0001", 10);
-        watch.SendPacket(login.Packet());
-        ASSERT_TRUE(Frames([&] { return watch.lists > lists; }));
-        PacketWriter enter = AP::EnterGame(role.id);
-        watch.SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([&] { return !pChar->friends.empty() && pChar->mentoring->pListRelation->nCount > 0; }));
+        ClientWorldFixture::Enter(account, role.id, [] {
+            return !pChar->friends.empty() && pChar->mentoring->pListRelation->nCount > 0;
+        });
     }
     void Send(const PacketWriter& w) { watch.SendPacket(const_cast<PacketWriter&>(w).Packet()); }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     std::unique_ptr<FriendMenu> friendsWindow;
     TestStore::Role walker, rover;
     Watch watch;
-
-private:
-    std::string m_root;
 };
 
 TEST_F(SocialGroupsTest, FriendsMailAndMentoringReachTheOtherRoleAndStayInTheStore) {

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "AccountGroup.h"
-#include "LineServer.h"
-#include "ServerWorld.h"
+#include "ServerWorldFixture.h"
 #include "TestStore.h"
 #include "login/AccountPacket.h"
 #include "login/ChooseRoleMenu.h"
@@ -17,7 +16,6 @@
 #include "net/PacketReader.h"
 #include "net/ZPacket.h"
 #include "support/PacketPump.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -48,26 +46,22 @@ struct Recorder : PacketListener {
     std::vector<Reply> replies;
 };
 
-class TestServerTest : public ::testing::Test {
+class TestServerTest : public ServerWorldFixture<> {
 protected:
     void SetUp() override {
-        g_packetCenter.Start();
-        Boot();
+        ServerWorldFixture::SetUp();
+        Complete();
     }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-    }
-    void Boot() {
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+    // A second game line and every group, then the start.
+    void Complete() {
         world->AddLine({1101, "eleven", 0});
         world->AddDefaultGroups();
-        ASSERT_TRUE(world->Start("", true));
+        StartWorld();
+    }
+    // The world again on the same store.
+    void Boot() {
+        NewWorld();
+        Complete();
     }
     // Connects to a line and waits for its greeting.
     void Connect(LineServer* line) {
@@ -89,8 +83,6 @@ protected:
         rec.SendPacket(w.Packet());
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     Recorder rec;
 };
 
@@ -212,20 +204,13 @@ TEST_F(TestServerTest, MalformedAndUnknownRequestsAreDroppedAndTheLineGoesOn) {
 }
 
 TEST_F(TestServerTest, AccountsAndRolesSurviveARestartAndNoPasswordIsStored) {
-    ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-    TestStore::Account account;
-    ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-    TestStore::Role role;
-    role.accountId = account.id;
-    role.line = 101;
-    role.name = "Alpha";
-    ASSERT_TRUE(world->Store().AddRole(role));
+    const TestStore::Role role = AddRole("walker01", "Alpha");
     world.reset();
     Boot();
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret98"), TestStore::Login::WrongPassword);
-    ASSERT_EQ(world->Store().ListRoles(account.id, 101).size(), 1u);
-    EXPECT_EQ(world->Store().ListRoles(account.id, 101)[0].name, "Alpha");
+    ASSERT_EQ(world->Store().ListRoles(role.accountId, 101).size(), 1u);
+    EXPECT_EQ(world->Store().ListRoles(role.accountId, 101)[0].name, "Alpha");
     world.reset();
     std::ifstream file(data.file(TestStore::kFileName), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

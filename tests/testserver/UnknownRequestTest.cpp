@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "LineServer.h"
-#include "ServerWorld.h"
+#include "ServerWorldFixture.h"
 #include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "support/PacketPump.h"
-#include "support/TempDir.h"
 #include "world/MapPacket.h"
 
 namespace {
@@ -34,30 +31,18 @@ struct AnyReply : PacketListener {
 
 // Requests the test server does not know are logged and answered by nothing; no request,
 // whatever its group, command and payload, brings a line down.
-class UnknownRequestTest : public ::testing::Test {
+class UnknownRequestTest : public ServerWorldFixture<> {
 protected:
     void SetUp() override {
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+        ServerWorldFixture::SetUp();
         world->AddDefaultGroups();
-        ASSERT_TRUE(world->Start("", true));
-    }
-    void TearDown() override {
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
+        StartWorld();
     }
     void Connect(LineServer* line) {
         g_packetCenter.ConnectServer("127.0.0.1", line->Port());
         ASSERT_TRUE(PumpUntil([&] { return rec.Count(AP::kGroup, AP::CMD_GREETING) >= 1; }));
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     AnyReply rec;
 };
 
@@ -78,15 +63,8 @@ TEST_F(UnknownRequestTest, AnUnknownRequestIsAnsweredByNothing) {
 }
 
 TEST_F(UnknownRequestTest, EveryGroupAndCommandOnAGameLineInTheWorldLeavesTheLineUp) {
-    ASSERT_TRUE(world->Store().CreateAccount("walker01", "secret99"));
-    TestStore::Account account;
-    ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
-    TestStore::Role role;
-    role.accountId = account.id;
-    role.line = 101;
-    role.name = "Walker";
-    ASSERT_TRUE(world->Store().AddRole(role));
-    LineServer* line = world->FindLine(101);
+    const TestStore::Role role = AddRole("walker01", "Walker");
+    LineServer* line = Line();
     Connect(line);
     PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
     rec.SendPacket(login.Packet());
