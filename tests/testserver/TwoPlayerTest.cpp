@@ -1,34 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "ChatGroup.h"
-#include "LineServer.h"
+#include "ClientWorldFixture.h"
 #include "MapGroup.h"
 #include "RawGameClient.h"
 #include "RoleRoster.h"
-#include "ServerWorld.h"
-#include "TestStore.h"
 #include "core/xnList.h"
 #include "data/TransPointCfg.h"
-#include "engine/base/FileUtils.h"
-#include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
-#include "net/PacketListener.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
-#include "net/ZPacket.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
-#include "support/EngineTest.h"
-#include "support/PacketPump.h"
-#include "support/TempDir.h"
-#include "ui/DInterface.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapObj.h"
@@ -37,18 +26,9 @@
 
 namespace {
 
-using AP = AccountPacket;
 namespace MP = MapPacket;
 namespace CP = ChatPacket;
 namespace PP = PlayerPacket;
-
-struct RoleLists : PacketListener {
-    int PacketProcess(ZPacket* p) override {
-        if (p->byGroup == AP::kGroup && p->byCmd == AP::CMD_ROLE_LIST) ++lists;
-        return 0;
-    }
-    int lists = 0;
-};
 
 RawGameClient::Match mapPacket(uint8_t cmd, const std::function<bool(PacketReader&)>& fields) {
     return [cmd, fields](const RawGameClient::Packet& p) {
@@ -105,74 +85,24 @@ RawGameClient::Match memberRecord(uint8_t slot, uint32_t id, uint8_t state, cons
 } // namespace
 
 // Two real players in one world: the in-process client and a raw one on its own socket.
-class TwoPlayerTest : public EngineTest {
+class TwoPlayerTest : public ClientWorldFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(DUSKMERE_ASSETS);
-        g_packetCenter.Start();
-        world.reset(new ServerWorld());
-        world->SetQuiet(true);
-        ASSERT_TRUE(world->Store().Open(data.path()));
-        world->AddLine({0, "gate", 0});
-        world->AddLine({101, "one", 0});
+        ClientWorldFixture::SetUp();
         world->AddDefaultGroups(false);
-        ASSERT_TRUE(world->Start("", true));
-        walker = AddRole("walker01", "Walker", 1);
-        rider = AddRole("rider01", "Rider", 1);
-        sage = AddRole("sage01", "Sage", 2);
-        pMainInterface = new DInterface("ui/Interface.IFP");
-        pChar = new UserData();
-        g_pMapCenter = new MapControl();
+        StartWorld();
+        walker = AddRole("walker01", "Walker", 1, 1, 1);
+        rider = AddRole("rider01", "Rider", 1, 1, 1);
+        sage = AddRole("sage01", "Sage", 1, 1, 2);
+        MakeClient(true);
     }
     void TearDown() override {
         second.Close();
-        g_packetCenter.DisConnectServer();
-        g_packetCenter.Stop();
-        world.reset();
-        delete g_pMapCenter;
-        g_pMapCenter = nullptr;
-        delete pChar;
-        pChar = nullptr;
-        delete pMainInterface;
-        pMainInterface = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
-        EngineTest::TearDown();
+        ClientWorldFixture::TearDown();
     }
-    TestStore::Role AddRole(const char* account, const char* name, uint8_t country) {
-        TestStore::Role role;
-        EXPECT_TRUE(world->Store().CreateAccount(account, "secret99"));
-        TestStore::Account found;
-        EXPECT_TRUE(world->Store().FindAccount(account, &found));
-        role.accountId = found.id;
-        role.line = 101;
-        role.name = name;
-        role.country = country;
-        EXPECT_TRUE(world->Store().AddRole(role));
-        return role;
-    }
-    uint16_t Port() { return world->FindLine(101)->Port(); }
     // The in-process client logs in as Walker and waits for the village.
-    void EnterWalker() {
-        g_packetCenter.ConnectServer("127.0.0.1", Port());
-        ASSERT_TRUE(Pump([&] { return g_packetCenter.byLink == 1; }));
-        PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
-        lists.SendPacket(login.Packet());
-        ASSERT_TRUE(Pump([&] { return lists.lists >= 1; }));
-        PacketWriter enter = AP::EnterGame(walker.id);
-        lists.SendPacket(enter.Packet());
-        ASSERT_TRUE(Frames([&] { return g_pMapCenter->myObj != nullptr; }));
-    }
-    static constexpr int kWaitMs = 30000;
-    static bool Pump(const std::function<bool()>& done) { return PumpUntil(done, kWaitMs); }
-    bool Frames(const std::function<bool()>& done) {
-        return PumpUntil([&] {
-            g_pMapCenter->Update();
-            return done();
-        }, kWaitMs);
-    }
+    void EnterWalker() { Enter("walker01", walker.id, [] { return g_pMapCenter->myObj != nullptr; }); }
+    void Tick() override { g_pMapCenter->Update(); }
     MapAIObj* Seen(uint32_t id) { return g_pMapCenter->GetMapObj(MAPOBJ_PLAYER, id); }
     static PacketWriter Move(uint16_t x, uint16_t y) {
         PacketWriter w(MP::kGroup, MP::CMD_MOVE, uint16_t(MP::kMoveSize));
@@ -181,8 +111,6 @@ protected:
         return w;
     }
 
-    TempDir data;
-    std::unique_ptr<ServerWorld> world;
     // The in-process client's chat page holding a line of that sender and text.
     const ChatInfo* PageLine(int page, const char* sender, const char* text) {
         xnList* list = pChar->chatCenter->pListPage[page];
@@ -194,11 +122,7 @@ protected:
     }
 
     TestStore::Role walker, rider, sage;
-    RoleLists lists;
     RawGameClient second;
-
-private:
-    std::string m_root;
 };
 
 TEST_F(TwoPlayerTest, EachSeesTheOtherAppearMoveAndLeave) {
