@@ -27,10 +27,6 @@ class ActivityListTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         table = GameActivityCfg::GetInstance();
         center = player->activityCenter;
         list = pMainMenu->pActivityMenu;
@@ -46,10 +42,6 @@ protected:
             delete a;
         }
         g_pMapCenter = m_prevMap;
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     GameActivity* Add(int id, std::vector<int> days, int start, int end, unsigned char action = 1, int flag = 0) {
@@ -100,7 +92,6 @@ protected:
 private:
     std::vector<GameActivity*> m_added;
     MapControl* m_prevMap = nullptr;
-    bool m_ownTips = false;
 };
 
 TEST_F(ActivityListTest, LevelAndScheduleTextsReadAsTheCalendarSays) {

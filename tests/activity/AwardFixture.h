@@ -16,18 +16,10 @@ class AwardFixture : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         box = pMainMenu->pMessageBox;
         box->pfnCallback = nullptr;
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     void Flag(unsigned short id, uint32_t value) { player->flagCenter->mapFlag[id] = int32_t(value); }
@@ -58,5 +50,4 @@ protected:
     }
 
     MyMessageBox* box = nullptr;
-    bool m_ownTips = false;
 };

@@ -20,10 +20,6 @@ protected:
 
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         fort = player->fortCenter;
         box = pMainMenu->pMessageBox;
         box->pfnCallback = nullptr;
@@ -35,10 +31,6 @@ protected:
     void TearDown() override {
         map.reset();
         g_pMapCenter = nullptr;
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -72,5 +64,4 @@ protected:
     std::unique_ptr<MapControl> map;
 
 private:
-    bool m_ownTips = false;
 };

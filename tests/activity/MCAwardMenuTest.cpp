@@ -26,10 +26,6 @@ class MCAwardMenuTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         table = MCopyConfig::GetInstance();
         result = pMainMenu->pMCAwardMenu;
         ASSERT_TRUE(table && result && result->pForm);
@@ -47,10 +43,6 @@ protected:
             table->pList->Remove(c);
             if (c->byKind < MCOPY_TAB_KINDS) table->nKindCnt[c->byKind]--;
             delete c;
-        }
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
         }
         WindowFixture::TearDown();
     }
@@ -92,7 +84,6 @@ protected:
 
 private:
     std::vector<MCopyBase*> m_added;
-    bool m_ownTips = false;
 };
 
 TEST_F(MCAwardMenuTest, TheResultShowsItsRewardsByRatingAndOpensThreeSecondsLater) {

@@ -1,73 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hud/HudFixture.h"
+#include "hud/ScreenshotFixture.h"
 #include "core/xnList.h"
 #include "data/MCopyConfig.h"
 #include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/resources/Image.h"
 #include "state/PlayerPacket.h"
 #include "state/StatePackets.h"
-#include "support/HeadlessRenderer.h"
-#include "ui/InterfaceLayer.h"
 #include "windows/activity/MCAwardMenu.h"
 
 namespace {
 
 namespace PP = PlayerPacket;
 
-// The colours assetgen paints a picture with, read from the placeholder manifest.
-std::vector<Rgba> ArtColours(const std::string& picture) {
-    std::ifstream in(std::string(DUSKMERE_ASSETS) + "/../../tools/assetgen/res.manifest");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind, path, w, h, colour;
-        if (!(words >> kind >> path >> w >> h) || kind != "png" || path != picture) continue;
-        std::vector<Rgba> out;
-        for (int i = 0; i < 2 && words >> colour; i++) {
-            const unsigned long v = std::strtoul(colour.c_str(), nullptr, 16);
-            out.push_back(rgba(int(v >> 24 & 255), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)));
-        }
-        return out;
-    }
-    return {};
-}
-
-bool NearAny(const Rgba& p, const std::vector<Rgba>& colours, int tolerance = 3) {
-    for (const Rgba& c : colours) {
-        bool near = true;
-        for (int i = 0; i < 3; i++) near = near && std::abs(p[size_t(i)] - c[size_t(i)]) <= tolerance;
-        if (near) return true;
-    }
-    return false;
-}
-
 // The dungeon result drawn by the headless renderer on the 960 x 640 design screen.
-class MCAwardScreenshotTest : public HudFixture {
+class MCAwardScreenshotTest : public ScreenshotFixture<HudFixture> {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
-        g_nDFScreenWidth = 960;
-        g_nDFScreenHeight = 640;
-        nowRateW = nowRateH = 0;
-        HudFixture::SetUp();
-        h.reset(new HeadlessRenderer(960, 640));
-        ASSERT_TRUE(h->ok());
-        director()->setRenderer(h->renderer.get());
-        engine::Scene* scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        director()->stepFrame();
-        g_pLayerIF = InterfaceLayer::create();
-        scene->addChild(g_pLayerIF, 10, 2);
+        ScreenshotFixture::SetUp();
+        if (HasFatalFailure()) return;
         copy = new MCopyBase();
         copy->nID = 940;
         copy->drops->Add(new MCopyDrop{1001, 100, 0, 1});
@@ -76,12 +33,8 @@ protected:
     void TearDown() override {
         MCopyConfig::GetInstance()->pList->Remove(copy);
         delete copy;
-        director()->setRenderer(nullptr);
-        director()->reset();
-        g_pLayerIF = nullptr;
-        HudFixture::TearDown();
+        ScreenshotFixture::TearDown();
     }
-    engine::Director* director() { return engine::Director::getInstance(); }
     // Frames of 33 ms on the test clock, so the flip's turns run to their end.
     void Step(unsigned n) {
         for (unsigned i = 0; i < n; i++) {
@@ -97,7 +50,6 @@ protected:
     }
 
     MCopyBase* copy = nullptr;
-    std::unique_ptr<HeadlessRenderer> h;
 };
 
 TEST_F(MCAwardScreenshotTest, CardsShowTheirBacksUntilAFlipTurnsOneToItsItem) {

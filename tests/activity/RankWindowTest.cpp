@@ -45,16 +45,8 @@ class RankWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     void Rows(int board, const std::vector<RowSpec>& rows, int count = -1, size_t cut = 0) {
@@ -88,7 +80,6 @@ protected:
         c->pfnEvent(&ev, c->pEventParam);
     }
     static std::string Form(int board) { return "bang" + std::to_string(board + 1); }
-    bool m_ownTips = false;
 };
 
 TEST_F(RankWindowTest, TheBoardsFormsHaveEveryComponentTheirTabsLookUp) {

@@ -24,10 +24,6 @@ class TurntableWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         wheel = pMainMenu->pTurntableMenu;
         center = player->turntableCenter;
         ASSERT_TRUE(wheel && wheel->pForm && center && TurntableCfg::GetInstance());
@@ -35,10 +31,6 @@ protected:
         box->pfnCallback = nullptr;
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     void Result(uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -52,7 +44,6 @@ protected:
     TurntableMenu* wheel = nullptr;
     TurntableCenter* center = nullptr;
     MyMessageBox* box = nullptr;
-    bool m_ownTips = false;
 };
 
 TEST_F(TurntableWindowTest, SpinsAreFreeThreeTimesADayThenCostTwentyDiamondsAndTenCostTheReducedPrice) {

@@ -1,110 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ItemWindowFixture.h"
+#include "ScreenshotFixture.h"
 #include "engine/base/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/nodes/Scene.h"
 #include "engine/resources/Image.h"
-#include "support/HeadlessRenderer.h"
 #include "ui/DForm.h"
-#include "ui/InterfaceLayer.h"
 #include "windows/hud/BagMenu.h"
 #include "windows/hud/EquipInfoMenu.h"
 
 namespace {
 
-// The colours assetgen paints a picture with (its one colour, or its checker's two), read
-// from the placeholder manifest so the probes follow the art.
-std::vector<Rgba> ArtColours(const std::string& picture) {
-    std::ifstream in(std::string(DUSKMERE_ASSETS) + "/../../tools/assetgen/res.manifest");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind, path, w, h, colour;
-        if (!(words >> kind >> path >> w >> h) || kind != "png" || path != picture) continue;
-        std::vector<Rgba> out;
-        for (int i = 0; i < 2 && words >> colour; i++) {
-            const unsigned long v = std::strtoul(colour.c_str(), nullptr, 16);
-            out.push_back(rgba(int(v >> 24 & 255), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)));
-        }
-        return out;
-    }
-    return {};
-}
-
-// A colour drawn with its alpha over an opaque one.
-Rgba Over(const Rgba& top, const Rgba& under) {
-    Rgba out{0, 0, 0, 255};
-    for (int i = 0; i < 3; i++) out[size_t(i)] = (top[size_t(i)] * top[3] + under[size_t(i)] * (255 - top[3])) / 255;
-    return out;
-}
-
-bool Near(const Rgba& a, const Rgba& b) {
-    for (int i = 0; i < 3; i++)
-        if (std::abs(a[size_t(i)] - b[size_t(i)]) > 3) return false;
-    return true;
-}
-
-bool NearAny(const Rgba& p, const std::vector<Rgba>& colours) {
-    for (const Rgba& c : colours)
-        if (Near(p, c)) return true;
-    return false;
-}
-
 // The bag and its tooltips over the client's own forms and pictures, on a running scene with
 // the interface layer, drawn by the headless renderer on the 960 x 640 design screen.
-class BagScreenshotTest : public ItemWindowFixture {
+class BagScreenshotTest : public ScreenshotFixture<ItemWindowFixture> {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
-        g_nDFScreenWidth = 960;  // the forms take their places from the screen as they load
-        g_nDFScreenHeight = 640;
-        nowRateW = nowRateH = 0;
-        ItemWindowFixture::SetUp();
-        h.reset(new HeadlessRenderer(960, 640));
-        ASSERT_TRUE(h->ok());
-        director()->setRenderer(h->renderer.get());
-        engine::Scene* scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        director()->stepFrame();
-        g_pLayerIF = InterfaceLayer::create();
-        scene->addChild(g_pLayerIF, 10, 2);
-    }
-    void TearDown() override {
-        director()->setRenderer(nullptr);
-        director()->reset();  // the layers go before the forms
-        g_pLayerIF = nullptr;
-        ItemWindowFixture::TearDown();
-    }
-    engine::Director* director() { return engine::Director::getInstance(); }
     void Step(unsigned n) {
         for (unsigned i = 0; i < n; i++) {
             Frame();
             director()->stepFrame();
         }
     }
-    std::unique_ptr<engine::Image> Shot() {
-        std::unique_ptr<engine::Image> frame = h->renderer->readFrame();
-        EXPECT_TRUE(frame);
-        return frame;
-    }
-    // The screen pixel of an interface point of an open form.
-    static Rgba At(const engine::Image& frame, DForm* form, int x, int y) {
-        return probe(frame, form->nPosX + x, 640 - 1 - (form->nPosY + y));
-    }
     static engine::Vec2 Point(DForm* form, int x, int y) {
         return engine::Vec2(float(form->nPosX + x), float(640 - 1 - (form->nPosY + y)));
     }
-
-    std::unique_ptr<HeadlessRenderer> h;
 };
 
 TEST_F(BagScreenshotTest, ItemsAndQualityFramesFillTheirCellsAndATapOpensTheTooltip) {

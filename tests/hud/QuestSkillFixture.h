@@ -31,10 +31,6 @@ protected:
 
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         auto* fu = engine::FileUtils::getInstance();
         const std::string root = fu->getResourceRoot();
         fu->setResourceRoot(dir.path());
@@ -61,10 +57,6 @@ protected:
         player->questCenter->pListCanAcc->Clear();
         player->skillCenter->ClearSkill();
         WindowFixture::TearDown();
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         monsters.reset();
         npcs.reset();
         skills.reset();
@@ -102,7 +94,6 @@ protected:
     std::unique_ptr<MonsterPathLeadCfg> monsters;
 
 private:
-    bool m_ownTips = false;
 };
 
 // The request's payload as it came on the wire.

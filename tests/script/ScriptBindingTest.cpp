@@ -25,17 +25,9 @@ protected:
         WindowFixture::SetUp();
         LuaEngine::end();
         ClientLuaManager::sharedHD();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
     }
     void TearDown() override {
         LuaEngine::end();
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     // Runs a chunk; "" when it ran, else its error message. The stack is left as found.
@@ -56,7 +48,6 @@ protected:
         lua_pop(L(), 1);
         return out;
     }
-    bool m_ownTips = false;
 };
 
 TEST_F(ScriptBindingTest, ArgumentsAreCheckedByKindAndCountWithTheFunctionsName) {

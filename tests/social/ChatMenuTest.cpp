@@ -24,10 +24,6 @@ class ChatMenuTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         player->uin = kMe;
         player->level = 30;
         chat = menu->pChatMenu;
@@ -36,10 +32,6 @@ protected:
         TakeLastTip();
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     // What the player typed into the edit, as the window sees it at its next update.
@@ -67,7 +59,6 @@ protected:
         player->team.slots[slot].byState = 1;
     }
     ChatMenu* chat = nullptr;
-    bool m_ownTips = false;
 };
 
 TEST(ChatCooldownTest, WorldCooldownByLevel) {

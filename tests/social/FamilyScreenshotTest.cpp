@@ -4,66 +4,38 @@
 #include <memory>
 
 #include "hud/HudFixture.h"
+#include "hud/ScreenshotFixture.h"
 #include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/resources/Image.h"
 #include "state/FamilyCenter.h"
 #include "state/FamilyPacket.h"
 #include "state/StatePackets.h"
-#include "support/HeadlessRenderer.h"
-#include "ui/InterfaceLayer.h"
 #include "windows/social/FamilyMemberMenu.h"
 
 namespace {
 
-bool Near(const Rgba& a, const Rgba& b) {
-    for (int i = 0; i < 3; i++)
-        if (std::abs(a[size_t(i)] - b[size_t(i)]) > 3) return false;
-    return true;
-}
-
 // The member tab drawn by the headless renderer on the 960 x 640 design screen.
-class FamilyScreenshotTest : public HudFixture {
+class FamilyScreenshotTest : public ScreenshotFixture<HudFixture> {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setFrameSize(engine::Size(960, 640));
-        g_nDFScreenWidth = 960;
-        g_nDFScreenHeight = 640;
-        nowRateW = nowRateH = 0;
-        HudFixture::SetUp();
-        h.reset(new HeadlessRenderer(960, 640));
-        ASSERT_TRUE(h->ok());
-        director()->setRenderer(h->renderer.get());
-        engine::Scene* scene = engine::Scene::create();
-        director()->runWithScene(scene);
-        director()->stepFrame();
-        g_pLayerIF = InterfaceLayer::create();
-        scene->addChild(g_pLayerIF, 10, 2);
+        ScreenshotFixture::SetUp();
+        if (HasFatalFailure()) return;
         player->uin = 77;
         m_prevLeague = pLeague;
         pLeague = &guild;
     }
     void TearDown() override {
         pLeague = m_prevLeague;
-        director()->setRenderer(nullptr);
-        director()->reset();
-        g_pLayerIF = nullptr;
-        HudFixture::TearDown();
+        ScreenshotFixture::TearDown();
     }
-    engine::Director* director() { return engine::Director::getInstance(); }
     void Step(unsigned n) {
         for (unsigned i = 0; i < n; i++) {
             menu->Update();
             director()->stepFrame();
         }
     }
-    static Rgba At(const engine::Image& frame, DForm* form, int x, int y) {
-        return probe(frame, form->nPosX + x, 640 - 1 - (form->nPosY + y));
-    }
 
     FamilyCenter guild;
-    std::unique_ptr<HeadlessRenderer> h;
 
 private:
     FamilyCenter* m_prevLeague = nullptr;

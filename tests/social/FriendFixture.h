@@ -18,20 +18,12 @@ class FriendFixture : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         box = pMainMenu->pMessageBox;
         ASSERT_NE(box, nullptr);
         box->pfnCallback = nullptr;
         player->uin = 100;
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
 
@@ -98,5 +90,4 @@ protected:
     MyMessageBox* box = nullptr;
 
 private:
-    bool m_ownTips = false;
 };

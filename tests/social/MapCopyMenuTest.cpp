@@ -33,10 +33,6 @@ class MapCopyMenuTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
         table = MCopyConfig::GetInstance();
         copies = pMainMenu->pMapCopyMenu;
         ASSERT_TRUE(table && copies && copies->pForm && copies->pForm->pFrame);
@@ -55,10 +51,6 @@ protected:
             delete c;
         }
         g_pMapCenter = m_prevMap;
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     // A dungeon open every day at any hour, on page `kind`.
@@ -112,7 +104,6 @@ protected:
 private:
     std::vector<MCopyBase*> m_added;
     MapControl* m_prevMap = nullptr;
-    bool m_ownTips = false;
 };
 
 TEST_F(MapCopyMenuTest, TheSelectedDungeonIsCheckedInOrderAndTheFirstFailingGateTips) {

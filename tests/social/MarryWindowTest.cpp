@@ -60,16 +60,8 @@ protected:
         player->country = 1;
         std::strcpy(player->name, "me");
         marry = player->marryClient;
-        if (!pMainToopTip) {
-            pMainToopTip = new DToopTipCenter();
-            m_ownTips = true;
-        }
     }
     void TearDown() override {
-        if (m_ownTips) {
-            delete pMainToopTip;
-            pMainToopTip = nullptr;
-        }
         WindowFixture::TearDown();
     }
     void Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -108,7 +100,6 @@ protected:
         return sent[0].payload;
     }
     MarryClient* marry = nullptr;
-    bool m_ownTips = false;
 };
 
 TEST_F(MarryWindowTest, TheFormsHaveEveryComponentTheWindowsLookUp) { EXPECT_EQ(Missing(), ""); }

@@ -15,6 +15,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
 #include "ui/FormLookup.h"
 #include "windows/hud/MainMenu.h"
 
@@ -34,8 +35,18 @@ protected:
         menu.reset(new MainMenu());
         pMainMenu = menu.get();
         FormLookup::Clear();
+        // Windows show their tips and tooltips through the tooltip center.
+        if (!pMainToopTip) {
+            pMainToopTip = new DToopTipCenter();
+            m_ownTips = true;
+        }
     }
     void TearDown() override {
+        if (m_ownTips) {
+            delete pMainToopTip;
+            pMainToopTip = nullptr;
+            m_ownTips = false;
+        }
         if (m_connected) {
             g_packetCenter.DisConnectServer();
             g_packetCenter.Stop();
@@ -101,4 +112,5 @@ private:
     UserData* m_prevChar = nullptr;
     size_t m_marks = 0;
     bool m_connected = false;
+    bool m_ownTips = false;
 };
