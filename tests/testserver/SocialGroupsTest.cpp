@@ -49,7 +49,7 @@ protected:
         ClientWorldFixture::SetUp();
         AddEntryGroups();
         ItemGroup* items = AddGroup<ItemGroup>(world->Purse());
-        FriendGroup* friends = AddGroup<FriendGroup>();
+        FriendGroup* friends = AddGroup<FriendGroup>(world->Roster());
         AddGroup<MentoringGroup>(*friends);
         AddGroup<MailGroup>(*friends, *items, world->Purse());
         AddGroup<TeamGroup>();

@@ -41,28 +41,32 @@ uint32_t withBit(uint32_t word, uint32_t who, uint32_t other, uint32_t bit) { re
 
 bool isVillager(uint32_t id) { return id >= MapGroup::kPlayerIdBase && id < MapGroup::kPlayerIdBase + kVillagePlayers; }
 
+// The name of the role's guild, empty without one.
+std::string guildOf(TestStore& store, uint32_t id) {
+    TestStore::GuildMember member;
+    TestStore::Guild guild;
+    if (!store.FindMember(id, &member) || !store.FindGuild(member.guildId, &guild)) return "";
+    return guild.name;
+}
+
 }  // namespace
+
+FriendGroup::FriendGroup(RoleRoster& roster) : m_roster(roster) {}
 
 uint8_t FriendGroup::Group() const { return kGroup; }
 
-void FriendGroup::OnStop() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_stopped = true;
-    m_online.clear();
-}
-
 bool FriendGroup::SendToRole(uint32_t role, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_online.find(role);
-    if (found == m_online.end()) return false;
-    if (found->second.line->Send(found->second.session, group, cmd, payload)) return true;
-    m_online.erase(found);  // the connection went away
-    return false;
+    RoleRoster::Entry to;
+    return m_roster.Find(role, &to) && RoleRoster::Send(to, group, cmd, payload);
 }
 
-bool FriendGroup::IsOnline(uint32_t id) {
-    // The "nothing" command is read by no one: a cheap probe of the connection.
-    return isVillager(id) || SendToRole(id, kGroup, CMD_NOTHING, {});
+bool FriendGroup::IsOnline(uint32_t id) { return isVillager(id) || m_roster.Find(id, nullptr); }
+
+std::vector<uint8_t> FriendGroup::_onlineOne(uint32_t id) {
+    std::vector<uint8_t> online = u32Bytes(1);
+    const std::vector<uint8_t> bytes = u32Bytes(id);
+    online.insert(online.end(), bytes.begin(), bytes.end());
+    return online;
 }
 
 bool FriendGroup::Describe(TestStore& store, uint32_t id, std::string* name, uint8_t* level, uint8_t* job,
@@ -85,6 +89,7 @@ bool FriendGroup::Describe(TestStore& store, uint32_t id, std::string* name, uin
 }
 
 std::vector<uint8_t> FriendGroup::FriendRecord(TestStore& store, uint32_t id, uint32_t gift) {
+    const std::string home = guildOf(store, id);
     std::string name;
     uint8_t level = 1, job = 1, country = 1;
     Describe(store, id, &name, &level, &job, &country);
@@ -94,6 +99,7 @@ std::vector<uint8_t> FriendGroup::FriendRecord(TestStore& store, uint32_t id, ui
     w.PutU8(kFriendLevel, level);
     w.PutU8(kFriendRelation, kRelationFriend);
     w.PutU32(kFriendGift, gift);
+    w.PutText(kFriendHome, kFriendHomeWidth, home.c_str(), kFriendHomeWidth - 1);
     w.PutU8(kFriendJob, job);
     w.PutU8(kFriendCountry, country);
     return payloadOf(w);
@@ -103,12 +109,14 @@ std::vector<uint8_t> FriendGroup::SuitRecord(TestStore& store, uint32_t id) {
     std::string name;
     uint8_t level = 1, job = 1, country = 1;
     if (!Describe(store, id, &name, &level, &job, &country)) return {};
+    const std::string home = guildOf(store, id);
     PacketWriter w(kGroup, CMD_REQUEST, uint16_t(kSuitSize));
     w.PutU32(kSuitUin, id);
     w.PutText(kSuitName, kSuitNameWidth, name.c_str(), kSuitNameWidth - 1);
     w.PutU8(kSuitCountry, country);
     w.PutU8(kSuitLevel, level);
     w.PutU8(kSuitJob, job);
+    w.PutText(kSuitHome, kSuitHomeWidth, home.c_str(), kSuitHomeWidth - 1);
     return payloadOf(w);
 }
 
@@ -123,18 +131,9 @@ void FriendGroup::_befriend(LineServer& line, Session& session, uint32_t other, 
     store.RemoveFriendRequest(me, other);
     store.RemoveFriendRequest(other, me);
     line.Send(session, kGroup, CMD_ADD, FriendRecord(store, other, gift));
-    if (IsOnline(other)) {
-        std::vector<uint8_t> online = u32Bytes(1);
-        const std::vector<uint8_t> id = u32Bytes(other);
-        online.insert(online.end(), id.begin(), id.end());
-        line.Send(session, kGroup, CMD_ONLINELIST, online);
-    }
-    if (!isVillager(other) && SendToRole(other, kGroup, CMD_ADD, FriendRecord(store, me, gift))) {
-        std::vector<uint8_t> online = u32Bytes(1);
-        const std::vector<uint8_t> id = u32Bytes(me);
-        online.insert(online.end(), id.begin(), id.end());
-        SendToRole(other, kGroup, CMD_ONLINELIST, online);
-    }
+    if (IsOnline(other)) line.Send(session, kGroup, CMD_ONLINELIST, _onlineOne(other));
+    if (!isVillager(other) && SendToRole(other, kGroup, CMD_ADD, FriendRecord(store, me, gift)))
+        SendToRole(other, kGroup, CMD_ONLINELIST, _onlineOne(me));
 }
 
 void FriendGroup::_ask(LineServer& line, Session& session, uint32_t target) {
@@ -156,11 +155,6 @@ void FriendGroup::_ask(LineServer& line, Session& session, uint32_t target) {
 
 void FriendGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     TestStore& store = line.World().Store();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopped) return;
-        m_online[role.id] = Online{&line, session};
-    }
     if (store.MarkSocialSeeded(role.id, kSeedFriends)) {
         store.AddFriendship(role.id, kFirstFriend, withBit(0, kFirstFriend, role.id, kGiftGave));
         store.AddFriendRequest(role.id, kFirstAsker);
@@ -174,12 +168,13 @@ void FriendGroup::OnEntered(LineServer& line, Session& session, const TestStore:
         if (list.size() + rec.size() + 2 > 0xffff) break;
         list.insert(list.end(), rec.begin(), rec.end());
         ++listed;
-        if (!IsOnline(f.other)) continue;
+        if (f.other == role.id || !IsOnline(f.other)) continue;
         const std::vector<uint8_t> id = u32Bytes(f.other);
         online.insert(online.end(), id.begin(), id.end());
         ++on;
-        // The friend sees the role come online.
-        if (!isVillager(f.other)) SendToRole(f.other, kGroup, CMD_ONLINE, u32Bytes(role.id));
+        // The friend sees the role come online. Not by the toggle (34): the friend's client
+        // ignores it while it knows no one online, and a second entry would turn it off.
+        if (!isVillager(f.other)) SendToRole(f.other, kGroup, CMD_ONLINELIST, _onlineOne(role.id));
     }
     list.insert(list.begin(), {uint8_t(listed), uint8_t(listed >> 8)});
     line.Send(session, kGroup, CMD_LIST, list);
@@ -190,6 +185,14 @@ void FriendGroup::OnEntered(LineServer& line, Session& session, const TestStore:
         const std::vector<uint8_t> record = SuitRecord(store, from);
         if (!record.empty()) line.Send(session, kGroup, CMD_REQUEST, record);
     }
+}
+
+void FriendGroup::OnDisconnected(LineServer& line, const Session& session) {
+    // A newer connection of the role keeps it online.
+    if (session.roleId == 0 || m_roster.Find(session.roleId, nullptr)) return;
+    // The friends' clients hold it online (set by 35), so the toggle turns it off.
+    for (const TestStore::Friendship& f : line.World().Store().Friends(session.roleId))
+        if (!isVillager(f.other)) SendToRole(f.other, kGroup, CMD_ONLINE, u32Bytes(session.roleId));
 }
 
 ProtocolGroup::Answer FriendGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {

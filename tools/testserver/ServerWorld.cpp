@@ -102,7 +102,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     // After the fortress group: the rest of group 52 is the friends'.
-    FriendGroup* friends = new FriendGroup();
+    FriendGroup* friends = new FriendGroup(m_roster);
     AddGroup(std::unique_ptr<ProtocolGroup>(friends));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MentoringGroup(*friends)));
     TeamGroup* team = new TeamGroup();
