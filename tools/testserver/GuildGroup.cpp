@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include <algorithm>
+
 #include "LineServer.h"
+#include "RoleRoster.h"
 #include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
@@ -11,6 +14,7 @@
 #include "state/PlayerPacket.h"
 #include "QuestGroup.h"
 #include "windows/social/FamilyBuildMenu.h"
+#include "windows/social/FamilyInfoMenu.h"
 #include "windows/social/FamilyQuestMenu.h"
 #include "windows/social/FamilySkillMenu.h"
 
@@ -66,6 +70,24 @@ const Seed kSeeds[] = {
 };
 
 const char kApplicantName[] = "\xb0\xd7\xd1\xa9";  // 白雪
+// GBK: "军团名已存在", "金币不足", "钻石不足", "军团人数已满".
+const char kNameTaken[] = "\xbe\xfc\xcd\xc5\xc3\xfb\xd2\xd1\xb4\xe6\xd4\xda";
+const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";
+const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";
+const char kGuildFull[] = "\xbe\xfc\xcd\xc5\xc8\xcb\xca\xfd\xd2\xd1\xc2\xfa";
+
+bool isFigure(uint32_t id) { return id >= GuildGroup::kFigureBase; }
+
+bool contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+std::vector<uint8_t> tipText(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text) + 1); }
+
+std::vector<uint8_t> valueOf(uint8_t kind, uint32_t v) {
+    std::vector<uint8_t> p = {kind};
+    const std::vector<uint8_t> b = u32(v);
+    p.insert(p.end(), b.begin(), b.end());
+    return p;
+}
 
 std::string leaderOf(const std::vector<Member>& members) {
     for (const Member& m : members)
@@ -89,7 +111,14 @@ std::vector<uint8_t> GuildGroup::MemberRecord(const Member& m, bool online) {
     return payloadOf(w);
 }
 
-std::vector<uint8_t> GuildGroup::Info(const Guild& g, const std::vector<Member>& members, uint32_t viewer) {
+std::vector<uint32_t> GuildGroup::Online(ServerWorld& world) {
+    std::vector<uint32_t> ids;
+    for (const RoleRoster::Entry& e : world.Roster().All()) ids.push_back(e.roleId);
+    return ids;
+}
+
+std::vector<uint8_t> GuildGroup::Info(const Guild& g, const std::vector<Member>& members, uint32_t viewer,
+                                      const std::vector<uint32_t>& online) {
     PacketWriter w(FP::kGroup, FP::CMD_INFO, uint16_t(FP::kInfoMembers));
     w.PutText(FP::kInfoName, FP::kInfoLevel - FP::kInfoName, g.name.c_str());
     w.PutU8(FP::kInfoLevel, g.level);
@@ -103,7 +132,9 @@ std::vector<uint8_t> GuildGroup::Info(const Guild& g, const std::vector<Member>&
     std::vector<uint8_t> out = payloadOf(w);
     // The figures take turns being online; the viewer always is.
     for (size_t i = 0; i < members.size(); i++) {
-        const std::vector<uint8_t> r = MemberRecord(members[i], members[i].roleId == viewer || i % 2 == 0);
+        const uint32_t id = members[i].roleId;
+        const bool on = id == viewer || (isFigure(id) ? i % 2 == 0 : contains(online, id));
+        const std::vector<uint8_t> r = MemberRecord(members[i], on);
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
@@ -138,11 +169,21 @@ void GuildGroup::_seed(TestStore& store) {
     }
 }
 
-void GuildGroup::_info(TestStore& store, uint32_t roleId, Out& out) {
+void GuildGroup::_info(TestStore& store, uint32_t roleId, Out& out, const std::vector<uint32_t>& online) {
     Member me;
     Guild g;
     if (!store.FindMember(roleId, &me) || !store.FindGuild(me.guildId, &g)) return;
-    out.push_back({FP::CMD_INFO, Info(g, store.ListMembers(g.id), roleId)});
+    out.push_back({FP::CMD_INFO, Info(g, store.ListMembers(g.id), roleId, online)});
+}
+
+void GuildGroup::_tellMembers(TestStore& store, uint32_t guildId, uint32_t except, const std::vector<uint32_t>& online,
+                              Notes& notes) {
+    Guild g;
+    if (!store.FindGuild(guildId, &g)) return;
+    const std::vector<Member> members = store.ListMembers(guildId);
+    for (const Member& m : members)
+        if (m.roleId != except && !isFigure(m.roleId) && contains(online, m.roleId))
+            notes.push_back({m.roleId, FP::kGroup, FP::CMD_INFO, Info(g, members, m.roleId, online)});
 }
 
 void GuildGroup::_list(TestStore& store, const TestStore::Role& role, Out& out) {
@@ -184,6 +225,7 @@ void GuildGroup::_applicants(TestStore& store, uint32_t guildId, Out& out) {
 
 void GuildGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     Out out;
+    Notes notes;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         TestStore& store = line.World().Store();
@@ -195,15 +237,53 @@ void GuildGroup::OnEntered(LineServer& line, Session& session, const TestStore::
             me.name = role.name;
             me.job = role.job;
             store.SaveMember(me);
-            _info(store, role.id, out);
+            const std::vector<uint32_t> online = Online(line.World());
+            _info(store, role.id, out, online);
+            // The other members see the role come online.
+            _tellMembers(store, me.guildId, role.id, online, notes);
         }
     }
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_CONTRIB_CAP, u32(kContribution));
     for (const auto& p : out) line.Send(session, FP::kGroup, p.first, p.second);
+    _deliver(line.World(), notes);
 }
 
-ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Role& role,
-                                           const FakeGameServer::Request& r, Out& out) {
+void GuildGroup::OnDisconnected(LineServer& line, const Session& session) {
+    Notes notes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        TestStore& store = line.World().Store();
+        Member me;
+        // A newer connection keeps the role in the game.
+        if (session.roleId == 0 || line.World().Roster().Find(session.roleId, nullptr) ||
+            !store.FindMember(session.roleId, &me))
+            return;
+        _tellMembers(store, me.guildId, session.roleId, Online(line.World()), notes);
+    }
+    _deliver(line.World(), notes);
+}
+
+void GuildGroup::_deliver(ServerWorld& world, const Notes& notes) {
+    for (const Note& n : notes) {
+        RoleRoster::Entry to;
+        if (world.Roster().Find(n.role, &to)) RoleRoster::Send(to, n.group, n.cmd, n.payload);
+    }
+}
+
+ProtocolGroup::Answer GuildGroup::_request(TestStore& store, RolePurse& purse, const TestStore::Role& role,
+                                           const FakeGameServer::Request& r, const std::vector<uint32_t>& online,
+                                           Out& out, Notes& notes) {
+    const auto tip = [&](const char* text) { notes.push_back({role.id, PlayerPacket::kGroup, PlayerPacket::CMD_TIP, tipText(text)}); };
+    // The officers in the game hear of a new applicant or a withdrawn one.
+    const auto tellOfficers = [&](uint32_t guildId, bool added) {
+        Out list;
+        _applicants(store, guildId, list);
+        for (const Member& m : store.ListMembers(guildId)) {
+            if (isFigure(m.roleId) || m.duty < kElder || !contains(online, m.roleId)) continue;
+            if (added) notes.push_back({m.roleId, FP::kGroup, FP::CMD_NEW_TIPS, {}});
+            notes.push_back({m.roleId, FP::kGroup, list[0].first, list[0].second});
+        }
+    };
     PacketReader in(r.payload.data(), r.payload.size());
     Member me;
     const bool inGuild = store.FindMember(role.id, &me);
@@ -212,7 +292,7 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
         _list(store, role, out);
         return Answer::Handled;
     case FP::REQ_INFO:
-        _info(store, role.id, out);
+        _info(store, role.id, out, online);
         return Answer::Handled;
     case FP::REQ_APPLICANTS:
         if (!inGuild) return Answer::Malformed;
@@ -222,11 +302,30 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
         if (in.Size() < FP::kCreateSize || inGuild) return Answer::Malformed;
         Guild g;
         g.name = textAt(in, FP::kCreateName, FP::kCreateNameWidth);
-        if (g.name.empty() || g.name.size() > size_t(kNameMax)) return Answer::Malformed;
+        const uint8_t option = in.U8(FP::kCreateOption);
+        if (g.name.empty() || g.name.size() > size_t(kNameMax) || option > 1) return Answer::Malformed;
+        for (const Guild& other : store.ListGuilds())
+            if (other.name == g.name) {
+                tip(kNameTaken);
+                return Answer::Handled;
+            }
+        if (option == 0 ? !purse.PayGold(role.id, kCreateGold) : !purse.PayDiamonds(role.id, kCreateDiamonds)) {
+            tip(option == 0 ? kNoGold : kNoDiamonds);
+            return Answer::Handled;
+        }
         g.country = role.country;
-        g.level = 1;
+        g.level = option == 0 ? 1 : 2;
         g.resource = 1000;
-        if (!store.AddGuild(g)) return Answer::Malformed;  // the name is taken
+        if (!store.AddGuild(g)) {
+            // Nothing is lost: the price goes back.
+            if (option == 0) purse.AddGold(role.id, kCreateGold);
+            else purse.AddDiamonds(role.id, kCreateDiamonds);
+            tip(kNameTaken);
+            return Answer::Handled;
+        }
+        notes.push_back({role.id, PlayerPacket::kGroup, PlayerPacket::CMD_VALUE,
+                         option == 0 ? valueOf(PlayerPacket::VAL_MONEY, purse.Gold(role.id))
+                                     : valueOf(PlayerPacket::VAL_RMB, purse.Diamonds(role.id))});
         Member lead;
         lead.roleId = role.id;
         lead.guildId = g.id;
@@ -246,7 +345,7 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
         asker.job = 2;
         store.AddApplication(asker);
         out.push_back({FP::CMD_CREATED, {}});
-        _info(store, role.id, out);
+        _info(store, role.id, out, online);
         out.push_back({FP::CMD_NEW_TIPS, {}});
         return Answer::Handled;
     }
@@ -263,6 +362,7 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
             if (!already) return Answer::Malformed;
             store.RemoveApplication(role.id, id);
             out.push_back({FP::CMD_WITHDRAWN, u16(id)});
+            tellOfficers(id, false);
             return Answer::Handled;
         }
         if (!already && applied.size() >= size_t(kApplyMax)) return Answer::Malformed;
@@ -274,6 +374,7 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
         a.job = role.job;
         store.AddApplication(a);
         out.push_back({FP::CMD_APPLIED, u16(id)});
+        tellOfficers(id, true);
         return Answer::Handled;
     }
     default:
@@ -296,14 +397,25 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
                 found = true;
             }
         if (!found) return Answer::Malformed;
-        store.RemoveApplication(uin, g.id);
         Member already;
-        if (accept && !store.FindMember(uin, &already)) {
+        const bool member = store.FindMember(uin, &already);
+        if (accept && !member && store.ListMembers(g.id).size() >= size_t(nHomeMemberMax[g.level < 10 ? g.level : 10])) {
+            tip(kGuildFull);  // the application stays for when there is room
+            return Answer::Handled;
+        }
+        store.RemoveApplication(uin, g.id);
+        if (accept && !member) {
             applicant.duty = 0;
             applicant.contribute = 0;
             applicant.skills.assign(FP::kSkillCount, '\0');
             store.SaveMember(applicant);
-            _info(store, role.id, out);
+            // A member applies nowhere else.
+            for (uint32_t other : store.AppliedGuilds(uin)) store.RemoveApplication(uin, other);
+            _info(store, role.id, out, online);
+            notes.push_back({uin, PlayerPacket::kGroup, PlayerPacket::CMD_LEGION_NOTE, std::vector<uint8_t>(FP::kSkillCount, 0)});
+            _tellMembers(store, g.id, role.id, online, notes);
+        } else {
+            notes.push_back({uin, FP::kGroup, FP::CMD_WITHDRAWN, u16(uint16_t(g.id))});
         }
         _applicants(store, g.id, out);
         return Answer::Handled;
@@ -329,7 +441,8 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
             me.duty = 2;
             store.SaveMember(me);
         }
-        _info(store, role.id, out);
+        _info(store, role.id, out, online);
+        _tellMembers(store, g.id, role.id, online, notes);
         return Answer::Handled;
     }
     case FP::REQ_LEAVE: {
@@ -339,19 +452,23 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
             if (me.duty == kLeader) return Answer::Malformed;
             store.RemoveMember(role.id);
             out.push_back({FP::CMD_LEFT, {}});
+            _tellMembers(store, g.id, role.id, online, notes);
             return Answer::Handled;
         }
         Member target;
         if (!store.FindMember(uin, &target) || target.guildId != g.id || target.duty >= me.duty) return Answer::Malformed;
         store.RemoveMember(uin);
-        _info(store, role.id, out);
+        notes.push_back({uin, FP::kGroup, FP::CMD_LEFT, {}});
+        _info(store, role.id, out, online);
+        _tellMembers(store, g.id, role.id, online, notes);
         return Answer::Handled;
     }
     case FP::REQ_NOTICE:
         if (in.Size() < FP::kNoticeSize || me.duty < kElder) return Answer::Malformed;
         g.notice = textAt(in, 0, FP::kNoticeSize - 1);
         store.SaveGuild(g);
-        _info(store, role.id, out);
+        _info(store, role.id, out, online);
+        _tellMembers(store, g.id, role.id, online, notes);
         return Answer::Handled;
     case FP::REQ_UPGRADE: {
         // The leader and the deputies build; the institute stays below the guild level.
@@ -370,11 +487,14 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, const TestStore::Ro
         if (building == 0) ++g.level;
         else ++g.research;
         store.SaveGuild(g);
-        _info(store, role.id, out);
+        _info(store, role.id, out, online);
+        _tellMembers(store, g.id, role.id, online, notes);
         return Answer::Handled;
     }
     case FP::CMD_DISSOLVE:
         if (me.duty != kLeader) return Answer::Malformed;
+        for (const Member& m : store.ListMembers(g.id))
+            if (m.roleId != role.id && !isFigure(m.roleId)) notes.push_back({m.roleId, FP::kGroup, FP::CMD_GONE, {}});
         store.DeleteGuild(g.id);
         out.push_back({FP::CMD_GONE, {}});
         return Answer::Handled;
@@ -389,13 +509,16 @@ ProtocolGroup::Answer GuildGroup::OnRequest(LineServer& line, Session& session, 
     TestStore::Role role;
     if (!store.FindRole(session.roleId, &role)) return Answer::Malformed;
     Out out;
+    Notes notes;
     Answer answer;
+    const std::vector<uint32_t> online = Online(line.World());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         _seed(store);
-        answer = _request(store, role, r, out);
+        answer = _request(store, line.World().Purse(), role, r, online, out, notes);
     }
     for (const auto& p : out) line.Send(session, FP::kGroup, p.first, p.second);
+    _deliver(line.World(), notes);
     return answer;
 }
 
@@ -509,6 +632,7 @@ ProtocolGroup::Answer GuildPlayerGroup::OnRequest(LineServer& line, Session& ses
     for (const auto& p : out) line.Send(session, PP::kGroup, p.first, p.second);
     // The contribution and the resources changed: the guild windows redraw from the information.
     if (r.cmd != FP::REQ_TAKE_QUEST && r.cmd != FP::REQ_GIVE_UP_QUEST)
-        line.Send(session, FP::kGroup, FP::CMD_INFO, GuildGroup::Info(g, store.ListMembers(g.id), session.roleId));
+        line.Send(session, FP::kGroup, FP::CMD_INFO,
+                  GuildGroup::Info(g, store.ListMembers(g.id), session.roleId, GuildGroup::Online(line.World())));
     return Answer::Handled;
 }
