@@ -118,7 +118,8 @@ TEST_F(CopyGroupTest, TheActivityListComesOnceAndJoiningAnswersWithATip) {
     pChar->activityCenter->RequestForInfo();
     ASSERT_TRUE(Frames([] { return pChar->activityCenter->pListOpen->nCount > 0; }));
     EXPECT_EQ(pChar->activityCenter->dwListStamp, 1u);
-    pChar->activityCenter->RequestEnter(0);
+    // The patrol, last of the table, runs all day.
+    pChar->activityCenter->RequestEnter(pChar->activityCenter->pListOpen->nCount - 1);
     ASSERT_TRUE(Frames([&] { return spy->Last(PP::kGroup, PP::CMD_TIP); }));
 }
 

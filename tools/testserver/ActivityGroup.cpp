@@ -8,6 +8,7 @@
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "core/xnList.h"
+#include "core/xnTime.h"
 #include "data/GameActivityCfg.h"
 #include "state/ACDegreeCenter.h"
 #include "state/GameActivityCenter.h"
@@ -23,9 +24,21 @@ using AC = CAchievementCenter;
 using TC = TurntableCenter;
 using WT = WorldTestCenter;
 using GA = GameActivityCenter;
-constexpr uint32_t kListStamp = 1;
-// GBK: "你已报名参加" (the activity's name follows).
+// GBK: "你已报名参加" (the activity's name follows), "等级不符合要求", "活动尚未开始",
+// "今日参加次数已满".
 const char kJoined[] = "\xc4\xe3\xd2\xd1\xb1\xa8\xc3\xfb\xb2\xce\xbc\xd3";
+const char kWrongLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xb7\xfb\xba\xcf\xd2\xaa\xc7\xf3";
+const char kNotStarted[] = "\xbb\xee\xb6\xaf\xc9\xd0\xce\xb4\xbf\xaa\xca\xbc";
+const char kNoJoinsLeft[] = "\xbd\xf1\xc8\xd5\xb2\xce\xbc\xd3\xb4\xce\xca\xfd\xd2\xd1\xc2\xfa";
+
+// The day number of the clock, from 1: the open list's stamp, so a new day brings a new list.
+uint32_t dayStamp() { return xnGetSecCount() / 86400u + 1u; }
+
+// 1 Monday .. 7 Sunday.
+int weekDay(const tm& t) { return t.tm_wday == 0 ? 7 : t.tm_wday; }
+
+// A table time (hour x 65536 + minute) in minutes of the day.
+int minutesOf(int packed) { return (packed >> 16) * 60 + (packed & 0xFFFF); }
 
 constexpr uint8_t kGroup = 203;
 constexpr uint8_t kPlayerGroup = 50;
@@ -90,10 +103,47 @@ void ActivityGroup::_loadActivities() {
     table.LoadFile("cfg/GameActivityCfg.txt");
     for (int i = 0; i < table.pList->nCount; i++) {
         const GameActivity* a = static_cast<const GameActivity*>(table.pList->pItems[i]);
-        m_activities.push_back(uint16_t(a->nID));
-        m_activityNames[uint16_t(a->nID)] = a->strName;
-        if (a->byAction != 0) m_enterable.push_back(uint16_t(a->nID));
+        Activity copy;
+        copy.id = uint16_t(a->nID);
+        copy.name = a->strName;
+        copy.country = a->byCountry;
+        copy.lvMin = a->nLvMin;
+        copy.lvMax = a->nLvMax;
+        for (int d = 0; d < a->weekDays->nCount; d++) copy.week.push_back(xnListGetInt(a->weekDays, d));
+        copy.start = minutesOf(a->nStart);
+        copy.end = minutesOf(a->nEnd);
+        copy.action = a->byAction;
+        copy.flag = uint16_t(a->nFlag);
+        copy.numMax = a->nNumMax;
+        m_activities.push_back(copy);
     }
+}
+
+const ActivityGroup::Activity* ActivityGroup::_activity(uint16_t id) const {
+    for (const Activity& a : m_activities)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+std::vector<uint16_t> ActivityGroup::_today(const tm& now) const {
+    std::vector<uint16_t> ids;
+    for (const Activity& a : m_activities)
+        for (int d : a.week)
+            if (d == weekDay(now)) {
+                ids.push_back(a.id);
+                break;
+            }
+    return ids;
+}
+
+std::vector<uint16_t> ActivityGroup::_started(const tm& now) const {
+    const int minute = now.tm_hour * 60 + now.tm_min;
+    std::vector<uint16_t> ids;
+    for (uint16_t id : _today(now)) {
+        const Activity* a = _activity(id);
+        if (a->action != 0 && minute >= a->start && minute < a->end) ids.push_back(id);
+    }
+    return ids;
 }
 
 std::vector<ClientAchievement> ActivityGroup::SeedAchievements() {
@@ -141,7 +191,7 @@ void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStor
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         _loadActivities();
-        started = m_enterable;
+        started = _started(*xnGetDayTime());
     }
     line.Send(session, kGroup, GA::CMD_STARTED, StartedList(started));
 }
@@ -158,6 +208,9 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
     PacketReader in(r.payload.data(), r.payload.size());
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;  // group 203 unless flagged
     std::vector<uint8_t> flag, tip;
+    TestStore::Role role;
+    const bool known = line.World().Store().FindRole(session.roleId, &role);
+    const tm now = *xnGetDayTime();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         State& s = m_states[session.roleId];
@@ -230,17 +283,40 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
             const uint32_t stamp = in.U32(0);
             if (in.IsShort()) return Answer::Malformed;
             _loadActivities();
-            // The list never changes here: a client that holds it is told nothing new.
-            if (stamp != kListStamp) out.push_back({GA::CMD_OPEN_LIST, OpenList(kListStamp, m_activities)});
+            // A client that holds today's list is told nothing new.
+            if (stamp != dayStamp()) out.push_back({GA::CMD_OPEN_LIST, OpenList(dayStamp(), _today(now))});
             break;
         }
         case GA::CMD_ENTER: {
             const int32_t id = in.I32(0);
             _loadActivities();
-            auto name = m_activityNames.find(uint16_t(id));
-            if (in.IsShort() || name == m_activityNames.end()) return Answer::Malformed;
-            std::string text = kJoined + name->second;
-            flag.clear();
+            const Activity* a = _activity(uint16_t(id));
+            if (in.IsShort() || !a || id < 0 || id > 0xFFFF || !known) return Answer::Malformed;
+            const int minute = now.tm_hour * 60 + now.tm_min;
+            std::vector<uint16_t> today = _today(now);
+            bool onToday = false;
+            for (uint16_t t : today) onToday = onToday || t == a->id;
+            if (s.day != dayStamp()) {
+                s.day = dayStamp();
+                s.joins.clear();
+            }
+            std::string text;
+            if ((a->country != 0 && a->country != role.country) || a->action == 0) return Answer::Malformed;
+            if ((a->lvMin && role.level < a->lvMin) || (a->lvMax && role.level > a->lvMax)) {
+                text = kWrongLevel;
+            } else if (!onToday || minute < a->start || minute >= a->end) {
+                text = kNotStarted;
+            } else if (a->flag && a->numMax > 0 && s.joins[a->flag] >= a->numMax) {
+                text = kNoJoinsLeft;
+            } else {
+                text = kJoined + a->name;
+                if (a->flag) {
+                    PacketWriter w(kPlayerGroup, PlayerPacket::CMD_ONE_FLAG, 6);
+                    w.PutU16(0, a->flag);
+                    w.PutU32(2, uint32_t(++s.joins[a->flag]));
+                    flag = payloadOf(w);
+                }
+            }
             tip.assign(text.begin(), text.end());
             tip.push_back(0);
             break;

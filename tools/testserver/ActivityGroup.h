@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "ProtocolGroup.h"
@@ -11,7 +13,10 @@
 // lucky wheel and the achievements go: on entry the degree list and the achievements
 // (one just completed); degree rewards are claimed level by level; the wheel turns through
 // its cells, counting spins in flag 5; the quiz asks the library's questions in turn and
-// ends with the ranking.
+// ends with the ranking. The activity calendar follows the client's activity table and the
+// clock (the test clock in tests): the open list holds today's activities, the started list
+// those whose time window holds now, and joining one checks the role's country and level,
+// the window and the day's count (its counter flag), then counts the join.
 class ActivityGroup : public ProtocolGroup {
 public:
     static constexpr int kQuestions = 3;      // questions of the library, one quiz
@@ -40,12 +45,28 @@ private:
         int32_t question = -1;
         int32_t score = 0;
         int32_t right = 0;
+        uint32_t day = 0;                  // the day the counters count
+        std::map<uint16_t, int32_t> joins; // by counter flag
     };
     std::vector<uint8_t> _flag(const State& s) const;
-    // The activities of the client's table: every id, and those with something to enter.
+    // An activity of the client's table, as a plain copy.
+    struct Activity {
+        uint16_t id = 0;
+        std::string name;
+        uint8_t country = 0;
+        int lvMin = 0, lvMax = 0;
+        std::vector<int> week;     // 1 Monday .. 7 Sunday
+        int start = 0, end = 0;    // minutes of the day
+        uint8_t action = 0;
+        uint16_t flag = 0;         // the day's counter, 0 none
+        int numMax = 0;
+    };
     void _loadActivities();
-    std::vector<uint16_t> m_activities, m_enterable;
-    std::map<uint16_t, std::string> m_activityNames;
+    const Activity* _activity(uint16_t id) const;
+    // Today's activities, and those whose window holds the time now.
+    std::vector<uint16_t> _today(const tm& now) const;
+    std::vector<uint16_t> _started(const tm& now) const;
+    std::vector<Activity> m_activities;  // in the table's order
     bool m_loaded = false;
 
     std::mutex m_mutex;
