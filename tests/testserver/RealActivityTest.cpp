@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         RealPlayers::SetUp();
         table.LoadFile("cfg/GameActivityCfg.txt");
-        knight = AddRole("knight01", "Knight", 1, 35);
+        knight = AddRole("knight01", "Knight", 35, 2);
         ToTime(kSaturdayEvening);
     }
     // The test clock moves to that wall time (seconds since the epoch).

@@ -139,7 +139,7 @@ TEST_F(RealFriendsTest, AnOfflinePlayersRequestWaitsForItsEntryAndAskingBackAgre
     EnterWalker();
     PacketWriter ask = addByName("Sage");
     Send(ask);
-    Settled();
+    Answered();
     EXPECT_EQ(world->Store().FriendRequests(sage.id), std::vector<uint32_t>{walker.id});
     EnterRaw(sageRaw, "sage01", sage);
     EXPECT_TRUE(sageRaw.WaitPacket(exactly(FP::CMD_REQUEST, requestRecord(walker))));
