@@ -74,12 +74,13 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             while (words >> w) args.push_back(w);
             const bool aimed = args.size() == 1 && std::any_of(std::begin(kTargets), std::end(kTargets),
                                                                [&](const char* t) { return args[0] == t; });
-            if (aimed && verb == "move" && args[0] != "gate") {
+            const bool component = args.size() == 1 && IsComponentTarget(args[0]);
+            if ((aimed || component) && verb == "move" && args[0] != "gate") {
                 return fail("move pushes only towards the gate");
-            } else if (aimed) {
+            } else if (aimed || component) {
                 step.target = args[0];
             } else if (args.size() == 1 && args[0].find_first_not_of("0123456789.") != std::string::npos) {
-                return fail("unknown target \"" + args[0] + "\" (monster or gate)");
+                return fail("unknown target \"" + args[0] + "\" (monster, gate or FORM.COMP)");
             } else if (args.size() != 2) {
                 return fail(verb + " needs X and Y");
             } else if (!parseCoord(args[0], kDesignWidth, step.event.x)) {
@@ -129,11 +130,15 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             const WaitKind* kind = nullptr;
             for (const WaitKind& k : kWaits)
                 if (!args.empty() && args[0] == k.name) kind = &k;
-            if (!kind) return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left");
+            if (!kind)
+                return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
+                            "chat, team, mail or player");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") && args[1].find_first_not_of("0123456789") != std::string::npos)
                 return fail("bad map \"" + args[1] + "\" (a map index)");
+            if (args[0] == "team" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 1))
+                return fail("bad team size \"" + args[1] + "\" (0 to 9 members)");
             step.wait = true;
             step.waitWhat = args[0];
             if (kind->takesArg) step.waitArg = args[1];
@@ -146,6 +151,15 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     }
     error.clear();
     return true;
+}
+
+bool InputScript::IsComponentTarget(const std::string& target) {
+    const size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size() || target.find('.', dot + 1) != std::string::npos)
+        return false;
+    return std::all_of(target.begin(), target.end(), [](char c) {
+        return c == '.' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {

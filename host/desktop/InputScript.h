@@ -34,6 +34,10 @@ struct ScriptStep {
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
 //   FRAME wait guide | wait unguided | wait free | wait selected | wait number | wait left N
+//   FRAME down FORM.COMP | FRAME up FORM.COMP        a touch on the middle of a component of
+//                                                    an open form (the script holds until it is)
+//   FRAME wait chat WORD | wait team N | wait mail | wait player NAME   what the client hears
+//                                                    of the other players (see kWaits)
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -45,7 +49,8 @@ public:
     // free for touches (no tutorial step and no modal box over it), and, of the monster
     // touched last while it lives, the client's selection being it (a touch on the selected
     // one attacks it) and a hit number shown over it; and map N left (another map loading
-    // or entered).
+    // or entered). Of the other players: a chat line holding a word on any chat page, a
+    // team of N members, an unread mail, and a player of that name on the map.
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -53,9 +58,12 @@ public:
     static constexpr WaitKind kWaits[] = {{"form", true}, {"closed", true}, {"map", true}, {"still", false},
                                           {"dead", false},   {"guide", false},   {"unguided", false},
                                           {"free", false},   {"selected", false}, {"number", false},
-                                          {"left", true}};
-    // The objects a touch can aim at.
+                                          {"left", true},    {"chat", true},     {"team", true},
+                                          {"mail", false},   {"player", true}};
+    // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate"};
+    // "FORM.COMP": two names of letters, digits and _ around one dot.
+    static bool IsComponentTarget(const std::string& target);
 
     // False with "line N: what is wrong" in error for the first bad line.
     bool parse(const std::string& text, std::string& error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
@@ -12,6 +13,10 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "login/LoginScene.h"
+#include "state/ChatCenter.h"
+#include "state/ChatInfo.h"
+#include "state/UserData.h"
+#include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/FormLayer.h"
@@ -139,6 +144,48 @@ bool guideShown() {
     return guide && guide->showing && guide->isVisible();
 }
 
+// A chat line holding the word on any page of the chat center.
+bool chatHeard(const std::string& word) {
+    const ChatCenter* chat = pChar ? pChar->chatCenter : nullptr;
+    if (!chat || word.empty()) return false;
+    for (const xnList* page : chat->pListPage)
+        for (int i = 0; page && i < page->nCount; ++i) {
+            const ChatInfo* line = static_cast<const ChatInfo*>(page->pItems[i]);
+            if (std::string(line->szText, strnlen(line->szText, sizeof line->szText)).find(word) != std::string::npos)
+                return true;
+        }
+    return false;
+}
+
+// A player of that name among the map's objects.
+bool playerSeen(const std::string& name) {
+    const MapControl* map = g_pMapCenter;
+    if (!map || name.empty()) return false;
+    for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+        const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+        if (rec->obj && rec->obj != map->myObj && rec->kind == MAPOBJ_PLAYER &&
+            std::string(rec->obj->name, strnlen(rec->obj->name, sizeof rec->obj->name)) == name)
+            return true;
+    }
+    return false;
+}
+
+// The middle of a visible component of an open form at rest, on the design screen.
+bool componentPoint(const std::string& target, float& x, float& y) {
+    const size_t dot = target.find('.');
+    const std::string formName = target.substr(0, dot);
+    if (!formOpen(formName)) return false;
+    DForm* form = findForm(formName);
+    const DComponent* comp = form->GetComponent(target.substr(dot + 1).c_str());
+    if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)
+        return false;
+    const float ix = float(form->nPosX + comp->nX) + float(comp->nW) / 2;
+    const float iy = float(form->nPosY + comp->nY) + float(comp->nH) / 2;
+    x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix);
+    y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix);
+    return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
+}
+
 } // namespace
 
 bool WorldProbe::Loading() {
@@ -179,6 +226,10 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "guide") return guideShown();
     if (what == "unguided") return !guideShown();
     if (what == "free") return !guideShown() && !(pMainInterface && pMainInterface->pModalForm);
+    if (what == "chat") return chatHeard(wait.waitArg);
+    if (what == "team") return pChar && pChar->team.GetTeamedCount() == std::atoi(wait.waitArg.c_str());
+    if (what == "mail") return pChar && pChar->IsNewMail();
+    if (what == "player") return playerSeen(wait.waitArg);
     MapControl* map = g_pMapCenter;
     if (what == "still")
         return map && map->myObj && map->myObj->actState == 0 && g_pMapCommand && !g_pMapCommand->IsMoving();
@@ -208,6 +259,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
 }
 
 bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
+    if (InputScript::IsComponentTarget(target)) return componentPoint(target, x, y);
     MapControl* map = g_pMapCenter;
     if (!map || !map->myObj || Loading()) return false;
     if (target == "gate") return gatePoint(x, y);

@@ -15,7 +15,8 @@ public:
     // "monster": the body of the monster touched last while it lives (none while it is off
     // the screen or under a panel), else of the nearest live monster whose picture is loaded,
     // whose body is on the screen and that no barrier parts from the own figure. "gate": the
-    // nearest gate of the map while it is on the screen.
+    // nearest gate of the map while it is on the screen. "FORM.COMP": the middle of that
+    // component while the form is open and at rest and the component shown.
     bool Aim(const std::string& target, float& x, float& y) override;
     // "gate": kPushPoints from (fromX, fromY) in the direction of the nearest gate of the map
     // from the own figure, on or off the screen (the joystick's knob pushed at it).

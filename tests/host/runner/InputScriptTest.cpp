@@ -90,9 +90,19 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 shot a/b", "line 1: bad screenshot name \"a/b\" (1 to 64 letters, digits, - or _)"},
         {"1 shot " + longName, "line 1: bad screenshot name \"" + longName + "\" (1 to 64 letters, digits, - or _)"},
         {"1 shot a\n\n2 shot a", "line 3: screenshot \"a\" already taken on line 1"},
-        {"1 down npc", "line 1: unknown target \"npc\" (monster or gate)"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number or left"},
+        {"1 down npc", "line 1: unknown target \"npc\" (monster, gate or FORM.COMP)"},
+        {"1 down a.", "line 1: unknown target \"a.\" (monster, gate or FORM.COMP)"},
+        {"1 down .b", "line 1: unknown target \".b\" (monster, gate or FORM.COMP)"},
+        {"1 down a.b.c", "line 1: unknown target \"a.b.c\" (monster, gate or FORM.COMP)"},
+        {"1 down a/b.c", "line 1: unknown target \"a/b.c\" (monster, gate or FORM.COMP)"},
+        {"1 down 5 5\n2 move liaotian.send", "line 2: move pushes only towards the gate"},
+        {"1 wait team", "line 1: wait team needs one name or number"},
+        {"1 wait team two", "line 1: bad team size \"two\" (0 to 9 members)"},
+        {"1 wait team 10", "line 1: bad team size \"10\" (0 to 9 members)"},
+        {"1 wait mail now", "line 1: wait mail takes nothing more"},
+        {"1 wait chat", "line 1: wait chat needs one name or number"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail or player"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail or player"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -140,6 +150,20 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[4].event.kind, Kind::TouchEnded);
     EXPECT_EQ(script.steps()[5].waitWhat, "selected");
     EXPECT_EQ(script.steps()[6].waitWhat, "number");
+
+    // Components of forms and what the client hears of the other players.
+    ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
+                             "3 wait player Mira_7\n",
+                             error))
+        << error;
+    ASSERT_EQ(script.steps().size(), 6u);
+    EXPECT_EQ(script.steps()[0].target, "liaotian.send");
+    EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
+    EXPECT_EQ(script.steps()[1].target, "liaotian.send");
+    EXPECT_EQ(script.steps()[2].waitArg, "hello");
+    EXPECT_EQ(script.steps()[3].waitArg, "2");
+    EXPECT_TRUE(script.steps()[4].waitArg.empty());
+    EXPECT_EQ(script.steps()[5].waitArg, "Mira_7");
 }
 
 } // namespace
