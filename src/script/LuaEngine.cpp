@@ -59,6 +59,28 @@ void AddModuleLoader(lua_State* L) {
     lua_pop(L, 2);
 }
 
+// print() writes one log line "script: " and its arguments, separated by tabs, so what the
+// scripts say goes where the client's own lines go.
+int LogPrint(lua_State* L) {
+    const int n = lua_gettop(L);
+    std::string line;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; i++) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t len = 0;
+        const char* s = lua_tolstring(L, -1, &len);
+        if (!s) return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (i > 1) line += '\t';
+        line.append(s, len);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    engine::logText(engine::LogLevel::Info, "script: " + line);
+    return 0;
+}
+
 void RunOpener(lua_State* L, lua_CFunction opener) {
     int top = lua_gettop(L);
     lua_pushcfunction(L, opener);
@@ -88,6 +110,7 @@ void LuaEngine::addBindingOpener(lua_CFunction opener) {
 
 LuaEngine::LuaEngine() : m_state(luaL_newstate()) {
     luaL_openlibs(m_state);
+    lua_register(m_state, "print", LogPrint);
     tolua_open(m_state);
     AddModuleLoader(m_state);
     for (lua_CFunction f : Openers()) RunOpener(m_state, f);

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "script/ClientLuaManager.h"
 #include "script/LuaEngine.h"
 #include "state/StatePackets.h"
 #include "support/GbkText.h"
 #include "state/TipCapture.h"
 #include "ui/DToopTipCenter.h"
+#include "world/MapAIObj.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -206,6 +209,67 @@ TEST_F(ScriptBindingTest, TheShippedPacketScriptGreetsThePlayerByNameAndLevel) {
     script(7);  // a kind the script does not know: nothing shown
     EXPECT_EQ(TakeLastTip(), "");
     EXPECT_EQ(Global("scriptPackets"), "2");
+}
+
+// The shipped form and per-frame hooks tell the log what they see: each form's openings,
+// and the player's gold and level as they change from frame to frame in the world.
+TEST_F(ScriptBindingTest, TheShippedScriptsLogFormOpeningsAndGoldAndLevelChanges) {
+    std::vector<std::string> said;
+    engine::setLogSink(
+        [](engine::LogLevel, const std::string& text, void* user) {
+            if (text.compare(0, 8, "script: ") == 0) static_cast<std::vector<std::string>*>(user)->push_back(text.substr(8));
+        },
+        &said);
+    ClientLuaManager* scripts = ClientLuaManager::sharedHD();
+    for (const char* file : {"Script/event.lua", "Script/update.lua", "Script/packet.lua"}) {
+        std::string path = file;
+        ASSERT_EQ(scripts->DoFile(&path[0]), 0) << file;
+    }
+    DForm* chat = pMainInterface->GetDForm("liaotian");
+    DForm* friends = pMainInterface->GetDForm("haoyou");
+    ASSERT_TRUE(chat && friends);
+    chat->Open(0);
+    chat->Close();
+    friends->Open(0);
+    chat->Open(0);
+    chat->Open(0);  // already open: no hook
+    const std::vector<std::string> opened = {"form liaotian opens, time 1 (1 openings in all)",
+                                             "form haoyou opens, time 1 (2 openings in all)",
+                                             "form liaotian opens, time 2 (3 openings in all)"};
+    EXPECT_EQ(said, opened);
+    said.clear();
+
+    // Before the own figure stands on a map nothing is followed.
+    MapControl* before = g_pMapCenter;
+    MapControl map;
+    MapAIObj me;
+    g_pMapCenter = &map;
+    player->money = 1500;
+    player->level = 3;
+    scripts->Update();
+    map.myObj = &me;
+    scripts->Update();  // the first frame in the world: what it holds is where it starts
+    scripts->Update();
+    player->money = 1250;
+    scripts->Update();
+    player->money = 1750;
+    player->level = 4;
+    scripts->Update();
+    scripts->Update();
+    map.myObj = nullptr;
+    g_pMapCenter = before;
+    engine::setLogSink(nullptr, nullptr);
+    const std::vector<std::string> followed = {"gold 1500 -> 1250 at frame 4", "gold 1250 -> 1750 at frame 5",
+                                               "level 3 -> 4 at frame 5"};
+    EXPECT_EQ(said, followed);
+    // A value that is no string still prints, tab-separated.
+    said.clear();
+    engine::setLogSink(
+        [](engine::LogLevel, const std::string& text, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(text); },
+        &said);
+    EXPECT_EQ(Run("print('a', 2, nil, true)"), "");
+    engine::setLogSink(nullptr, nullptr);
+    EXPECT_EQ(said, std::vector<std::string>{"script: a\t2\tnil\ttrue"});
 }
 
 } // namespace
