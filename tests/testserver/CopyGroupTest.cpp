@@ -58,6 +58,9 @@ protected:
         spy.reset(new Spy());
         MakeClient(true);
         Enter("diver001", role.id, [] { return pChar->stamina == CopyGroup::kStartStamina && g_pMapCenter->mapId == 1; });
+        // The entry's last groups may still be at work when the map shows: the tests call the
+        // dungeon group's observers directly, so they wait for the whole entry.
+        Answered();
         session.connection = 1;
         session.roleId = role.id;
     }

@@ -24,7 +24,7 @@ class RealPlayers : public ClientWorldFixture {
 protected:
     void SetUp() override {
         ClientWorldFixture::SetUp();
-        world->AddDefaultGroups(false);
+        AddGroups();
         StartWorld();
         walker = AddRole("walker01", "Walker", 25, 2);
         rider = AddRole("rider01", "Rider", 25, 2);
@@ -42,12 +42,18 @@ protected:
         pLeague = nullptr;
         ClientWorldFixture::TearDown();
     }
+    // The whole world by default; a suite may build its own.
+    virtual void AddGroups() { world->AddDefaultGroups(false); }
     void Tick() override {
         if (pChar) pChar->Update();
         if (g_pMapCenter) g_pMapCenter->Update();
     }
-    // The in-process client enters as Walker and waits until the village is shown.
-    void EnterWalker() { Enter("walker01", walker.id, [] { return g_pMapCenter->myObj != nullptr; }); }
+    // The in-process client enters as Walker, waits until the village is shown and every
+    // group has answered the entry.
+    void EnterWalker() {
+        Enter("walker01", walker.id, [] { return g_pMapCenter->myObj != nullptr; });
+        Answered();
+    }
     // A raw player enters and has had every packet of its entry.
     void EnterRaw(RawGameClient& client, const char* account, const TestStore::Role& role) {
         ASSERT_TRUE(client.Enter(Port(), account, kPassword, role.id));
@@ -60,6 +66,7 @@ protected:
         ASSERT_TRUE(client.Send(FriendPacket::kGroup, FriendPacket::CMD_SUITASK, std::vector<uint8_t>(11, 0)));
         ASSERT_TRUE(client.WaitCount(FriendPacket::kGroup, FriendPacket::CMD_SUITS, answers + 1));
     }
+    using ClientWorldFixture::Send;
     void Send(PacketWriter& w) { pChar->SendPacket(w.Packet()); }
     // A packet of that group and command whose payload passes the test.
     static RawGameClient::Match Packet(uint8_t group, uint8_t cmd,

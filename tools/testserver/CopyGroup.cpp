@@ -3,6 +3,7 @@
 #include "LineServer.h"
 #include "MapGroup.h"
 #include "PlayerGroup.h"
+#include "RoleRoster.h"
 #include "ServerWorld.h"
 #include "core/xnList.h"
 #include "data/MCopyConfig.h"
@@ -19,10 +20,18 @@ constexpr uint8_t kFlip = 51, kFlipAll = 89, kSearch = 53, kSearchTimeout = 54;
 constexpr int kFlipPrice = 5;
 constexpr int kCards = 8;
 
-// GBK: "等级不足", "体力不足", "没有找到合适的队伍".
+// GBK: "等级不足", "体力不足", "没有找到合适的队伍", "组队情况下队长才能选择副本".
 const char kLowLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3";
 const char kNoStamina[] = "\xcc\xe5\xc1\xa6\xb2\xbb\xd7\xe3";
 const char kNoTeam[] = "\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd\xba\xcf\xca\xca\xb5\xc4\xb6\xd3\xce\xe9";
+const char kLeaderChooses[] =
+    "\xd7\xe9\xb6\xd3\xc7\xe9\xbf\xf6\xcf\xc2\xb6\xd3\xb3\xa4\xb2\xc5\xc4\xdc\xd1\xa1\xd4\xf1\xb8\xb1\xb1\xbe";
+
+// A packet to another role in the game.
+void sendTo(ServerWorld& world, uint32_t roleId, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    RoleRoster::Entry to;
+    if (world.Roster().Find(roleId, &to)) RoleRoster::Send(to, PP::kGroup, cmd, payload);
+}
 
 std::vector<uint8_t> payloadOf(const PacketWriter& w) {
     return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
@@ -94,17 +103,26 @@ void CopyGroup::OnEntered(LineServer&, Session& session, const TestStore::Role& 
 
 void CopyGroup::OnKill(LineServer& line, const Session& session, uint16_t type) {
     uint16_t done = 0;
+    std::vector<uint32_t> party;  // the others of the run
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_runs.find(session.roleId);
         if (it == m_runs.end() || !it->second.copy || it->second.finished) return;
         const Copy* c = _copy(it->second.copy);
         if (!c || c->goal != type) return;
-        it->second.finished = true;
-        it->second.flips = 0;
         done = it->second.copy;
+        const uint32_t leader = it->second.party;
+        for (auto& r : m_runs) {
+            Run& run = r.second;
+            const bool mine = r.first == session.roleId || (leader && run.party == leader);
+            if (!mine || run.copy != done || run.finished) continue;
+            run.finished = true;
+            run.flips = 0;
+            if (r.first != session.roleId) party.push_back(r.first);
+        }
     }
     line.Send(session, PP::kGroup, PP::CMD_COPY_CARDS, Result(done, kRating));
+    for (uint32_t id : party) sendTo(line.World(), id, PP::CMD_COPY_CARDS, Result(done, kRating));
 }
 
 void CopyGroup::OnUse(LineServer& line, const Session& session, int32_t base) {
@@ -131,6 +149,10 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
     int enterMap = 0, enterBase = 0;
     bool leave = false;
+    // Asked outside the lock: the team group keeps its own.
+    const std::vector<uint32_t> team = r.cmd == PP::REQ_TEAM_COPY && m_team ? m_team(session.roleId) : std::vector<uint32_t>();
+    std::vector<uint32_t> ask;  // members to ask into the leader's dungeon
+    uint16_t askCopy = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         _load();
@@ -143,6 +165,20 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
             const Copy* c = _copy(id);
             if (in.IsShort() || !c) return Answer::Malformed;
             if (run.copy) return Answer::Handled;  // already inside one
+            uint32_t party = 0;
+            if (!team.empty() && team[0] != session.roleId) {
+                // A member enters only the dungeon its leader is in and asked it into.
+                auto asked = m_asked.find(session.roleId);
+                auto lead = m_runs.find(team[0]);
+                if (asked == m_asked.end() || asked->second != id || lead == m_runs.end() || lead->second.copy != id ||
+                    lead->second.finished) {
+                    out.push_back({PP::CMD_TIP, text(kLeaderChooses)});
+                    break;
+                }
+                party = team[0];
+            } else if (!team.empty()) {
+                party = session.roleId;
+            }
             if (run.role.level < c->level) {
                 out.push_back({PP::CMD_TIP, text(kLowLevel)});
                 break;
@@ -154,6 +190,14 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
             run.stamina -= c->stamina;
             run.copy = id;
             run.finished = false;
+            run.party = party;
+            m_asked.erase(session.roleId);
+            askCopy = id;
+            if (party == session.roleId)
+                for (size_t k = 1; k < team.size(); k++) {
+                    m_asked[team[k]] = id;
+                    ask.push_back(team[k]);
+                }
             out.push_back({PP::CMD_VALUE, value(PP::VAL_STAMINA, run.stamina)});
             enterMap = kInstanceBase + c->baseMap;
             enterBase = c->baseMap;
@@ -162,6 +206,7 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
         case PP::REQ_LEAVE_COPY:
             if (!run.copy) return Answer::Handled;
             run.copy = 0;
+            run.party = 0;
             leave = true;
             break;
         case kFlip:
@@ -208,6 +253,11 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
     }
     for (const auto& p : out) line.Send(session, PP::kGroup, p.first, p.second);
     if (enterMap) m_map.EnterCopy(session, enterMap, enterBase);
+    for (uint32_t member : ask) {
+        PacketWriter w(PP::kGroup, PP::CMD_TEAM_COPY_ASK, 2);
+        w.PutU16(0, askCopy);
+        sendTo(line.World(), member, PP::CMD_TEAM_COPY_ASK, payloadOf(w));
+    }
     if (leave) m_map.LeaveCopy(session);
     line.World().Log("copy: role %u request 50/%u", unsigned(session.roleId), unsigned(r.cmd));
     return Answer::Handled;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,10 @@ class MapGroup;
 // goal monster killed, the result (50) arrives with a rating; card flips (51, one card; 89,
 // the cards the price pays for) answer with items of the dungeon's drops (52, 90) and take
 // the diamonds; leaving (34) brings the role back to the village. A team search (53) starts
-// the search (56) and a time-out (54) ends it with a tip.
+// the search (56) and a time-out (54) ends it with a tip. A team's leader enters for the
+// team: the other members in the game are asked (55) and, answering with the same dungeon,
+// join the leader's run in the same instance; the goal killed by any of them ends the run for
+// all, each flipping its own cards and leaving on its own. Members do not choose dungeons.
 class CopyGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kStartStamina = 100;  // as the entry values send it
@@ -24,6 +28,10 @@ public:
     static constexpr uint32_t kPotionStamina = 20;
 
     CopyGroup(MapGroup& map, RolePurse& purse);
+
+    // The real players of a role's team, leader first (none without a team).
+    using TeamLookup = std::function<std::vector<uint32_t>(uint32_t roleId)>;
+    void SetTeamLookup(TeamLookup lookup) { m_team = std::move(lookup); }
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -44,6 +52,7 @@ private:
         uint16_t copy = 0;    // the dungeon the role is in, 0 none
         bool finished = false;
         int flips = 0;
+        uint32_t party = 0;   // the leader whose run this is part of, 0 alone
     };
     // The dungeons of the client's table, as plain copies.
     struct Copy {
@@ -64,4 +73,6 @@ private:
     RolePurse& m_purse;
     std::mutex m_mutex;
     std::map<uint32_t, Run> m_runs;  // by role
+    std::map<uint32_t, uint16_t> m_asked;  // by role: the dungeon its leader asked it into
+    TeamLookup m_team;
 };

@@ -113,6 +113,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new MailGroup(*friends, *items, m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(team));
     chat->SetTeamLookup([team](uint32_t roleId) { return team->TeamOf(roleId); });
+    copies->SetTeamLookup([team](uint32_t roleId) { return team->TeamOf(roleId); });
     AddGroup(std::unique_ptr<ProtocolGroup>(copies));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PetGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new LinkGroup()));
