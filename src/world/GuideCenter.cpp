@@ -25,6 +25,7 @@
 #include "windows/trade/EquipStarMenu.h"
 #include "world/ControlLayer.h"
 #include "world/MapAIObj.h"
+#include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapObj.h"
 #include "world/MapSprObj.h"
@@ -491,6 +492,10 @@ void GuideCenter::_SelectTriggers(MapAIObj* obj, bool hostile) {
         } else if (type == 1004 && stepId == 112) {
             SetGuide(2);
         } else if (stepId == 2222 && furyArmed) {
+            // The fury lesson wants the player's own hand: no guided walk, no auto-play.
+            if (g_pMapCommand) g_pMapCommand->guidePoint = nullptr;
+            if (pMainMenu && pMainMenu->pAutoMenu && pMainMenu->pAutoMenu->bActive)
+                pMainMenu->pAutoMenu->SwitchActive(false, 0, 0);
             SetGuide(2201);
             furyArmed = 0;
         }

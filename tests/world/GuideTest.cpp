@@ -12,6 +12,7 @@
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
 #include "data/ItemConfig.h"
+#include "data/TransPointCfg.h"
 #include "engine/input/Touch.h"
 #include "engine/storage/UserDefaults.h"
 #include "login/AccountPacket.h"
@@ -30,6 +31,7 @@
 #include "windows/hud/MainMenu.h"
 #include "world/GuideCenter.h"
 #include "world/GuideLayer.h"
+#include "world/MapCommand.h"
 #include "world/MapSprObj.h"
 
 namespace {
@@ -48,7 +50,7 @@ const char kGuide[] =
     "[101]\nform=main\ncomp=gongji\nlvlimit=10\nnext=102\n"
     "[102]\nform=zhiye\ncomp=skill\nlvlimit=10\n"
     "[201]\nlvlimit=10\n[4]\nlvlimit=10\n[204]\nlvlimit=10\n[605]\nlvlimit=10\n"
-    "[3]\nlvlimit=10\n[2]\nlvlimit=10\n[7]\n"
+    "[3]\nlvlimit=10\n[2]\nlvlimit=10\n[7]\n[5]\nlvlimit=10\n[2201]\nlvlimit=10\n"
     "[300]\nform=bag\ncomp=beng\nlvlimit=10\nnext=301\n"
     "[301]\nform=main\ncomp=gongji\nlvlimit=10\n";
 
@@ -584,6 +586,38 @@ TEST_F(GuideTest, TheGatheringGuideSwitchesAutoPlayOnInTheNextUpdate) {
     pGuideCenter->Update();
     EXPECT_TRUE(menu.pAutoMenu->bActive);
     EXPECT_EQ(pGuideCenter->autoPlayOn, 0);
+    pMainMenu = prev;
+}
+
+TEST_F(GuideTest, AttackingTheSelectionMovesTheAttackAndFuryLessonsOn) {
+    MainMenu menu;
+    MainMenu* prev = pMainMenu;
+    pMainMenu = &menu;
+    struct Case {
+        int step;
+        uint32_t type;
+        uint8_t fury;
+        int want;  // 0: the lesson stays where it was
+    } cases[] = {{412, 1001, 0, 5}, {412, 1004, 0, 0}, {112, 1004, 0, 2}, {112, 1001, 0, 0},
+                 {2222, 1001, 1, 2201}, {2222, 1004, 0, 0}};
+    for (const Case& c : cases) {
+        GuideCenter* g = NewCenter();
+        g->stepId = c.step;
+        g->furyArmed = c.fury;
+        _BaseGuidePt guide;
+        g_pMapCommand->guidePoint = &guide;
+        menu.pAutoMenu->SwitchActive(true, 0, 0);
+        Select(90, c.type, 50);
+        g->Update();
+        EXPECT_EQ(Active(), c.want) << c.step << " " << c.type;
+        const bool fury = c.want == 2201;
+        // Only the fury lesson takes the guided walk and auto-play away.
+        EXPECT_EQ(g_pMapCommand->guidePoint == nullptr, fury) << c.step;
+        EXPECT_EQ(menu.pAutoMenu->bActive, !fury) << c.step;
+        EXPECT_EQ(g->furyArmed, fury ? 0 : c.fury) << c.step;
+        g_pMapCommand->guidePoint = nullptr;
+        menu.pAutoMenu->SwitchActive(false, 0, 0);
+    }
     pMainMenu = prev;
 }
 
