@@ -93,6 +93,12 @@ bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& ou
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // Sized once: grown by doubling, a file's buffer would hold up to twice its bytes.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) out.reserve(size_t(size));
+        std::rewind(f);
+    }
     unsigned char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);

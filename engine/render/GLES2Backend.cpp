@@ -253,6 +253,11 @@ uint32_t GLES2Backend::textureFor(Texture2D* t) {
         return name;
     }
     const Image* img = t->pendingImage();
+    // A file texture let its pixels go once uploaded: in a new context it reads them again.
+    if (!img && !t->sourcePath().empty()) {
+        if (t->reload()) img = t->pendingImage();
+        else t->setSourcePath("");  // its file is gone: drawn blank, not read again every frame
+    }
     GLenum format, type;
     if (!img || !img->hasData() || !uploadFormat(img->format(), format, type)) return m_white;
     glGenTextures(1, &name);

@@ -8,6 +8,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/resources/MappedFile.h"
 
 namespace engine {
 namespace {
@@ -38,10 +39,11 @@ std::map<std::pair<std::string, int>, std::shared_ptr<TrueTypeFont>>& loaded() {
     return m;
 }
 
-// One copy of each font file's bytes serves all its sizes: a CJK face file is megabytes,
-// and the faces of every size read it (read only) as long as any of them lives.
-std::map<std::string, std::weak_ptr<std::vector<unsigned char>>>& fileBytes() {
-    static std::map<std::string, std::weak_ptr<std::vector<unsigned char>>> m;
+// One mapping of each font file serves all its sizes: a CJK face file is megabytes, of
+// which a game touches a few glyphs' worth, and the faces of every size read it (read only)
+// as long as any of them lives.
+std::map<std::string, std::weak_ptr<MappedFile>>& fileBytes() {
+    static std::map<std::string, std::weak_ptr<MappedFile>> m;
     return m;
 }
 
@@ -78,14 +80,14 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::get(const std::string& fontName, int
     auto key = std::make_pair(file, pixelSize);
     auto found = loaded().find(key);
     if (found != loaded().end()) return found->second;
-    std::shared_ptr<std::vector<unsigned char>> data = fileBytes()[file].lock();
+    std::shared_ptr<MappedFile> data = fileBytes()[file].lock();
     if (!data) {
-        std::vector<unsigned char> bytes;
-        if (!FileUtils::readFile(file, bytes) || bytes.empty()) {
-            logf(LogLevel::Warn, "font: cannot read %s for %s", file.c_str(), fontName.c_str());
+        std::string error;
+        data = MappedFile::open(file, error);
+        if (!data) {
+            logf(LogLevel::Warn, "font: cannot read %s for %s: %s", file.c_str(), fontName.c_str(), error.c_str());
             return nullptr;
         }
-        data = std::make_shared<std::vector<unsigned char>>(std::move(bytes));
         fileBytes()[file] = data;
     }
     FT_Face face = nullptr;

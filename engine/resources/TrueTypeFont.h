@@ -29,8 +29,8 @@ public:
     static const std::string& defaultFontFile();
     // Maps a font name to a file (absolute or a resource name).
     static void registerFont(const std::string& fontName, const std::string& file);
-    // Bytes of the font files held for the loaded faces: one copy per file, whatever the
-    // number of sizes.
+    // Bytes of the font files mapped for the loaded faces: one mapping per file, whatever
+    // the number of sizes.
     static size_t LoadedFileBytes();
 
     ~TrueTypeFont();

@@ -39,6 +39,7 @@ std::unique_ptr<DesktopSurface> DesktopSurface::open(const RunnerOptions& option
             return nullptr;
         }
         engine::RenderBackend::setActive(backend.get());
+        s->m_offscreen = backend.get();
         s->m_renderer = std::make_unique<engine::Renderer>(std::move(backend));
     }
     s->m_renderer->setViewSize(static_cast<float>(options.width), static_cast<float>(options.height));
@@ -168,6 +169,9 @@ void DesktopSurface::setTextInput(bool on) {
 
 void DesktopSurface::present() {
     if (m_window) SDL_GL_SwapWindow(m_window);
+    // The software renderer draws a frame on threads of its own. Unwaited, frames queue up
+    // behind a busy machine and each holds its drawing lists: the memory would follow the load.
+    else if (m_offscreen) m_offscreen->finish();
 }
 
 } // namespace host

@@ -8,6 +8,10 @@
 
 struct SDL_Window;
 
+namespace engine {
+class GLES2Backend;
+}
+
 namespace host {
 
 struct RunnerOptions;
@@ -28,7 +32,7 @@ public:
     // keyboard as text and minimising as going to the background; false once the window
     // was closed.
     bool pollEvents(const std::function<void(const DesktopEvent&)>& onInput);
-    // Shows the frame just drawn (windows only).
+    // Shows the frame just drawn; headless, waits until it is drawn, as a window's swap does.
     void present();
     // Typed text arrives only while on (a text field is attached).
     void setTextInput(bool on);
@@ -42,6 +46,7 @@ private:
     bool m_mouseDown = false;
     float m_pointScaleX = 1, m_pointScaleY = 1;  // window coordinates to view points
     std::unique_ptr<engine::Renderer> m_renderer;
+    engine::GLES2Backend* m_offscreen = nullptr;  // the renderer's backend when headless
 };
 
 } // namespace host

@@ -14,6 +14,7 @@
 #include "DesktopSurface.h"
 #include "FrameStats.h"
 #include "InputScript.h"
+#include "MemoryMap.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
 #include "ScriptPlayer.h"
@@ -195,6 +196,10 @@ int main(int argc, char** argv) {
                 engine::logf(engine::LogLevel::Info, "runner: screenshot %s (frame %d, resident %.0f MB, %.0f MB anonymous) in %s",
                              step.shotName.c_str(), frame, host::FrameStats::ResidentMB(),
                              host::FrameStats::AnonResidentMB(), path.c_str());
+                host::MemoryMap memory;
+                if (memory.ReadSelf())
+                    engine::logf(engine::LogLevel::Info, "runner: resident at %s by owner: %s", step.shotName.c_str(),
+                                 memory.Summary().c_str());
                 engine::logf(engine::LogLevel::Info, "runner: forms open at %s: %s", step.shotName.c_str(),
                              host::WorldProbe::OpenForms().c_str());
                 engine::logf(engine::LogLevel::Info, "runner: textures at %s: %zu alive, %.1f MB of pixels, %zu cached",

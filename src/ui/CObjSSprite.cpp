@@ -12,7 +12,6 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/resources/Image.h"
 #include "ui/DComponent.h"
 
 namespace {
@@ -26,10 +25,11 @@ void ShowWholeTexture(engine::Sprite* s, engine::Texture2D* tex) {
     s->setSpriteFrame(engine::SpriteFrame::create(tex, engine::Rect(0, 0, tex->contentWidth(), tex->contentHeight())));
 }
 
-// A JPEG file decoded into a texture of its own (one reference, the caller's).
+// A JPEG file decoded into a texture of its own (one reference, the caller's). It knows its
+// file, so its pixels leave memory once uploaded and come back from the file when needed.
 engine::Texture2D* LoadOwnTexture(const std::string& path) {
     engine::Texture2D* tex = new engine::Texture2D();
-    if (!tex->initWithImage(engine::Image::load(path))) {
+    if (!tex->initWithFile(path)) {
         tex->release();
         return nullptr;
     }

@@ -338,9 +338,10 @@ void MapLayer::InitMap() {
     if (selectRing && selectRing->getParent()) selectRing->removeFromParentAndCleanup(false);
     if (pGroundLayer) pGroundLayer->removeAllChildrenWithCleanup(false);
     if (pObjLayer) pObjLayer->removeAllChildrenWithCleanup(false);
-    engine::TextureCache::getInstance()->removeUnusedTextures();
     ResManager::GetInstance()->ClearPList();
     gFun_ClearSpriteCache();
+    // After the sheets let their frames go: their textures are unused only from then on.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool MapLayer::onTouchBegan(engine::Touch* touch) {

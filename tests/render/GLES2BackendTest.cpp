@@ -130,21 +130,30 @@ TEST(GLES2BackendTest, TexturesDrawAgainAfterALostContext) {
     engine::TextureCache cache;
     engine::Texture2D* file = cache.addImage("pic/red.png");
     ASSERT_TRUE(file);
+    // A file texture outside the cache: nobody reloads it, it reads its file when drawn.
+    engine::Texture2D own;
+    ASSERT_TRUE(own.initWithFile("pic/red.png"));
     const uint8_t white[4] = {255, 255, 255, 255};
-    auto drawOnce = [&] {
+    auto drawOnce = [&](engine::Texture2D* t) {
         h.renderer->beginFrame();
-        h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, white, file, nullptr, engine::BlendFunc::premultiplied());
+        h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, white, t, nullptr, engine::BlendFunc::premultiplied());
         h.renderer->endFrame();
         return h.renderer->readFrame();
     };
-    auto frame = drawOnce();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
-    EXPECT_FALSE(file->pendingImage());  // uploaded: the file's pixels are gone from memory
-    h.backend->contextRecreated();       // every GPU name is stale now
+    for (engine::Texture2D* t : {file, &own}) {
+        auto frame = drawOnce(t);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
+        EXPECT_FALSE(t->pendingImage());  // uploaded: the file's pixels are gone from memory
+    }
+    h.backend->contextRecreated();  // every GPU name is stale now
     EXPECT_EQ(file->name(), 0u);
+    EXPECT_EQ(own.name(), 0u);
     cache.reloadAllTextures();
-    frame = drawOnce();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
+    for (engine::Texture2D* t : {file, &own}) {
+        auto frame = drawOnce(t);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
+        EXPECT_FALSE(t->pendingImage());
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/EngineTest.h"
+#include "support/HeadlessRenderer.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
 #include "ui/ViewTest.h"
@@ -225,6 +226,16 @@ TEST_F(SpriteViewTest, JpegHelpersMakeTexturesOfTheirOwn) {
     EXPECT_EQ(s->getContentSize(), engine::Size(64, 48));
     EXPECT_EQ(s->getTexture()->filter(), engine::Texture2D::Filter::Linear);
     EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("ui/bk.jpg"), nullptr);
+    // Once drawn its pixels live on the GPU only.
+    HeadlessRenderer h(8, 8);
+    ASSERT_TRUE(h.ok());
+    const float identity[6] = {1, 0, 0, 1, 0, 0};
+    const uint8_t white[4] = {255, 255, 255, 255};
+    h.renderer->beginFrame();
+    h.renderer->addRect(identity, 0, 0, 8, 8, 0, 0, 1, 1, white, s->getTexture(), nullptr,
+                        engine::BlendFunc::premultiplied());
+    h.renderer->endFrame();
+    EXPECT_FALSE(s->getTexture()->pendingImage());
     GFun_ChgSpriteByJPG(s, "ui/nosuch.jpg");
     EXPECT_EQ(s->getTexture(), nullptr);
 }

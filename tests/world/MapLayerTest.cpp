@@ -5,11 +5,13 @@
 
 #include "WorldFixture.h"
 #include "core/DisplayGlobals.h"
+#include "core/SprCache.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -307,6 +309,35 @@ TEST_F(MapLayerTest, AMapResetWhileTilesLoadLeavesNothingBehind) {
     FinishLoads();
     EXPECT_EQ(engine::TextureCache::getInstance()->pendingAsync(), 0u);
     EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("Map/65/tile_01.jpg"), nullptr);
+}
+
+// Sheets of a form shown before the map (the creation form's figures) hold their textures
+// through their frames alone: the map's start lets both go, but a picture still on show stays.
+TEST_F(MapLayerTest, EnteringAMapFreesTheTexturesOfSheetsItLetGo) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* cache = engine::TextureCache::getInstance();
+    for (const char* skin : {"9001", "9002"}) {
+        const std::string dir = tree.path() + "/skin/" + skin;
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/1.plist") << "<plist><dict><key>frames</key><dict><key>skin/" << skin
+                                        << "/stand/1.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                                           "</dict></dict></dict></plist>";
+        const std::vector<uint8_t> px(8 * 8 * 4, 200);
+        ASSERT_TRUE(engine::Image::writePNG(dir + "/1.png", 8, 8, px.data()));
+        const std::string sheet = std::string("skin/") + skin + "/1.plist";
+        ASSERT_TRUE(gfun_CheckSprCache(sheet.c_str(), true));
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(sheet));
+    }
+    engine::Texture2D* shown = cache->textureForKey("skin/9001/1.png");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(cache->textureForKey("skin/9002/1.png"), nullptr);
+    scene->addChild(engine::Sprite::createWithTexture(shown));
+
+    Enter(500, 500);
+    EXPECT_FALSE(frames->isSheetLoaded("skin/9001/1.plist"));
+    EXPECT_FALSE(frames->isSheetLoaded("skin/9002/1.plist"));
+    EXPECT_EQ(cache->textureForKey("skin/9001/1.png"), shown);
+    EXPECT_EQ(cache->textureForKey("skin/9002/1.png"), nullptr);
 }
 
 TEST_F(MapLayerTest, AScreenshotShowsTilesAndFigures) {
