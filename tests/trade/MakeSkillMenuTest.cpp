@@ -10,7 +10,6 @@
 #include "state/TipCapture.h"
 #include "support/GbkText.h"
 #include "ui/CCtrlFrame.h"
-#include "ui/DToopTipCenter.h"
 #include "windows/hud/MyMessageBox.h"
 #include "windows/trade/MakeLayer.h"
 #include "windows/trade/MakeSkillMenu.h"
@@ -23,18 +22,12 @@ namespace {
 class MakeSkillMenuTest : public WindowFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        pMainToopTip = new DToopTipCenter();
+        WindowFixture::SetUp();  // with the tooltip center
         m = menu->pMakeSkillMenu;
         player->level = 50;
         player->money = 100000;
         player->rmb = 100;
         player->vigor = 60;
-    }
-    void TearDown() override {
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
-        WindowFixture::TearDown();
     }
     std::vector<int> Listed() {
         std::vector<int> ids;
