@@ -79,6 +79,14 @@ void monthOf(uint32_t now, int32_t out[4]) {
     out[3] = local.tm_mday;
 }
 
+// The period a flag's claims hold for: the sign-in and its gifts a month, the rest for good.
+uint32_t periodOf(uint16_t flag, uint32_t now) {
+    if (flag != AP::kFlagSigned && flag != AP::kFlagMonthGifts) return 0;
+    int32_t month[4];
+    monthOf(now, month);
+    return uint32_t(month[1] * 100 + month[2]);
+}
+
 }  // namespace
 
 const int32_t RewardGroup::kRechargePage[3] = {1, 300, 1000};
@@ -146,6 +154,8 @@ std::vector<uint8_t> RewardGroup::_flag(uint16_t id, uint32_t value) {
 }
 
 void RewardGroup::_sendFlag(LineServer& line, Session& session, uint16_t id, uint32_t value) {
+    // What is claimed stays claimed across entries.
+    line.World().Store().SetRewardFlag(session.roleId, id, periodOf(id, uint32_t(std::time(nullptr))), value);
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, _flag(id, value));
 }
 
@@ -232,8 +242,12 @@ void RewardGroup::OnEntered(LineServer& line, Session& session, const TestStore:
     const uint32_t now = uint32_t(std::time(nullptr));
     State fresh;
     fresh.stepSince = now;
+    const uint16_t kept[] = {AP::kFlagSigned, AP::kFlagMonthGifts, AP::kFlagLevelGifts, AP::kFlagLoginGifts,
+                             AP::kFlagRecharge, kFlagAchieveGifts};
+    for (uint16_t id : kept) fresh.flags[id] = line.World().Store().RewardFlag(role.id, id, periodOf(id, now));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        fresh.flags[AP::kFlagRecharge] = _rechargeFlag(role.id, fresh);
         m_states[role.id] = fresh;
     }
     line.Send(session, AP::kGroup, AP::CMD_ONLINE_STATE, _online(fresh, now));
@@ -242,9 +256,7 @@ void RewardGroup::OnEntered(LineServer& line, Session& session, const TestStore:
     PacketWriter w(AP::kGroup, AP::CMD_MONTH, uint16_t(AP::kMonthSize));
     for (int i = 0; i < 4; i++) w.PutU32(4 * i, uint32_t(month[i]));
     line.Send(session, AP::kGroup, AP::CMD_MONTH, payloadOf(w));
-    for (uint16_t id : {AP::kFlagSigned, AP::kFlagMonthGifts, AP::kFlagLevelGifts, AP::kFlagLoginGifts, AP::kFlagRecharge,
-                        kFlagAchieveGifts})
-        _sendFlag(line, session, id, 0);
+    for (uint16_t id : kept) _sendFlag(line, session, id, fresh.flags[id]);
     line.Send(session, PP::kGroup, PP::CMD_INVITE_INFO, _inviteRecord(role.id, fresh));
 }
 

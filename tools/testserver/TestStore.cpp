@@ -81,6 +81,10 @@ const char* const kSchema[] = {
     " UNIQUE(teacher, student))",
     "CREATE TABLE IF NOT EXISTS mentor_requests ("
     " id INTEGER PRIMARY KEY, teacher INTEGER NOT NULL, student INTEGER NOT NULL, UNIQUE(teacher, student))",
+    // Reward claims: a flag's bits for a period (a month for the monthly ones, 0 for good).
+    "CREATE TABLE IF NOT EXISTS reward_flags ("
+    " role_id INTEGER NOT NULL, flag INTEGER NOT NULL, period INTEGER NOT NULL, value INTEGER NOT NULL,"
+    " PRIMARY KEY(role_id, flag))",
 };
 
 }  // namespace

@@ -184,6 +184,11 @@ public:
     std::vector<MentorRequest> MentorRequestsTo(uint32_t teacher);
     std::vector<MentorRequest> MentorRequestsFrom(uint32_t student);
 
+    // A reward flag of a role kept for a period (the month of the monthly ones, 0 for good):
+    // 0 when unset or kept for another period, which the next setting replaces.
+    uint32_t RewardFlag(uint32_t roleId, uint16_t flag, uint32_t period);
+    bool SetRewardFlag(uint32_t roleId, uint16_t flag, uint32_t period, uint32_t value);
+
 private:
     // A prepared statement, finalised when it goes out of scope.
     class Statement {
