@@ -80,14 +80,6 @@ bool isFigure(uint32_t id) { return id >= GuildGroup::kFigureBase; }
 
 bool contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-std::vector<uint8_t> tipText(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text) + 1); }
-
-std::vector<uint8_t> valueOf(uint8_t kind, uint32_t v) {
-    std::vector<uint8_t> p = {kind};
-    const std::vector<uint8_t> b = u32(v);
-    p.insert(p.end(), b.begin(), b.end());
-    return p;
-}
 
 std::string leaderOf(const std::vector<Member>& members) {
     for (const Member& m : members)
@@ -273,7 +265,9 @@ void GuildGroup::_deliver(ServerWorld& world, const Notes& notes) {
 ProtocolGroup::Answer GuildGroup::_request(TestStore& store, RolePurse& purse, const TestStore::Role& role,
                                            const FakeGameServer::Request& r, const std::vector<uint32_t>& online,
                                            Out& out, Notes& notes) {
-    const auto tip = [&](const char* text) { notes.push_back({role.id, PlayerPacket::kGroup, PlayerPacket::CMD_TIP, tipText(text)}); };
+    const auto tip = [&](const char* text) {
+        notes.push_back({role.id, PlayerPacket::kGroup, PlayerPacket::CMD_TIP, QuestGroup::Tip(text)});
+    };
     // The officers in the game hear of a new applicant or a withdrawn one.
     const auto tellOfficers = [&](uint32_t guildId, bool added) {
         Out list;
@@ -324,8 +318,8 @@ ProtocolGroup::Answer GuildGroup::_request(TestStore& store, RolePurse& purse, c
             return Answer::Handled;
         }
         notes.push_back({role.id, PlayerPacket::kGroup, PlayerPacket::CMD_VALUE,
-                         option == 0 ? valueOf(PlayerPacket::VAL_MONEY, purse.Gold(role.id))
-                                     : valueOf(PlayerPacket::VAL_RMB, purse.Diamonds(role.id))});
+                         option == 0 ? QuestGroup::Value(PlayerPacket::VAL_MONEY, purse.Gold(role.id))
+                                     : QuestGroup::Value(PlayerPacket::VAL_RMB, purse.Diamonds(role.id))});
         Member lead;
         lead.roleId = role.id;
         lead.guildId = g.id;
