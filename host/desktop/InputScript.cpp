@@ -80,7 +80,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             } else if (aimed || component) {
                 step.target = args[0];
             } else if (args.size() == 1 && args[0].find_first_not_of("0123456789.") != std::string::npos) {
-                return fail("unknown target \"" + args[0] + "\" (monster, gate or FORM.COMP)");
+                return fail("unknown target \"" + args[0] + "\" (monster, gate, player or FORM.COMP)");
             } else if (args.size() != 2) {
                 return fail(verb + " needs X and Y");
             } else if (!parseCoord(args[0], kDesignWidth, step.event.x)) {

@@ -34,6 +34,8 @@ struct ScriptStep {
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
 //   FRAME wait guide | wait unguided | wait free | wait selected | wait number | wait left N
+//   FRAME down player | FRAME up player              a touch on the player named by the last
+//                                                    "wait player NAME"
 //   FRAME down FORM.COMP | FRAME up FORM.COMP        a touch on the middle of a component of
 //                                                    an open form (the script holds until it is)
 //   FRAME wait chat WORD | wait team N | wait mail | wait player NAME   what the client hears
@@ -61,7 +63,7 @@ public:
                                           {"left", true},    {"chat", true},     {"team", true},
                                           {"mail", false},   {"player", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
-    static constexpr const char* kTargets[] = {"monster", "gate"};
+    static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot.
     static bool IsComponentTarget(const std::string& target);
 

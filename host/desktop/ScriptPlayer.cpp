@@ -16,7 +16,12 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
         if (step.wait) ready = probe.Holds(step);
         else if (!step.target.empty() && step.event.kind == DesktopEvent::Kind::TouchMoved)
             ready = probe.Push(step.target, m_downX, m_downY, step.event.x, step.event.y);
-        else if (!step.target.empty())
+        else if (step.event.kind == DesktopEvent::Kind::TouchEnded && InputScript::IsComponentTarget(step.target) &&
+                 step.target == m_downTarget) {
+            // A tap on a component lifts where it went down, whatever moved under it since.
+            step.event.x = m_downX;
+            step.event.y = m_downY;
+        } else if (!step.target.empty())
             ready = probe.Aim(step.target, step.event.x, step.event.y);
         if (!ready) {
             m_held = true;
@@ -33,6 +38,7 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
         if (!step.wait && step.event.kind == DesktopEvent::Kind::TouchBegan) {
             m_downX = step.event.x;
             m_downY = step.event.y;
+            m_downTarget = step.target;
         }
         if (!step.wait) due.push_back(std::move(step));
     }

@@ -44,6 +44,7 @@ private:
     bool m_held = false;
     int m_waited = 0;
     float m_downX = 0, m_downY = 0;  // where the touch went down last
+    std::string m_downTarget;        // and on what ("" = a point)
     std::string m_error;
 };
 

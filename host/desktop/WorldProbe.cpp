@@ -157,17 +157,17 @@ bool chatHeard(const std::string& word) {
     return false;
 }
 
-// A player of that name among the map's objects.
-bool playerSeen(const std::string& name) {
+// The view record of another player of that name on the map, null for none.
+const MapSprObj* playerNamed(const std::string& name) {
     const MapControl* map = g_pMapCenter;
-    if (!map || name.empty()) return false;
+    if (!map || name.empty()) return nullptr;
     for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
         const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
         if (rec->obj && rec->obj != map->myObj && rec->kind == MAPOBJ_PLAYER &&
             std::string(rec->obj->name, strnlen(rec->obj->name, sizeof rec->obj->name)) == name)
-            return true;
+            return rec;
     }
-    return false;
+    return nullptr;
 }
 
 // The middle of a visible component of an open form at rest, on the design screen.
@@ -179,10 +179,16 @@ bool componentPoint(const std::string& target, float& x, float& y) {
     const DComponent* comp = form->GetComponent(target.substr(dot + 1).c_str());
     if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)
         return false;
+    // While a text field has the keyboard the scene stands raised above it: the component is
+    // that much higher on the screen. While the scene moves there is no place to touch.
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getNumberOfRunningActions() != 0) return false;
     const float ix = float(form->nPosX + comp->nX) + float(comp->nW) / 2;
     const float iy = float(form->nPosY + comp->nY) + float(comp->nH) / 2;
-    x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix);
-    y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix);
+    x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix) +
+        scene->getPositionX() * InputScript::kDesignWidth / float(g_nDFScreenWidth);
+    y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix) -
+        scene->getPositionY() * InputScript::kDesignHeight / float(g_nDFScreenHeight);
     return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
 }
 
@@ -229,7 +235,11 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "chat") return chatHeard(wait.waitArg);
     if (what == "team") return pChar && pChar->team.GetTeamedCount() == std::atoi(wait.waitArg.c_str());
     if (what == "mail") return pChar && pChar->IsNewMail();
-    if (what == "player") return playerSeen(wait.waitArg);
+    if (what == "player") {
+        if (!playerNamed(wait.waitArg)) return false;
+        m_player = wait.waitArg;
+        return true;
+    }
     MapControl* map = g_pMapCenter;
     if (what == "still")
         return map && map->myObj && map->myObj->actState == 0 && g_pMapCommand && !g_pMapCommand->IsMoving();
@@ -263,6 +273,10 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     MapControl* map = g_pMapCenter;
     if (!map || !map->myObj || Loading()) return false;
     if (target == "gate") return gatePoint(x, y);
+    if (target == "player") {
+        const MapSprObj* rec = playerNamed(m_player);
+        return rec && bodyPoint(rec, x, y);
+    }
     if (target != "monster") return false;
     // The monster touched before while it lives, even while it strays under a panel or
     // off the screen: a second touch on another one would only select that one.

@@ -15,7 +15,8 @@ public:
     // "monster": the body of the monster touched last while it lives (none while it is off
     // the screen or under a panel), else of the nearest live monster whose picture is loaded,
     // whose body is on the screen and that no barrier parts from the own figure. "gate": the
-    // nearest gate of the map while it is on the screen. "FORM.COMP": the middle of that
+    // nearest gate of the map while it is on the screen. "player": the body of the player
+    // named by the last "wait player" while it is on the screen. "FORM.COMP": the middle of that
     // component while the form is open and at rest and the component shown.
     bool Aim(const std::string& target, float& x, float& y) override;
     // "gate": kPushPoints from (fromX, fromY) in the direction of the nearest gate of the map
@@ -32,6 +33,7 @@ public:
 
 private:
     uint32_t m_monster = 0;  // id of the monster aimed at last, 0 = none
+    std::string m_player;    // name of the player waited for last
 };
 
 } // namespace host

@@ -71,6 +71,28 @@ TEST(ScriptPlayerTest, AnAimedTouchWaitsForItsTargetAndTakesItsPoint) {
     EXPECT_TRUE(player.Done());
 }
 
+// The form under a tapped component may move between the press and the release (the scene
+// rising over the keyboard): the release comes where the press went, on that component only.
+TEST(ScriptPlayerTest, ATapOnAComponentLiftsWhereItWentDown) {
+    const host::InputScript script = parsed("1 down zhuce.mima\n2 up zhuce.mima\n3 down zhuce.ma\n4 up zhuce.mima\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    probe.monster = true;
+    probe.mx = 535;
+    probe.my = 300;
+    ASSERT_EQ(player.Advance(probe).size(), 1u);
+    probe.my = 266;
+    std::vector<host::ScriptStep> due = player.Advance(probe);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].event.kind, host::DesktopEvent::Kind::TouchEnded);
+    EXPECT_EQ(due[0].event.y, 300);
+    ASSERT_EQ(player.Advance(probe).size(), 1u);  // down on zhuce.ma at 266
+    probe.my = 200;
+    due = player.Advance(probe);  // released on another component: aimed anew
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].event.y, 200);
+}
+
 TEST(ScriptPlayerTest, APushedTouchMovesFromWhereItWentDown) {
     const host::InputScript script = parsed("1 down 150 510\n2 move gate\n3 up 150 510\n");
     host::ScriptPlayer player(script);
