@@ -205,8 +205,17 @@ TEST_F(TestServerTest, MalformedAndUnknownRequestsAreDroppedAndTheLineGoesOn) {
 
 TEST_F(TestServerTest, AccountsAndRolesSurviveARestartAndNoPasswordIsStored) {
     const TestStore::Role role = AddRole("walker01", "Alpha");
+    // The keeper's level, at its bounds; a role that is not there has none.
+    EXPECT_FALSE(world->Store().SetRoleLevel(role.id, 0));
+    EXPECT_FALSE(world->Store().SetRoleLevel(role.id, 256));
+    EXPECT_FALSE(world->Store().SetRoleLevel(role.id + 1, 20));
+    EXPECT_TRUE(world->Store().SetRoleLevel(role.id, 255));
+    EXPECT_TRUE(world->Store().SetRoleLevel(role.id, 20));
     world.reset();
     Boot();
+    TestStore::Role kept;
+    ASSERT_TRUE(world->Store().FindRole(role.id, &kept));
+    EXPECT_EQ(kept.level, 20);
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret98"), TestStore::Login::WrongPassword);
     ASSERT_EQ(world->Store().ListRoles(role.accountId, 101).size(), 1u);

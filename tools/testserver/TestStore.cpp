@@ -312,6 +312,14 @@ bool TestStore::FindRole(uint32_t roleId, Role* out) {
     return true;
 }
 
+bool TestStore::SetRoleLevel(uint32_t roleId, int level) {
+    if (level < 1 || level > 255) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "UPDATE roles SET level = ? WHERE id = ?");
+    st.Bind(level).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
+
 bool TestStore::SavePlace(uint32_t roleId, const Place& place) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,

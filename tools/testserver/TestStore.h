@@ -87,6 +87,8 @@ public:
     // Removes the role when it belongs to the account.
     bool DeleteRole(int64_t accountId, uint32_t roleId);
     bool FindRole(uint32_t roleId, Role* out);
+    // The role's level (1 to 255), as the keeper of a world sets it; false without the role.
+    bool SetRoleLevel(uint32_t roleId, int level);
     // The role's map and position; false when none was kept (a new role).
     bool SavePlace(uint32_t roleId, const Place& place);
     bool FindPlace(uint32_t roleId, Place* out);
