@@ -154,3 +154,42 @@ TEST_F(RealGuildTest, ATakenNameOrAnEmptyPurseCreatesNothingAndDiamondsBuildAGra
     EXPECT_EQ(in.U8(FP::kInfoLevel), 2);
     EXPECT_EQ(in.U8(FP::kInfoDuty), FP::kDutyLeader);
 }
+
+TEST_F(RealGuildTest, TheOfficersHearOfApplicantsAKickedMemberIsToldAndDissolvingReachesEveryMember) {
+    EnterRaw(riderRaw, "rider01", rider);
+    EnterRaw(sageRaw, "sage01", sage);
+    ASSERT_TRUE(riderRaw.Send(create("Riverwatch", 0)));
+    RawGameClient::Packet info;
+    ASSERT_TRUE(riderRaw.WaitPacket(Packet(FP::kGroup, FP::CMD_INFO), &info));
+    const uint16_t guild = uint16_t(PacketReader(info.payload.data(), info.payload.size()).U32(FP::kInfoHomeID));
+    const auto join = [&](size_t times) {
+        ASSERT_TRUE(sageRaw.Send(withGuild(FP::REQ_APPLY, guild)));
+        // The leader's notice bar and applicant list hear of Sage.
+        ASSERT_TRUE(riderRaw.WaitCount(FP::kGroup, FP::CMD_NEW_TIPS, times + 1));  // the seeded one first
+        ASSERT_TRUE(riderRaw.WaitPacket(Packet(FP::kGroup, FP::CMD_APPLICANTS, [&](PacketReader& in) {
+            for (size_t i = 0; i < in.U32(0); i++)
+                if (in.U32(FP::kApplicantRecords + i * FP::kMemberSize + FP::kMemberUin) == sage.id) return true;
+            return false;
+        })));
+        PacketWriter accept(FP::kGroup, FP::REQ_ANSWER, FP::kAnswerSize);
+        accept.PutU16(FP::kAnswerValue, 1);
+        accept.PutU32(FP::kAnswerUin, sage.id);
+        ASSERT_TRUE(riderRaw.Send(accept));
+        ASSERT_TRUE(sageRaw.WaitCount(FP::kGroup, FP::CMD_INFO, times));
+        ASSERT_TRUE(world->Store().FindMember(sage.id, nullptr));
+    };
+    join(1);
+    // The leader removes Sage: Sage is told it is out.
+    PacketWriter kick(FP::kGroup, FP::REQ_LEAVE, FP::kLeaveSize);
+    kick.PutU32(FP::kLeaveUin, sage.id);
+    ASSERT_TRUE(riderRaw.Send(kick));
+    ASSERT_TRUE(sageRaw.WaitCount(FP::kGroup, FP::CMD_LEFT, 1));
+    EXPECT_FALSE(world->Store().FindMember(sage.id, nullptr));
+    // Back in, then the leader dissolves the guild: Sage hears it is gone.
+    join(2);
+    ASSERT_TRUE(riderRaw.Send(FP::kGroup, FP::CMD_DISSOLVE, Bytes(11, 0)));
+    ASSERT_TRUE(sageRaw.WaitCount(FP::kGroup, FP::CMD_GONE, 1));
+    ASSERT_TRUE(riderRaw.WaitCount(FP::kGroup, FP::CMD_GONE, 1));
+    EXPECT_FALSE(world->Store().FindMember(sage.id, nullptr));
+    EXPECT_FALSE(world->Store().FindMember(rider.id, nullptr));
+}
