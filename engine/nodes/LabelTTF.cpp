@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
 
 namespace engine {
 
@@ -82,11 +83,20 @@ void LabelTTF::rebuild() {
         setTextureRect(Rect(), false, Size(float(std::max(0, fixedW)), float(std::max(0, fixedH))));
         return;
     }
-    std::vector<uint8_t> alpha = font->render(layout, w, h, m_hAlign, m_vAlign);
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    const HAlign hAlign = m_hAlign;
+    const VAlign vAlign = m_vAlign;
+    // White ink with premultiplied alpha. The text draws again the same, so the texture can
+    // let its pixels go once uploaded and have them made again after a lost context.
+    auto draw = [font, layout, w, h, hAlign, vAlign]() {
+        std::vector<uint8_t> alpha = font->render(layout, w, h, hAlign, vAlign);
+        std::vector<uint8_t> rgba(alpha.size() * 4);
+        for (size_t i = 0; i < alpha.size(); ++i)
+            rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+        return Image::fromPixels(w, h, PixelFormat::RGBA8888, std::move(rgba), true);
+    };
     auto* tex = new Texture2D;
-    tex->initWithRGBA(rgba.data(), w, h, true);
+    tex->initWithImage(draw());
+    tex->setPixelSource(draw);
     setTexture(tex);
     tex->release();
     setTextureRect(Rect(0, 0, float(w), float(h)), false, Size(float(w), float(h)));

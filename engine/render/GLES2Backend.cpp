@@ -253,10 +253,10 @@ uint32_t GLES2Backend::textureFor(Texture2D* t) {
         return name;
     }
     const Image* img = t->pendingImage();
-    // A file texture let its pixels go once uploaded: in a new context it reads them again.
-    if (!img && !t->sourcePath().empty()) {
+    // A texture that let its pixels go once uploaded reads or makes them again in a new context.
+    if (!img && t->canReload()) {
         if (t->reload()) img = t->pendingImage();
-        else t->setSourcePath("");  // its file is gone: drawn blank, not read again every frame
+        else t->forgetSource();  // its file is gone: drawn blank, not read again every frame
     }
     GLenum format, type;
     if (!img || !img->hasData() || !uploadFormat(img->format(), format, type)) return m_white;

@@ -64,14 +64,19 @@ bool Texture2D::initWithFile(const std::string& resourceName) {
 }
 
 bool Texture2D::reload() {
-    if (m_path.empty()) return m_image != nullptr;
-    std::unique_ptr<Image> img = Image::loadFile(m_path);
-    if (!img) return false;
+    if (!canReload()) return m_image != nullptr;
+    std::unique_ptr<Image> img = m_path.empty() ? m_source() : Image::loadFile(m_path);
+    if (!img || !img->hasData()) return false;
     Filter f = m_filter;
     setFrom(std::move(img));
     m_filter = f;
     m_filterDirty = true;
     return true;
+}
+
+void Texture2D::forgetSource() {
+    m_path.clear();
+    m_source = nullptr;
 }
 
 void Texture2D::setFilter(Filter f) {
@@ -90,8 +95,9 @@ void Texture2D::markUploaded(uint32_t glName, uint32_t generation) {
     m_name = glName;
     m_generation = generation;
     m_filterDirty = false;
-    // A file texture can be read again; pictures made in memory keep their pixels.
-    if (!m_path.empty()) m_image.reset();
+    // A file texture can be read again, and a picture with a source made again; other
+    // pictures made in memory keep their pixels.
+    if (canReload()) m_image.reset();
 }
 
 void Texture2D::forgetGpu() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,16 @@ public:
     // The resolved file this texture came from, "" for pictures made in memory.
     const std::string& sourcePath() const { return m_path; }
     void setSourcePath(const std::string& fullPath) { m_path = fullPath; }
-    // Reads the file again; used after the graphics context was lost.
+    // Makes the pixels of a picture drawn in memory again (a label's text): with one, the
+    // texture lets its copy go once uploaded, as a file's does.
+    using PixelSource = std::function<std::unique_ptr<Image>()>;
+    void setPixelSource(PixelSource source) { m_source = std::move(source); }
+    // True when the pixels can be had again after they were let go.
+    bool canReload() const { return !m_path.empty() || m_source != nullptr; }
+    // Reads the file again, or makes the pixels again; used after the graphics context was lost.
     bool reload();
+    // Gives up reading or making the pixels again (they cannot be had any more).
+    void forgetSource();
 
     // Backend side. name() is 0 until uploaded in the current context.
     uint32_t name() const;
@@ -65,8 +74,9 @@ private:
     void setFrom(std::unique_ptr<Image> image);
     void setBytes(size_t bytes);
 
-    std::unique_ptr<Image> m_image;  // until uploaded; kept for pictures made in memory
+    std::unique_ptr<Image> m_image;  // until uploaded; kept for pictures made in memory without a source
     std::string m_path;
+    PixelSource m_source;
     int m_width = 0, m_height = 0;
     PixelFormat m_format = PixelFormat::RGBA8888;
     bool m_premultiplied = false;

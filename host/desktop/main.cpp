@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "DesktopSurface.h"
 #include "FrameStats.h"
 #include "InputScript.h"
@@ -76,6 +80,13 @@ void useStorageForEngineFiles(const std::string& storage) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Blocks of 128 KB and more (pictures, their GPU copies, decoded sheets) get mappings of
+    // their own that go back to the system when freed. Left to itself, glibc raises that
+    // bound after the first such block is freed, and later pictures land on the heap, whose
+    // pages stay resident after the pictures are gone.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     host::RunnerOptions options;
     options.hostJar = DUSKMERE_HOST_JAR;
     options.archive = DUSKMERE_RES_ARCHIVE;

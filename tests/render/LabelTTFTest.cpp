@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/TrueTypeFont.h"
 #include "support/EngineTest.h"
+#include "support/HeadlessRenderer.h"
 
 namespace {
 
@@ -107,4 +108,38 @@ TEST_F(LabelTTFTest, EverySizeOfAFontSharesOneCopyOfItsFile) {
     }
     EXPECT_NE(faces[0], faces[1]);
     EXPECT_EQ(engine::TrueTypeFont::LoadedFileBytes(), size_t(fileSize));
+}
+
+// Once uploaded a label keeps no pixels of its own; a new context gets them drawn again.
+TEST_F(LabelTTFTest, ALabelsPixelsLiveOnTheGpuAndAreDrawnAgainAfterALostContext) {
+    engine::LabelTTF* l = engine::LabelTTF::create("Ag \xE6\xAC\xA2\xE8\xBF\x8E", "Arial", 20);
+    engine::Texture2D* tex = l->getTexture();
+    ASSERT_TRUE(tex);
+    ASSERT_TRUE(tex->pendingImage());  // until the first draw
+    const int w = tex->pixelsWide(), h = tex->pixelsHigh();
+    HeadlessRenderer r(w, h);
+    ASSERT_TRUE(r.ok());
+    const float identity[6] = {1, 0, 0, 1, 0, 0};
+    const uint8_t tint[4] = {40, 200, 90, 255};
+    auto draw = [&] {
+        r.renderer->beginFrame();
+        r.renderer->addRect(identity, 0, 0, float(w), float(h), 0, 0, 1, 1, tint, tex, nullptr,
+                            engine::BlendFunc::premultiplied());
+        r.renderer->endFrame();
+        return r.renderer->readFrame();
+    };
+    auto first = draw();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(tex->pendingImage());
+    int inked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) inked += probe(*first, x, y)[1] > 100;
+    EXPECT_GT(inked, 10);  // text was drawn, not an empty box
+
+    r.backend->contextRecreated();
+    EXPECT_EQ(tex->name(), 0u);
+    auto again = draw();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->data(), first->data());
+    EXPECT_FALSE(tex->pendingImage());
 }
