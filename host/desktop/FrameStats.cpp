@@ -35,12 +35,17 @@ double statusMB(const char* key) {
 
 } // namespace
 
-bool FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame) {
+bool FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame, const std::string& near,
+                     double startSec, bool switching) {
     if (loading) {
         ++m_loading;
+        if (switching) {
+            ++m_switching;
+            if (wallMs > m_longestSwitch.wall) m_longestSwitch = {cpuMs, wallMs, frame, startSec, near};
+        }
         return false;
     }
-    m_game.push_back({cpuMs, wallMs, frame});
+    m_game.push_back({cpuMs, wallMs, frame, startSec, near});
     return wallMs > kSlowFrameMs;
 }
 
@@ -56,6 +61,23 @@ double FrameStats::LongestWallMs() const {
     return m;
 }
 
+std::vector<std::string> FrameStats::Longest(size_t n) const {
+    std::vector<const Frame*> order;
+    for (const Frame& f : m_game) order.push_back(&f);
+    n = std::min(n, order.size());
+    std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                      [](const Frame* a, const Frame* b) { return a->wall > b->wall; });
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < n; ++i) {
+        const Frame& f = *order[i];
+        char text[128];
+        std::snprintf(text, sizeof text, "frame %d: %.1f ms wall, %.1f ms CPU, at %.3f s", f.frame, f.wall, f.cpu,
+                      f.start);
+        lines.push_back(f.near.empty() ? std::string(text) : std::string(text) + ", near " + f.near);
+    }
+    return lines;
+}
+
 std::string FrameStats::Summary() const {
     std::vector<double> cpu, wall;
     const Frame* longest = nullptr;
@@ -66,13 +88,20 @@ std::string FrameStats::Summary() const {
         if (!longest || f.wall > longest->wall) longest = &f;
         longestCpu = std::max(longestCpu, f.cpu);
     }
-    char text[256];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "%zu frames outside loading (%d under a loading picture): CPU median %.2f ms, longest %.2f ms; "
                   "wall median %.2f ms, longest %.2f ms (frame %d)",
                   m_game.size(), m_loading, median(cpu), longestCpu, median(wall), longest ? longest->wall : 0.0,
                   longest ? longest->frame : 0);
-    return text;
+    std::string summary = text;
+    if (m_switching) {
+        std::snprintf(text, sizeof text,
+                      "; %d of them put one up, the longest %.1f ms wall, %.1f ms CPU (frame %d at %.3f s)", m_switching,
+                      m_longestSwitch.wall, m_longestSwitch.cpu, m_longestSwitch.frame, m_longestSwitch.start);
+        summary += text;
+    }
+    return summary;
 }
 
 double FrameStats::ResidentMB() { return statusMB("VmRSS"); }

@@ -10,12 +10,20 @@ class FrameStats {
 public:
     static constexpr double kSlowFrameMs = 33.0;  // a frame longer than this misses the 30 per second
 
-    // True when the frame was slow and outside loading.
-    bool Add(double cpuMs, double wallMs, bool loading, int frame);
+    // True when the frame was slow and outside loading. `near` says where the script was
+    // (its last step and shot); `startSec` is the frame's start on the monotonic clock, which
+    // a profile recorded with that clock can be cut at. A loading frame that began outside
+    // loading (the frame that put a loading screen up: a scene switch, a map change) is
+    // `switching`: counted under loading, its longest reported apart.
+    bool Add(double cpuMs, double wallMs, bool loading, int frame, const std::string& near = std::string(),
+             double startSec = 0, bool switching = false);
     // "N frames outside loading: CPU median X ms, longest Y ms; wall median ..., longest ... (frame F)".
     std::string Summary() const;
     double MedianCpuMs() const;
     double LongestWallMs() const;
+    // The n longest frames outside loading by wall time, longest first, one line each:
+    // "frame F: W ms wall, C ms CPU, at T s, near N".
+    std::vector<std::string> Longest(size_t n) const;
 
     // Resident memory of this process (VmRSS) and its peak (VmHWM) in MB; -1 when unknown.
     static double ResidentMB();
@@ -30,9 +38,13 @@ private:
     struct Frame {
         double cpu, wall;
         int frame;
+        double start;
+        std::string near;
     };
     std::vector<Frame> m_game;  // outside loading
     int m_loading = 0;
+    int m_switching = 0;
+    Frame m_longestSwitch{0, 0, 0, 0, std::string()};
 };
 
 } // namespace host

@@ -35,6 +35,8 @@ public:
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
     int Clock() const { return m_clock; }
+    // Script line of the next step to play (a wait that holds the clock included); 0 at the end.
+    int NextLine() const { return Done() ? 0 : m_script.steps()[m_next].line; }
 
 private:
     const InputScript& m_script;

@@ -37,6 +37,7 @@
 namespace {
 
 constexpr const char* kHostClass = "com/tarnvale/duskmere/qv/Duskmere";
+constexpr size_t kLongestFrames = 5;  // the frames the run reports at its end, longest first
 
 std::atomic<bool> g_stop{false};
 
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     host::ScriptPlayer player(script);
     host::WorldProbe probe;
     host::FrameStats stats;
+    int lastLine = 0;  // the script's last step played, and its last shot: where a frame was
+    std::string lastShot;
     for (;;) {
         const auto wallStart = clock::now();
         const double cpuStart = host::FrameStats::ThreadCpuMs();
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
             rc = 1;
         }
         for (const host::ScriptStep& step : due) {
+            lastLine = step.line;
             if (step.shot) continue;
             if (!step.target.empty())
                 engine::logf(engine::LogLevel::Info, "runner: line %d touches the %s at (%.0f, %.0f)", step.line,
@@ -193,14 +197,25 @@ int main(int argc, char** argv) {
             e.y *= static_cast<float>(options.height) / host::InputScript::kDesignHeight;
             host::feedEngine(e);
         }
-        const bool loading = host::WorldProbe::Loading();
+        const bool loadingBefore = host::WorldProbe::Loading();
         director->mainLoop();
+        // A frame that ends under a loading screen it did not begin under put it up (a scene
+        // switch, a map change): it belongs to the loading, and is reported apart.
+        const bool switching = !loadingBefore && host::WorldProbe::Loading();
+        const bool loading = loadingBefore || switching;
         const double wallMs = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count();
         const double cpuMs = host::FrameStats::ThreadCpuMs() - cpuStart;
-        if (stats.Add(cpuMs, wallMs, loading, frame))
+        std::string near;
+        if (!options.script.empty()) {
+            near = "line " + std::to_string(lastLine) + " to " + std::to_string(player.NextLine());
+            if (!lastShot.empty()) near += ", after shot " + lastShot;
+        }
+        const double startSec = std::chrono::duration<double>(wallStart.time_since_epoch()).count();
+        if (stats.Add(cpuMs, wallMs, loading, frame, near, startSec, switching))
             engine::logf(engine::LogLevel::Info, "runner: frame %d took %.1f ms (%.1f ms of CPU)", frame, wallMs, cpuMs);
         for (const host::ScriptStep& step : due) {
             if (!step.shot) continue;
+            lastShot = step.shotName;
             // Names are checked by the parser (no separators), so the file stays in the folder.
             const std::string path = (std::filesystem::path(options.shotDir) / (step.shotName + ".png")).string();
             if (surface->renderer().saveScreenshot(path)) {
@@ -240,6 +255,8 @@ int main(int argc, char** argv) {
     }
     engine::logf(engine::LogLevel::Info, "runner: %d frames", frame);
     engine::logf(engine::LogLevel::Info, "runner: frame times: %s", stats.Summary().c_str());
+    for (const std::string& line : stats.Longest(kLongestFrames))
+        engine::logf(engine::LogLevel::Info, "runner: frame times: longest %s", line.c_str());
     engine::logf(engine::LogLevel::Info, "runner: resident memory peak %.0f MB", host::FrameStats::PeakResidentMB());
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);
