@@ -1,8 +1,11 @@
 #include "engine/nodes/SpriteFrameCache.h"
 
 #include <cmath>
+#include <memory>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -70,6 +73,16 @@ bool readFrame(const PlistValue& f, int format, Rect& rect, bool& rotated, Vec2&
     return true;
 }
 
+// The texture a sheet names in its metadata (beside the sheet), else the sheet's name with
+// ".png".
+std::string textureOf(const std::string& plist, const PlistValue& sheet) {
+    std::string textureName = sheet["metadata"]["textureFileName"].text();
+    if (textureName.empty()) textureName = sheet["texture"]["realTextureFileName"].text();
+    if (!textureName.empty()) return besideSheet(plist, textureName);
+    size_t dot = plist.rfind('.');
+    return (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+}
+
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -77,20 +90,18 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return &instance;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    for (auto& entry : m_loading)
+        for (Waiter& w : entry.second)
+            if (w.target) w.target->release();
+    removeSpriteFrames();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (m_sheets.count(plist)) return true;
     PlistValue sheet;
     if (!PlistValue::load(plist, sheet)) return false;
-    std::string textureName = sheet["metadata"]["textureFileName"].text();
-    if (textureName.empty()) textureName = sheet["texture"]["realTextureFileName"].text();
-    if (!textureName.empty()) {
-        textureName = besideSheet(plist, textureName);
-    } else {
-        size_t dot = plist.rfind('.');
-        textureName = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
-    }
+    const std::string textureName = textureOf(plist, sheet);
     Texture2D* tex = TextureCache::getInstance()->addImage(textureName);
     if (!tex) {
         logf(LogLevel::Warn, "sprite sheet %s: no texture %s", plist.c_str(), textureName.c_str());
@@ -115,6 +126,74 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     PlistValue sheet;
     if (!PlistValue::load(plist, sheet)) return false;
     return addSpriteFramesWithDictionary(sheet, texture, plist);
+}
+
+void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, Ref* target, SheetCallback callback) {
+    if (target) target->retain();
+    std::vector<Waiter>& waiters = m_loading[plist];
+    waiters.push_back({target, std::move(callback)});
+    if (waiters.size() > 1) return;  // one load serves every request while it is on its way
+    TextureCache* textures = TextureCache::getInstance();
+    if (isSheetLoaded(plist)) {
+        textures->runAsync(nullptr, [this, plist] { _finish(plist, true); });
+        return;
+    }
+    // The path is resolved here: the loader touches no shared file-lookup state.
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    auto sheet = std::make_shared<PlistValue>();
+    auto parsed = std::make_shared<bool>(false);
+    textures->runAsync(
+        [full, sheet, parsed] {
+            std::vector<unsigned char> bytes;
+            std::string error;
+            *parsed = !full.empty() && FileUtils::readFile(full, bytes) &&
+                      PlistValue::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), *sheet, error);
+        },
+        [this, plist, sheet, parsed] { _parsed(plist, *parsed ? sheet : nullptr); });
+}
+
+void SpriteFrameCache::_parsed(const std::string& plist, std::shared_ptr<PlistValue> sheet) {
+    if (isSheetLoaded(plist)) {  // loaded at once by someone meanwhile
+        _finish(plist, true);
+        return;
+    }
+    if (!sheet) {
+        logf(LogLevel::Warn, "sprite sheet %s: cannot be read", plist.c_str());
+        _finish(plist, false);
+        return;
+    }
+    const std::string textureName = textureOf(plist, *sheet);
+    TextureCache::getInstance()->addImageAsync(textureName, nullptr, [this, plist, sheet, textureName](Texture2D* tex) {
+        bool loaded = isSheetLoaded(plist);
+        if (!loaded && !tex)
+            logf(LogLevel::Warn, "sprite sheet %s: no texture %s", plist.c_str(), textureName.c_str());
+        else if (!loaded)
+            loaded = addSpriteFramesWithDictionary(*sheet, tex, plist);
+        _finish(plist, loaded);
+    });
+}
+
+void SpriteFrameCache::_finish(const std::string& plist, bool loaded) {
+    auto it = m_loading.find(plist);
+    if (it == m_loading.end()) return;
+    std::vector<Waiter> waiters = std::move(it->second);
+    m_loading.erase(it);
+    for (Waiter& w : waiters) {
+        const bool orphaned = w.target && w.target->getReferenceCount() == 1;
+        if (w.callback && !orphaned) w.callback(loaded);
+        if (w.target) w.target->release();
+    }
+}
+
+void SpriteFrameCache::cancelAsync(Ref* target) {
+    if (!target) return;
+    for (auto& entry : m_loading)
+        for (Waiter& w : entry.second)
+            if (w.target == target) {
+                w.callback = nullptr;
+                w.target = nullptr;
+                target->release();
+            }
 }
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture,

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 namespace engine {
 
 class PlistValue;
+class Ref;
 class SpriteFrame;
 class Texture2D;
 
@@ -28,6 +31,19 @@ public:
     bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture, const std::string& sheetKey);
     bool isSheetLoaded(const std::string& plist) const { return m_sheets.count(plist) != 0; }
 
+    // A sheet loaded without holding up the frame: the texture cache's loader reads and
+    // parses the sheet, then decodes its texture (cached as addImage would); the frame
+    // thread registers the frames and calls back, true when they are in the cache. Never
+    // calls back inside the call, also for a sheet already loaded. The target is retained
+    // until its callback; one that nothing else holds by then goes without a callback.
+    using SheetCallback = std::function<void(bool loaded)>;
+    void addSpriteFramesAsync(const std::string& plist, Ref* target, SheetCallback callback);
+    // Every pending asynchronous add of the target is dropped without its callback.
+    void cancelAsync(Ref* target);
+    bool isSheetLoading(const std::string& plist) const { return m_loading.count(plist) != 0; }
+    // Sheets on their way.
+    size_t pendingAsync() const { return m_loading.size(); }
+
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     size_t size() const { return m_frames.size(); }
@@ -41,7 +57,15 @@ public:
     void removeSpriteFramesFromTexture(Texture2D* texture);
 
 private:
+    struct Waiter {
+        Ref* target;  // retained
+        SheetCallback callback;
+    };
+    void _parsed(const std::string& plist, std::shared_ptr<PlistValue> sheet);  // null: unreadable
+    void _finish(const std::string& plist, bool loaded);
+
     std::map<std::string, SpriteFrame*> m_frames;  // retained
+    std::map<std::string, std::vector<Waiter>> m_loading;  // sheets on their way, by name
     std::map<std::string, std::vector<std::string>> m_sheets;  // sheet -> frame names it added
 };
 

@@ -96,6 +96,17 @@ void TextureCache::addImageAsync(const std::string& name, Ref* target, Callback 
     scheduleSelf();
 }
 
+void TextureCache::runAsync(std::function<void()> work, std::function<void()> done) {
+    ensureLoader();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back({std::move(work), std::move(done)});
+    }
+    ++m_jobsPending;
+    m_wake.notify_one();
+    scheduleSelf();
+}
+
 void TextureCache::scheduleSelf() {
     Scheduler* s = Director::getInstance()->getScheduler();
     if (s && !s->isUpdateScheduled(this)) s->scheduleUpdate(this, INT_MIN, false, [this](float) { update(); });
@@ -119,8 +130,20 @@ void TextureCache::ensureLoader() {
 void TextureCache::loaderMain() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+        m_wake.wait(lock, [this] { return m_quit || !m_queue.empty() || !m_jobs.empty(); });
         if (m_quit) return;
+        if (!m_jobs.empty()) {
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            lock.unlock();
+            if (job.work) job.work();
+            lock.lock();
+            m_busy = false;
+            m_jobsDone.push_back(std::move(job));
+            if (m_queue.empty() && m_jobs.empty()) m_idle.notify_all();
+            continue;
+        }
         std::string path = m_queue.front();
         m_queue.pop_front();
         m_busy = true;
@@ -131,22 +154,29 @@ void TextureCache::loaderMain() {
         m_busy = false;
         m_inFlight.clear();
         m_done.push_back({path, std::move(img)});
-        if (m_queue.empty()) m_idle.notify_all();
+        if (m_queue.empty() && m_jobs.empty()) m_idle.notify_all();
     }
 }
 
 bool TextureCache::waitForLoader(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty() && !m_busy; });
+    return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty() && m_jobs.empty() && !m_busy; });
 }
 
-size_t TextureCache::pendingAsync() const { return m_requests.size(); }
+size_t TextureCache::pendingAsync() const { return m_requests.size() + m_jobsPending; }
 
 int TextureCache::update() {
     std::vector<Decoded> done;
+    std::vector<Job> jobs;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         done.swap(m_done);
+        jobs.swap(m_jobsDone);
+    }
+    // A done step may queue more work: the count drops before it runs.
+    for (Job& job : jobs) {
+        --m_jobsPending;
+        if (job.done) job.done();
     }
     for (auto& d : done) {
         if (!d.image || m_textures.count(d.path)) continue;
@@ -191,7 +221,7 @@ int TextureCache::update() {
     }
     for (Texture2D* t : textures)
         if (t) t->release();
-    if (m_requests.empty()) {
+    if (m_requests.empty() && m_jobsPending == 0) {
         Scheduler* s = Director::getInstance()->getScheduler();
         if (s) s->unscheduleUpdate(this);
     }

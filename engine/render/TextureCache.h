@@ -41,6 +41,10 @@ public:
     // Adds a texture made elsewhere under a key of the caller's (retained).
     void addTexture(const std::string& key, Texture2D* texture);
     void addImageAsync(const std::string& name, Ref* target, Callback callback);
+    // Work of the caller's for the loader thread (files read and decoded; no graphics calls),
+    // then `done` on the frame thread at a later update(): one queue and one thread for
+    // every load that must stay off the frame.
+    void runAsync(std::function<void()> work, std::function<void()> done);
     // Cancels every pending asynchronous add of the target; none of them calls back.
     void cancelAsync(Ref* target);
     // Completes finished asynchronous adds (frame thread); returns how many called back.
@@ -71,6 +75,9 @@ private:
         std::string path;
         std::unique_ptr<Image> image;
     };
+    struct Job {
+        std::function<void()> work, done;
+    };
     std::string keyFor(const std::string& name) const;
     void ensureLoader();
     void loaderMain();
@@ -83,6 +90,9 @@ private:
     std::condition_variable m_wake, m_idle;
     std::deque<std::string> m_queue;  // paths to decode
     std::vector<Decoded> m_done;
+    std::deque<Job> m_jobs;            // runAsync work not yet started
+    std::vector<Job> m_jobsDone;       // worked, waiting for the frame thread
+    size_t m_jobsPending = 0;          // frame thread: run but not yet done
     std::string m_inFlight;  // path the loader is decoding
     bool m_busy = false;
     bool m_quit = false;

@@ -132,7 +132,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail or player");
+                            "chat, team, mail, player or sheets");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") && args[1].find_first_not_of("0123456789") != std::string::npos)

@@ -40,6 +40,7 @@ struct ScriptStep {
 //                                                    an open form (the script holds until it is)
 //   FRAME wait chat WORD | wait team N | wait mail | wait player NAME   what the client hears
 //                                                    of the other players (see kWaits)
+//   FRAME wait sheets
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -52,7 +53,8 @@ public:
     // touched last while it lives, the client's selection being it (a touch on the selected
     // one attacks it) and a hit number shown over it; and map N left (another map loading
     // or entered). Of the other players: a chat line holding a word on any chat page, a
-    // team of N members, an unread mail, and a player of that name on the map.
+    // team of N members, an unread mail, and a player of that name on the map. And no
+    // sprite sheet on its way (the figures of the open forms shown).
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -61,7 +63,7 @@ public:
                                           {"dead", false},   {"guide", false},   {"unguided", false},
                                           {"free", false},   {"selected", false}, {"number", false},
                                           {"left", true},    {"chat", true},     {"team", true},
-                                          {"mail", false},   {"player", true}};
+                                          {"mail", false},   {"player", true},   {"sheets", false}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot.

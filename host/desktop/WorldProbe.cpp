@@ -12,6 +12,7 @@
 #include "data/TransPointCfg.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "login/LoginScene.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
@@ -248,6 +249,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         const MapAIObj* m = map->GetMapObj(MAPOBJ_MONSTER, m_monster);
         return !m || m->hp <= 0;
     }
+    if (what == "sheets") return engine::SpriteFrameCache::getInstance()->pendingAsync() == 0;
     if (what == "left") return Loading() || !map || map->mapIndex != std::atoi(wait.waitArg.c_str());
     if (what == "selected") {
         const MapSprObj* rec = liveMonster(m_monster);

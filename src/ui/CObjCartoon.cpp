@@ -18,6 +18,21 @@ engine::SpriteFrame* Frame(const char* action, int i) {
     return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
+void SheetArrived(CObjCartoon* v, const std::string& sheet, bool loaded) {
+    if (v->waitSheet != sheet) return;  // asked for another since
+    const std::string action = v->waitAction;
+    v->waitSheet.clear();
+    v->waitAsked = false;
+    if (loaded) Fun_SetCartoon(sheet.c_str(), action.c_str(), v->waitCycle, v, v->waitScale, v->waitFlip);
+}
+
+void RequestSheet(CObjCartoon* v) {
+    const std::string sheet = v->waitSheet;
+    v->waitAsked = true;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesAsync(
+        sheet, v, [v, sheet](bool loaded) { SheetArrived(v, sheet, loaded); });
+}
+
 }  // namespace
 
 CObjCartoon* CObjCartoon::create(DComponent* c) { return engine::createAutoreleased<CObjCartoon>(c); }
@@ -51,6 +66,17 @@ CObjCartoon::~CObjCartoon() {
     pComp->pfnSetScale = nullptr;
 }
 
+void CObjCartoon::onEnter() {
+    engine::Sprite::onEnter();
+    if (!waitSheet.empty() && !waitAsked) RequestSheet(this);
+}
+
+void CObjCartoon::onExit() {
+    engine::SpriteFrameCache::getInstance()->cancelAsync(this);
+    waitAsked = false;
+    engine::Sprite::onExit();
+}
+
 void CObjCartoon::update(float) {
     // Only this view holds the animation once its pass has finished: run it again.
     if (pAnimate && pAnimate->getReferenceCount() == 1) runAction(pAnimate);
@@ -60,6 +86,7 @@ void Fun_SetCartoon(const char* sheet, const char* action, int cycle, void* pVie
     CObjCartoon* v = static_cast<CObjCartoon*>(pView);
     v->stopAllActions();
     if (!sheet || !sheet[0]) {
+        v->waitSheet.clear();
         engine::safeRelease(v->pAnimate);
         gfun_SpriteClear(v);
         return;
@@ -68,10 +95,25 @@ void Fun_SetCartoon(const char* sheet, const char* action, int cycle, void* pVie
     engine::SpriteFrame* first = Frame(action, 1);
     if (!first) {
         if (!gfun_CheckSprCache(sheet, true)) return;
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        if (!frames->isSheetLoaded(sheet)) {
+            // Decoding a sheet takes longer than a frame: the old picture goes, the new one
+            // comes when the sheet has arrived.
+            const bool asked = v->waitSheet == sheet && v->waitAsked;
+            v->waitSheet = sheet;
+            v->waitAction = action;
+            v->waitCycle = cycle;
+            v->waitScale = scale;
+            v->waitFlip = flip;
+            engine::safeRelease(v->pAnimate);
+            gfun_SpriteClear(v);
+            if (!asked) RequestSheet(v);
+            return;
+        }
         first = Frame(action, 1);
         if (!first) return;
     }
+    v->waitSheet.clear();
     v->setSpriteFrame(first);
     v->setFlippedX(false);
     std::vector<engine::SpriteFrame*> frames;

@@ -320,16 +320,40 @@ TEST_F(RoleWindowTest, CancelReopensTheRoleChoice) {
     EXPECT_TRUE(choose->form->bOpened);
 }
 
-// The creation form drawn through the headless renderer: the figure in front at full size
-// and lit where its component stands, its neighbours smaller and darkened.
+// The creation form drawn through the headless renderer: nothing of the figures until
+// their sheets have arrived, then the figure in front at full size and lit where its
+// component stands, its neighbours smaller and darkened.
 TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
     HeadlessRenderer h(960, 640);
     ASSERT_TRUE(h.ok());
     director()->setRenderer(h.renderer.get());
     EffectCenter::GetInstance()->InitFile("cfg/effectcfg.ini");
+    // Sheets left on their way or loaded by the tests before are gone.
+    auto* sheets = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(finishAsyncLoads());
+    for (int i = 0; i < CreateRoleMenu::kFigures; i++)
+        for (int base : {1001, 3001}) sheets->removeSpriteFramesFromFile("skin/" + std::to_string(base + i) + "/1.plist");
     srand48(3);
     create->Open();
-    Frames(3);
+    Frame();  // the form's views are made and ask for their sheets
+    const int p = CreateRoleMenu::Position(create->job, create->sex);
+    // Torso colours of the bodies (tools/assetgen/res.manifest).
+    const Rgba torso[8] = {rgba(0xC8, 0x3C, 0x32, 255), rgba(0xE0, 0x68, 0x5A, 255), rgba(0x32, 0x60, 0xC8, 255),
+                           rgba(0x5A, 0x8C, 0xE6, 255), rgba(0x32, 0xA0, 0x46, 255), rgba(0x5A, 0xC8, 0x6E, 255),
+                           rgba(0x8C, 0x3C, 0xB4, 255), rgba(0xB4, 0x64, 0xDC, 255)};
+    const Rgba legs = {torso[p][0] / 2, torso[p][1] / 2, torso[p][2] / 2, 255};
+    // The sixteen sheets load off the frame thread: the first frame shows no figure.
+    for (int i = 0; i < CreateRoleMenu::kFigures; i++)
+        for (int base : {1001, 3001}) {
+            const std::string sheet = "skin/" + std::to_string(base + i) + "/1.plist";
+            EXPECT_FALSE(sheets->isSheetLoaded(sheet)) << sheet;
+            EXPECT_TRUE(sheets->isSheetLoading(sheet)) << sheet;
+        }
+    std::unique_ptr<engine::Image> before = h.renderer->readFrame();
+    ASSERT_TRUE(before);
+    EXPECT_NE(probe(*before, 687, 640 - 435), legs);
+    ASSERT_TRUE(finishAsyncLoads());
+    Frames(2);
     // The figure in front attacks with the effect of its job and sex over the carousel.
     const int effects[4][2] = {{142, 109}, {172, 120}, {81, 63}, {59, 92}};
     CObjButton* holder = static_cast<CObjButton*>(Comp("chuangjian", "xxx")->pView);
@@ -340,16 +364,10 @@ TEST_F(RoleWindowTest, ScreenshotShowsTheFiguresOfTheCarousel) {
     std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
     director()->setRenderer(nullptr);
     ASSERT_TRUE(frame);
-    const int p = CreateRoleMenu::Position(create->job, create->sex);
-    // Torso colours of the bodies (tools/assetgen/res.manifest).
-    const Rgba torso[8] = {rgba(0xC8, 0x3C, 0x32, 255), rgba(0xE0, 0x68, 0x5A, 255), rgba(0x32, 0x60, 0xC8, 255),
-                           rgba(0x5A, 0x8C, 0xE6, 255), rgba(0x32, 0xA0, 0x46, 255), rgba(0x5A, 0xC8, 0x6E, 255),
-                           rgba(0x8C, 0x3C, 0xB4, 255), rgba(0xB4, 0x64, 0xDC, 255)};
     // The front figure stands in the carousel's second slot: its component spans x 645..745
     // and y 240..510 below the top; the 100 x 160 frame is centred there (y 295..455), its
     // legs (half the body colour) 8 pixels either side of the middle down to y 445, below
     // the attack effect.
-    const Rgba legs = {torso[p][0] / 2, torso[p][1] / 2, torso[p][2] / 2, 255};
     EXPECT_EQ(probe(*frame, 687, 640 - 435), legs);
     EXPECT_EQ(probe(*frame, 703, 640 - 435), legs);
     // The next figure to the right is darkened (70 / 255) and drawn at three quarters.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/actions/Animate.h"
 #include "engine/nodes/Animation.h"
+#include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -53,6 +58,44 @@ TEST_F(SpriteTest, RemovingASheetTakesOutExactlyItsFrames) {
     EXPECT_FALSE(frames()->isSheetLoaded("skin/1003/sheet.plist"));
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
+}
+
+// A sheet asked for without waiting: read, parsed and decoded off the frame thread, then
+// registered on it, once for every request; a missing sheet calls back with false, a target
+// let go meanwhile is not called.
+TEST_F(SpriteTest, AsynchronousSheetsArriveOnTheFrameThreadOnceForEveryRequest) {
+    std::vector<std::pair<std::string, bool>> calls;
+    engine::Node* keeper = engine::Node::create();
+    keeper->retain();
+    engine::Node* dropped = engine::Node::create();
+    dropped->retain();
+    auto record = [&calls](const char* who) { return [&calls, who](bool ok) { calls.push_back({who, ok}); }; };
+    frames()->addSpriteFramesAsync("skin/1003/sheet.plist", keeper, record("first"));
+    frames()->addSpriteFramesAsync("skin/1003/sheet.plist", nullptr, record("second"));
+    frames()->addSpriteFramesAsync("skin/1003/sheet.plist", dropped, record("dropped"));
+    frames()->addSpriteFramesAsync("skin/none.plist", nullptr, record("missing"));
+    dropped->release();  // only the request holds it now
+    EXPECT_TRUE(calls.empty());  // never inside the call
+    EXPECT_FALSE(frames()->isSheetLoaded("skin/1003/sheet.plist"));
+    EXPECT_TRUE(frames()->isSheetLoading("skin/1003/sheet.plist"));
+    EXPECT_EQ(frames()->pendingAsync(), 2u);
+    ASSERT_TRUE(finishAsyncLoads());
+    const std::vector<std::pair<std::string, bool>> expected = {{"missing", false}, {"first", true}, {"second", true}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(keeper->getReferenceCount(), 1u);
+    engine::SpriteFrame* plain = frames()->getSpriteFrameByName("skin/1003/run/3/3.png");
+    ASSERT_TRUE(plain);
+    // Cached as the synchronous path would have.
+    EXPECT_EQ(plain->getTexture(), engine::TextureCache::getInstance()->textureForKey("skin/1003/sheet.png"));
+    // Loaded already: the callback still comes at a later frame.
+    calls.clear();
+    frames()->addSpriteFramesAsync("skin/1003/sheet.plist", keeper, record("again"));
+    EXPECT_TRUE(calls.empty());
+    frames()->cancelAsync(keeper);
+    ASSERT_TRUE(finishAsyncLoads());
+    EXPECT_TRUE(calls.empty());  // cancelled
+    EXPECT_EQ(keeper->getReferenceCount(), 1u);
+    keeper->release();
 }
 
 TEST_F(SpriteTest, MalformedFramesAreSkippedAndMissingSheetsFail) {

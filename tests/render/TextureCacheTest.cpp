@@ -73,6 +73,29 @@ TEST_F(TextureCacheTest, AsynchronousAddCompletesOnTheFrameThread) {
     target->release();
 }
 
+TEST_F(TextureCacheTest, WorkRunsOnTheLoaderAndItsEndOnTheFrameThread) {
+    std::thread::id workedOn, doneOn;
+    int done = 0;
+    cache.runAsync([&] { workedOn = std::this_thread::get_id(); },
+                   [&] {
+                       doneOn = std::this_thread::get_id();
+                       // An end that queues more work keeps the cache running.
+                       if (++done == 1) cache.runAsync(nullptr, [&] { ++done; });
+                   });
+    EXPECT_EQ(cache.pendingAsync(), 1u);
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    EXPECT_EQ(done, 0);  // worked, but not ended until a frame runs
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+    stepFrames(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(doneOn, std::this_thread::get_id());
+    EXPECT_EQ(cache.pendingAsync(), 1u);
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    stepFrames(1);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
 TEST_F(TextureCacheTest, FailedAndMissingLoadsCallBackWithNull) {
     int nulls = 0;
     cache.addImageAsync("pic/none.png", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });

@@ -86,6 +86,11 @@ TEST_F(SimpleViewsTest, CartoonLoopsByRestartingItsFinishedPass) {
     DComponent& c = Comp("fire", COMPONENT_CARTOON);
     c.SetCartoonAction("cartoon/fire.plist", "walk", 600, 200, true);  // the sheet loads on demand
     CObjCartoon* v = Add(CObjCartoon::create(&c));
+    // Off the frame thread: nothing shows until the sheet has arrived.
+    EXPECT_EQ(v->pAnimate, nullptr);
+    EXPECT_EQ(v->getTexture(), nullptr);
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSheetLoaded("cartoon/fire.plist"));
+    ASSERT_TRUE(finishAsyncLoads());
     ASSERT_NE(v->pAnimate, nullptr);
     EXPECT_EQ(v->pAnimate->getAnimation()->getFrames().size(), 6u);
     EXPECT_FLOAT_EQ(v->pAnimate->getAnimation()->getDelayPerUnit(), 0.1f);
@@ -125,6 +130,34 @@ TEST_F(SimpleViewsTest, CartoonLoopsByRestartingItsFinishedPass) {
     EXPECT_EQ(v->getTexture(), nullptr);
     stepFrames(2);
     EXPECT_EQ(v->getNumberOfRunningActions(), 0u);
+}
+
+// Asked again while its sheet is on its way, a cartoon plays what it was asked last; one
+// asked for another sheet meanwhile plays that; one let go meanwhile is not called.
+TEST_F(SimpleViewsTest, CartoonWaitingForItsSheetPlaysWhatItWasAskedLast) {
+    DComponent& a = Comp("a", COMPONENT_CARTOON);
+    DComponent& b = Comp("b", COMPONENT_CARTOON);
+    DComponent& gone = Comp("gone", COMPONENT_CARTOON);
+    CObjCartoon* va = Add(CObjCartoon::create(&a));
+    CObjCartoon* vb = Add(CObjCartoon::create(&b));
+    CObjCartoon* vg = Add(CObjCartoon::create(&gone));
+    a.SetCartoonAction("cartoon/fire.plist", "jump", 600, 100, false);
+    a.SetCartoonAction("cartoon/fire.plist", "walk", 300, 100, false);
+    b.SetCartoonAction("cartoon/fire.plist", "walk", 600, 100, false);
+    b.SetCartoonAction("", "", 0, 100, false);  // cleared before the sheet came
+    gone.SetCartoonAction("cartoon/fire.plist", "walk", 600, 100, false);
+    vg->removeFromParent();
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->pendingAsync(), 1u);  // one load serves them all
+    ASSERT_TRUE(finishAsyncLoads());
+    ASSERT_NE(va->pAnimate, nullptr);
+    EXPECT_FLOAT_EQ(va->pAnimate->getAnimation()->getDelayPerUnit(), 0.05f);  // 300 ms over six frames
+    EXPECT_EQ(vb->pAnimate, nullptr);
+    EXPECT_EQ(vb->getTexture(), nullptr);
+    // A sheet already loaded shows at once.
+    DComponent& now = Comp("now", COMPONENT_CARTOON);
+    CObjCartoon* vn = Add(CObjCartoon::create(&now));
+    now.SetCartoonAction("cartoon/fire.plist", "walk", 600, 100, false);
+    EXPECT_NE(vn->pAnimate, nullptr);
 }
 
 TEST_F(SimpleViewsTest, CartoonTakesTintLockAndShader) {
