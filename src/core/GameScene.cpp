@@ -13,6 +13,7 @@
 #include "core/TextConvert.h"
 #include "core/xnTime.h"
 #include "data/LoadingTxtConfig.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/LabelTTF.h"
@@ -64,7 +65,8 @@ GameScene::GameScene()
       pBar(nullptr),
       pTip(nullptr),
       bOverlayActive(true),
-      bPicOneEff(false) {}
+      bPicOneEff(false),
+      bWorldBuilt(false) {}
 
 GameScene::~GameScene() = default;
 
@@ -103,6 +105,22 @@ void GameScene::onEnter() {
     if (!pMainMenu) pMainMenu = new MainMenu();
     if (!g_pSoundCenter) g_pSoundCenter = new CSoundCenter();
     if (!g_pMapCenter) g_pMapCenter = new MapControl();
+
+    // The loading overlay is up before the layers and forms are made: the frame that enters
+    // draws it, and the next one builds the rest behind it.
+    _BuildOverlay();
+    const int W = nowScreenWidth, pix = pixOrOne();
+    pTip = engine::LabelTTF::create("", "STHeitiSC-Medium", float(30 / pix));
+    pTip->setColor(engine::Color3B{255, 255, 255});
+    pTip->setPosition(float((W / pix) / 2), float(35 / pix));
+    addChild(pTip, 95, 95);
+    _SetRandomTip();
+    bWorldBuilt = false;
+    m_enterFrame = engine::Director::getInstance()->getTotalFrames();
+}
+
+void GameScene::_BuildWorld() {
+    bWorldBuilt = true;
     delete pGuideCenter;
     pGuideCenter = new GuideCenter();
     if (!pParticleCenter) pParticleCenter = new ParticleCenter();
@@ -119,16 +137,8 @@ void GameScene::onEnter() {
         for (const auto& f : forms)
             if (DForm* form = pMainInterface->GetDForm(f.name)) form->Open(f.effect);
     }
-    _BuildOverlay();
     addChild(ParticleLayer::create(), 3, 3);
     addChild(GuideLayer::create(), 10, kGuideTag);
-
-    const int W = nowScreenWidth, pix = pixOrOne();
-    pTip = engine::LabelTTF::create("", "STHeitiSC-Medium", float(30 / pix));
-    pTip->setColor(engine::Color3B{255, 255, 255});
-    pTip->setPosition(float((W / pix) / 2), float(35 / pix));
-    addChild(pTip, 95, 95);
-    _SetRandomTip();
 
     pGuideCenter->SetGameSceneGuide();
     pMainMenu->CloseMessageBox();
@@ -196,6 +206,12 @@ void GameScene::CountFrame(uint32_t dwBefore, uint32_t dwAfter) {
 }
 
 void GameScene::update(float) {
+    if (!bWorldBuilt) {
+        // The entering frame only draws the overlay; packets wait in their queue until the
+        // world that takes them is there.
+        if (engine::Director::getInstance()->getTotalFrames() != m_enterFrame) _BuildWorld();
+        return;
+    }
     const uint32_t before = xnGetTickCount();
     try {
         TryUpdate();

@@ -23,7 +23,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    // Runs TryUpdate under a guard and keeps the slow-frame count of the map control.
+    // The first frame builds the world under the loading overlay that entering put up; the
+    // later ones run TryUpdate under a guard and keep the slow-frame count of the map control.
     void update(float dt) override;
     virtual void TryUpdate();
 
@@ -39,11 +40,17 @@ public:
     engine::LabelTTF* pTip;
     bool bOverlayActive;
     bool bPicOneEff;
+    bool bWorldBuilt;           // the layers, the guide and the HUD forms are made
 
 private:
     void _BuildOverlay();
+    // The layers, the guide and the HUD forms: made in the frame after the overlay has been
+    // drawn once.
+    void _BuildWorld();
     void _UpdateOverlay(uint32_t now);
     void _SetRandomTip();
+
+    uint64_t m_enterFrame = 0;  // the director's frame count when the scene entered
 };
 
 // "ui/LOADING%d.jpg" with 1..4 drawn from rand(); the caller frees it.

@@ -96,6 +96,12 @@ protected:
         director()->stepFrame();
         ASSERT_NE(g_pMapCenter, nullptr);
         ASSERT_NE(pMainMenu, nullptr);
+        // The entering frame put up the overlay alone; the next one builds the world.
+        EXPECT_TRUE(scene->pLoadSpr && scene->pLoadSpr->getParent() == scene);
+        EXPECT_EQ(scene->getChildByTag(1), nullptr);
+        EXPECT_FALSE(scene->bWorldBuilt);
+        director()->stepFrame();
+        ASSERT_TRUE(scene->bWorldBuilt);
     }
     // Frames until the map change is `age` ms old at the next frame's update.
     void frameAtAge(uint32_t age) {
