@@ -194,6 +194,8 @@ int TextureCache::update() {
         for (auto& r : m_requests) {
             bool pending = !r.path.empty() && !m_textures.count(r.path) && r.path == m_inFlight;
             for (const auto& q : m_queue) pending = pending || q == r.path;
+            // Decoded since this update took the finished ones: the next update makes it.
+            for (const auto& d : m_done) pending = pending || (d.path == r.path && !m_textures.count(r.path));
             if (pending) waiting.push_back(std::move(r));
             else ready.push_back(std::move(r));
         }

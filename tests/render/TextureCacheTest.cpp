@@ -96,6 +96,27 @@ TEST_F(TextureCacheTest, WorkRunsOnTheLoaderAndItsEndOnTheFrameThread) {
     EXPECT_EQ(cache.pendingAsync(), 0u);
 }
 
+// A picture asked for during a frame's hand-over and decoded before the hand-over looks at
+// its requests is made at the next frame, not reported as failed.
+TEST_F(TextureCacheTest, APictureDecodedDuringTheHandOverArrivesAtTheNextFrame) {
+    engine::Texture2D* got = nullptr;
+    int calls = 0;
+    cache.runAsync(nullptr, [&] {
+        cache.addImageAsync("pic/red.png", nullptr, [&](engine::Texture2D* t) {
+            got = t;
+            ++calls;
+        });
+        ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));  // decoded while this frame runs
+    });
+    for (int i = 0; i < 3 && calls == 0; ++i) {
+        ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+        stepFrames(1);
+    }
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got, cache.textureForKey("pic/red.png"));
+}
+
 TEST_F(TextureCacheTest, FailedAndMissingLoadsCallBackWithNull) {
     int nulls = 0;
     cache.addImageAsync("pic/none.png", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });
