@@ -181,6 +181,10 @@ protected:
         return std::regex_replace(FormsAt(log, shot), std::regex(" mubiaotx\\b"), "");
     }
 
+    // The social stretch (JourneySocial.cpp): the journey's player and a second client of
+    // its own storage folder, both in the village at once, chat, befriend and team up.
+    void CheckSocialStretch();
+
     TempDir dir;
     std::unique_ptr<ServerWorld> world;
 };
