@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ClientWorldFixture.h"
+#include "ItemGroup.h"
 #include "MapGroup.h"
 #include "PanelGroup.h"
 #include "core/xnList.h"
@@ -35,10 +36,15 @@ protected:
         AddEntryGroups();
         mapGroup = AddGroup<MapGroup>(false);  // stepped by hand
         AddGroup<MapGateGroup>(*mapGroup);
-        AddGroup<PanelGroup>(*mapGroup);
+        itemGroup = AddGroup<ItemGroup>(world->Purse());
+        itemGroup->SetHealer([this](Session& session, int amount) { return mapGroup->Heal(session, amount); });
+        AddGroup<PanelGroup>(*mapGroup, *itemGroup);
         StartWorld();
         role = AddRole("walker01", "Walker");
         MakeClient(true);
+        // The client's tables, as its loading scene reads them: the server heals by the
+        // potions' worth from the item table.
+        pChar->MuliThreadInitCfg();
         Enter();
     }
     // Connects, logs in and asks to enter with the role.
@@ -53,6 +59,7 @@ protected:
     MapAIObj* FirstWolf() { return static_cast<MapAIObj*>(g_pMapCenter->monsters->objList->pItems[0]); }
 
     MapGroup* mapGroup = nullptr;
+    ItemGroup* itemGroup = nullptr;
     TestStore::Role role;
 };
 
@@ -251,8 +258,13 @@ TEST_F(MapWorldTest, ThePanelsPotionHealsAndItsReviveBringsTheDeadBack) {
     ASSERT_TRUE(Frames([&] { return wolf->hp < full; }));
     mapGroup->Step(MapGroup::NowMs() + 700);
     ASSERT_TRUE(Frames([&] { return me->hp < MapGroup::kPlayerHp; }));
+    // The server named the quick potion on entry; the button's request uses one of the bag's.
+    ASSERT_EQ(pChar->quickItemId, uint32_t(ItemGroup::kPotionBase));
     pChar->SendCmd(PlayerPacket::kGroup, PlayerPacket::REQ_QUICK_POTION);
     ASSERT_TRUE(Frames([&] { return me->hp == MapGroup::kPlayerHp; }));   // 500 heals it all
+    ItemGroup::Item potions;
+    ASSERT_TRUE(itemGroup->FindItem(role.id, ItemGroup::kPotionIndex, &potions));
+    EXPECT_EQ(potions.count, ItemGroup::kPotionCount - 1);
 
     // The wolf goes on until the role falls; the revive on the spot comes before the
     // server's own.

@@ -454,9 +454,10 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 2; }));
     market.pSelect = static_cast<NASaleItem*>(market.pListSale->pItems[0]);
     const int bought = market.pSelect->wItemId, count = market.pSelect->wCount;
+    const int had = items->GetItemCountByID(bought, 1);
     market.RequestBuyItem();
     // The first page again, now with the player's own listing among the world's three.
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == count && market.pListSale->nCount == 4; }));
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == had + count && market.pListSale->nCount == 4; }));
 
     market.pSelect = static_cast<NASaleItem*>(market.pListMine->pItems[0]);
     market.RequestGetMyItem();
@@ -570,15 +571,20 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     Enter();
     ItemCenter* items = pChar->itemCenter;
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) && items->GetItemByIndex(2); }));
-    ItemObj* potion = items->GetItemByIndex(1);  // kind 30001 at position 0
+    ItemObj* gift = items->GetItemByIndex(1);    // kind 30001 at position 0
     ItemObj* blade = items->GetItemByIndex(2);   // kind 10001 at position 1
-    ASSERT_NE(potion, nullptr);
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(ItemGroup::kPotionIndex) != nullptr; }));
+    ItemObj* potion = items->GetItemByIndex(ItemGroup::kPotionIndex);  // kind 1001 at position 2
+    ASSERT_NE(gift, nullptr);
     ASSERT_NE(blade, nullptr);
-    ASSERT_EQ(potion->GetVal(ItemObj::VAL_POS), 0);
+    ASSERT_EQ(gift->GetVal(ItemObj::VAL_POS), 0);
+    ASSERT_EQ(potion->GetVal(ItemObj::VAL_POS), ItemGroup::kPotionPos);
     // Sorting puts the lower kind first.
     ASSERT_EQ(items->SortBag(), 1);
-    ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_POS) == 0 && potion->GetVal(ItemObj::VAL_POS) == 1; }));
-    EXPECT_EQ(potion->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
+    ASSERT_TRUE(Frames([&] {
+        return potion->GetVal(ItemObj::VAL_POS) == 0 && blade->GetVal(ItemObj::VAL_POS) == 1 && gift->GetVal(ItemObj::VAL_POS) == 2;
+    }));
+    EXPECT_EQ(gift->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
     // A move to the warehouse takes its first free place; moving back takes the bag's.
     ASSERT_EQ(items->SetItemBank(blade), 1);
     ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BANK; }));
@@ -589,6 +595,6 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     bank->Free();
     ASSERT_EQ(items->SetItemBank(blade), 1);
     ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG; }));
-    EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 0);
-    EXPECT_EQ(potion->GetVal(ItemObj::VAL_POS), 1);
+    EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 1);
+    EXPECT_EQ(gift->GetVal(ItemObj::VAL_POS), 2);
 }

@@ -60,6 +60,9 @@ const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";        // not enough 
 const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // not enough diamonds
 const char kNoPoints[] = "\xbb\xfd\xb7\xd6\xb2\xbb\xd7\xe3";      // not enough arena points
 constexpr uint8_t kFortGroup = FortCenter::kGroup;
+// Quick items (table type 6) whose "usetype" is 1 restore life.
+constexpr uint8_t kPotionType = 6;
+constexpr int kHealthUse = 1;
 
 ItemExBase* tableBase(int32_t id) {
     ItemConfig* table = ItemConfig::GetInstance();
@@ -111,12 +114,43 @@ void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
     // the worn armour this group sends itself.
     Item worn{kWornBase, kWornDurability, 0};
     worn.place = ItemObj::PLACE_EQUIP + kWornSlot;
-    std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}};
+    const Item potions{kPotionBase, kPotionCount, kPotionPos};
+    std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}, {kPotionIndex, potions}};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_items[role.id] = start;
     }
     line.Send(session, kRecordsGroup, AmzDataManager::CMD_RECORD, Record(kWornIndex, worn));
+    line.Send(session, kRecordsGroup, AmzDataManager::CMD_RECORD, Record(kPotionIndex, potions));
+    PacketWriter quick(PlayerPacket::kGroup, PlayerPacket::CMD_QUICK_POTION, 4);
+    quick.PutU32(0, uint32_t(kPotionBase));
+    line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_QUICK_POTION, payloadOf(quick));
+}
+
+bool ItemGroup::UseQuickPotion(LineServer& line, Session& session) {
+    Updates out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto role = m_items.find(session.roleId);
+        if (role == m_items.end() || !TakeByBase(role->second, kPotionBase, 1, &out)) return false;
+    }
+    for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    _used(line, session, kPotionBase);
+    if (m_onUse) m_onUse(line, session, kPotionBase);
+    return true;
+}
+
+void ItemGroup::_used(LineServer& line, Session& session, int32_t base) {
+    namespace PP = PlayerPacket;
+    const ItemExBase* b = tableBase(base);
+    if (!b || b->type != kPotionType || b->useKind != kHealthUse) return;
+    if (m_heal && !m_heal(session, b->useValue)) line.World().Log("item: role %u cannot be healed", unsigned(session.roleId));
+    if (b->cooldownGroup && b->cooldown > 0) {
+        PacketWriter w(PP::kGroup, PP::CMD_ONE_COOLDOWN, 6);
+        w.PutU16(0, b->cooldownGroup);
+        w.PutU32(2, uint32_t((b->cooldown + 999) / 1000));
+        line.Send(session, PP::kGroup, PP::CMD_ONE_COOLDOWN, payloadOf(w));
+    }
 }
 
 void ItemGroup::OnKill(LineServer& line, const Session& session) {
@@ -171,6 +205,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
         }
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    if (used) _used(line, session, used);
     if (used && m_onUse) m_onUse(line, session, used);
     // The transfer tab re-reads its pick once the server says the move is done.
     if (r.cmd == ItemCenter::CMD_TRANSFER) line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_TRANSFER, {});

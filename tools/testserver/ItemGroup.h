@@ -22,11 +22,24 @@ public:
     static constexpr int32_t kWornBase = 10002;
     static constexpr int32_t kWornSlot = 1;
     static constexpr int32_t kWornDurability = 80;
+    // The health potions a new role carries; the server names them the quick potion (50/61)
+    // that the control panel's potion button uses (50/62).
+    static constexpr int32_t kPotionIndex = 4;
+    static constexpr int32_t kPotionBase = 1001;
+    static constexpr int32_t kPotionCount = 5;
+    static constexpr int32_t kPotionPos = 2;
 
     // Told of every item the role of a session used (its base id), after the bag's update
     // went out and without the group's lock.
     using UseObserver = std::function<void(LineServer& line, const Session& session, int32_t base)>;
     void SetUseObserver(UseObserver observer) { m_onUse = std::move(observer); }
+    // Raises the life of the role of a session by an amount (the map group's world); false
+    // when the role has no world or is dead.
+    using Healer = std::function<bool(Session& session, int amount)>;
+    void SetHealer(Healer healer) { m_heal = std::move(healer); }
+    // The control panel's quick potion (50/62): one of the role's quick potions from the bag is
+    // used as the item use (53/USE) would; false when the bag holds none.
+    bool UseQuickPotion(LineServer& line, Session& session);
 
     struct Item {
         int32_t base = 0;
@@ -95,8 +108,13 @@ private:
     static int32_t _freePos(const std::map<int32_t, Item>& items, int32_t place);
     bool _moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out);
 
+    // What a used item does beyond leaving the bag: a health potion heals by its "useval" and
+    // starts its cooldown group's cooldown. Called without the mutex.
+    void _used(LineServer& line, Session& session, int32_t base);
+
     RolePurse& m_purse;
     UseObserver m_onUse;
+    Healer m_heal;
     std::mutex m_mutex;
     PointsPayer m_payPoints;
     std::map<uint32_t, std::map<int32_t, Item>> m_items;  // by role, by item index

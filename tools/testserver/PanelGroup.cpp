@@ -1,6 +1,9 @@
 #include "PanelGroup.h"
 
+#include "ItemGroup.h"
+#include "LineServer.h"
 #include "MapGroup.h"
+#include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "state/PlayerPacket.h"
 
@@ -8,7 +11,7 @@ namespace PP = PlayerPacket;
 
 uint8_t PanelGroup::Group() const { return PP::kGroup; }
 
-ProtocolGroup::Answer PanelGroup::OnRequest(LineServer&, Session& session, const FakeGameServer::Request& r) {
+ProtocolGroup::Answer PanelGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     if (r.cmd != PP::REQ_REVIVE && r.cmd != PP::REQ_QUICK_POTION) return Answer::Unknown;
     if (session.roleId == 0) return Answer::Malformed;
     PacketReader in(r.payload.data(), r.payload.size());
@@ -18,6 +21,6 @@ ProtocolGroup::Answer PanelGroup::OnRequest(LineServer&, Session& session, const
         m_map.Revive(session, mode == 1);
         return Answer::Handled;
     }
-    m_map.Heal(session, kPotionHeal);
+    if (!m_items.UseQuickPotion(line, session)) line.World().Log("panel: role %u has no quick potion", unsigned(session.roleId));
     return Answer::Handled;
 }

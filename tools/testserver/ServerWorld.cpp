@@ -76,8 +76,9 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     QuestGroup* quests = new QuestGroup(m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     CopyGroup* copies = new CopyGroup(*map, m_purse);
-    AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map)));
     ItemGroup* items = new ItemGroup(m_purse);
+    AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map, *items)));
+    items->SetHealer([map](Session& session, int amount) { return map->Heal(session, amount); });
     ChatGroup* chat = new ChatGroup(*items);
     AddGroup(std::unique_ptr<ProtocolGroup>(chat));
     items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
