@@ -54,11 +54,13 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         m_steps.clear();
         return false;
     };
+    int againLine = 0, againFrame = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const size_t first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#') continue;
+        if (againLine) return fail("a step after again (line " + std::to_string(againLine) + ")");
         std::istringstream words(raw);
         std::string frameWord, verb;
         words >> frameWord >> verb;
@@ -75,10 +77,20 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             const bool aimed = args.size() == 1 && std::any_of(std::begin(kTargets), std::end(kTargets),
                                                                [&](const char* t) { return args[0] == t; });
             const bool component = args.size() == 1 && IsComponentTarget(args[0]);
-            if ((aimed || component) && verb == "move" && args[0] != "gate") {
+            const bool placed = (args.size() == 2 && args[0] == "npc") || (args.size() == 3 && args[0] == "bigmap");
+            if ((aimed || component || placed) && verb == "move" && args[0] != "gate") {
                 return fail("move pushes only towards the gate");
             } else if (aimed || component) {
                 step.target = args[0];
+            } else if (placed && args[0] == "npc") {
+                if (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 5)
+                    return fail("bad NPC id \"" + args[1] + "\"");
+                step.target = "npc " + args[1];
+            } else if (placed) {
+                float mx = 0, my = 0;
+                if (!parseCoord(args[1], 65535.f, mx) || !parseCoord(args[2], 65535.f, my))
+                    return fail("bad map point \"" + args[1] + " " + args[2] + "\"");
+                step.target = "bigmap " + std::to_string(int(mx)) + " " + std::to_string(int(my));
             } else if (args.size() == 1 && args[0].find_first_not_of("0123456789.") != std::string::npos) {
                 return fail("unknown target \"" + args[0] + "\" (monster, gate, player or FORM.COMP)");
             } else if (args.size() != 2) {
@@ -132,16 +144,27 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player or sheets");
+                            "chat, team, mail, player, sheets, hp-below, hp-above or aimed");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") && args[1].find_first_not_of("0123456789") != std::string::npos)
                 return fail("bad map \"" + args[1] + "\" (a map index)");
             if (args[0] == "team" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 1))
                 return fail("bad team size \"" + args[1] + "\" (0 to 9 members)");
+            if (args[0].compare(0, 3, "hp-") == 0 &&
+                (args[1].empty() || args[1].size() > 3 || args[1].find_first_not_of("0123456789") != std::string::npos ||
+                 std::atoi(args[1].c_str()) > 100))
+                return fail("bad percent \"" + args[1] + "\" (0 to 100)");
             step.wait = true;
             step.waitWhat = args[0];
             if (kind->takesArg) step.waitArg = args[1];
+        } else if (verb == "again") {
+            if (words >> w) return fail("again takes nothing more");
+            if (touchDown) return fail("again while the touch is down");
+            if (m_steps.empty()) return fail("again with nothing to play again");
+            againLine = lineNo;
+            againFrame = step.frame;
+            continue;
         } else if (verb.empty()) {
             return fail("nothing to do at frame " + frameWord);
         } else {
@@ -149,15 +172,32 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         }
         m_steps.push_back(std::move(step));
     }
+    if (againLine) {
+        // The second pass keeps the steps' distances in frames and their lines.
+        const int shift = againFrame - m_steps.front().frame;
+        const size_t n = m_steps.size();
+        for (size_t i = 0; i < n; ++i) {
+            ScriptStep copy = m_steps[i];
+            copy.frame += shift;
+            if (copy.shot) copy.shotName += kAgainSuffix;
+            m_steps.push_back(std::move(copy));
+        }
+    }
     error.clear();
     return true;
 }
 
 bool InputScript::IsComponentTarget(const std::string& target) {
-    const size_t dot = target.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size() || target.find('.', dot + 1) != std::string::npos)
+    const size_t hash = target.find('#');
+    const std::string comp = target.substr(0, hash);
+    const size_t dot = comp.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == comp.size() || comp.find('.', dot + 1) != std::string::npos)
         return false;
-    return std::all_of(target.begin(), target.end(), [](char c) {
+    if (hash != std::string::npos &&
+        (hash + 1 == target.size() || target.size() - hash - 1 > 3 ||
+         target.find_first_not_of("0123456789", hash + 1) != std::string::npos))
+        return false;
+    return std::all_of(comp.begin(), comp.end(), [](char c) {
         return c == '.' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
 }

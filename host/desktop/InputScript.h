@@ -38,6 +38,14 @@ struct ScriptStep {
 //                                                    "wait player NAME"
 //   FRAME down FORM.COMP | FRAME up FORM.COMP        a touch on the middle of a component of
 //                                                    an open form (the script holds until it is)
+//   FRAME down FORM.COMP#N | up FORM.COMP#N          the same of part N of the form's frame
+//   FRAME down npc ID | up npc ID                    a touch on the NPC of that id in view
+//   FRAME down bigmap X Y | up bigmap X Y            a touch on the big map where map point X, Y shows
+//   FRAME wait hp-below P | wait hp-above P          the own figure's life below or above P percent
+//   FRAME wait aimed                                 the client selected a living monster (the
+//                                                    monster of "dead" and "number" from then on)
+//   FRAME again                                      the whole script once more from FRAME (the last
+//                                                    line; its screenshots named NAME-again)
 //   FRAME wait chat WORD | wait team N | wait mail | wait player NAME   what the client hears
 //                                                    of the other players (see kWaits)
 //   FRAME wait sheets
@@ -63,11 +71,15 @@ public:
                                           {"dead", false},   {"guide", false},   {"unguided", false},
                                           {"free", false},   {"selected", false}, {"number", false},
                                           {"left", true},    {"chat", true},     {"team", true},
-                                          {"mail", false},   {"player", true},   {"sheets", false}};
+                                          {"mail", false},   {"player", true},   {"sheets", false},
+                                          {"hp-below", true}, {"hp-above", true}, {"aimed", false}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
-    // "FORM.COMP": two names of letters, digits and _ around one dot.
+    // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for
+    // the component of part N (up to three digits) of the form's frame.
     static bool IsComponentTarget(const std::string& target);
+    // The suffix of the screenshot names of the script's second pass ("again").
+    static constexpr const char* kAgainSuffix = "-again";
 
     // False with "line N: what is wrong" in error for the first bad line.
     bool parse(const std::string& text, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -29,6 +31,8 @@
 #include "world/MapControl.h"
 #include "world/MapLayer.h"
 #include "world/MapSprObj.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/MiniMapMenu.h"
 
 namespace host {
 
@@ -64,18 +68,32 @@ bool mapReady(int index) {
     return false;
 }
 
+// An open form takes a touch at an interface point: a locked or clickable form anywhere on
+// it, any other only on a shown button or its scrolling frame (touches elsewhere reach the
+// world behind it, as a banner's or a tip line's do).
+bool takesTouch(const DForm* f, float ix, float iy) {
+    auto inside = [&](int x, int y, int w, int h) {
+        return ix >= float(x) && ix < float(x + w) && iy >= float(y) && iy < float(y + h);
+    };
+    if (!f->bOpened || !inside(f->nPosX, f->nPosY, f->nWidth, f->nHeight)) return false;
+    if (f->bLock || f->bClicked) return true;
+    if (f->pFrame && inside(f->nPosX + f->pFrame->nX, f->nPosY + f->pFrame->nY, f->pFrame->nW, f->pFrame->nH)) return true;
+    for (int i = 0; i < f->pListComp->nCount; ++i) {
+        const DComponent* c = static_cast<const DComponent*>(f->pListComp->pItems[i]);
+        if (c->byType == COMPONENT_BUTTON && c->bVisible && !c->bNoTouch && inside(f->nPosX + c->nX, f->nPosY + c->nY, c->nW, c->nH))
+            return true;
+    }
+    return false;
+}
+
 // A design-screen point lies under an open form, where a person would touch the panel
 // rather than the world behind it.
 bool underForm(float x, float y) {
     if (!pMainInterface) return false;
     const float ix = x * float(g_nDFScreenWidth * g_nDFScreenPix) / InputScript::kDesignWidth;
     const float iy = y * float(g_nDFScreenHeight * g_nDFScreenPix) / InputScript::kDesignHeight;
-    for (int i = 0; i < pMainInterface->pListForm->nCount; ++i) {
-        const DForm* f = static_cast<const DForm*>(pMainInterface->pListForm->pItems[i]);
-        if (f->bOpened && ix >= float(f->nPosX) && ix < float(f->nPosX + f->nWidth) && iy >= float(f->nPosY) &&
-            iy < float(f->nPosY + f->nHeight))
-            return true;
-    }
+    for (int i = 0; i < pMainInterface->pListForm->nCount; ++i)
+        if (takesTouch(static_cast<const DForm*>(pMainInterface->pListForm->pItems[i]), ix, iy)) return true;
     return false;
 }
 
@@ -171,26 +189,82 @@ const MapSprObj* playerNamed(const std::string& name) {
     return nullptr;
 }
 
-// The middle of a visible component of an open form at rest, on the design screen.
+// The view of a component: the node under the form's layer tagged with it.
+const engine::Node* viewOf(const engine::Node* node, const DComponent* comp) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (child->getTag() == reinterpret_cast<intptr_t>(comp)) return child;
+        if (const engine::Node* found = viewOf(child, comp)) return found;
+    }
+    return nullptr;
+}
+
+// The middle of a visible component of an open form at rest, on the design screen:
+// "FORM.COMP", or "FORM.COMP#N" for the component of part N of the form's frame, found where
+// its view is drawn (a frame's parts scroll).
 bool componentPoint(const std::string& target, float& x, float& y) {
     const size_t dot = target.find('.');
+    const size_t hash = target.find('#');
     const std::string formName = target.substr(0, dot);
+    const std::string name = target.substr(dot + 1, hash == std::string::npos ? std::string::npos : hash - dot - 1);
     if (!formOpen(formName)) return false;
     DForm* form = findForm(formName);
-    const DComponent* comp = form->GetComponent(target.substr(dot + 1).c_str());
+    const DComponent* comp = nullptr;
+    if (hash == std::string::npos)
+        comp = form->GetComponent(name.c_str());
+    else if (form->pFrame)
+        comp = form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
     if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)
         return false;
     // While a text field has the keyboard the scene stands raised above it: the component is
-    // that much higher on the screen. While the scene moves there is no place to touch.
+    // that much higher on the screen (its view is drawn under the raised scene). While the
+    // scene moves there is no place to touch.
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getNumberOfRunningActions() != 0) return false;
-    const float ix = float(form->nPosX + comp->nX) + float(comp->nW) / 2;
-    const float iy = float(form->nPosY + comp->nY) + float(comp->nH) / 2;
-    x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix) +
-        scene->getPositionX() * InputScript::kDesignWidth / float(g_nDFScreenWidth);
-    y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix) -
-        scene->getPositionY() * InputScript::kDesignHeight / float(g_nDFScreenHeight);
+    const engine::Node* view = form->pLayer ? viewOf(form->pLayer, comp) : nullptr;
+    if (view && view->getParent()) {
+        if (!view->isVisible()) return false;
+        const engine::Rect box = view->getBoundingBox();
+        const engine::Director* director = engine::Director::getInstance();
+        const engine::Vec2 ui =
+            director->convertToUI(view->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+        const engine::Size frame = director->getFrameSize();
+        if (frame.width <= 0 || frame.height <= 0) return false;
+        x = ui.x * InputScript::kDesignWidth / frame.width;
+        y = ui.y * InputScript::kDesignHeight / frame.height;
+    } else if (hash == std::string::npos) {
+        const float ix = float(form->nPosX + comp->nX) + float(comp->nW) / 2;
+        const float iy = float(form->nPosY + comp->nY) + float(comp->nH) / 2;
+        x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix) +
+            scene->getPositionX() * InputScript::kDesignWidth / float(g_nDFScreenWidth);
+        y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix) -
+            scene->getPositionY() * InputScript::kDesignHeight / float(g_nDFScreenHeight);
+    } else {
+        return false;  // a part without its view is not on the screen
+    }
     return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
+}
+
+// Where a map point shows on the open big map ("bigmap" at rest, showing the current map).
+bool bigMapPoint(int mx, int my, float& x, float& y) {
+    MiniMapMenu* mini = pMainMenu ? pMainMenu->pMiniMapMenu : nullptr;
+    if (!mini || !mini->pShow || !mini->pFormBig || !formOpen("bigmap") || !g_pMapCenter ||
+        mini->nShowMap != g_pMapCenter->mapIndex)
+        return false;
+    // The big map draws at one eighth of map pixels from the picture's corner; interface
+    // pixels are design points.
+    const float ix = float(mini->pFormBig->nPosX + mini->pShow->nX) + float(mx) / MiniMapMenu::kBigScale;
+    const float iy = float(mini->pFormBig->nPosY + mini->pShow->nY) + float(my) / MiniMapMenu::kBigScale;
+    x = ix * InputScript::kDesignWidth / float(g_nDFScreenWidth * g_nDFScreenPix);
+    y = iy * InputScript::kDesignHeight / float(g_nDFScreenHeight * g_nDFScreenPix);
+    const float left = float(mini->pFormBig->nPosX + mini->nWinX), top = float(mini->pFormBig->nPosY + mini->nWinY);
+    return ix >= left && ix < left + float(mini->nWinW) && iy >= top && iy < top + float(mini->nWinH);
+}
+
+// The own figure's life in percent of its maximum, -1 without a figure.
+int lifePercent() {
+    const MapControl* map = g_pMapCenter;
+    if (!map || !map->myObj || map->myObj->maxHp <= 0) return -1;
+    return int(int64_t(map->myObj->hp) * 100 / map->myObj->maxHp);
 }
 
 } // namespace
@@ -251,6 +325,16 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     }
     if (what == "sheets") return engine::SpriteFrameCache::getInstance()->pendingAsync() == 0;
     if (what == "left") return Loading() || !map || map->mapIndex != std::atoi(wait.waitArg.c_str());
+    if (what == "hp-below" || what == "hp-above") {
+        const int life = lifePercent(), p = std::atoi(wait.waitArg.c_str());
+        return life >= 0 && (what == "hp-below" ? life < p : life > p);
+    }
+    if (what == "aimed") {
+        const MapSprObj* sel = map ? map->selected : nullptr;
+        if (!sel || !sel->obj || sel->kind != MAPOBJ_MONSTER || sel->hp <= 0) return false;
+        m_monster = sel->obj->id;
+        return true;
+    }
     if (what == "selected") {
         const MapSprObj* rec = liveMonster(m_monster);
         return rec && map && map->selected == rec;
@@ -278,6 +362,18 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     if (target == "player") {
         const MapSprObj* rec = playerNamed(m_player);
         return rec && bodyPoint(rec, x, y);
+    }
+    if (target.compare(0, 4, "npc ") == 0) {
+        const uint32_t id = uint32_t(std::strtoul(target.c_str() + 4, nullptr, 10));
+        for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+            const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+            if (rec->obj && rec->kind == MAPOBJ_NPC && rec->obj->id == id) return bodyPoint(rec, x, y);
+        }
+        return false;
+    }
+    if (target.compare(0, 7, "bigmap ") == 0) {
+        int mx = 0, my = 0;
+        return std::sscanf(target.c_str() + 7, "%d %d", &mx, &my) == 2 && bigMapPoint(mx, my, x, y);
     }
     if (target != "monster") return false;
     // The monster touched before while it lives, even while it strays under a panel or

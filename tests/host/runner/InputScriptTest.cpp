@@ -102,8 +102,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait team 10", "line 1: bad team size \"10\" (0 to 9 members)"},
         {"1 wait mail now", "line 1: wait mail takes nothing more"},
         {"1 wait chat", "line 1: wait chat needs one name or number"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player or sheets"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player or sheets"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above or aimed"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above or aimed"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -111,6 +111,21 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait left", "line 1: wait left needs one name or number"},
         {"1 wait left x", "line 1: bad map \"x\" (a map index)"},
         {"1 down 5 5\n2 move monster", "line 2: move pushes only towards the gate"},
+        {"1 down 5 5\n2 move npc 3", "line 2: move pushes only towards the gate"},
+        {"1 down shop.bag4#", "line 1: unknown target \"shop.bag4#\" (monster, gate or FORM.COMP)"},
+        {"1 down shop.bag4#1000", "line 1: unknown target \"shop.bag4#1000\" (monster, gate or FORM.COMP)"},
+        {"1 down shop.bag4#x", "line 1: unknown target \"shop.bag4#x\" (monster, gate or FORM.COMP)"},
+        {"1 down npc x", "line 1: bad NPC id \"x\""},
+        {"1 down npc 123456", "line 1: bad NPC id \"123456\""},
+        {"1 down bigmap 5 x", "line 1: bad map point \"5 x\""},
+        {"1 wait hp-below 101", "line 1: bad percent \"101\" (0 to 100)"},
+        {"1 wait hp-above x", "line 1: bad percent \"x\" (0 to 100)"},
+        {"1 wait hp-above", "line 1: wait hp-above needs one name or number"},
+        {"1 again", "line 1: again with nothing to play again"},
+        {"1 shot a\n2 again now", "line 2: again takes nothing more"},
+        {"1 down 1 1\n2 again", "line 2: again while the touch is down"},
+        {"1 shot a\n2 again\n# a comment\n3 shot b", "line 4: a step after again (line 2)"},
+        {"5 shot a\n4 again", "line 2: frame 4 comes after frame 5"},
     };
     for (const Case& c : cases) {
         host::InputScript script;
@@ -167,5 +182,37 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[5].waitArg, "Mira_7");
 }
 
-} // namespace
+TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("2 down shop2.ck1#0\n2 up shop2.ck1#999\n3 down npc 3\n3 up npc 3\n"
+                             "4 down bigmap 760 1010.5\n4 up bigmap 760 1010\n5 wait hp-below 100\n5 wait hp-above 0\n"
+                             "5 wait aimed\n",
+                             error))
+        << error;
+    ASSERT_EQ(script.steps().size(), 9u);
+    EXPECT_EQ(script.steps()[0].target, "shop2.ck1#0");
+    EXPECT_EQ(script.steps()[1].target, "shop2.ck1#999");
+    EXPECT_EQ(script.steps()[2].target, "npc 3");
+    EXPECT_EQ(script.steps()[4].target, "bigmap 760 1010");
+    EXPECT_EQ(script.steps()[6].waitWhat, "hp-below");
+    EXPECT_EQ(script.steps()[6].waitArg, "100");
+    EXPECT_EQ(script.steps()[8].waitWhat, "aimed");
+}
 
+TEST(InputScriptTest, AgainPlaysEveryStepOnceMoreFromItsFrame) {
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("3 shot a\n5 down 1 1\n6 up 1 1\n9 again\n", error)) << error;
+    ASSERT_EQ(script.steps().size(), 6u);
+    EXPECT_EQ(script.steps()[3].frame, 9);
+    EXPECT_EQ(script.steps()[3].shotName, std::string("a") + host::InputScript::kAgainSuffix);
+    EXPECT_EQ(script.steps()[3].line, 1);
+    EXPECT_EQ(script.steps()[4].frame, 11);
+    EXPECT_EQ(script.steps()[4].event.kind, Kind::TouchBegan);
+    EXPECT_EQ(script.steps()[5].frame, 12);
+    EXPECT_EQ(script.lastFrame(), 12);
+    EXPECT_EQ(script.steps()[0].shotName, "a");
+}
+
+} // namespace
