@@ -220,7 +220,9 @@ bool componentPoint(const std::string& target, float& x, float& y) {
     // scene moves there is no place to touch.
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getNumberOfRunningActions() != 0) return false;
-    const engine::Node* view = form->pLayer ? viewOf(form->pLayer, comp) : nullptr;
+    // A frame's parts scroll: they are found where their view is drawn. Other components are
+    // where the form places them (a hidden field's view waits off the screen).
+    const engine::Node* view = hash != std::string::npos && form->pLayer ? viewOf(form->pLayer, comp) : nullptr;
     if (view && view->getParent()) {
         if (!view->isVisible()) return false;
         const engine::Rect box = view->getBoundingBox();

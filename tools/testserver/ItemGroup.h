@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kPotionIndex = 4;
     static constexpr int32_t kPotionBase = 1001;
     static constexpr int32_t kPotionCount = 5;
-    static constexpr int32_t kPotionPos = 2;
+    static constexpr int32_t kPotionPos = 8;  // after the pet group's materials (2 to 7)
 
     // Told of every item the role of a session used (its base id), after the bag's update
     // went out and without the group's lock.
