@@ -175,15 +175,17 @@ void LoginScene::UpdateMovePlay() {
 
     const int pix = Pix(), w = nowScreenWidth / pix, h = nowScreenHeight / pix;
     const engine::Vec2 centre(float(w / 2), float(h / 2));
-    if (!introPictures[0]) {
-        introIndex = 0;
-        for (int i = 0; i < kIntroCount; i++) {
-            const std::string path = "ui/YD" + std::to_string(i + 1) + ".jpg";
-            introPictures[i] = GFun_InitSpriteByJPG(path.c_str());
-            introPictures[i]->setPosition(centre);
-            introPictures[i]->setScale(nowScreenWidth / 960.0f, nowScreenHeight / 640.0f);
-            addChild(introPictures[i], 7 - 2 * i);
-        }
+    if (!introPictures[0]) introIndex = 0;
+    // One picture per frame: decoding all four full-screen pictures at once stalls the frame
+    // that opens the intro, and the later ones are not seen for seconds.
+    for (int i = 0; i < kIntroCount; i++) {
+        if (introPictures[i]) continue;
+        const std::string path = "ui/YD" + std::to_string(i + 1) + ".jpg";
+        introPictures[i] = GFun_InitSpriteByJPG(path.c_str());
+        introPictures[i]->setPosition(centre);
+        introPictures[i]->setScale(nowScreenWidth / 960.0f, nowScreenHeight / 640.0f);
+        addChild(introPictures[i], 7 - 2 * i);
+        break;
     }
     if (!introLabels[0]) {
         for (int i = 0; i < kIntroCount; i++) {
@@ -200,6 +202,7 @@ void LoginScene::UpdateMovePlay() {
 
     engine::Sprite* picture = introPictures[introIndex];
     engine::LabelTTF* label = introLabels[introIndex];
+    if (!picture) return;  // still being made, a frame at a time
     // A second intro in the same scene goes on with nodes that an earlier skip hid.
     picture->setVisible(true);
     label->setVisible(true);

@@ -146,6 +146,10 @@ TEST_F(LoginIntroTest, ParagraphsTypeToTheirSoundAndFadeIntoTheNext) {
     scene->introStartTick = clock.tickMs();
     Frame();
     EXPECT_TRUE(Open("moving"));
+    // The pictures are decoded one a frame, the first one at once.
+    ASSERT_NE(scene->introPictures[0], nullptr);
+    EXPECT_EQ(scene->introPictures[1], nullptr);
+    for (int i = 1; i < LoginScene::kIntroCount; i++) Frame();
     for (int i = 0; i < LoginScene::kIntroCount; i++) {
         ASSERT_NE(scene->introPictures[i], nullptr);
         ASSERT_NE(scene->introLabels[i], nullptr);
