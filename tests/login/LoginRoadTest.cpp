@@ -211,13 +211,16 @@ TEST_F(LoginRoadTest, AnUnreachableGatewayIsRetriedEvery8000Ms) {
     EXPECT_EQ(scene->gatewayTick, first);
     EXPECT_EQ(BoxText(), GbkText("正在连接网络，请确保网络设置正常"));
 
-    FakeGameServer again;
-    again.OnConnect([](FakeGameServer& s, int) { s.Send(1, 0, Greeting(1, 4, {})); });
-    ASSERT_TRUE(again.Start(port));
+    // Still down, so no connection can have come up: the retry is certain.
     clock.advanceMs(1);
     scene->update(0);
     EXPECT_EQ(scene->gatewayTick, first + 8001);
-    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+
+    // Up again: this retry's connection or the next one reaches it.
+    FakeGameServer again;
+    again.OnConnect([](FakeGameServer& s, int) { s.Send(1, 0, Greeting(1, 4, {})); });
+    ASSERT_TRUE(again.Start(port));
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }, 400));
     EXPECT_EQ(scene->gatewayTick, 0u);
     again.Stop();
 }
