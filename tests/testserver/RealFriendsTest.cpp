@@ -18,7 +18,6 @@ const char kNobody[] = "\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd\xb8\xc3\xcd\xe6\xbc\xd2
 const char kSelf[] = "\xb2\xbb\xc4\xdc\xcc\xed\xbc\xd3\xd7\xd4\xbc\xba\xce\xaa\xba\xc3\xd3\xd1";
 const char kAlready[] = "\xb6\xd4\xb7\xbd\xd2\xd1\xbe\xad\xca\xc7\xc4\xe3\xb5\xc4\xba\xc3\xd3\xd1";
 
-Bytes payloadOf(const PacketWriter& w) { return Bytes(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize()); }
 
 Bytes u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 

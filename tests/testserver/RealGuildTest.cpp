@@ -18,7 +18,6 @@ using Bytes = std::vector<uint8_t>;
 const char kNameTaken[] = "\xbe\xfc\xcd\xc5\xc3\xfb\xd2\xd1\xb4\xe6\xd4\xda";
 const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";
 
-Bytes payloadOf(const PacketWriter& w) { return Bytes(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize()); }
 
 PacketWriter create(const char* name, uint8_t option) {
     PacketWriter w(FP::kGroup, FP::REQ_CREATE, FP::kCreateSize);

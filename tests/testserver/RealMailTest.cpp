@@ -19,7 +19,6 @@ using Bytes = std::vector<uint8_t>;
 const char kNobody[] = "\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd\xb8\xc3\xcd\xe6\xbc\xd2";
 constexpr int32_t kPack = 30001;  // five of them at bag index 1 on entry
 
-Bytes payloadOf(const PacketWriter& w) { return Bytes(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize()); }
 
 Bytes u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 

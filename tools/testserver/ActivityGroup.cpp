@@ -43,10 +43,6 @@ int minutesOf(int packed) { return (packed >> 16) * 60 + (packed & 0xFFFF); }
 constexpr uint8_t kGroup = 203;
 constexpr uint8_t kPlayerGroup = 50;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> i32(int32_t v) {
     PacketWriter w(kGroup, 0, 4);
     w.PutU32(0, uint32_t(v));

@@ -14,10 +14,6 @@ namespace CP = ChatPacket;
 
 namespace {
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 const char kWelcome[] = "\xbb\xb6\xd3\xad\xc0\xb4\xb5\xbd\xce\xed\xd4\xf3\xb4\xe5\xa3\xa1";
 const char kWeather[] = "\xbd\xf1\xcc\xec\xcc\xec\xc6\xf8\xb2\xbb\xb4\xed";
 const char kParty[] = "\xd3\xd0\xc8\xcb\xd7\xe9\xb6\xd3\xc8\xa5\xb4\xf2\xb9\xd6\xc2\xf0\xa3\xbf";

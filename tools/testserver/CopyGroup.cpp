@@ -33,10 +33,6 @@ void sendTo(ServerWorld& world, uint32_t roleId, uint8_t cmd, const std::vector<
     if (world.Roster().Find(roleId, &to)) RoleRoster::Send(to, PP::kGroup, cmd, payload);
 }
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> value(uint8_t kind, uint32_t v) {
     PacketWriter w(PP::kGroup, PP::CMD_VALUE, 5);
     w.PutU8(0, kind);

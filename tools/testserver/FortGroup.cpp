@@ -35,10 +35,6 @@ const int32_t kVillagerRanks[FortGroup::kVillagers] = {2, 8, 15};
 const char kSwept[] = "\xc9\xa8\xb5\xb4\xcd\xea\xb3\xc9";        // 扫荡完成
 const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // 钻石不足
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 int32_t now() { return int32_t(std::time(nullptr)); }
 
 std::vector<uint8_t> flag(unsigned short id, int32_t value) {

@@ -24,10 +24,6 @@ const char kAlready[] = "\xb6\xd4\xb7\xbd\xd2\xd1\xbe\xad\xca\xc7\xc4\xe3\xb5\xc
 constexpr int kVillagePlayers = 3;
 constexpr int kSeedFriends = 0;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> u32Bytes(uint32_t v) {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }

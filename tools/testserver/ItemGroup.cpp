@@ -22,10 +22,6 @@ namespace {
 
 constexpr uint8_t kRecordsGroup = AmzDataManager::kGroup;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> countUpdate(int32_t index, int32_t count) {
     PacketWriter w(kRecordsGroup, AmzDataManager::CMD_VALUES, uint16_t(AmzDataManager::kValuesHead + AmzDataManager::kValuePair));
     w.PutU8(0, 1);

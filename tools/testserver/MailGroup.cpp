@@ -33,10 +33,6 @@ const char kNoItem[] = "\xb8\xbd\xbc\xfe\xce\xef\xc6\xb7\xb2\xbb\xb4\xe6\xd4\xda
 constexpr uint32_t kMailDays = 30;
 constexpr uint8_t kStateRead = 5;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 void sendUpdates(LineServer& line, Session& session, const Updates& updates) {
     for (const auto& u : updates) line.Send(session, AmzDataManager::kGroup, u.first, u.second);
 }

@@ -21,10 +21,6 @@ namespace MP = MapPacket;
 
 namespace {
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 MapGroup::Packet packetOf(uint8_t cmd, const PacketWriter& w) { return {cmd, payloadOf(w)}; }
 
 // The body skin the client gives a job and sex without equipment: job x 2 + 999, one more

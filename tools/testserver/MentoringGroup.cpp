@@ -17,10 +17,6 @@ constexpr int kSeedMentoring = 1;
 constexpr int32_t kVillageTeacherValue = 1200;
 constexpr size_t kListedTeachers = 20;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> i32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
 std::vector<uint8_t> counted(const std::vector<std::vector<uint8_t>>& records) {

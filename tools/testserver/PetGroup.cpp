@@ -30,10 +30,6 @@ constexpr int32_t kDevourPotential = 100;
 constexpr int32_t kStartPotential = 30;
 constexpr int32_t kFirstMaterialIndex = 201;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> idPayload(uint32_t id) {
     PacketWriter w(SP::kGroup, 0, 4);
     w.PutU32(0, id);

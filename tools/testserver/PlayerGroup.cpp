@@ -13,10 +13,6 @@ namespace {
 
 namespace PP = PlayerPacket;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 PlayerGroup::Packet value(uint8_t kind, uint32_t v) {
     PacketWriter w(PP::kGroup, PP::CMD_VALUE, 5);
     w.PutU8(0, kind);

@@ -1,11 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "TestStore.h"
+#include "net/PacketWriter.h"
+#include "net/ZPacket.h"
 #include "support/FakeGameServer.h"
 
 class LineServer;
 struct Session;
+
+// The payload of a built packet, without its head: what a group answers with.
+inline std::vector<uint8_t> payloadOf(const PacketWriter& w) {
+    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
+}
 
 // The answers of one packet group (one file each). Several groups may serve one group
 // number: a request goes to each in turn until one takes it.

@@ -21,10 +21,6 @@ namespace MP = MapPacket;
 const char kNotDone[] = "\xc8\xce\xce\xf1\xce\xb4\xcd\xea\xb3\xc9";                  // "任务未完成"
 const char kRefused[] = "\xb8\xc3\xc8\xce\xce\xf1\xce\xde\xb7\xa8\xbd\xd3\xca\xdc";  // "该任务无法接受"
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 } // namespace
 
 QuestGroup::QuestGroup(RolePurse& purse) : m_purse(purse) {

@@ -16,10 +16,6 @@ namespace {
 
 using RC = RankCenter;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 // The rankers' names (GBK): the village's three players, then nine more.
 const char* const kNames[RankGroup::kRankers] = {
     "\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7", "\xb2\xd4\xc0\xc7", "\xd7\xcf\xd4\xc6", "\xcc\xfa\xc9\xbd",

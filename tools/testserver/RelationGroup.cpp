@@ -22,10 +22,6 @@ using MA = MarryClient;
 
 constexpr uint8_t kGroup = 207;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> byte(uint8_t v) { return {v}; }
 
 std::vector<uint8_t> i32(int32_t v) {

@@ -37,10 +37,6 @@ constexpr int kLevelRows = 10, kLoginRows = 30, kMonthGifts = 5, kOnlineGifts = 
 constexpr int kBetCells = 24, kKinds = 8, kMaxBet = 999, kGuessRange = 14;
 const int32_t kBetRate[kKinds] = {2, 3, 4, 5, 6, 8, 10, 20};
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<RewardGroup::Prize> prizesOf(xnList* items) {
     std::vector<RewardGroup::Prize> out;
     for (int i = 0; items && i < items->nCount; i++) {

@@ -15,10 +15,6 @@ namespace {
 
 constexpr uint8_t kBuySlotCmd = 22;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 std::vector<uint8_t> value(uint8_t kind, uint32_t v) {
     PacketWriter w(PlayerPacket::kGroup, PlayerPacket::CMD_VALUE, 5);
     w.PutU8(0, kind);

@@ -30,10 +30,6 @@ constexpr uint32_t kWelcomeGold = 500;
 constexpr uint32_t kWelcomeItem = 30001;
 constexpr uint32_t kMailDays = 30;
 
-std::vector<uint8_t> payloadOf(const PacketWriter& w) {
-    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
-}
-
 } // namespace
 
 uint8_t TeamGroup::Group() const { return PP::kGroup; }
