@@ -181,6 +181,8 @@ protected:
         return std::regex_replace(FormsAt(log, shot), std::regex(" mubiaotx\\b"), "");
     }
 
+    // The stretch through the HUD and the windows ("hud"), played after "second".
+    void CheckHudStretch();
     // The social stretch (JourneySocial.cpp): the journey's player and a second client of
     // its own storage folder, both in the village at once, chat, befriend and team up.
     void CheckSocialStretch();

@@ -164,6 +164,8 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
         EXPECT_GT(gridNear(*back, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 3);
         EXPECT_EQ(HudAt(second, "back-in-valley"), kPlayHud);
     }
+
+    CheckHudStretch();
     CheckSocialStretch();
 }
 
