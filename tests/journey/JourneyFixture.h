@@ -18,6 +18,7 @@
 #include "MapGroup.h"
 #include "ServerWorld.h"
 #include "core/xnList.h"
+#include "data/TableLoadList.h"
 #include "engine/base/FileUtils.h"
 #include "engine/resources/Image.h"
 #include "login/AccountPacket.h"
@@ -112,6 +113,10 @@ protected:
         engine::FileUtils* fu = engine::FileUtils::getInstance();
         fu->setResourceRoot(DUSKMERE_GENERATED_RES);
         fu->setPackagedRoot(DUSKMERE_ASSETS);
+        // The server prices its goods, heals by its potions and serves its quests from the
+        // client's own tables, as its standalone start does; once for the process.
+        static const bool tablesLoaded = (LoadTableList(), true);
+        (void)tablesLoaded;
         world.reset(new ServerWorld());
         world->SetQuiet(true);
         std::filesystem::create_directories(dir.file("server"));

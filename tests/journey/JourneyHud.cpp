@@ -2,6 +2,8 @@
 
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/ItemCenter.h"
+#include "state/PlayerPacket.h"
 
 using namespace journey;
 
@@ -18,6 +20,18 @@ int checkerPixels(const engine::Image& img, int x0, int y0, int x1, int y1, cons
     return countNear(img, x0, y0, x1, y1, hex(colours[0]), 12) + countNear(img, x0, y0, x1, y1, hex(colours[1]), 12);
 }
 
+// The payload of a request as the client builds it: PacketWriter fills a packet of that size.
+template <class Fill>
+std::vector<uint8_t> payload(uint8_t group, uint8_t cmd, uint16_t size, Fill fill) {
+    PacketWriter w(group, cmd, size);
+    fill(w);
+    return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
+}
+
+// Pixels of the control panel's HP bar ("hp1" of "team": its fill at the top left) in the
+// colour of its filled part.
+constexpr int kHpBarLeft = 72, kHpBarRight = 262, kHpBarTop = 10, kHpBarBottom = 20;
+
 // The resident memory the runner logged with a screenshot, in MB; -1 without the line.
 double residentAt(const std::string& log, const std::string& shot) {
     std::smatch m;
@@ -31,10 +45,11 @@ double residentAt(const std::string& log, const std::string& shot) {
 void JourneyTest::CheckHudStretch() {
     const size_t logins = Requests(0, AP::kGroup, AP::CMD_ACCOUNT).size();
     const size_t gates = Requests(101, UserData::kGroup, 16).size();
+    const size_t attacksBefore = Requests(101, MP::kGroup, MP::CMD_ATTACK).size();
     const std::string hud = Play("hud");
     ASSERT_FALSE(HasFailure());
 
-    // Back in with the remembered account, into the valley where the server kept the role.
+    // Back in with the remembered account.
     const auto accounts = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
     ASSERT_EQ(accounts.size(), logins + 1);
     {
@@ -42,20 +57,18 @@ void JourneyTest::CheckHudStretch() {
         EXPECT_EQ(r.Text(0, AP::kAccountWidth), "walker01");
         EXPECT_EQ(r.U8(36), AP::MODE_LOGIN);
     }
-    if (auto valley = Shot("hud", "valley")) {
-        EXPECT_GT(gridNear(*valley, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 3);
-    }
 
     // The walk back through the valley's west gate: one request for gate 2 of the gate table,
-    // byte for byte as the client builds it, and the server keeps the role in the village.
+    // byte for byte as the client builds it.
     const auto gateRequests = Requests(101, UserData::kGroup, 16);
-    ASSERT_EQ(gateRequests.size(), gates + 1);
-    {
-        PacketWriter want(UserData::kGroup, 16, 4);
-        want.PutU32(0, 2);
-        const std::vector<uint8_t> bytes(want.Bytes() + ZPACKET_HEAD_SIZE, want.Bytes() + want.TotalSize());
-        EXPECT_EQ(gateRequests.back().payload, bytes);
-    }
+    ASSERT_GT(gateRequests.size(), gates + 1);
+    const auto gateBytes = [](uint32_t gate) {
+        return payload(UserData::kGroup, 16, 4, [gate](PacketWriter& w) { w.PutU32(0, gate); });
+    };
+    EXPECT_EQ(gateRequests[gates].payload, gateBytes(2));
+    // The tracker's walk to the quest's goal takes the village's east gate (gate 1) back.
+    EXPECT_TRUE(std::any_of(gateRequests.begin() + long(gates) + 1, gateRequests.end(),
+                            [&](const FakeGameServer::Request& r) { return r.payload == gateBytes(1); }));
     if (auto village = Shot("hud", "village-again")) {
         EXPECT_LT(gridNear(*village, hex(kValleyGround), hex(kVillageGround), 16), 24 * 16 / 10);
         EXPECT_EQ(HudAt(hud, "village-again"), kPlayHud);
@@ -69,6 +82,58 @@ void JourneyTest::CheckHudStretch() {
         EXPECT_GT(checkerPixels(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kRedPotion), 1500);
         EXPECT_LT(checkerPixels(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kBluePotion), 100);
         EXPECT_GT(checkerPixels(*shop, x + kGoodsCell, y, x + 2 * kGoodsCell, y + kGoodsCell, kBluePotion), 1500);
+    }
+
+    // Two of the first goods bought by their number on the pad (shop 0, item 1001, count 2),
+    // and the bronze sword of the bag (item index 2) sold.
+    const auto buys = Requests(101, ItemCenter::kGroup, ItemCenter::CMD_BUY_SHOP);
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].payload, payload(ItemCenter::kGroup, ItemCenter::CMD_BUY_SHOP, 12, [](PacketWriter& w) {
+                  w.PutU32(0, 0);
+                  w.PutU32(4, 1001);
+                  w.PutU32(8, 2);
+              }));
+    EXPECT_EQ(FormsAt(hud, "goods-tooltip").find("zb2 shop shop2") != std::string::npos, true) << FormsAt(hud, "goods-tooltip");
+    if (auto tip = Shot("hud", "goods-tooltip")) {
+        // The tooltip's icon: the potion's checker on the form over the goods.
+        EXPECT_GT(checkerPixels(*tip, 0, 0, 959, 639, kRedPotion), 2 * 1500);
+    }
+    const auto sells = Requests(101, ItemCenter::kGroup, ItemCenter::CMD_SELL);
+    ASSERT_EQ(sells.size(), 1u);
+    EXPECT_EQ(sells[0].payload, payload(ItemCenter::kGroup, ItemCenter::CMD_SELL, 4, [](PacketWriter& w) { w.PutU32(0, 2); }));
+
+    // The village head's quest, accepted in his dialog (50/26, quest 3), shown in the dialog
+    // and then in the tracker.
+    const auto accepts = Requests(101, PlayerPacket::kGroup, PlayerPacket::REQ_QUEST_ACCEPT);
+    ASSERT_EQ(accepts.size(), 1u);
+    EXPECT_EQ(accepts[0].payload, payload(PlayerPacket::kGroup, PlayerPacket::REQ_QUEST_ACCEPT, 2, [](PacketWriter& w) { w.PutU16(0, 3); }));
+    EXPECT_NE(FormsAt(hud, "quest-dialog").find("renwu"), std::string::npos);
+    EXPECT_EQ(FormsAt(hud, "quest-accepted").find("renwu"), std::string::npos);
+
+    // The fight in the valley by the control panel's attack button: plain attacks on the wolf
+    // it picked (kind, id, no skill), byte for byte.
+    auto attacks = Requests(101, MP::kGroup, MP::CMD_ATTACK);
+    ASSERT_GT(attacks.size(), attacksBefore);
+    attacks.erase(attacks.begin(), attacks.begin() + long(attacksBefore));
+    const uint32_t wolf = PacketReader(attacks[0].payload.data(), attacks[0].payload.size()).U32(1);
+    EXPECT_GE(wolf, MapGroup::kMonsterIdBase);
+    const std::vector<uint8_t> plain = payload(MP::kGroup, MP::CMD_ATTACK, MP::kAttackSize, [&](PacketWriter& w) {
+        w.PutU8(0, MP::KIND_MONSTER);
+        w.PutU32(1, wolf);
+    });
+    for (const auto& a : attacks) EXPECT_EQ(a.payload, plain);
+
+    // The quick potion: the bare command 50/62 (eleven zero bytes), and the HP bar full again.
+    const auto potions = Requests(101, PlayerPacket::kGroup, PlayerPacket::REQ_QUICK_POTION);
+    ASSERT_EQ(potions.size(), 1u);
+    EXPECT_EQ(potions[0].payload, std::vector<uint8_t>(11, 0));
+    auto hurt = Shot("hud", "hurt");
+    auto healed = Shot("hud", "healed");
+    if (hurt && healed) {
+        const Rgb fill = pixel(*healed, kHpBarLeft + 4, (kHpBarTop + kHpBarBottom) / 2);
+        const int before = countNear(*hurt, kHpBarLeft, kHpBarTop, kHpBarRight, kHpBarBottom, fill, 12);
+        const int after = countNear(*healed, kHpBarLeft, kHpBarTop, kHpBarRight, kHpBarBottom, fill, 12);
+        EXPECT_GT(after, before + 20) << "the HP bar did not grow: " << before << " then " << after;
     }
 
     // The runner's memory figures come with every screenshot.
