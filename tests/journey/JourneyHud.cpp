@@ -1,5 +1,6 @@
 #include "JourneyFixture.h"
 
+#include "ItemGroup.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/ItemCenter.h"
@@ -136,7 +137,20 @@ void JourneyTest::CheckHudStretch() {
         EXPECT_GT(after, before + 20) << "the HP bar did not grow: " << before << " then " << after;
     }
 
+    // The bag: the quick potions' item tooltip, and one of them used from it (53/0 with the
+    // item's index), which heals the figure again.
+    EXPECT_NE(FormsAt(hud, "bag-tooltip").find("zb2"), std::string::npos) << FormsAt(hud, "bag-tooltip");
+    if (auto tip = Shot("hud", "bag-tooltip")) {
+        EXPECT_GT(checkerPixels(*tip, 40, 100, 130, 190, kRedPotion), 1500);
+    }
+    const auto uses = Requests(101, ItemCenter::kGroup, ItemCenter::CMD_USE);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].payload, payload(ItemCenter::kGroup, ItemCenter::CMD_USE, 4,
+                                       [](PacketWriter& w) { w.PutU32(0, uint32_t(ItemGroup::kPotionIndex)); }));
+    EXPECT_EQ(FormsAt(hud, "potion-used").find("zb2"), std::string::npos);
+
     // The runner's memory figures come with every screenshot.
     EXPECT_GT(residentAt(hud, "valley"), 0) << hud;
     EXPECT_GT(residentAt(hud, "shop"), 0);
+    EXPECT_GT(residentAt(hud, "potion-used"), 0);
 }
