@@ -76,6 +76,25 @@ std::atomic<uint32_t> g_generations{0};
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DUSKMERE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUSKMERE_ASAN 1
+#endif
+#endif
+#ifdef DUSKMERE_ASAN
+// Mesa's software driver keeps thread-locals in a library it loads itself, so the main
+// thread's block of them comes from malloc. The address sanitizer, when it follows
+// __tls_get_addr, takes such a block that starts 16 bytes into a page for one with a
+// header of an older C library, reads a size out of the allocator's own bytes, and the
+// leak check at exit then scans far past the block and crashes ("Tracer caught signal
+// 11"), in one program out of a few hundred heap layouts. Untracked, those blocks are
+// still scanned for leaks: the leak check takes every allocation of the dynamic linker as
+// a root. An ASAN_OPTIONS of the environment still overrides this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 GLES2Backend::GLES2Backend() : m_generation(++g_generations) {}
 
 std::unique_ptr<GLES2Backend> GLES2Backend::createHeadless(int pixelWidth, int pixelHeight) {
