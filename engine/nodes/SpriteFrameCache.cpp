@@ -220,6 +220,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
         frame->release();
         added.push_back(name);
     }
+    ++m_sheetsAdded;
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture, const std::string& sheetKey);
     bool isSheetLoaded(const std::string& plist) const { return m_sheets.count(plist) != 0; }
+    // Goes up with every sheet whose frames were added: a view that found a picture missing
+    // lays out again when this has moved.
+    unsigned sheetsAdded() const { return m_sheetsAdded; }
 
     // A sheet loaded without holding up the frame: the texture cache's loader reads and
     // parses the sheet, then decodes its texture (cached as addImage would); the frame
@@ -67,6 +70,7 @@ private:
     std::map<std::string, SpriteFrame*> m_frames;  // retained
     std::map<std::string, std::vector<Waiter>> m_loading;  // sheets on their way, by name
     std::map<std::string, std::vector<std::string>> m_sheets;  // sheet -> frame names it added
+    unsigned m_sheetsAdded = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,9 @@ void FaceConfig::LoadFile(const char* path) {
         pList->Add(f);
         char sheet[64];
         std::snprintf(sheet, sizeof sheet, "icon/face/%d/1.plist", f->id);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        // Read and decoded off the frame: the frame that enters the game does not wait for
+        // thirty pictures. A face shown before its sheet is there comes when it arrives.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesAsync(sheet, nullptr, nullptr);
     }
 }
 

@@ -16,7 +16,8 @@ public:
     FaceConfig();
     ~FaceConfig() override;
     // Appends the file's emoticons (a second load lists every emoticon again after the first
-    // copies; GetFace keeps finding the first).
+    // copies; GetFace keeps finding the first) and asks for their sheets, which arrive in a
+    // later frame.
     void LoadFile(const char* path);
     FaceObj* GetFace(int id) const;
 

@@ -78,6 +78,8 @@ void CSpecialText::ResetChildren() {
     bAtStart = bAtEnd = true;
     ClearRegERect();
     removeAllChildren();
+    m_bPictureMissing = false;
+    m_nSheetsSeen = engine::SpriteFrameCache::getInstance()->sheetsAdded();
     xnList* runs = pCenter->pListSText;
     for (int i = 0; i < runs->nCount; i++) {
         STextObj* o = static_cast<STextObj*>(runs->pItems[i]);
@@ -149,6 +151,8 @@ void CSpecialText::ResetChildren() {
                 if (o->pfnClick) AddRegEvent(engine::Rect(px, py - hp, w, hp), s, STextEventCB, 0);
                 x = int(float(x) + w + float(o->nOffsetX));
                 h = std::max(h, int(hp) + o->nOffsetY);
+            } else if (o->szText && *o->szText) {
+                m_bPictureMissing = true;
             }
         }
         o->bChanged = false;
@@ -201,6 +205,11 @@ void CSpecialText::ResetPose() {
 }
 
 void CSpecialText::UpdateChildChg() {
+    if (m_bPictureMissing && pCenter && engine::SpriteFrameCache::getInstance()->sheetsAdded() != m_nSheetsSeen) {
+        // The owner lays the text out again in its next update, sizing its frame as it does.
+        pCenter->bChanged = true;
+        return;
+    }
     for (engine::Node* child : getChildren()) {
         STextObj* o = RunOf(child);
         if (!o || !o->bChanged) continue;

@@ -39,6 +39,10 @@ public:
 
 private:
     void PlaceThumb(int nTop);
+    // A picture run found no picture at the last layout (its sheet may still be on its way):
+    // the layout is redone once a sheet has arrived since.
+    bool m_bPictureMissing = false;
+    unsigned m_nSheetsSeen = 0;
     engine::Node* AddTextLabel(struct STextObj* o, const char* szGbk, float x, float y);
 };
 

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "core/DisplayGlobals.h"
+#include "data/FaceConfig.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "engine/storage/UserDefaults.h"
 #include "state/ChatCenter.h"
@@ -26,6 +33,37 @@
 
 namespace {
 
+// Holds the texture loader's thread on a job of its own until released (at most 10 s): what
+// is asked of the loader meanwhile has certainly not arrived.
+class LoaderHold {
+public:
+    LoaderHold() : m_state(std::make_shared<State>()) {
+        std::shared_ptr<State> state = m_state;
+        engine::TextureCache::getInstance()->runAsync(
+            [state] {
+                std::unique_lock<std::mutex> lock(state->mutex);
+                state->cond.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; });
+            },
+            nullptr);
+    }
+    ~LoaderHold() { Release(); }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            m_state->open = true;
+        }
+        m_state->cond.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable cond;
+        bool open = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
 // The chat window as the client draws it over a running scene: a world line of a VIP with
 // an item link and an emoticon, in the client's own forms and placeholder pictures.
 class ChatScreenshotTest : public EngineTest {
@@ -43,6 +81,8 @@ protected:
         pMainInterface = ui.get();
         player.reset(new UserData());
         pChar = player.get();
+        // The emoticon sheets, asked for as entering the game does, stay away until released.
+        hold.reset(new LoaderHold());
         player->CheckLoadCfgOk();
         menu.reset(new MainMenu());
         pMainMenu = menu.get();
@@ -91,6 +131,7 @@ protected:
 
     TempDir store;
     ClientResTree res;
+    std::unique_ptr<LoaderHold> hold;
     std::unique_ptr<DInterface> ui;
     std::unique_ptr<UserData> player;
     std::unique_ptr<MainMenu> menu;
@@ -98,6 +139,8 @@ protected:
 };
 
 TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
+    hold->Release();
+    ASSERT_TRUE(finishAsyncLoads());
     HeadlessRenderer h(960, 640);
     ASSERT_TRUE(h.ok());
     director()->setRenderer(h.renderer.get());
@@ -133,6 +176,44 @@ TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
     ASSERT_TRUE(box);
     EXPECT_GT(Count(*box, "liaotian2", "txt", link), 10);
     EXPECT_GT(Count(*box, "liaotian2", "txt", face, 4), 32 * 32 / 2);
+}
+
+TEST_F(ChatScreenshotTest, EmoticonsShownBeforeTheirSheetsArriveAppearWhenTheyDo) {
+    // Two more faces from a table whose sheets are missing.
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    fu->setResourceRoot(DUSKMERE_FIXTURES "/tables");
+    FaceConfig::GetInstance()->LoadFile("cfg/FaceConfig.txt");
+    fu->setResourceRoot(root);
+    ASSERT_NE(FaceConfig::GetInstance()->GetFace(1), nullptr);
+
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    menu->pChatMenu->Open();
+    ChatInfo line{};
+    line.byType = 1;
+    std::strcpy(line.szName, "Ann");
+    line.dwUin = 7;
+    std::strcpy(line.szText, "hi /#1001 and /#0001 end");
+    player->chatCenter->AddMsg(&line);
+    const Rgba face = {0xF0, 0xC0, 0x40, 255}, world = {255, 140, 0, 255};
+    std::unique_ptr<engine::Image> before = Shot();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui/face/1001/1.png"), nullptr);
+    EXPECT_EQ(Count(*before, "liaotian", "txt", face, 4), 0);
+    EXPECT_GT(Count(*before, "liaotian", "txt", world), 20);  // the line itself is there
+
+    hold->Release();
+    ASSERT_TRUE(finishAsyncLoads());
+    std::unique_ptr<engine::Image> after = Shot();
+    ASSERT_TRUE(after);
+    EXPECT_GT(Count(*after, "liaotian", "txt", face, 4), 32 * 32 / 2);
+    EXPECT_GT(Count(*after, "liaotian", "txt", world), 20);
+    // The face without a sheet takes no room and stays away; the loads are over.
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSheetLoaded("icon/face/1/1.plist"));
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui/face/1/1.png"), nullptr);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->pendingAsync(), 0u);
 }
 
 }  // namespace
