@@ -36,7 +36,7 @@ protected:
         AddEntryGroups();
         mapGroup = AddGroup<MapGroup>(false);  // stepped by hand
         AddGroup<MapGateGroup>(*mapGroup);
-        itemGroup = AddGroup<ItemGroup>(world->Purse());
+        itemGroup = AddGroup<ItemGroup>(world->Purse(), world->Store());
         itemGroup->SetHealer([this](Session& session, int amount) { return mapGroup->Heal(session, amount); });
         AddGroup<PanelGroup>(*mapGroup, *itemGroup);
         StartWorld();

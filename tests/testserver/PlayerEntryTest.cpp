@@ -579,10 +579,13 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     ASSERT_NE(blade, nullptr);
     ASSERT_EQ(gift->GetVal(ItemObj::VAL_POS), 0);
     ASSERT_EQ(potion->GetVal(ItemObj::VAL_POS), ItemGroup::kPotionPos);
-    // Sorting puts the lower kind first.
+    // Sorting puts the lower kind first: the gift box after the pet foods and stones (20002 to
+    // 20006) of the bag.
+    const int giftSorted = 6;
     ASSERT_EQ(items->SortBag(), 1);
     ASSERT_TRUE(Frames([&] {
-        return potion->GetVal(ItemObj::VAL_POS) == 0 && blade->GetVal(ItemObj::VAL_POS) == 1 && gift->GetVal(ItemObj::VAL_POS) == 2;
+        return potion->GetVal(ItemObj::VAL_POS) == 0 && blade->GetVal(ItemObj::VAL_POS) == 1 &&
+               gift->GetVal(ItemObj::VAL_POS) == giftSorted;
     }));
     EXPECT_EQ(gift->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
     // A move to the warehouse takes its first free place; moving back takes the bag's.
@@ -596,5 +599,5 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     ASSERT_EQ(items->SetItemBank(blade), 1);
     ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG; }));
     EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 1);
-    EXPECT_EQ(gift->GetVal(ItemObj::VAL_POS), 2);
+    EXPECT_EQ(gift->GetVal(ItemObj::VAL_POS), giftSorted);
 }

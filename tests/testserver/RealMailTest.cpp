@@ -1,9 +1,14 @@
+#include <sqlite3.h>
+
 #include <cstring>
+#include <list>
 #include <string>
 #include <vector>
 
+#include "MailGroup.h"
 #include "RealPlayers.h"
 #include "RolePurse.h"
+#include "support/TempDir.h"
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
@@ -42,6 +47,7 @@ Bytes mailRecord(const TestStore::Mail& m) {
     w.PutU32(PP::kMailGold, m.gold);
     w.PutU32(PP::kMailItemIds, uint32_t(m.itemBase[0]));
     w.PutU32(PP::kMailItemCounts, uint32_t(m.itemCount[0]));
+    if (m.itemBase[0]) w.PutU32(PP::kMailItemTags, MailGroup::kAttachmentTagBase + m.id * PP::kMailItems);
     w.PutU32(PP::kMailExpire, m.expire);
     w.PutBytes(PP::kMailText, m.text.data(), m.text.size());
     return payloadOf(w);
@@ -135,4 +141,157 @@ TEST_F(RealMailTest, AnOfflineReceiverFindsItsMailAtEntryAndAWrongNameLosesNothi
     EXPECT_EQ(world->Purse().Gold(rider.id), gold - rider.level * MP::kFeePerLevel);
     EnterRaw(sageRaw, "sage01", sage);
     EXPECT_TRUE(sageRaw.WaitPacket(exactly(PP::CMD_MAIL, mailRecord(stored[0]))));
+}
+
+namespace {
+
+constexpr int32_t kSword = 10001, kSwordIndex = 2;
+
+Bytes i32s(std::initializer_list<int32_t> values) {
+    Bytes out;
+    for (int32_t v : values)
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(uint32_t(v) >> (8 * b)));
+    return out;
+}
+
+// The item data answer (53/15) for a plain-bag sword under its tag whose one socket is bored.
+Bytes boredSwordInfo(uint32_t tag, uint32_t serial) {
+    const size_t data = ItemCenter::kItemDataHead + ItemCenter::kExDataSize;
+    PacketWriter w(ItemCenter::kGroup, ItemCenter::CMD_ITEM_INFO, uint16_t(8 + data));
+    w.PutU32(0, uint32_t(data));
+    w.PutU32(4, serial);
+    w.PutU8(8, 1);
+    w.PutU32(9 + 4 * ItemObj::VAL_INDEX, tag);
+    w.PutU32(9 + 4 * ItemObj::VAL_BASE, uint32_t(kSword));
+    w.PutU32(9 + 4 * ItemObj::VAL_COUNT, 1);
+    const size_t ex = 8 + ItemCenter::kItemDataHead;
+    w.PutU8(ex, 2);
+    w.PutU32(ex + 1 + 4 * ItemObj::VAL_INDEX, tag);
+    w.PutU32(ex + 1 + 4 * ItemObj::EX_ITEM, tag);
+    w.PutU32(ex + 1 + 4 * ItemObj::EX_BORED, 1);
+    return payloadOf(w);
+}
+
+RawGameClient::Match infoAnswer() {
+    return [](const RawGameClient::Packet& p) { return p.group == ItemCenter::kGroup && p.cmd == ItemCenter::CMD_ITEM_INFO; };
+}
+
+ItemObj* g_shown = nullptr;
+void keepShown(ItemObj* item) { g_shown = item; }
+
+}  // namespace
+
+// An enhanced piece travels whole: its extension values go with the mail, the receiver's
+// tooltip finds it under the mail's tag, and taking it puts it into the bag as it was sent.
+TEST_F(RealMailTest, AMailedPieceKeepsItsExtensionsForTheTooltipAndTheBag) {
+    world->Purse().AddGold(rider.id, 5000);
+    world->Purse().AddGold(walker.id, 5000);
+    EnterWalker();
+    EnterRaw(riderRaw, "rider01", rider);
+    EnterRaw(sageRaw, "sage01", sage);
+    ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_BUY_SHOP, i32s({1, ItemCenter::kBoreStone, 1})));
+    ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_BORE, i32s({kSwordIndex})));
+    ASSERT_TRUE(riderRaw.Send(mailTo("Walker", "a bored sword", 0, 1, kSwordIndex)));
+    ASSERT_TRUE(Frames([&] { return !pChar->mails.empty() && pChar->mails.rbegin()->second.dwItemID[0] == uint32_t(kSword); }));
+    const MailObj mail = pChar->mails.rbegin()->second;
+    const uint32_t tag = MailGroup::kAttachmentTagBase + mail.dwMailID * PP::kMailItems;
+    EXPECT_EQ(mail.dwItemTag[0], tag);
+    EXPECT_EQ(mail.dwItemTag[1], 0u);
+
+    // The client's own request for the tooltip gets the sword with its socket.
+    g_shown = nullptr;
+    pChar->itemCenter->GetItemInfoFormServer(0, int(tag), keepShown);
+    ASSERT_TRUE(Frames([&] { return g_shown != nullptr; }));
+    EXPECT_EQ(g_shown->GetVal(ItemObj::VAL_BASE), kSword);
+    EXPECT_EQ(g_shown->GetExData(0, ItemObj::EX_BORED), 1);
+
+    // Taken, the sword lands in Walker's bag with its socket, and Walker sends it on to Sage.
+    ItemCenter* items = pChar->itemCenter;
+    auto bored = [&]() -> ItemObj* {
+        std::list<ItemObj*> swords;
+        items->GetItemByID(kSword, swords);
+        for (ItemObj* s : swords)
+            if (s->GetExData(0, ItemObj::EX_BORED) == 1) return s;
+        return nullptr;
+    };
+    PacketWriter take(PP::kGroup, PP::REQ_TAKE_MAIL, 4);
+    take.PutU32(0, mail.dwMailID);
+    Send(take);
+    ASSERT_TRUE(Frames([&] { return bored() != nullptr; }));
+    PacketWriter onward = mailTo("Sage", "passed on", 0, 1, uint32_t(bored()->GetVal(ItemObj::VAL_INDEX)));
+    Send(onward);
+    RawGameClient::Packet got;
+    ASSERT_TRUE(sageRaw.WaitPacket(
+        Packet(PP::kGroup, PP::CMD_MAIL, [](PacketReader& in) { return in.U32(PP::kMailItemIds) == uint32_t(kSword); }), &got));
+    PacketReader record(got.payload.data(), got.payload.size());
+    const uint32_t sageMail = record.U32(0);
+    const uint32_t sageTag = record.U32(PP::kMailItemTags);
+    EXPECT_EQ(sageTag, MailGroup::kAttachmentTagBase + sageMail * PP::kMailItems);
+
+    // The exact answer to Sage; none to a player whose mail it is not, nor for a tag one past
+    // the mail's attachments.
+    PacketWriter ask(ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO, 12);
+    ask.PutU32(4, sageTag);
+    ask.PutU32(8, 77);
+    ASSERT_TRUE(riderRaw.Send(ask));
+    Settled(riderRaw);
+    EXPECT_TRUE(riderRaw.ReceivedOf(ItemCenter::kGroup, ItemCenter::CMD_ITEM_INFO).empty());
+    PacketWriter past(ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO, 12);
+    past.PutU32(4, sageTag + 1);
+    ASSERT_TRUE(sageRaw.Send(past));
+    ASSERT_TRUE(sageRaw.Send(ask));
+    ASSERT_TRUE(sageRaw.WaitPacket(infoAnswer(), &got));
+    EXPECT_EQ(got.payload, boredSwordInfo(sageTag, 77));
+    PacketWriter sageTake(PP::kGroup, PP::REQ_TAKE_MAIL, 4);
+    sageTake.PutU32(0, sageMail);
+    ASSERT_TRUE(sageRaw.Send(sageTake));
+    ASSERT_TRUE(sageRaw.WaitPacket([](const RawGameClient::Packet& p) {
+        PacketReader in(p.payload.data(), p.payload.size());
+        return p.group == AmzDataManager::kGroup && p.cmd == AmzDataManager::CMD_RECORD && in.U8(0) == 2 &&
+               in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::EX_BORED) == 1;
+    }));
+    // Taken, the tag shows nothing.
+    ASSERT_TRUE(sageRaw.Send(ask));
+    Settled(sageRaw);
+    EXPECT_EQ(sageRaw.ReceivedOf(ItemCenter::kGroup, ItemCenter::CMD_ITEM_INFO).size(), 1u);
+}
+
+// A store file written before attachments kept their extension values opens with its mails.
+TEST(MailStoreTest, AnOlderStoreFileKeepsItsMailsAndTakesWholeAttachments) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/" + TestStore::kFileName).c_str(), &db), SQLITE_OK);
+    const char* old =
+        "CREATE TABLE mails (id INTEGER PRIMARY KEY, recipient INTEGER NOT NULL, sender_id INTEGER NOT NULL,"
+        " sender_name BLOB NOT NULL, text BLOB NOT NULL, state INTEGER NOT NULL, gold INTEGER NOT NULL,"
+        " item1 INTEGER NOT NULL, count1 INTEGER NOT NULL, item2 INTEGER NOT NULL, count2 INTEGER NOT NULL,"
+        " expire INTEGER NOT NULL);"
+        "INSERT INTO mails VALUES(1000, 7, 8, 'Rider', 'old', 1, 20, 30001, 3, 0, 0, 4000000000)";
+    ASSERT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    TestStore store;
+    ASSERT_TRUE(store.Open(dir.path()));
+    std::vector<TestStore::Mail> mails = store.Mails(7);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].text, "old");
+    EXPECT_EQ(mails[0].itemBase[0], 30001);
+    EXPECT_EQ(mails[0].itemCount[0], 3);
+    EXPECT_TRUE(mails[0].itemEx[0].empty());
+
+    TestStore::Mail mail;
+    mail.to = 7;
+    mail.itemBase[1] = kSword;
+    mail.itemCount[1] = 1;
+    mail.itemEx[1] = std::vector<int32_t>(ItemObj::EX_MAX, 0);
+    mail.itemEx[1][ItemObj::EX_STAR] = 3;
+    ASSERT_TRUE(store.AddMail(mail));
+    mails = store.Mails(7);
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].id, 1001u);
+    EXPECT_TRUE(mails[1].itemEx[0].empty());
+    EXPECT_EQ(mails[1].itemEx[1], mail.itemEx[1]);
+    // Taking empties the attachments, their extension values too.
+    ASSERT_TRUE(store.TakeMail(7, mail.id));
+    EXPECT_TRUE(store.Mails(7)[1].itemEx[1].empty());
 }

@@ -1,6 +1,10 @@
+#include <ctime>
 #include <vector>
 
 #include "RealPlayers.h"
+#include "core/xnList.h"
+#include "core/xnTime.h"
+#include "data/GameAwardConfig.h"
 #include "state/AwardPacket.h"
 #include "support/WaitFor.h"
 
@@ -19,6 +23,16 @@ std::vector<Bytes> flagsOf(RawGameClient& client, uint16_t id) {
     for (const RawGameClient::Packet& p : client.ReceivedOf(PP::kGroup, PP::CMD_ONE_FLAG))
         if (p.payload.size() >= 2 && uint16_t(p.payload[0] | p.payload[1] << 8) == id) out.push_back(p.payload);
     return out;
+}
+
+// The online state (205/0): the gifts claimed today and the seconds counted towards the next.
+Bytes onlineState(uint8_t step, uint32_t seconds) {
+    return {step, uint8_t(seconds), uint8_t(seconds >> 8), uint8_t(seconds >> 16), uint8_t(seconds >> 24)};
+}
+
+Bytes lastOnline(RawGameClient& client) {
+    const std::vector<RawGameClient::Packet> states = client.ReceivedOf(AP::kGroup, AP::CMD_ONLINE_STATE);
+    return states.empty() ? Bytes() : states.back().payload;
 }
 
 }  // namespace
@@ -45,4 +59,60 @@ TEST_F(RealRewardTest, TodaysSignInIsClaimedOnceAndStaysClaimedAcrossEntries) {
     ASSERT_TRUE(riderRaw.Send(AP::kGroup, AP::CMD_SIGN, {1}));
     Settled(riderRaw);
     EXPECT_EQ(flagsOf(riderRaw, AP::kFlagSigned).size(), 1u);
+}
+
+// Online gifts count the day's time in the game over every entry, on the server's clock: time
+// away does not count, a new day starts again.
+TEST_F(RealRewardTest, TheDaysOnlineTimeCountsOnAcrossEntries) {
+    GameAwardConfig gifts;
+    gifts.LoadFile("cfg/GameAwardCfg.txt");
+    ASSERT_GT(gifts.pListOnline->nCount, 0);
+    const uint32_t first = uint32_t(static_cast<OnlineAward*>(gifts.pListOnline->pItems[0])->minutes) * 60u;
+    ASSERT_GT(first, 60u);
+    auto again = [&] {
+        riderRaw.Close();
+        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+        EnterRaw(riderRaw, "rider01", rider);
+    };
+    // From a local noon, so that no midnight falls within the first hours.
+    const time_t start = time_t(xnGetSecCount());
+    struct tm local;
+    localtime_r(&start, &local);
+    const int since = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    clock.advanceMs(uint32_t((12 * 3600 - since + 86400) % 86400) * 1000u);
+    EnterRaw(riderRaw, "rider01", rider);
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(0, 0));
+
+    clock.advanceMs((first - 60) * 1000);
+    again();
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(0, first - 60));
+    // One second short the gift is refused; at its time it is paid and the next counts from 0.
+    clock.advanceMs(59 * 1000);
+    ASSERT_TRUE(riderRaw.Send(AP::kGroup, AP::CMD_ONLINE_GIFT, {0}));
+    Settled(riderRaw);
+    EXPECT_EQ(riderRaw.ReceivedOf(AP::kGroup, AP::CMD_ONLINE_STATE).size(), 1u);
+    clock.advanceMs(1000);
+    ASSERT_TRUE(riderRaw.Send(AP::kGroup, AP::CMD_ONLINE_GIFT, {0}));
+    ASSERT_TRUE(riderRaw.WaitCount(AP::kGroup, AP::CMD_ONLINE_STATE, 2));
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(1, 0));
+
+    // Away for an hour: nothing counted; the claimed gift stays claimed.
+    clock.advanceMs(10 * 1000);
+    riderRaw.Close();
+    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+    clock.advanceMs(3600 * 1000);
+    EnterRaw(riderRaw, "rider01", rider);
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(1, 10));
+    // Away until the next day: it starts from the first gift.
+    riderRaw.Close();
+    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+    clock.advanceMs(86400u * 1000u);
+    EnterRaw(riderRaw, "rider01", rider);
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(0, 0));
+    // In the game across midnight: the new day counts from its midnight.
+    clock.advanceMs(86400u * 1000u);
+    again();
+    const time_t now = time_t(xnGetSecCount());
+    localtime_r(&now, &local);
+    EXPECT_EQ(lastOnline(riderRaw), onlineState(0, uint32_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)));
 }

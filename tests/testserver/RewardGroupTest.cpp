@@ -11,6 +11,7 @@
 #include "PayGroup.h"
 #include "RewardGroup.h"
 #include "StoreGroup.h"
+#include "core/xnTime.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketReader.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override {
         ClientWorldFixture::SetUp();
         AddEntryGroups();
-        ItemGroup* items = AddGroup<ItemGroup>(world->Purse());
+        ItemGroup* items = AddGroup<ItemGroup>(world->Purse(), world->Store());
         StoreGroup* store = AddGroup<StoreGroup>(*items, world->Purse());
         RewardGroup* rewards = AddGroup<RewardGroup>(world->Purse(), *store, *items);
         AddGroup<RewardPlayerGroup>(*rewards);
@@ -82,7 +83,7 @@ protected:
 TEST_F(RewardGroupTest, EntryBringsTheCountdownTheMonthAndTheInvitationRecord) {
     EXPECT_EQ(pChar->onlineAward->byStep, 0);
     EXPECT_GT(pChar->onlineAward->nRemain, 4 * 60);  // the first gift at 5 minutes
-    const time_t now = std::time(nullptr);
+    const time_t now = time_t(xnGetSecCount());  // the server's clock: the test clock here
     struct tm local;
     localtime_r(&now, &local);
     EXPECT_EQ(pChar->monthAward->nMonth, local.tm_mon + 1);

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         ClientWorldFixture::SetUp();
         AddEntryGroups();
-        ItemGroup* items = AddGroup<ItemGroup>(world->Purse());
+        ItemGroup* items = AddGroup<ItemGroup>(world->Purse(), world->Store());
         FriendGroup* friends = AddGroup<FriendGroup>(world->Roster());
         AddGroup<MentoringGroup>(*friends);
         AddGroup<MailGroup>(*friends, *items, world->Purse());

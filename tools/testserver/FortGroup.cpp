@@ -5,6 +5,7 @@
 
 #include "ItemGroup.h"
 #include "LineServer.h"
+#include "ServerWorld.h"
 #include "RolePurse.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
@@ -23,6 +24,7 @@ constexpr uint8_t kCmdStageResult = 50;  // group 50: dungeon id u16, rating u8
 constexpr unsigned short kUsedFlag = 19, kBoughtFlag = 31, kClearedFlag = 23;
 constexpr int kStageDone = 100, kStageBase = 1000;
 constexpr int kOpponents = 6, kTopTen = 10;
+constexpr int kSeedManor = 2;  // the store's mark of a role's first seeds (after friends 0, mentoring 1)
 constexpr int kLastPaid = 3;
 const int32_t kUnlockPrice[kLastPaid] = {20, 100, 500};
 constexpr int kHarvestExp = 20, kMaxLevel = 10;
@@ -241,7 +243,8 @@ void FortGroup::SendOwn(LineServer& line, Session& session) {
     bool give = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        give = m_seeded.insert(session.roleId).second;
+        // Once per role ever, as the bag they go into is kept.
+        give = line.World().Store().MarkSocialSeeded(session.roleId, kSeedManor);
         p = uinThen(session.roleId, ManorBytes(_manor(session.roleId)));
         const std::vector<uint8_t> standing = _standing(session.roleId);
         p.insert(p.end(), standing.begin(), standing.end());

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +107,6 @@ private:
     std::map<uint32_t, std::vector<Visit>> m_visits;
     std::map<uint32_t, Arena> m_arena;
     std::map<uint32_t, Dream> m_dream;
-    std::set<uint32_t> m_seeded;             // roles given their first seeds
     std::map<uint32_t, std::string> m_names; // roles that entered, GBK
 };
 

@@ -69,9 +69,63 @@ bool isWorn(const ItemGroup::Item& item) {
     return item.place >= ItemObj::PLACE_EQUIP && item.place < ItemObj::PLACE_EQUIP + 10;
 }
 
+bool hasEx(const ItemGroup::Item& item) { return ItemGroup::HasEx(item); }
+
 } // namespace
 
-ItemGroup::ItemGroup(RolePurse& purse) : m_purse(purse) {}
+bool ItemGroup::HasEx(const Item& item) {
+    for (int i = 0; i < ItemObj::EX_MAX; ++i)
+        if (i != ItemObj::VAL_INDEX && i != ItemObj::EX_ITEM && item.ex[i] != 0) return true;
+    return false;
+}
+
+ItemGroup::ItemGroup(RolePurse& purse, TestStore& store) : m_purse(purse), m_store(store) {}
+
+std::map<int32_t, ItemGroup::Item> ItemGroup::StartingBag() {
+    Item worn{kWornBase, kWornDurability, 0};
+    worn.place = ItemObj::PLACE_EQUIP + kWornSlot;
+    std::map<int32_t, Item> bag = {
+        {1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}, {kPotionIndex, {kPotionBase, kPotionCount, kPotionPos}}};
+    const Item materials[] = {{20002, 50, 2}, {20003, 20, 3}, {20004, 20, 4},
+                              {20006, 80, 5}, {30017, 5, 6},  {40001, 1, 7}};
+    for (size_t i = 0; i < sizeof materials / sizeof materials[0]; ++i) bag[kFirstMaterialIndex + int32_t(i)] = materials[i];
+    return bag;
+}
+
+std::map<int32_t, ItemGroup::Item>& ItemGroup::_bag(uint32_t role) {
+    auto loaded = m_items.find(role);
+    if (loaded != m_items.end()) return loaded->second;
+    std::map<int32_t, Item>& bag = m_items[role];
+    std::vector<TestStore::BagItem> stored;
+    if (m_store.FindBag(role, &stored)) {
+        for (const TestStore::BagItem& s : stored) {
+            Item item{s.base, s.count, s.pos};
+            item.place = s.place;
+            for (size_t i = 0; i < s.ex.size() && i < size_t(ItemObj::EX_MAX); ++i) item.ex[i] = s.ex[i];
+            bag[s.index] = item;
+        }
+    } else {
+        // Dealt once: from now on the stored bag is the role's, even when emptied.
+        bag = StartingBag();
+        _keep(role, bag);
+    }
+    return bag;
+}
+
+void ItemGroup::_keep(uint32_t role, const std::map<int32_t, Item>& items) {
+    std::vector<TestStore::BagItem> stored;
+    for (const auto& it : items) {
+        TestStore::BagItem item;
+        item.index = it.first;
+        item.base = it.second.base;
+        item.count = it.second.count;
+        item.place = it.second.place;
+        item.pos = it.second.pos;
+        if (hasEx(it.second)) item.ex.assign(it.second.ex, it.second.ex + ItemObj::EX_MAX);
+        stored.push_back(item);
+    }
+    m_store.SaveBag(role, stored);
+}
 
 uint8_t ItemGroup::Group() const { return ItemCenter::kGroup; }
 
@@ -92,6 +146,12 @@ std::vector<uint8_t> ItemGroup::ItemData(int32_t index, const Item& item) {
     const int32_t values[ItemObj::VAL_MAX] = {0, index, item.base, item.count, item.place, item.pos, 0, 0};
     for (int i = 0; i < ItemObj::VAL_MAX; ++i)
         for (int b = 0; b < 4; ++b) data[size_t(1 + 4 * i + b)] = uint8_t(uint32_t(values[i]) >> (8 * b));
+    if (hasEx(item)) {
+        // Tag 2 and the extension values, as the kind-2 record carries them.
+        const std::vector<uint8_t> ex = ExRecord(index, item);
+        data.push_back(2);
+        data.insert(data.end(), ex.begin() + AmzDataManager::kRecordHead, ex.end());
+    }
     return data;
 }
 
@@ -106,18 +166,17 @@ bool ItemGroup::FindItem(uint32_t role, int32_t index, Item* out) {
 }
 
 void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    // The bag the player group sends on entry (records 1 and 2), kept here to answer on, and
-    // the worn armour this group sends itself.
-    Item worn{kWornBase, kWornDurability, 0};
-    worn.place = ItemObj::PLACE_EQUIP + kWornSlot;
-    const Item potions{kPotionBase, kPotionCount, kPotionPos};
-    std::map<int32_t, Item> start = {{1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}, {kPotionIndex, potions}};
+    // The whole bag as kept (a new role's is dealt now), with the equipment's extension values.
+    Updates out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_items[role.id] = start;
+        if (m_store.FindBag(role.id, nullptr)) m_items.erase(role.id);  // the store's bag is the truth
+        for (const auto& it : _bag(role.id)) {
+            out.push_back({AmzDataManager::CMD_RECORD, Record(it.first, it.second)});
+            if (hasEx(it.second)) out.push_back({AmzDataManager::CMD_RECORD, ExRecord(it.first, it.second)});
+        }
     }
-    line.Send(session, kRecordsGroup, AmzDataManager::CMD_RECORD, Record(kWornIndex, worn));
-    line.Send(session, kRecordsGroup, AmzDataManager::CMD_RECORD, Record(kPotionIndex, potions));
+    for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     PacketWriter quick(PlayerPacket::kGroup, PlayerPacket::CMD_QUICK_POTION, 4);
     quick.PutU32(0, uint32_t(kPotionBase));
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_QUICK_POTION, payloadOf(quick));
@@ -129,6 +188,7 @@ bool ItemGroup::UseQuickPotion(LineServer& line, Session& session) {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto role = m_items.find(session.roleId);
         if (role == m_items.end() || !TakeByBase(role->second, kPotionBase, 1, &out)) return false;
+        _keep(session.roleId, role->second);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     _used(line, session, kPotionBase);
@@ -160,6 +220,7 @@ void ItemGroup::OnKill(LineServer& line, const Session& session) {
                 --it.second.count;
                 out.push_back({AmzDataManager::CMD_VALUES, countUpdate(it.first, it.second.count)});
             }
+        if (!out.empty()) _keep(session.roleId, role->second);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
 }
@@ -178,7 +239,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     int32_t used = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::map<int32_t, Item>& items = m_items[session.roleId];
+        std::map<int32_t, Item>& items = _bag(session.roleId);
         if (enhance) {
             if (!Enhance(r.cmd, items, r, &out)) return Answer::Malformed;
         } else if (r.cmd == ItemCenter::CMD_SORT) {
@@ -199,6 +260,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
                 out.push_back({AmzDataManager::CMD_REMOVED, removed(index)});
             }
         }
+        if (!out.empty()) _keep(session.roleId, items);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     if (used) _used(line, session, used);
@@ -217,7 +279,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
     Updates fort;    // group 52: arena points left
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::map<int32_t, Item>& items = m_items[role];
+        std::map<int32_t, Item>& items = _bag(role);
         switch (r.cmd) {
         case ItemCenter::CMD_BUY_SHOP: {
             const int32_t shop = in.I32(0);
@@ -279,6 +341,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
         default:
             return Answer::Unknown;
         }
+        if (!out.empty()) _keep(role, items);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     for (const auto& v : values) line.Send(session, PP::kGroup, v.first, v.second);
@@ -335,7 +398,7 @@ void ItemGroup::_repair(std::map<int32_t, Item>& items, Updates* out) {
 bool ItemGroup::TakeItem(uint32_t role, int32_t index, int32_t count, Item* taken,
                          std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::map<int32_t, Item>& items = m_items[role];
+    std::map<int32_t, Item>& items = _bag(role);
     auto it = items.find(index);
     if (it == items.end() || count <= 0 || it->second.count < count) return false;
     *taken = it->second;
@@ -347,18 +410,21 @@ bool ItemGroup::TakeItem(uint32_t role, int32_t index, int32_t count, Item* take
         items.erase(it);
         updates->push_back({AmzDataManager::CMD_REMOVED, removed(index)});
     }
+    _keep(role, items);
     return true;
 }
 
 void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::map<int32_t, Item>& items = m_items[role];
+    std::map<int32_t, Item>& items = _bag(role);
     const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
     Item given = item;
     given.place = ItemObj::PLACE_BAG;
     given.pos = _freePos(items, ItemObj::PLACE_BAG);
     items[index] = given;
+    _keep(role, items);
     updates->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
+    if (hasEx(given)) updates->push_back({AmzDataManager::CMD_RECORD, ExRecord(index, given)});
 }
 
 // ---- enhancement

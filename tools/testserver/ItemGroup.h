@@ -10,8 +10,10 @@
 #include "RolePurse.h"
 #include "state/ItemObj.h"
 
-// The item group (53) of the test server: using, selling and buying the bag's items answer
-// with the synced records' updates (group 200, kind 1). Shop goods cost their price from the
+// The item group (53) of the test server: the role's bag (items with their extension values,
+// places and counts) is kept in the store, dealt once to a new role and given back at every
+// entry; using, selling and buying the bag's items answer with the synced records' updates
+// (group 200, kind 1), and every change is stored at once. Shop goods cost their price from the
 // role's purse and sold items pay theirs; quick sell sells the bag's equipment of the chosen
 // qualities; the worn pieces wear by a point per monster the role kills and are repaired for
 // gold by the point or for diamonds at once.
@@ -27,7 +29,9 @@ public:
     static constexpr int32_t kPotionIndex = 4;
     static constexpr int32_t kPotionBase = 1001;
     static constexpr int32_t kPotionCount = 5;
-    static constexpr int32_t kPotionPos = 8;  // after the pet group's materials (2 to 7)
+    static constexpr int32_t kPotionPos = 8;  // after the pet and mount materials (2 to 7)
+    // The foods, stones, pills, lifespan item and skill book the pet and mount windows use.
+    static constexpr int32_t kFirstMaterialIndex = 201;
 
     // Told of every item the role of a session used (its base id), after the bag's update
     // went out and without the group's lock.
@@ -51,7 +55,10 @@ public:
         int32_t place = 0;  // ItemObj::PLACE_BAG or PLACE_BANK
     };
 
-    explicit ItemGroup(RolePurse& purse);
+    ItemGroup(RolePurse& purse, TestStore& store);
+
+    // What a new role's bag holds, by index.
+    static std::map<int32_t, Item> StartingBag();
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -71,7 +78,10 @@ public:
                   std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
     // The role's item of an index (bag or warehouse); false when it has none.
     bool FindItem(uint32_t role, int32_t index, Item* out);
-    // An item as the client's item data reads it (tag 1 and its eight values).
+    // Whether an item carries extension values of its own (its index fields aside).
+    static bool HasEx(const Item& item);
+    // An item as the client's item data reads it (tag 1 and its eight values, then tag 2 and
+    // the extension values when it has them).
     static std::vector<uint8_t> ItemData(int32_t index, const Item& item);
     // Puts an item into the role's bag under a new index.
     void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
@@ -112,7 +122,13 @@ private:
     // starts its cooldown group's cooldown. Called without the mutex.
     void _used(LineServer& line, Session& session, int32_t base);
 
+    // Under the mutex: the role's bag, loaded from the store or dealt when it has none yet.
+    std::map<int32_t, Item>& _bag(uint32_t role);
+    // Stores the role's bag as it is now, under the mutex.
+    void _keep(uint32_t role, const std::map<int32_t, Item>& items);
+
     RolePurse& m_purse;
+    TestStore& m_store;
     UseObserver m_onUse;
     Healer m_heal;
     std::mutex m_mutex;

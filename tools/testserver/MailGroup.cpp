@@ -15,6 +15,8 @@
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/AmzDataManager.h"
+#include "state/ItemCenter.h"
+#include "state/ItemObj.h"
 #include "state/PlayerPacket.h"
 #include "windows/social/MailPacket.h"
 
@@ -55,10 +57,15 @@ std::vector<uint8_t> MailGroup::Record(const TestStore::Mail& mail) {
     for (int i = 0; i < MP::kWriteSlots; ++i) {
         w.PutU32(PP::kMailItemIds + 4 * size_t(i), uint32_t(mail.itemBase[i]));
         w.PutU32(PP::kMailItemCounts + 4 * size_t(i), uint32_t(mail.itemCount[i]));
+        if (mail.itemBase[i] != 0) w.PutU32(PP::kMailItemTags + 4 * size_t(i), AttachmentTag(mail.id, i));
     }
     w.PutU32(PP::kMailExpire, mail.expire);
     w.PutBytes(PP::kMailText, mail.text.data(), n);
     return payloadOf(w);
+}
+
+uint32_t MailGroup::AttachmentTag(uint32_t mailId, int slot) {
+    return kAttachmentTagBase + mailId * uint32_t(PP::kMailItems) + uint32_t(slot);
 }
 
 void MailGroup::_tip(LineServer& line, Session& session, const char* text) {
@@ -124,6 +131,8 @@ ProtocolGroup::Answer MailGroup::_send(LineServer& line, Session& session, const
         if (!ok) break;
         mail.itemBase[takenCount] = taken[takenCount].base;
         mail.itemCount[takenCount] = taken[takenCount].count;
+        if (ItemGroup::HasEx(taken[takenCount]))
+            mail.itemEx[takenCount].assign(taken[takenCount].ex, taken[takenCount].ex + ItemObj::EX_MAX);
         ++takenCount;
     }
     if (!ok || !store.AddMail(mail)) {
@@ -186,6 +195,7 @@ ProtocolGroup::Answer MailGroup::OnRequest(LineServer& line, Session& session, c
             ItemGroup::Item item;
             item.base = mail.itemBase[i];
             item.count = mail.itemCount[i];
+            for (size_t k = 0; k < mail.itemEx[i].size() && k < size_t(ItemObj::EX_MAX); ++k) item.ex[k] = mail.itemEx[i][k];
             m_items.GiveItem(me, item, &updates);
         }
         sendUpdates(line, session, updates);
@@ -196,4 +206,33 @@ ProtocolGroup::Answer MailGroup::OnRequest(LineServer& line, Session& session, c
     default:
         return Answer::Unknown;
     }
+}
+
+uint8_t MailItemGroup::Group() const { return ItemCenter::kGroup; }
+
+ProtocolGroup::Answer MailItemGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    if (r.cmd != ItemCenter::CMD_ASK_INFO) return Answer::Unknown;
+    PacketReader in(r.payload.data(), r.payload.size());
+    const uint32_t tag = in.U32(4);
+    const uint32_t serial = in.U32(8);
+    if (in.IsShort() || session.roleId == 0) return Answer::Malformed;
+    if (tag < MailGroup::kAttachmentTagBase) return Answer::Unknown;
+    const uint32_t mailId = (tag - MailGroup::kAttachmentTagBase) / uint32_t(PP::kMailItems);
+    const int slot = int((tag - MailGroup::kAttachmentTagBase) % uint32_t(PP::kMailItems));
+    // Only the recipient's own mail, and only while the attachment is still in it.
+    TestStore::Mail mail;
+    if (slot >= MP::kWriteSlots || !line.World().Store().FindMail(session.roleId, mailId, &mail) || mail.state == 6 ||
+        mail.itemBase[slot] == 0)
+        return Answer::Malformed;
+    ItemGroup::Item item;
+    item.base = mail.itemBase[slot];
+    item.count = mail.itemCount[slot];
+    for (size_t k = 0; k < mail.itemEx[slot].size() && k < size_t(ItemObj::EX_MAX); ++k) item.ex[k] = mail.itemEx[slot][k];
+    const std::vector<uint8_t> data = ItemGroup::ItemData(int32_t(tag), item);
+    PacketWriter w(ItemCenter::kGroup, ItemCenter::CMD_ITEM_INFO, uint16_t(8 + data.size()));
+    w.PutU32(0, uint32_t(data.size()));
+    w.PutU32(4, serial);
+    w.PutBytes(8, data.data(), data.size());
+    line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_ITEM_INFO, payloadOf(w));
+    return Answer::Handled;
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "ItemGroup.h"
 #include "LineServer.h"
-#include "state/AmzDataManager.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -28,7 +26,6 @@ constexpr int kHorseLevelCap = 80;
 constexpr int32_t kDevourExp = 100;
 constexpr int32_t kDevourPotential = 100;
 constexpr int32_t kStartPotential = 30;
-constexpr int32_t kFirstMaterialIndex = 201;
 
 std::vector<uint8_t> idPayload(uint32_t id) {
     PacketWriter w(SP::kGroup, 0, 4);
@@ -149,12 +146,6 @@ void PetGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     wear.PutU32(0, horse.id);
     wear.PutU8(4, 0);
     line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(wear));
-    // The foods, stones, pills, lifespan item and skill book the pet and mount windows use.
-    const ItemGroup::Item materials[] = {{20002, 50, 2}, {20003, 20, 3}, {20004, 20, 4},
-                                         {20006, 80, 5}, {30017, 5, 6},  {40001, 1, 7}};
-    for (size_t i = 0; i < sizeof materials / sizeof materials[0]; ++i)
-        line.Send(session, AmzDataManager::kGroup, AmzDataManager::CMD_RECORD,
-                  ItemGroup::Record(kFirstMaterialIndex + int32_t(i), materials[i]));
     PacketWriter flag(PlayerPacket::kGroup, PlayerPacket::CMD_ONE_FLAG, 6);
     flag.PutU16(0, kOpenFlag);
     flag.PutU32(2, 2);

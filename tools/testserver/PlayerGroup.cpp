@@ -6,7 +6,6 @@
 #include "ServerWorld.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
-#include "state/AmzDataManager.h"
 #include "state/PlayerPacket.h"
 
 namespace {
@@ -18,17 +17,6 @@ PlayerGroup::Packet value(uint8_t kind, uint32_t v) {
     w.PutU8(0, kind);
     w.PutU32(1, v);
     return {PP::kGroup, PP::CMD_VALUE, payloadOf(w)};
-}
-
-// A kind-1 record: one item in the bag.
-PlayerGroup::Packet bagItem(int32_t recordId, uint32_t itemIndex, uint16_t baseId, uint32_t count, uint32_t slot) {
-    const int32_t values[8] = {0, int32_t(itemIndex), baseId, int32_t(count), 0, int32_t(slot), 0, 0};
-    PacketWriter w(AmzDataManager::kGroup, AmzDataManager::CMD_RECORD, uint16_t(AmzDataManager::kRecordHead + sizeof values));
-    w.PutU8(0, 1);
-    w.PutU32(1, uint32_t(recordId));
-    w.PutU32(5, sizeof values);
-    for (size_t i = 0; i < 8; ++i) w.PutU32(AmzDataManager::kRecordHead + 4 * i, uint32_t(values[i]));
-    return {AmzDataManager::kGroup, AmzDataManager::CMD_RECORD, payloadOf(w)};
 }
 
 } // namespace
@@ -112,8 +100,6 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
         w.PutU32(0, 1);
         out.push_back({PP::kGroup, PP::CMD_LOGIN_DAYS, payloadOf(w)});
     }
-    out.push_back(bagItem(1, 1, 30001, 5, 0));
-    out.push_back(bagItem(2, 2, 10001, 1, 1));
     {
         // The game scripts' greeting (kind 1).
         PacketWriter w(PP::kGroup, PP::CMD_SCRIPT, uint16_t(PP::kScriptValues + 4 * PP::kScriptValueCount));

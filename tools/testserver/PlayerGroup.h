@@ -5,10 +5,9 @@
 #include "ProtocolGroup.h"
 #include "RolePurse.h"
 
-// The player group (50) and the synced records (200) of the test server: what a real
-// server sends once a role enters the game (identity, values, combat values, flags and
-// switches, skills, cooldowns, server time, login days and the role's first bag items);
-// the map group sends the map entry after them.
+// The player group (50) of the test server: what a real server sends once a role enters the
+// game (identity, values, combat values, flags and switches, skills, cooldowns, server time
+// and login days); the item group sends the bag and the map group the map entry after them.
 class PlayerGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kStartMoney = RolePurse::kStartGold;  // gold and diamonds of a new role

@@ -1,5 +1,6 @@
 #include "RewardGroup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -11,6 +12,7 @@
 #include "ServerWorld.h"
 #include "StoreGroup.h"
 #include "core/xnList.h"
+#include "core/xnTime.h"
 #include "data/AchievementCfg.h"
 #include "data/GameAwardConfig.h"
 #include "net/PacketReader.h"
@@ -76,6 +78,17 @@ void monthOf(uint32_t now, int32_t out[4]) {
 }
 
 // The period a flag's claims hold for: the sign-in and its gifts a month, the rest for good.
+// The local calendar day of a time (days since the epoch), and when its midnight was.
+uint32_t dayOf(uint32_t now, uint32_t* midnight = nullptr) {
+    const time_t t = time_t(now);
+    struct tm local;
+    localtime_r(&t, &local);
+    const int64_t shifted = int64_t(now) + local.tm_gmtoff;
+    const int64_t day = shifted > 0 ? shifted / 86400 : 0;
+    if (midnight) *midnight = uint32_t(std::max<int64_t>(0, day * 86400 - local.tm_gmtoff));
+    return uint32_t(day);
+}
+
 uint32_t periodOf(uint16_t flag, uint32_t now) {
     if (flag != AP::kFlagSigned && flag != AP::kFlagMonthGifts) return 0;
     int32_t month[4];
@@ -151,8 +164,25 @@ std::vector<uint8_t> RewardGroup::_flag(uint16_t id, uint32_t value) {
 
 void RewardGroup::_sendFlag(LineServer& line, Session& session, uint16_t id, uint32_t value) {
     // What is claimed stays claimed across entries.
-    line.World().Store().SetRewardFlag(session.roleId, id, periodOf(id, uint32_t(std::time(nullptr))), value);
+    line.World().Store().SetRewardFlag(session.roleId, id, periodOf(id, xnGetSecCount()), value);
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, _flag(id, value));
+}
+
+void RewardGroup::_newDay(State& s, uint32_t now) {
+    uint32_t midnight = 0;
+    const uint32_t day = dayOf(now, &midnight);
+    if (day == s.day) return;
+    s.day = day;
+    s.onlineStep = 0;
+    s.stepSince = midnight;
+}
+
+void RewardGroup::_keepOnline(TestStore& store, uint32_t role, const State& s, uint32_t now) {
+    TestStore::OnlineDay online;
+    online.day = s.day;
+    online.step = s.onlineStep;
+    online.seconds = now > s.stepSince ? now - s.stepSince : 0;
+    store.SaveOnlineDay(role, online);
 }
 
 std::vector<uint8_t> RewardGroup::_online(const State& s, uint32_t now) {
@@ -235,9 +265,16 @@ void RewardGroup::_pay(LineServer& line, Session& session, const std::vector<Pri
 }
 
 void RewardGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    const uint32_t now = uint32_t(std::time(nullptr));
+    const uint32_t now = xnGetSecCount();
     State fresh;
+    fresh.day = dayOf(now);
     fresh.stepSince = now;
+    // The day's online time so far counts on; another day's starts again.
+    TestStore::OnlineDay today;
+    if (line.World().Store().FindOnlineDay(role.id, &today) && today.day == fresh.day) {
+        fresh.onlineStep = today.step;
+        fresh.stepSince = now - std::min(today.seconds, now);
+    }
     const uint16_t kept[] = {AP::kFlagSigned, AP::kFlagMonthGifts, AP::kFlagLevelGifts, AP::kFlagLoginGifts,
                              AP::kFlagRecharge, kFlagAchieveGifts};
     for (uint16_t id : kept) fresh.flags[id] = line.World().Store().RewardFlag(role.id, id, periodOf(id, now));
@@ -256,6 +293,15 @@ void RewardGroup::OnEntered(LineServer& line, Session& session, const TestStore:
     line.Send(session, PP::kGroup, PP::CMD_INVITE_INFO, _inviteRecord(role.id, fresh));
 }
 
+void RewardGroup::OnDisconnected(LineServer& line, const Session& session) {
+    const uint32_t now = xnGetSecCount();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_states.find(session.roleId);
+    if (it == m_states.end()) return;
+    _newDay(it->second, now);
+    _keepOnline(line.World().Store(), session.roleId, it->second, now);
+}
+
 ProtocolGroup::Answer RewardGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     switch (r.cmd) {
     case AP::CMD_ONLINE_GIFT: case AP::CMD_LEVEL_GIFT: case AP::CMD_SIGN: case AP::CMD_MONTH_GIFT:
@@ -266,7 +312,7 @@ ProtocolGroup::Answer RewardGroup::OnRequest(LineServer& line, Session& session,
     }
     if (session.roleId == 0) return Answer::Malformed;
     PacketReader in(r.payload.data(), r.payload.size());
-    const uint32_t now = uint32_t(std::time(nullptr));
+    const uint32_t now = xnGetSecCount();
     int level = 1;
     TestStore::Role role;
     if (line.World().Store().FindRole(session.roleId, &role)) level = role.level;
@@ -282,11 +328,13 @@ ProtocolGroup::Answer RewardGroup::OnRequest(LineServer& line, Session& session,
         case AP::CMD_ONLINE_GIFT: {
             const uint8_t index = in.U8(0);
             if (in.IsShort()) return Answer::Malformed;
+            _newDay(s, now);
             if (index != s.onlineStep || index >= m_online.size()) return Answer::Handled;
             if (now - s.stepSince < uint32_t(m_online[index].value) * 60u) return Answer::Handled;
             pay = m_online[index].prizes;
             s.onlineStep++;
             s.stepSince = now;
+            _keepOnline(line.World().Store(), session.roleId, s, now);
             online = _online(s, now);
             break;
         }

@@ -10,7 +10,8 @@ class ItemGroup;
 class RolePurse;
 class StoreGroup;
 
-// The reward answers of the test server: online-time gifts counted from the role's entry,
+// The reward answers of the test server: online-time gifts counted over the role's time in
+// the game that day (kept in the store across entries),
 // the month's sign-in (today, or a missed day for five diamonds) with its gifts, level-up,
 // login-day and recharge gifts (group 205); the invitation record and its gifts, the betting
 // machine (group 50, RewardPlayerGroup) and the achievement milestones (group 203,
@@ -35,6 +36,8 @@ public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    // The day's online time so far is kept for the role's next entry.
+    void OnDisconnected(LineServer& line, const Session& session) override;
 
     // The answers of the other two groups, under the same state.
     Answer OnPlayerRequest(LineServer& line, Session& session, const FakeGameServer::Request& request);
@@ -50,6 +53,7 @@ private:
     struct State {
         uint8_t onlineStep = 0;
         uint32_t stepSince = 0;  // seconds when the current online gift began counting
+        uint32_t day = 0;        // the day the online gifts count for
         uint32_t loginDays = 1;
         std::map<uint16_t, uint32_t> flags;
         int32_t inviteClaimed = 0;
@@ -72,6 +76,9 @@ private:
     void _sendValue(LineServer& line, Session& session, uint8_t kind, uint32_t value);
     static std::vector<uint8_t> _flag(uint16_t id, uint32_t value);
     static std::vector<uint8_t> _online(const State& s, uint32_t now);
+    // A new day starts the online gifts again, counted from its midnight.
+    static void _newDay(State& s, uint32_t now);
+    void _keepOnline(TestStore& store, uint32_t role, const State& s, uint32_t now);
     std::vector<uint8_t> _inviteRecord(uint32_t role, const State& s) const;
     void _sendFlag(LineServer& line, Session& session, uint16_t id, uint32_t value);
     uint32_t _rechargeFlag(uint32_t role, const State& s);

@@ -3,13 +3,19 @@
 #include <map>
 #include <mutex>
 
-// The gold and diamonds of each role for the server's run, one purse shared by every group
-// that pays or charges (quests, skills, shops, repairs, the mall, recharges), so that what one
-// group spends another sees. A role seen for the first time holds the entry's amounts.
+class TestStore;
+
+// The gold and diamonds of each role, one purse shared by every group that pays or charges
+// (quests, skills, shops, repairs, the mall, recharges), so that what one group spends
+// another sees. Kept in the store, so a role finds its purse again at its next entry and
+// after a restart; a role the store does not hold (or without a store) is kept for the run.
+// A role seen for the first time holds the entry's amounts.
 class RolePurse {
 public:
     static constexpr uint32_t kStartGold = 1000;
     static constexpr uint32_t kStartDiamonds = 50;
+
+    explicit RolePurse(TestStore* store = nullptr) : m_store(store) {}
 
     uint32_t Gold(uint32_t role);
     uint32_t Diamonds(uint32_t role);
@@ -28,7 +34,11 @@ private:
     };
     static bool _pay(uint32_t& held, uint64_t amount);
     static uint32_t _add(uint32_t& held, uint64_t amount);
+    // Under the mutex: the role's purse as kept, and keeping a changed one.
+    Money _load(uint32_t role);
+    void _keep(uint32_t role, const Money& money);
 
+    TestStore* m_store;
     std::mutex m_mutex;
-    std::map<uint32_t, Money> m_money;  // by role
+    std::map<uint32_t, Money> m_money;  // roles the store cannot keep
 };

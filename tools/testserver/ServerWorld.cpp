@@ -31,7 +31,7 @@
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
 
-ServerWorld::ServerWorld() = default;
+ServerWorld::ServerWorld() : m_purse(&m_store) {}
 
 ServerWorld::~ServerWorld() { Stop(); }
 
@@ -76,7 +76,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     QuestGroup* quests = new QuestGroup(m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(quests));
     CopyGroup* copies = new CopyGroup(*map, m_purse);
-    ItemGroup* items = new ItemGroup(m_purse);
+    ItemGroup* items = new ItemGroup(m_purse, m_store);
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map, *items)));
     items->SetHealer([map](Session& session, int amount) { return map->Heal(session, amount); });
     ChatGroup* chat = new ChatGroup(*items);
@@ -112,6 +112,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));
     // Before the team group: the stored mails are the mail group's, the welcome mail the team's.
     AddGroup(std::unique_ptr<ProtocolGroup>(new MailGroup(*friends, *items, m_purse)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new MailItemGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(team));
     chat->SetTeamLookup([team](uint32_t roleId) { return team->TeamOf(roleId); });
     copies->SetTeamLookup([team](uint32_t roleId) { return team->TeamOf(roleId); });

@@ -73,6 +73,10 @@ const char* const kSchema[] = {
     " item1 INTEGER NOT NULL, count1 INTEGER NOT NULL, item2 INTEGER NOT NULL, count2 INTEGER NOT NULL,"
     " expire INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS mails_by_recipient ON mails(recipient)",
+    // The extension values of attached pieces; mails stored before it simply have none.
+    "CREATE TABLE IF NOT EXISTS mail_items ("
+    " mail_id INTEGER NOT NULL REFERENCES mails(id) ON DELETE CASCADE, slot INTEGER NOT NULL,"
+    " ex BLOB NOT NULL, PRIMARY KEY(mail_id, slot))",
     "CREATE TABLE IF NOT EXISTS social_seeds (role INTEGER NOT NULL, kind INTEGER NOT NULL, PRIMARY KEY(role, kind))",
     "CREATE TABLE IF NOT EXISTS mentor_teachers (role INTEGER PRIMARY KEY, created INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS mentorships ("
@@ -85,6 +89,18 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS reward_flags ("
     " role_id INTEGER NOT NULL, flag INTEGER NOT NULL, period INTEGER NOT NULL, value INTEGER NOT NULL,"
     " PRIMARY KEY(role_id, flag))",
+    // Bags and purses: a role's row in role_bags marks its bag as dealt, even when emptied.
+    "CREATE TABLE IF NOT EXISTS role_bags (role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE)",
+    "CREATE TABLE IF NOT EXISTS role_items ("
+    " role_id INTEGER NOT NULL REFERENCES roles(id) ON DELETE CASCADE, idx INTEGER NOT NULL,"
+    " base INTEGER NOT NULL, count INTEGER NOT NULL, place INTEGER NOT NULL, pos INTEGER NOT NULL,"
+    " ex BLOB NOT NULL, PRIMARY KEY(role_id, idx))",
+    "CREATE TABLE IF NOT EXISTS role_online ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " day INTEGER NOT NULL, step INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS role_purses ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " gold INTEGER NOT NULL, diamonds INTEGER NOT NULL)",
 };
 
 }  // namespace

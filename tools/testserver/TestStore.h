@@ -133,6 +133,7 @@ public:
         uint32_t gold = 0;
         int32_t itemBase[2] = {0, 0};
         int32_t itemCount[2] = {0, 0};
+        std::vector<int32_t> itemEx[2];  // an attached piece's extension values, empty for none
         uint32_t expire = 0;     // seconds since the epoch
     };
     // True the first time it is asked for a role and a kind of starting data (friends,
@@ -150,7 +151,7 @@ public:
     bool AddFriendRequest(uint32_t to, uint32_t from);
     std::vector<uint32_t> FriendRequests(uint32_t to);
     bool RemoveFriendRequest(uint32_t to, uint32_t from);
-    // Stores a new mail and fills in its id.
+    // Stores a new mail with its attachments and fills in its id.
     bool AddMail(Mail& mail);
     std::vector<Mail> Mails(uint32_t to);
     bool FindMail(uint32_t to, uint32_t id, Mail* out);
@@ -190,6 +191,34 @@ public:
     // 0 when unset or kept for another period, which the next setting replaces.
     uint32_t RewardFlag(uint32_t roleId, uint16_t flag, uint32_t period);
     bool SetRewardFlag(uint32_t roleId, uint16_t flag, uint32_t period, uint32_t value);
+    // A role's online time of a day, for the online gifts: the day, the gifts claimed that day
+    // and the seconds counted towards the next one. False when none was kept.
+    struct OnlineDay {
+        uint32_t day = 0;
+        uint8_t step = 0;
+        uint32_t seconds = 0;
+    };
+    bool FindOnlineDay(uint32_t roleId, OnlineDay* out);
+    bool SaveOnlineDay(uint32_t roleId, const OnlineDay& online);
+
+    // Bags and purses of roles (TestStoreBag.cpp). An item by its index, with its
+    // extension values (empty for a plain item).
+    struct BagItem {
+        int32_t index = 0;
+        int32_t base = 0;
+        int32_t count = 0;
+        int32_t place = 0;
+        int32_t pos = 0;
+        std::vector<int32_t> ex;
+    };
+    // The role's stored bag, by index; false when none was stored yet (a new role's bag is
+    // still to be dealt), or without the role.
+    bool FindBag(uint32_t roleId, std::vector<BagItem>* out);
+    // Replaces the role's stored bag at once; false (nothing changed) without the role.
+    bool SaveBag(uint32_t roleId, const std::vector<BagItem>& items);
+    // The role's gold and diamonds; false when none were stored yet.
+    bool FindPurse(uint32_t roleId, uint32_t* gold, uint32_t* diamonds);
+    bool SavePurse(uint32_t roleId, uint32_t gold, uint32_t diamonds);
 
 private:
     // A prepared statement, finalised when it goes out of scope.
@@ -215,6 +244,9 @@ private:
     };
 
     bool Exec(const char* sql);
+    // Extension values as one blob of little-endian int32s, and back.
+    static std::string PackValues(const std::vector<int32_t>& values);
+    static std::vector<int32_t> UnpackValues(const std::string& blob);
     static std::string HashPassword(const std::string& password, const std::string& salt);
     static std::string NewSalt();
     Role ReadRole(Statement& st);

@@ -138,14 +138,27 @@ TestStore::Mail TestStore::ReadMail(Statement& st) {
 
 bool TestStore::AddMail(Mail& mail) {
     std::lock_guard<std::mutex> lock(m_lock);
-    Statement st(m_db,
-                 "INSERT INTO mails(id, recipient, sender_id, sender_name, text, state, gold, item1, count1, item2,"
-                 " count2, expire) VALUES((SELECT COALESCE(MAX(id), ?) + 1 FROM mails), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    st.Bind(int64_t(kFirstMailId) - 1).Bind(mail.to).Bind(mail.fromId).BindBlob(mail.fromName).BindBlob(mail.text).Bind(mail.state).Bind(mail.gold);
-    st.Bind(mail.itemBase[0]).Bind(mail.itemCount[0]).Bind(mail.itemBase[1]).Bind(mail.itemCount[1]).Bind(mail.expire);
-    if (!st.Run() || sqlite3_changes(m_db) != 1) return false;
-    mail.id = uint32_t(sqlite3_last_insert_rowid(m_db));
-    return true;
+    if (!m_db || !Exec("BEGIN IMMEDIATE")) return false;
+    bool ok;
+    int64_t id = 0;
+    {
+        Statement st(m_db,
+                     "INSERT INTO mails(id, recipient, sender_id, sender_name, text, state, gold, item1, count1, item2,"
+                     " count2, expire) VALUES((SELECT COALESCE(MAX(id), ?) + 1 FROM mails), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        st.Bind(int64_t(kFirstMailId) - 1).Bind(mail.to).Bind(mail.fromId).BindBlob(mail.fromName).BindBlob(mail.text).Bind(mail.state).Bind(mail.gold);
+        st.Bind(mail.itemBase[0]).Bind(mail.itemCount[0]).Bind(mail.itemBase[1]).Bind(mail.itemCount[1]).Bind(mail.expire);
+        ok = st.Run() && sqlite3_changes(m_db) == 1;
+        id = sqlite3_last_insert_rowid(m_db);
+    }
+    for (int slot = 0; ok && slot < 2; ++slot) {
+        if (mail.itemEx[slot].empty()) continue;
+        Statement st(m_db, "INSERT INTO mail_items(mail_id, slot, ex) VALUES(?, ?, ?)");
+        st.Bind(id).Bind(slot).BindBlob(PackValues(mail.itemEx[slot]));
+        ok = st.Run();
+    }
+    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (ok) mail.id = uint32_t(id);
+    return ok;
 }
 
 std::vector<TestStore::Mail> TestStore::Mails(uint32_t to) {
@@ -154,6 +167,14 @@ std::vector<TestStore::Mail> TestStore::Mails(uint32_t to) {
     Statement st(m_db, (std::string(kMailColumns) + " WHERE recipient = ? ORDER BY id").c_str());
     st.Bind(to);
     while (st.Step()) out.push_back(ReadMail(st));
+    for (Mail& m : out) {
+        Statement ex(m_db, "SELECT slot, ex FROM mail_items WHERE mail_id = ?");
+        ex.Bind(m.id);
+        while (ex.Step()) {
+            const int64_t slot = ex.Int(0);
+            if (slot >= 0 && slot < 2) m.itemEx[slot] = UnpackValues(ex.Blob(1));
+        }
+    }
     return out;
 }
 
@@ -178,7 +199,10 @@ bool TestStore::TakeMail(uint32_t to, uint32_t id) {
     Statement st(m_db,
                  "UPDATE mails SET state = 6, gold = 0, item1 = 0, item2 = 0 WHERE recipient = ? AND id = ?");
     st.Bind(to).Bind(id);
-    return st.Run() && sqlite3_changes(m_db) == 1;
+    if (!st.Run() || sqlite3_changes(m_db) != 1) return false;
+    Statement items(m_db, "DELETE FROM mail_items WHERE mail_id = ?");
+    items.Bind(id);
+    return items.Run();
 }
 
 bool TestStore::DeleteMail(uint32_t to, uint32_t id) {
