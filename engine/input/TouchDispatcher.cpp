@@ -29,7 +29,7 @@ TouchDispatcher::HandlerPtr TouchDispatcher::findHandler(const TouchDelegate* de
 
 void TouchDispatcher::sortHandlers() {
     std::stable_sort(m_handlers.begin(), m_handlers.end(), [](const HandlerPtr& a, const HandlerPtr& b) {
-        return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        return a->priority != b->priority ? a->priority < b->priority : a->order > b->order;
     });
     m_needsSort = false;
 }

@@ -24,8 +24,8 @@ public:
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Targeted touch dispatch. A new touch is offered to delegates in increasing priority
-// number (equal priorities in order of registration) until a swallowing delegate claims
-// it. Each touch id is dispatched on its own, so a second finger is offered anew.
+// number until a swallowing delegate claims it; among equal priorities the delegate
+// registered last comes first, as the layer added last is drawn over the others. Each touch id is dispatched on its own, so a second finger is offered anew.
 // Delegates may be added, removed or re-prioritised from inside a callback: a removed
 // delegate gets nothing more at once, an added one first sees the next touch event.
 class TouchDispatcher {
@@ -78,7 +78,7 @@ private:
     void endDispatch();
     void finishTouch(int id, const Vec2* location, bool cancelled);
 
-    std::vector<HandlerPtr> m_handlers;  // sorted by (priority, order)
+    std::vector<HandlerPtr> m_handlers;  // sorted by priority, then newest first
     std::vector<HandlerPtr> m_pending;   // added during a dispatch
     std::map<int, std::unique_ptr<Touch>> m_touches;
     uint64_t m_order = 0;

@@ -72,7 +72,8 @@ TEST_F(TouchDispatcherTest, LowerPriorityFirstAndSwallowingStopsTheOffer) {
     dispatcher()->addTargetedDelegate(&mid, 0, false);
     dispatcher()->addTargetedDelegate(&mid2, 0, false);
     dispatcher()->touchBegan(1, {5, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"p-5:began", "p0:began", "p0b:began", "p10:began"}));
+    // Among equal priorities the delegate registered last is offered the touch first.
+    EXPECT_EQ(log, (std::vector<std::string>{"p-5:began", "p0b:began", "p0:began", "p10:began"}));
     dispatcher()->touchEnded(1, {5, 5});
 
     // A swallowing delegate that refuses lets the touch on; one that claims keeps it.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "UiLayerFixture.h"
 #include "ui/CCtrlFrame.h"
 #include "engine/base/FileUtils.h"
@@ -362,6 +365,39 @@ TEST_F(FormLayerTest, AModalFormHoldsBackTheTouchesOfLowerForms) {
     pMainInterface->pModalForm = nullptr;
     Tap(60, 600);
     EXPECT_EQ(g_clicks, 2);
+}
+
+namespace {
+std::vector<std::string> g_clickedBy;
+void NameClick(InterfaceEvent* e, void* user) {
+    if (e->byEvent == INTERFACE_EVENT_CLICK) g_clickedBy.push_back(static_cast<const char*>(user));
+}
+}  // namespace
+
+// The HUD and a window over it share a z-order: the form opened last is drawn on top and
+// must take the touch, and the one below gets it back once the upper one is closed.
+TEST_F(FormLayerTest, AmongFormsOfOneZOrderTheLastOpenedTakesTheTouch) {
+    AddInterfaceLayer();
+    DForm* hud = Form("hud", 0, 0, 400, 300);
+    Comp(hud, "a", COMPONENT_BUTTON, 20, 20, 80, 40)->SetEvent(NameClick, const_cast<char*>("hud"));
+    DForm* win = Form("win", 0, 0, 200, 100);
+    Comp(win, "b", COMPONENT_BUTTON, 20, 20, 80, 40)->SetEvent(NameClick, const_cast<char*>("win"));
+    ASSERT_EQ(hud->byZOrder, win->byZOrder);
+    g_clickedBy.clear();
+    hud->Open(1);
+    stepFrames(1);
+    win->Open(1);
+    stepFrames(1);
+    Tap(60, 600);
+    win->Close();
+    stepFrames(2);
+    clock.advanceMs(600);
+    Tap(60, 600);
+    win->Open(1);
+    stepFrames(1);
+    clock.advanceMs(600);
+    Tap(60, 600);
+    EXPECT_EQ(g_clickedBy, (std::vector<std::string>{"win", "hud", "win"}));
 }
 
 namespace {
