@@ -1,7 +1,11 @@
 #include <lua.hpp>
 
 #include "LoginRoadFixture.h"
+#include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
+#include "engine/input/TouchDispatcher.h"
+#include "ui/FormLayer.h"
+#include "world/GuideCenter.h"
 #include "data/SkillConfig.h"
 #include "data/ItemConfig.h"
 #include "net/ReconnectModel.h"
@@ -88,4 +92,35 @@ TEST_F(GameEntryTest, AKickThenADropLeavesTheGameSceneWithItsMessageAndNoReconne
     EXPECT_EQ(line.Connections(), connections);
     EXPECT_NE(dynamic_cast<GameScene*>(director()->getRunningScene()), nullptr);
     EXPECT_TRUE(Open("messagebox"));
+}
+
+TEST_F(GameEntryTest, TheSettingsBackButtonLeavesTheGameForTheLoginWithTheRememberedAccount) {
+    EnterTheGame();
+    // The tutorial's first steps mask the screen; this player has been through them.
+    for (int i = 0; i < 100 && pGuideCenter && pGuideCenter->current; ++i) pGuideCenter->NextGuide();
+    director()->stepFrame();
+    ASSERT_TRUE(pGuideCenter == nullptr || pGuideCenter->current == nullptr);
+    DForm* music = Form("music");
+    music->Open(2);
+    ASSERT_TRUE(Frames([&] { return music->pLayer && music->pLayer->getNumberOfRunningActions() == 0; }));
+    const int gateways = gate.Connections();
+    // A tap on the back button as a player makes it, over the HUD the game scene opened.
+    DComponent* back = pMainInterface->GetComponent("music", "fh");
+    const int pix = g_nDFScreenPix;
+    const engine::Vec2 at(float((music->nPosX + back->nX + back->nW / 2) / pix),
+                          float(g_nDFScreenHeight - (music->nPosY + back->nY + back->nH / 2) / pix));
+    director()->getTouchDispatcher()->touchBegan(1, at);
+    clock.advanceMs(80);
+    director()->getTouchDispatcher()->touchEnded(1, at);
+    // The line is left at once and the record emptied; a new login scene takes the screen,
+    // every form of the game closed, and greets the gateway again.
+    EXPECT_EQ(pChar->level, 1);
+    EXPECT_EQ(pChar->noReconnect, 1);
+    ASSERT_TRUE(Frames([&] { return dynamic_cast<LoginScene*>(director()->getRunningScene()) != nullptr; }));
+    EXPECT_FALSE(Open("music"));
+    EXPECT_FALSE(Open("main7"));
+    EXPECT_FALSE(Open("map"));
+    ASSERT_TRUE(Frames([&] { return gate.Connections() > gateways; }));
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    EXPECT_STREQ(pMainInterface->GetComponent("denglu", "name")->szEdit, "walker01");
 }
