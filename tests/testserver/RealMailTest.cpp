@@ -229,7 +229,7 @@ TEST_F(RealMailTest, AMailedPieceKeepsItsExtensionsForTheTooltipAndTheBag) {
     EXPECT_EQ(sageTag, MailGroup::kAttachmentTagBase + sageMail * PP::kMailItems);
 
     // The exact answer to Sage; none to a player whose mail it is not, nor for a tag one past
-    // the mail's attachments.
+    // the mail's attachments or a request a byte short.
     PacketWriter ask(ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO, 12);
     ask.PutU32(4, sageTag);
     ask.PutU32(8, 77);
@@ -239,6 +239,8 @@ TEST_F(RealMailTest, AMailedPieceKeepsItsExtensionsForTheTooltipAndTheBag) {
     PacketWriter past(ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO, 12);
     past.PutU32(4, sageTag + 1);
     ASSERT_TRUE(sageRaw.Send(past));
+    Bytes shortAsk(ask.Bytes() + ZPACKET_HEAD_SIZE, ask.Bytes() + ask.TotalSize() - 1);
+    ASSERT_TRUE(sageRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO, shortAsk));
     ASSERT_TRUE(sageRaw.Send(ask));
     ASSERT_TRUE(sageRaw.WaitPacket(infoAnswer(), &got));
     EXPECT_EQ(got.payload, boredSwordInfo(sageTag, 77));

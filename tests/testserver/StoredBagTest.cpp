@@ -6,6 +6,7 @@
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "state/AmzDataManager.h"
+#include "state/AwardPacket.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "support/WaitFor.h"
@@ -74,13 +75,20 @@ Records recordsOf(RawGameClient& client, uint8_t kind) {
     return out;
 }
 
-// The gold the entry announced (50/23, money).
-uint32_t entryGold(RawGameClient& client) {
+// The values of a kind a client was told (50/23), in order.
+std::vector<uint32_t> valuesOf(RawGameClient& client, uint8_t kind) {
+    std::vector<uint32_t> out;
     for (const RawGameClient::Packet& p : client.ReceivedOf(PP::kGroup, PP::CMD_VALUE)) {
         PacketReader in(p.payload.data(), p.payload.size());
-        if (in.U8(0) == PP::VAL_MONEY) return in.U32(1);
+        if (in.U8(0) == kind) out.push_back(in.U32(1));
     }
-    return 0;
+    return out;
+}
+
+// The gold the entry announced.
+uint32_t entryGold(RawGameClient& client) {
+    const std::vector<uint32_t> gold = valuesOf(client, PP::VAL_MONEY);
+    return gold.empty() ? 0 : gold[0];
 }
 
 Bytes i32s(std::initializer_list<int32_t> values) {
@@ -165,4 +173,18 @@ TEST_F(StoredBagTest, AnEmptiedBagStaysEmptyAndEveryRoleKeepsItsOwn) {
     // Sage was never in the game: its bag is dealt at its first entry, its own.
     EnterRaw(sageRaw, "sage01", sage);
     EXPECT_EQ(recordsOf(sageRaw, 1), startingBag());
+}
+
+TEST_F(StoredBagTest, TheBoundDiamondsOfAGiftAreThereAtTheNextEntry) {
+    const TestStore::Role veteran = AddRole("veteran01", "Veteran", 40, 2);
+    RawGameClient client;
+    EnterRaw(client, "veteran01", veteran);
+    EXPECT_TRUE(valuesOf(client, PP::VAL_BIND_RMB).empty());
+    // The level-40 gift (row 3) holds 30 bound diamonds among its prizes.
+    ASSERT_TRUE(client.Send(AwardPacket::kGroup, AwardPacket::CMD_LEVEL_GIFT, i32s({3})));
+    Settled(client);
+    EXPECT_EQ(valuesOf(client, PP::VAL_BIND_RMB), std::vector<uint32_t>{30});
+    Leave(client, veteran);
+    EnterRaw(client, "veteran01", veteran);
+    EXPECT_EQ(valuesOf(client, PP::VAL_BIND_RMB), std::vector<uint32_t>{30});
 }

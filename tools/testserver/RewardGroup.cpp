@@ -242,12 +242,10 @@ void RewardGroup::_pay(LineServer& line, Session& session, const std::vector<Pri
         switch (p.id) {
         case 666: gold += p.amount; break;
         case 888: diamonds += p.amount; break;
-        case 333: {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            bound = m_states[session.roleId].bound += uint32_t(p.amount);
+        case 333:
+            bound = m_purse.AddBoundDiamonds(session.roleId, uint64_t(p.amount));
             boundChanged = true;
             break;
-        }
         default:
             if (p.id >= 1000 && p.id <= 0xFFFF) {
                 m_items.GiveItem(session.roleId, ItemGroup::Item{p.id, p.amount, 0}, &updates);
@@ -291,6 +289,9 @@ void RewardGroup::OnEntered(LineServer& line, Session& session, const TestStore:
     line.Send(session, AP::kGroup, AP::CMD_MONTH, payloadOf(w));
     for (uint16_t id : kept) _sendFlag(line, session, id, fresh.flags[id]);
     line.Send(session, PP::kGroup, PP::CMD_INVITE_INFO, _inviteRecord(role.id, fresh));
+    // The bound diamonds of earlier gifts (the entry's values carry none).
+    const uint32_t bound = m_purse.BoundDiamonds(role.id);
+    if (bound != 0) _sendValue(line, session, PP::VAL_BIND_RMB, bound);
 }
 
 void RewardGroup::OnDisconnected(LineServer& line, const Session& session) {

@@ -57,7 +57,6 @@ private:
         uint32_t loginDays = 1;
         std::map<uint16_t, uint32_t> flags;
         int32_t inviteClaimed = 0;
-        uint32_t bound = 0;  // bound diamonds
         uint8_t betCurrency = 1;
         int32_t betWin = 0;  // win standing on the machine, 0 = none
     };

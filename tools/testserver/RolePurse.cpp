@@ -18,12 +18,15 @@ RolePurse::Money RolePurse::_load(uint32_t role) {
     Money money;
     auto kept = m_money.find(role);
     if (kept != m_money.end()) money = kept->second;
-    if (m_store) m_store->FindPurse(role, &money.gold, &money.diamonds);
+    if (m_store) {
+        m_store->FindPurse(role, &money.gold, &money.diamonds);
+        m_store->FindBoundDiamonds(role, &money.bound);
+    }
     return money;
 }
 
 void RolePurse::_keep(uint32_t role, const Money& money) {
-    if (m_store && m_store->SavePurse(role, money.gold, money.diamonds))
+    if (m_store && m_store->SavePurse(role, money.gold, money.diamonds) && m_store->SaveBoundDiamonds(role, money.bound))
         m_money.erase(role);
     else
         m_money[role] = money;
@@ -67,6 +70,19 @@ uint32_t RolePurse::AddDiamonds(uint32_t role, uint64_t amount) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Money money = _load(role);
     const uint32_t now = _add(money.diamonds, amount);
+    _keep(role, money);
+    return now;
+}
+
+uint32_t RolePurse::BoundDiamonds(uint32_t role) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return _load(role).bound;
+}
+
+uint32_t RolePurse::AddBoundDiamonds(uint32_t role, uint64_t amount) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Money money = _load(role);
+    const uint32_t now = _add(money.bound, amount);
     _keep(role, money);
     return now;
 }

@@ -5,7 +5,7 @@
 
 class TestStore;
 
-// The gold and diamonds of each role, one purse shared by every group that pays or charges
+// The gold, diamonds and bound diamonds of each role, one purse shared by every group that pays or charges
 // (quests, skills, shops, repairs, the mall, recharges), so that what one group spends
 // another sees. Kept in the store, so a role finds its purse again at its next entry and
 // after a restart; a role the store does not hold (or without a store) is kept for the run.
@@ -26,11 +26,15 @@ public:
     // Returns the new amount.
     uint32_t AddGold(uint32_t role, uint64_t amount);
     uint32_t AddDiamonds(uint32_t role, uint64_t amount);
+    // Bound diamonds: a new role holds none.
+    uint32_t BoundDiamonds(uint32_t role);
+    uint32_t AddBoundDiamonds(uint32_t role, uint64_t amount);
 
 private:
     struct Money {
         uint32_t gold = kStartGold;
         uint32_t diamonds = kStartDiamonds;
+        uint32_t bound = 0;
     };
     static bool _pay(uint32_t& held, uint64_t amount);
     static uint32_t _add(uint32_t& held, uint64_t amount);

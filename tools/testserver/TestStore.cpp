@@ -98,6 +98,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS role_online ("
     " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
     " day INTEGER NOT NULL, step INTEGER NOT NULL, seconds INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS role_bound_diamonds ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE, amount INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS role_purses ("
     " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
     " gold INTEGER NOT NULL, diamonds INTEGER NOT NULL)",

@@ -219,6 +219,9 @@ public:
     // The role's gold and diamonds; false when none were stored yet.
     bool FindPurse(uint32_t roleId, uint32_t* gold, uint32_t* diamonds);
     bool SavePurse(uint32_t roleId, uint32_t gold, uint32_t diamonds);
+    // The role's bound diamonds (the reward gifts'); false when none were stored yet.
+    bool FindBoundDiamonds(uint32_t roleId, uint32_t* amount);
+    bool SaveBoundDiamonds(uint32_t roleId, uint32_t amount);
 
 private:
     // A prepared statement, finalised when it goes out of scope.

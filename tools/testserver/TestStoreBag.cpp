@@ -91,3 +91,23 @@ bool TestStore::SavePurse(uint32_t roleId, uint32_t gold, uint32_t diamonds) {
     st.Bind(gold).Bind(diamonds).Bind(roleId);
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
+
+bool TestStore::FindBoundDiamonds(uint32_t roleId, uint32_t* amount) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_db) return false;
+    Statement st(m_db, "SELECT amount FROM role_bound_diamonds WHERE role_id = ?");
+    st.Bind(roleId);
+    if (!st.Step()) return false;
+    if (amount) *amount = uint32_t(st.Int(0));
+    return true;
+}
+
+bool TestStore::SaveBoundDiamonds(uint32_t roleId, uint32_t amount) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_db) return false;
+    Statement st(m_db,
+                 "INSERT INTO role_bound_diamonds(role_id, amount) SELECT id, ? FROM roles WHERE id = ?"
+                 " ON CONFLICT(role_id) DO UPDATE SET amount = excluded.amount");
+    st.Bind(amount).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
