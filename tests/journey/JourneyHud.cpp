@@ -33,6 +33,12 @@ std::vector<uint8_t> payload(uint8_t group, uint8_t cmd, uint16_t size, Fill fil
 // colour of its filled part.
 constexpr int kHpBarLeft = 72, kHpBarRight = 262, kHpBarTop = 10, kHpBarBottom = 20;
 
+// The quest dialog "renwu" on the design screen: its accept button "bt" (ui/BT_JIESHOU_RW.png
+// of the placeholder art, one colour) and the goal lines of "zi1", drawn in 10,220,10.
+constexpr int kAcceptLeft = 660, kAcceptTop = 500;
+constexpr unsigned kAcceptButton = 0xD8A020, kGoalGreen = 0x0ADC0A;
+constexpr int kGoalLeft = 355, kGoalTop = 245, kGoalRight = 560, kGoalBottom = 305;
+
 // The resident memory the runner logged with a screenshot, in MB; -1 without the line.
 double residentAt(const std::string& log, const std::string& shot) {
     std::smatch m;
@@ -110,19 +116,36 @@ void JourneyTest::CheckHudStretch() {
     EXPECT_EQ(accepts[0].payload, payload(PlayerPacket::kGroup, PlayerPacket::REQ_QUEST_ACCEPT, 2, [](PacketWriter& w) { w.PutU16(0, 3); }));
     EXPECT_NE(FormsAt(hud, "quest-dialog").find("renwu"), std::string::npos);
     EXPECT_EQ(FormsAt(hud, "quest-accepted").find("renwu"), std::string::npos);
+    // On the screen: the dialog's accept button and the quest's goal lines in their green;
+    // once accepted the button is gone.
+    if (auto dialog = Shot("hud", "quest-dialog")) {
+        EXPECT_GT(countNear(*dialog, kAcceptLeft, kAcceptTop, kAcceptLeft + 129, kAcceptTop + 55, hex(kAcceptButton), 12), 6000);
+        const int green = countNear(*dialog, kGoalLeft, kGoalTop, kGoalRight, kGoalBottom, hex(kGoalGreen), 40);
+        EXPECT_GT(green, 150) << "the quest's goal lines are not on the dialog";
+    }
+    if (auto accepted = Shot("hud", "quest-accepted")) {
+        EXPECT_LT(countNear(*accepted, kAcceptLeft, kAcceptTop, kAcceptLeft + 129, kAcceptTop + 55, hex(kAcceptButton), 12), 200);
+    }
 
     // The fight in the valley by the control panel's attack button: plain attacks on the wolf
-    // it picked (kind, id, no skill), byte for byte.
+    // it picked (kind, id, no skill), byte for byte, and once the skill of the first shortcut
+    // (101, the job's first skill the server puts there) on the same wolf.
     auto attacks = Requests(101, MP::kGroup, MP::CMD_ATTACK);
     ASSERT_GT(attacks.size(), attacksBefore);
     attacks.erase(attacks.begin(), attacks.begin() + long(attacksBefore));
     const uint32_t wolf = PacketReader(attacks[0].payload.data(), attacks[0].payload.size()).U32(1);
     EXPECT_GE(wolf, MapGroup::kMonsterIdBase);
-    const std::vector<uint8_t> plain = payload(MP::kGroup, MP::CMD_ATTACK, MP::kAttackSize, [&](PacketWriter& w) {
-        w.PutU8(0, MP::KIND_MONSTER);
-        w.PutU32(1, wolf);
-    });
-    for (const auto& a : attacks) EXPECT_EQ(a.payload, plain);
+    const auto attackBytes = [wolf](uint16_t skill) {
+        return payload(MP::kGroup, MP::CMD_ATTACK, MP::kAttackSize, [&](PacketWriter& w) {
+            w.PutU8(0, MP::KIND_MONSTER);
+            w.PutU32(1, wolf);
+            w.PutU16(5, skill);
+        });
+    };
+    const std::vector<uint8_t> plain = attackBytes(0), skill = attackBytes(101);
+    EXPECT_EQ(attacks[0].payload, plain);
+    EXPECT_EQ(std::count_if(attacks.begin(), attacks.end(), [&](const FakeGameServer::Request& a) { return a.payload == skill; }), 1);
+    for (const auto& a : attacks) EXPECT_TRUE(a.payload == plain || a.payload == skill);
 
     // The quick potion: the bare command 50/62 (eleven zero bytes), and the HP bar full again.
     const auto potions = Requests(101, PlayerPacket::kGroup, PlayerPacket::REQ_QUICK_POTION);
