@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "StoreKeeper.h"
 #include "state/ChatPacket.h"
 #include "state/PlayerPacket.h"
 #include "windows/social/FaceChooseMenu.h"
@@ -44,12 +45,14 @@ void JourneyTest::CheckSocialStretch() {
     const std::vector<TestStore::Role> roles = world->Store().ListRoles(walker.id, 101);
     ASSERT_EQ(roles.size(), 1u);
     const TestStore::Role me = roles[0];
-    ASSERT_TRUE(world->Store().SetRoleLevel(me.id, 20));
-    TestStore::Place village;
-    village.map = MapGroup::kVillageMap;
-    village.x = MapGroup::kSpawnX + 120;
-    village.y = MapGroup::kSpawnY - 100;
-    ASSERT_TRUE(world->Store().SavePlace(me.id, village));
+    StoreKeeper::Order keep;
+    keep.account = "walker01";
+    keep.line = 101;
+    keep.level = 20;
+    keep.place = true;
+    keep.where = {MapGroup::kVillageMap, MapGroup::kSpawnX + 120, MapGroup::kSpawnY - 100};
+    std::string kept;
+    ASSERT_TRUE(StoreKeeper::Apply(world->Store(), keep, kept)) << kept;
     LineServer* line = world->FindLine(101);
     ASSERT_NE(line, nullptr);
     const size_t before = line->Server().Requests().size();

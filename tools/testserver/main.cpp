@@ -1,13 +1,16 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
 //              [--free-ports] [--quiet] [--paced-fights]
+//              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y]]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
 // when missing; an existing store is used as it is). The gateway's port is printed and, with
 // --port-file, written to that file once every line listens. --paced-fights lets monsters
 // strike back once per attack they survive instead of on the server's clock (a replayed
-// journey). Runs until SIGINT or SIGTERM.
+// journey). --role sets, in the store and before any line listens, the level and the kept
+// place of the account's one role on that line (a later stretch of a replayed journey).
+// Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "LineServer.h"
 #include "MapGroup.h"
 #include "ServerWorld.h"
+#include "StoreKeeper.h"
 #include "data/TableLoadList.h"
 #include "engine/base/FileUtils.h"
 
@@ -31,7 +35,8 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
-               "[--free-ports] [--quiet] [--paced-fights]\n",
+               "[--free-ports] [--quiet] [--paced-fights] [--role ACCOUNT:LINE [--role-level N] "
+               "[--role-place MAP:X:Y]]\n",
                stderr);
     return 2;
 }
@@ -46,7 +51,8 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
-    bool freePorts = false, quiet = false, pacedFights = false;
+    bool freePorts = false, quiet = false, pacedFights = false, keep = false, keepOrdered = false;
+    StoreKeeper::Order order;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--free-ports") {
@@ -68,9 +74,18 @@ int main(int argc, char** argv) {
         else if (arg == "--built-res") builtRes = value;
         else if (arg == "--greeting") greeting = value;
         else if (arg == "--port-file") portFile = value;
-        else return usage();
+        else if (arg == "--role") {
+            if (!StoreKeeper::ParseRole(value, order)) return usage();
+            keep = true;
+        } else if (arg == "--role-level") {
+            if (!StoreKeeper::ParseLevel(value, order)) return usage();
+            keepOrdered = true;
+        } else if (arg == "--role-place") {
+            if (!StoreKeeper::ParsePlace(value, order)) return usage();
+            keepOrdered = true;
+        } else return usage();
     }
-    if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4)) return usage();
+    if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4) || keep != keepOrdered) return usage();
     if (::mkdir(data.c_str(), 0700) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "testserver: cannot make the data folder %s\n", data.c_str());
         return 1;
@@ -86,6 +101,12 @@ int main(int argc, char** argv) {
     world.SetQuiet(quiet);
     world.SetKeepRequests(false);  // a session may last for hours
     if (!world.Store().Open(data)) return 1;
+    if (keep) {
+        std::string said;
+        const bool kept = StoreKeeper::Apply(world.Store(), order, said);
+        std::fprintf(kept ? stdout : stderr, "testserver: %s\n", said.c_str());
+        if (!kept) return 1;
+    }
     if (world.Store().Notice(0).empty()) world.Store().SetNotice(0, kFirstNotice);
     if (!world.LoadLines()) {
         std::fprintf(stderr, "testserver: %s/Servercfg.ini names no gateway line\n", res.c_str());

@@ -1,0 +1,86 @@
+#include "StoreKeeper.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+// A decimal number of at most nine digits, nothing else.
+bool number(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at; (at = text.find(':', from)) != std::string::npos; from = at + 1) parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+}  // namespace
+
+bool StoreKeeper::ParseRole(const std::string& text, Order& order) {
+    const size_t colon = text.rfind(':');
+    int line = 0;
+    if (colon == std::string::npos || colon == 0 || !number(text.substr(colon + 1), line) || line <= 0) return false;
+    order.account = text.substr(0, colon);
+    order.line = line;
+    return true;
+}
+
+bool StoreKeeper::ParsePlace(const std::string& text, Order& order) {
+    const std::vector<std::string> parts = split(text);
+    TestStore::Place p;
+    if (parts.size() != 3 || !number(parts[0], p.map) || p.map <= 0 || !number(parts[1], p.x) || !number(parts[2], p.y))
+        return false;
+    order.place = true;
+    order.where = p;
+    return true;
+}
+
+bool StoreKeeper::ParseLevel(const std::string& text, Order& order) {
+    int level = 0;
+    if (!number(text, level) || level < 1 || level > 255) return false;
+    order.level = level;
+    return true;
+}
+
+bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said) {
+    TestStore::Account account;
+    if (!store.FindAccount(order.account, &account)) {
+        said = "no account " + order.account;
+        return false;
+    }
+    const std::vector<TestStore::Role> roles = store.ListRoles(account.id, order.line);
+    if (roles.size() != 1) {
+        said = "account " + order.account + " has " + std::to_string(roles.size()) + " roles on line " +
+               std::to_string(order.line) + ", not one";
+        return false;
+    }
+    const uint32_t id = roles[0].id;
+    said = "role " + std::to_string(id) + " of " + order.account;
+    if (order.level) {
+        if (!store.SetRoleLevel(id, order.level)) {
+            said = "the store did not take the level of " + said;
+            return false;
+        }
+        said += ": level " + std::to_string(order.level);
+    }
+    if (order.place) {
+        if (!store.SavePlace(id, order.where)) {
+            said = "the store did not take the place of " + said;
+            return false;
+        }
+        said += (order.level ? ", " : ": ") + std::string("map ") + std::to_string(order.where.map) + " at (" +
+                std::to_string(order.where.x) + ", " + std::to_string(order.where.y) + ")";
+    }
+    return true;
+}
