@@ -27,6 +27,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/FormPicturePreload.h"
 #include "ui/InterfaceLayer.h"
 #include "ui/SpecialTextCenter.h"
 #include "windows/hud/MainMenu.h"
@@ -34,6 +35,9 @@
 #include "world/MapControl.h"
 
 namespace {
+
+// The login road's forms that open after its first ones.
+const char* const kPreloadForms[] = {"messagebox", "zhuce", "denglu2", "xuanxian", "xuanjue", "chuangjian"};
 
 using AP = AccountPacket;
 
@@ -98,6 +102,7 @@ LoginScene::LoginScene()
       createMenu(nullptr),
       chooseMenu(nullptr),
       gatewayLine(nullptr),
+      pPreload(nullptr),
       introPictures{},
       introLabels{},
       introTexts{},
@@ -164,6 +169,13 @@ void LoginScene::onEnter() {
     if (HostOwnsLogin())
         if (DComponent* back = Find("denglu2", "fh")) back->SetVisible(false);
     _BindLoginWindows();
+    // The road's later forms carry window-sized pictures: decoded off the frame while the
+    // player is still on the first forms, the frame that opens one does not decode them.
+    if (!pPreload) {
+        pPreload = FormPicturePreload::create();
+        pPreload->retain();
+    }
+    for (const char* form : kPreloadForms) pPreload->RequestForm(form);
     requestTick = 0;
     _StartRoad();
 }
@@ -223,6 +235,11 @@ void LoginScene::onExit() {
     loginMenu = nullptr;
     createMenu = nullptr;
     chooseMenu = nullptr;
+    if (pPreload) {
+        pPreload->ReleaseAll();
+        pPreload->release();
+        pPreload = nullptr;
+    }
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
     engine::Scene::onExit();
 }

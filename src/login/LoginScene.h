@@ -8,6 +8,7 @@ class SelLineMenu;
 class LoginMenu;
 class CreateRoleMenu;
 class ChooseRoleMenu;
+class FormPicturePreload;
 class CCEffectSprite;
 struct ServerLineObj;
 struct InterfaceEvent;
@@ -55,6 +56,7 @@ public:
     CreateRoleMenu* createMenu;     // role creation
     ChooseRoleMenu* chooseMenu;     // role choice
     ServerLineObj* gatewayLine;     // the gateway line last connected to; none at first
+    FormPicturePreload* pPreload;   // the road's form pictures, decoded ahead; held until exit
     engine::Sprite* introPictures[kIntroCount];
     engine::LabelTTF* introLabels[kIntroCount];
     char introTexts[kIntroCount][256];  // story paragraphs, GBK, zero-terminated

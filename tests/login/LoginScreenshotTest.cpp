@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "LoginRoadFixture.h"
+#include "engine/render/TextureCache.h"
 #include "support/HeadlessRenderer.h"
 
 namespace {
@@ -35,6 +36,27 @@ TEST_F(LoginRoadTest, ScreenshotOfTheLoginSceneWaitingForTheGateway) {
     // Outside the box the backdrop's sky shows.
     const Rgba sky = at(60, 300);
     EXPECT_TRUE(Near(sky, 0x4F, 0x86, 0xC6, 16)) << sky[0] << "," << sky[1] << "," << sky[2];
+}
+
+TEST_F(LoginRoadTest, TheRoadsLaterFormPicturesAreDecodedAheadAndLetGoWithTheScene) {
+    LinkGeneratedPictures();
+    WriteDefaultLines();
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    Enter();
+    ASSERT_TRUE(finishAsyncLoads());
+    // The role list's and the line chooser's backgrounds are there before their forms open,
+    // and stay while other forms close.
+    ASSERT_FALSE(Open("xuanjue"));
+    ASSERT_FALSE(Open("xuanxian"));
+    textures->removeUnusedTextures();
+    EXPECT_NE(textures->textureForKey("ui/BK_XUANJUE.png"), nullptr);
+    EXPECT_NE(textures->textureForKey("ui/BK_XUANXIAN.png"), nullptr);
+    EXPECT_NE(textures->textureForKey("ui/BK_CHUANGJIAN.png"), nullptr);
+    director()->replaceScene(engine::Scene::create());
+    stepFrames(2);
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->textureForKey("ui/BK_XUANJUE.png"), nullptr);
+    EXPECT_EQ(textures->textureForKey("ui/BK_XUANXIAN.png"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "ui/FormPicturePreload.h"
+
+#include <algorithm>
+
+#include "core/xnList.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+
+FormPicturePreload* FormPicturePreload::create() { return engine::createAutoreleased<FormPicturePreload>(); }
+
+FormPicturePreload::~FormPicturePreload() { ReleaseAll(); }
+
+void FormPicturePreload::RequestForm(const char* szForm) {
+    DForm* form = pMainInterface && szForm ? pMainInterface->GetDForm(szForm) : nullptr;
+    if (!form) return;
+    if (form->szSprName && form->szSprName[0]) _Request(std::string("ui/") + form->szSprName);
+    for (int i = 0; i < form->pListComp->nCount; i++) {
+        const DComponent* c = static_cast<const DComponent*>(form->pListComp->pItems[i]);
+        // A map guide names its picture without the folder.
+        if (c->byType != COMPONENT_MAPGUIDE && c->szSprName && c->szSprName[0])
+            _Request(std::string("ui/") + c->szSprName);
+    }
+}
+
+void FormPicturePreload::_Request(const std::string& path) {
+    if (path.find(".jpg") != std::string::npos) return;
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path)) return;
+    if (std::find(m_asked.begin(), m_asked.end(), path) != m_asked.end()) return;
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
+    m_asked.push_back(path);
+    // The cache keeps the target until the picture is there; a preload let go meanwhile
+    // (nothing else holds it) gets no callback.
+    engine::TextureCache::getInstance()->addImageAsync(path, this, [this](engine::Texture2D* tex) {
+        if (!tex) return;
+        tex->retain();
+        m_held.push_back(tex);
+    });
+}
+
+void FormPicturePreload::ReleaseAll() {
+    for (engine::Texture2D* t : m_held) t->release();
+    m_held.clear();
+    m_asked.clear();
+}
