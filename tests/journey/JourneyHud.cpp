@@ -33,6 +33,16 @@ std::vector<uint8_t> payload(uint8_t group, uint8_t cmd, uint16_t size, Fill fil
 // colour of its filled part.
 constexpr int kHpBarLeft = 72, kHpBarRight = 262, kHpBarTop = 10, kHpBarBottom = 20;
 
+// The item tooltip "zb2" on the design screen: its icon "ico" and its one button "cz1", centred
+// on the form's bottom row, in the colour of the button's picture (ui/BT_GM_CZ.png buys,
+// ui/BT_SY_CZ.png uses).
+constexpr int kTipIconLeft = 54, kTipIconTop = 114, kTipButtonLeft = 188, kTipButtonTop = 486;
+constexpr unsigned kBuyButton = 0xD8A020, kUseButton = 0x3CA04A;
+
+int tipButton(const engine::Image& img, unsigned colour) {
+    return countNear(img, kTipButtonLeft, kTipButtonTop, kTipButtonLeft + 123, kTipButtonTop + 47, hex(colour), 12);
+}
+
 // The quest dialog "renwu" on the design screen: its accept button "bt" (ui/BT_JIESHOU_RW.png
 // of the placeholder art, one colour) and the goal lines of "zi1", drawn in 10,220,10.
 constexpr int kAcceptLeft = 660, kAcceptTop = 500;
@@ -102,8 +112,9 @@ void JourneyTest::CheckHudStretch() {
               }));
     EXPECT_EQ(FormsAt(hud, "goods-tooltip").find("zb2 shop shop2") != std::string::npos, true) << FormsAt(hud, "goods-tooltip");
     if (auto tip = Shot("hud", "goods-tooltip")) {
-        // The tooltip's icon: the potion's checker on the form over the goods.
-        EXPECT_GT(checkerPixels(*tip, 0, 0, 959, 639, kRedPotion), 2 * 1500);
+        // The tooltip's icon shows the potion, and its one button is the buy button.
+        EXPECT_GT(checkerPixels(*tip, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, kRedPotion), 3000);
+        EXPECT_GT(tipButton(*tip, kBuyButton), 5000);
     }
     const auto sells = Requests(101, ItemCenter::kGroup, ItemCenter::CMD_SELL);
     ASSERT_EQ(sells.size(), 1u);
@@ -164,7 +175,9 @@ void JourneyTest::CheckHudStretch() {
     // item's index), which heals the figure again.
     EXPECT_NE(FormsAt(hud, "bag-tooltip").find("zb2"), std::string::npos) << FormsAt(hud, "bag-tooltip");
     if (auto tip = Shot("hud", "bag-tooltip")) {
-        EXPECT_GT(checkerPixels(*tip, 40, 100, 130, 190, kRedPotion), 1500);
+        EXPECT_GT(checkerPixels(*tip, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, kRedPotion), 3000);
+        EXPECT_GT(tipButton(*tip, kUseButton), 5000);
+        EXPECT_LT(tipButton(*tip, kBuyButton), 100);
     }
     const auto uses = Requests(101, ItemCenter::kGroup, ItemCenter::CMD_USE);
     ASSERT_EQ(uses.size(), 1u);
