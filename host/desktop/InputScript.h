@@ -57,9 +57,9 @@ public:
     // The conditions a script can wait for, and whether each takes an argument: a form open
     // or closed (its opening or closing effect over), a map entered and ready for touches, the own figure standing, the monster
     // touched last dead or gone, a tutorial step masking the screen or none, the world
-    // free for touches (no tutorial step and no modal box over it), and, of the monster
-    // touched last while it lives, the client's selection being it (a touch on the selected
-    // one attacks it) and a hit number shown over it; and map N left (another map loading
+    // free for touches (no tutorial step and no modal box over it), of the monster touched
+    // last while it lives, the client's selection being it (a touch on the selected one
+    // attacks it), and a hit number shown over it, living or killed by that blow; and map N left (another map loading
     // or entered). Of the other players: a chat line holding a word on any chat page, a
     // team of N members, an unread mail, and a player of that name on the map. And no
     // sprite sheet on its way (the figures of the open forms shown).

@@ -144,15 +144,21 @@ bool gatePoint(float& x, float& y) {
     return gate && screenPoint(gate->nX, gate->nY, 40, x, y);
 }
 
-// The view record of a living monster of the map, null when it is dead or gone.
-const MapSprObj* liveMonster(uint32_t id) {
+// The view record of a monster of the map, living or lying dead, null when it is gone.
+const MapSprObj* monsterRecord(uint32_t id) {
     const MapControl* map = g_pMapCenter;
     if (!map || !id) return nullptr;
     for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
         const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
-        if (rec->obj && rec->kind == MAPOBJ_MONSTER && rec->obj->id == id) return rec->hp > 0 ? rec : nullptr;
+        if (rec->obj && rec->kind == MAPOBJ_MONSTER && rec->obj->id == id) return rec;
     }
     return nullptr;
+}
+
+// The view record of a living monster of the map, null when it is dead or gone.
+const MapSprObj* liveMonster(uint32_t id) {
+    const MapSprObj* rec = monsterRecord(id);
+    return rec && rec->hp > 0 ? rec : nullptr;
 }
 
 // A tutorial step masks the screen (the game scene's guide layer shows).
@@ -342,7 +348,9 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         return rec && map && map->selected == rec;
     }
     if (what == "number") {
-        const MapSprObj* rec = liveMonster(m_monster);
+        // A hit number shows once its blow has landed, while the monster's life has dropped
+        // at once: the number of the blow that killed it comes over a dead monster, and counts.
+        const MapSprObj* rec = monsterRecord(m_monster);
         if (!rec || !pMapLayer || !pMapLayer->pObjLayer) return false;
         const CCMObjSprite* sprite =
             dynamic_cast<const CCMObjSprite*>(pMapLayer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(rec)));
