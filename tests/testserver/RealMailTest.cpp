@@ -8,7 +8,9 @@
 #include "MailGroup.h"
 #include "RealPlayers.h"
 #include "RolePurse.h"
+#include "TeamGroup.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 #include "state/AmzDataManager.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
@@ -296,4 +298,46 @@ TEST(MailStoreTest, AnOlderStoreFileKeepsItsMailsAndTakesWholeAttachments) {
     // Taking empties the attachments, their extension values too.
     ASSERT_TRUE(store.TakeMail(7, mail.id));
     EXPECT_TRUE(store.Mails(7)[1].itemEx[1].empty());
+}
+
+// The system's welcome mail: its gift goes into the purse and bag once, and the mail comes
+// back at the next entries as the player left it, taken and then deleted.
+TEST_F(RealMailTest, TheWelcomeGiftIsTakenOnceAndTheMailStaysAsLeft) {
+    const uint32_t welcome = TeamGroup::kWelcomeMail;
+    auto welcomeMail = [&](RawGameClient& client, uint8_t state, uint32_t gold, int32_t item, int32_t count) {
+        return client.WaitPacket(Packet(PP::kGroup, PP::CMD_MAIL, [=](PacketReader& in) {
+            return in.U32(0) == welcome && in.U8(PP::kMailState) == state && in.U32(PP::kMailGold) == gold &&
+                   in.I32(PP::kMailItemIds) == item && in.I32(PP::kMailItemCounts) == count;
+        }), nullptr, 0);
+    };
+    auto again = [&] {
+        riderRaw.Close();
+        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+        EnterRaw(riderRaw, "rider01", rider);
+    };
+    EnterRaw(riderRaw, "rider01", rider);
+    EXPECT_TRUE(welcomeMail(riderRaw, 1, TeamGroup::kWelcomeGold, TeamGroup::kWelcomeItem, TeamGroup::kWelcomeCount));
+    const uint32_t before = world->Purse().Gold(rider.id);
+    for (uint8_t cmd : {PP::REQ_READ_MAIL, PP::REQ_TAKE_MAIL, PP::REQ_TAKE_MAIL})
+        ASSERT_TRUE(riderRaw.Send(PP::kGroup, cmd, u32(welcome)));
+    Settled(riderRaw);
+    EXPECT_EQ(riderRaw.ReceivedOf(PP::kGroup, PP::CMD_MAIL_TAKEN).size(), 1u);
+    EXPECT_TRUE(riderRaw.WaitPacket(gold(before + TeamGroup::kWelcomeGold), nullptr, 0));
+    EXPECT_EQ(world->Purse().Gold(rider.id), before + TeamGroup::kWelcomeGold);
+    EXPECT_TRUE(riderRaw.WaitPacket([](const RawGameClient::Packet& p) {
+        PacketReader in(p.payload.data(), p.payload.size());
+        return p.group == AmzDataManager::kGroup && p.cmd == AmzDataManager::CMD_RECORD && in.U8(0) == 1 &&
+               in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::VAL_BASE) == TeamGroup::kWelcomeItem &&
+               in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::VAL_COUNT) == TeamGroup::kWelcomeCount;
+    }, nullptr, 0));
+
+    again();
+    EXPECT_TRUE(welcomeMail(riderRaw, 6, 0, 0, 0));
+    ASSERT_TRUE(riderRaw.Send(PP::kGroup, PP::REQ_TAKE_MAIL, u32(welcome)));
+    ASSERT_TRUE(riderRaw.Send(PP::kGroup, PP::REQ_DELETE_MAIL, u32(welcome)));
+    ASSERT_TRUE(riderRaw.WaitPacket(exactly(PP::CMD_MAIL_DELETED, u32(welcome))));
+    EXPECT_TRUE(riderRaw.ReceivedOf(PP::kGroup, PP::CMD_MAIL_TAKEN).empty());
+    again();
+    for (const RawGameClient::Packet& p : riderRaw.ReceivedOf(PP::kGroup, PP::CMD_MAIL))
+        EXPECT_NE(PacketReader(p.payload.data(), p.payload.size()).U32(0), welcome);
 }

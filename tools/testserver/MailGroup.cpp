@@ -11,6 +11,7 @@
 #include "MapGroup.h"
 #include "ServerWorld.h"
 #include "QuestGroup.h"
+#include "TeamGroup.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -168,8 +169,13 @@ ProtocolGroup::Answer MailGroup::OnRequest(LineServer& line, Session& session, c
     if (r.cmd == PP::REQ_DELETE_MAILS) {
         const uint16_t n = in.U16(0);
         if (in.IsShort() || size_t(n) * 4 + 2 > r.payload.size()) return Answer::Malformed;
-        // Every listed id is confirmed; the store forgets the ones it holds.
-        for (size_t i = 0; i < n; ++i) store.DeleteMail(me, in.U32(2 + 4 * i));
+        // Every listed id is confirmed; the store forgets the ones it holds, and the system's
+        // welcome mail stays deleted.
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t id = in.U32(2 + 4 * i);
+            if (id == TeamGroup::kWelcomeMail) TeamGroup::WelcomeDeleted(store, me);
+            store.DeleteMail(me, id);
+        }
         line.Send(session, PP::kGroup, PP::CMD_MAILS_DELETED,
                   std::vector<uint8_t>(r.payload.begin(), r.payload.begin() + 2 + 4 * size_t(n)));
         return Answer::Handled;

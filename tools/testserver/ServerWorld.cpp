@@ -106,7 +106,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     FriendGroup* friends = new FriendGroup(m_roster);
     AddGroup(std::unique_ptr<ProtocolGroup>(friends));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MentoringGroup(*friends)));
-    TeamGroup* team = new TeamGroup();
+    TeamGroup* team = new TeamGroup(items, &m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));

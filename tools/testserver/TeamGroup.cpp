@@ -4,13 +4,16 @@
 #include <ctime>
 #include <iterator>
 
+#include "ItemGroup.h"
 #include "LineServer.h"
 #include "MapGroup.h"
+#include "RolePurse.h"
 #include "RoleRoster.h"
 #include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
+#include "state/AmzDataManager.h"
 #include "state/PlayerPacket.h"
 
 namespace {
@@ -26,9 +29,11 @@ const char kDuelStarts[] = "\xc7\xd0\xb4\xe8\xbf\xaa\xca\xbc";
 // GBK: "队伍已满".
 const char kTeamFull[] = "\xb6\xd3\xce\xe9\xd2\xd1\xc2\xfa";
 
-constexpr uint32_t kWelcomeGold = 500;
-constexpr uint32_t kWelcomeItem = 30001;
 constexpr uint32_t kMailDays = 30;
+// The welcome mail's course among the store's marks of a role (after the friends 0, the
+// mentoring 1 and the first seeds 2).
+constexpr int kWelcomeRead = 3, kWelcomeTaken = 4, kWelcomeDeleted = 5;
+constexpr uint8_t kMailUnread = 1, kMailRead = 5, kMailTaken = 6;
 
 } // namespace
 
@@ -92,8 +97,14 @@ void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
         _leaveReal(role.id);
         m_invitedBy[role.id] = kInviter;
     }
-    line.Send(session, PP::kGroup, PP::CMD_MAIL,
-              Mail(kWelcomeMail, 1, kSystem, kWelcomeGold, kWelcomeItem, 2, kWelcome));
+    TestStore& store = line.World().Store();
+    if (!store.SocialSeeded(role.id, kWelcomeDeleted)) {
+        const bool taken = store.SocialSeeded(role.id, kWelcomeTaken);
+        const uint8_t state = taken ? kMailTaken : store.SocialSeeded(role.id, kWelcomeRead) ? kMailRead : kMailUnread;
+        line.Send(session, PP::kGroup, PP::CMD_MAIL,
+                  Mail(kWelcomeMail, state, kSystem, taken ? 0 : kWelcomeGold, taken ? 0 : uint32_t(kWelcomeItem),
+                       taken ? 0 : uint32_t(kWelcomeCount), kWelcome));
+    }
     MapGroup::Creature inviter, challenger;
     if (MapGroup::OtherPlayer(kInviter, inviter))
         line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_INVITED, 0, inviter.name));
@@ -122,6 +133,45 @@ void TeamGroup::_join(LineServer& line, Session& session, Team& team, uint32_t l
     for (uint32_t id : team.members)
         if (id != leader && MapGroup::OtherPlayer(id, c)) records.push_back(Member(slot++, c.id, 1, c.job, c.level, c.name, c.sex));
     for (const auto& rec : records) line.Send(session, PP::kGroup, PP::CMD_TEAM_MEMBER, rec);
+}
+
+void TeamGroup::WelcomeDeleted(TestStore& store, uint32_t roleId) { store.MarkSocialSeeded(roleId, kWelcomeDeleted); }
+
+ProtocolGroup::Answer TeamGroup::_welcome(LineServer& line, Session& session, uint8_t cmd) {
+    TestStore& store = line.World().Store();
+    const uint32_t role = session.roleId;
+    if (store.SocialSeeded(role, kWelcomeDeleted)) return Answer::Malformed;
+    std::vector<uint8_t> id(4, 0);
+    id[0] = uint8_t(kWelcomeMail);
+    switch (cmd) {
+    case PP::REQ_READ_MAIL:
+        store.MarkSocialSeeded(role, kWelcomeRead);
+        return Answer::Handled;
+    case PP::REQ_DELETE_MAIL:
+        WelcomeDeleted(store, role);
+        line.Send(session, PP::kGroup, PP::CMD_MAIL_DELETED, id);
+        return Answer::Handled;
+    default:
+        break;
+    }
+    // The gift is paid once: a second take finds the mail empty.
+    if (!store.MarkSocialSeeded(role, kWelcomeTaken)) return Answer::Handled;
+    if (m_items) {
+        std::vector<std::pair<uint8_t, std::vector<uint8_t>>> records;
+        ItemGroup::Item gift;
+        gift.base = kWelcomeItem;
+        gift.count = kWelcomeCount;
+        m_items->GiveItem(role, gift, &records);
+        for (const auto& rec : records) line.Send(session, AmzDataManager::kGroup, rec.first, rec.second);
+    }
+    if (m_purse) {
+        PacketWriter w(PP::kGroup, PP::CMD_VALUE, 5);
+        w.PutU8(0, PP::VAL_MONEY);
+        w.PutU32(1, m_purse->AddGold(role, kWelcomeGold));
+        line.Send(session, PP::kGroup, PP::CMD_VALUE, payloadOf(w));
+    }
+    line.Send(session, PP::kGroup, PP::CMD_MAIL_TAKEN, id);
+    return Answer::Handled;
 }
 
 ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
@@ -197,16 +247,14 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
     case PP::REQ_READ_MAIL:
     case PP::REQ_DELETE_MAIL: {
         const uint32_t id = in.U32(0);
-        if (in.IsShort()) return Answer::Malformed;
-        if (r.cmd != PP::REQ_READ_MAIL) {
-            const uint8_t answer = r.cmd == PP::REQ_TAKE_MAIL ? PP::CMD_MAIL_TAKEN : PP::CMD_MAIL_DELETED;
-            line.Send(session, PP::kGroup, answer, std::vector<uint8_t>(r.payload.begin(), r.payload.begin() + 4));
-        }
-        return Answer::Handled;
+        if (in.IsShort() || id != kWelcomeMail || session.roleId == 0) return Answer::Malformed;
+        return _welcome(line, session, r.cmd);
     }
     case PP::REQ_DELETE_MAILS: {
         const uint16_t n = in.U16(0);
         if (in.IsShort() || size_t(n) * 4 + 2 > r.payload.size()) return Answer::Malformed;
+        for (size_t i = 0; i < n; ++i)
+            if (in.U32(2 + 4 * i) == kWelcomeMail) WelcomeDeleted(line.World().Store(), session.roleId);
         line.Send(session, PP::kGroup, PP::CMD_MAILS_DELETED,
                   std::vector<uint8_t>(r.payload.begin(), r.payload.begin() + 2 + 4 * size_t(n)));
         return Answer::Handled;

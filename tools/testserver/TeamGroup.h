@@ -7,13 +7,16 @@
 
 #include "ProtocolGroup.h"
 
+class ItemGroup;
+class RolePurse;
 class ServerWorld;
 
 // Team, duel, mail and player views of the player group (50) in the test server. On entry
-// a welcome mail arrives, then one of the village's players invites the role into a team
-// and another asks for a duel. Inviting a village player makes that player join (29/1 and
-// the member records 30); accepting the invitation joins the inviter's team; leaving
-// empties the team; mail attachments taken and mails deleted are confirmed (58, 60, 91);
+// the system's welcome mail arrives as the role left it (its gift is taken into the purse
+// and bag once, its reading and deletion are kept in the store), then one of the village's
+// players invites the role into a team and another asks for a duel. Inviting a village
+// player makes that player join (29/1 and the member records 30); accepting the invitation
+// joins the inviter's team; leaving empties the team;
 // viewing a village player (64) answers with that player's view (65). Real players in the
 // game team up with each other: an invitation reaches the invited player, its acceptance puts
 // both in the inviter's team and sends every member the team's records, a refusal tells the
@@ -23,6 +26,14 @@ public:
     static constexpr uint32_t kWelcomeMail = 1;
     static constexpr uint32_t kInviter = 90000;    // the village's first other player
     static constexpr uint32_t kChallenger = 90001;
+    static constexpr uint32_t kWelcomeGold = 500;
+    static constexpr int32_t kWelcomeItem = 30001;
+    static constexpr int32_t kWelcomeCount = 2;
+
+    // Without the bag and purse (a suite of its own), a taken gift is only confirmed.
+    explicit TeamGroup(ItemGroup* items = nullptr, RolePurse* purse = nullptr) : m_items(items), m_purse(purse) {}
+    // The role deleted its welcome mail (also among the mail group's deletions).
+    static void WelcomeDeleted(TestStore& store, uint32_t roleId);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -49,6 +60,8 @@ private:
     };
 
     void _join(LineServer& line, Session& session, Team& team, uint32_t leader);
+    // Reading, taking and deleting the welcome mail (the only mail of this group).
+    Answer _welcome(LineServer& line, Session& session, uint8_t cmd);
 
     // Teams of real players: five slots of role ids (0 free), the leader in slot 0.
     using Slots = std::vector<uint32_t>;
@@ -63,6 +76,8 @@ private:
     void _sendRecords(const Slots& slots);
     std::vector<uint8_t> _record(uint8_t slot, uint32_t roleId, bool leader);
 
+    ItemGroup* m_items;
+    RolePurse* m_purse;
     std::mutex m_mutex;
     std::map<int, Team> m_teams;   // by connection
     ServerWorld* m_world = nullptr;            // the world of the lines, known from the first entry

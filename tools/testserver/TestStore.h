@@ -139,6 +139,8 @@ public:
     // True the first time it is asked for a role and a kind of starting data (friends,
     // mentoring), which is given then.
     bool MarkSocialSeeded(uint32_t roleId, int kind);
+    // Whether the mark was set, without setting it.
+    bool SocialSeeded(uint32_t roleId, int kind);
     bool FindRoleByName(const std::string& name, Role* out);
     // Up to max roles of the line other than the role, newest first.
     std::vector<Role> OtherRoles(uint32_t roleId, int line, size_t max);

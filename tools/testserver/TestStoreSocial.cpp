@@ -23,6 +23,14 @@ bool TestStore::MarkSocialSeeded(uint32_t roleId, int kind) {
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
 
+bool TestStore::SocialSeeded(uint32_t roleId, int kind) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_db) return false;
+    Statement st(m_db, "SELECT 1 FROM social_seeds WHERE role = ? AND kind = ?");
+    st.Bind(roleId).Bind(kind);
+    return st.Step();
+}
+
 bool TestStore::FindRoleByName(const std::string& name, Role* out) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db, "SELECT id, account_id, line, name, level, job, country, sex FROM roles WHERE name = ?");
