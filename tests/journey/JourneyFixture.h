@@ -91,6 +91,14 @@ inline std::smatch lastMatch(const std::string& log, const std::regex& pattern) 
     return last;
 }
 
+// The resident memory the runner logged with a screenshot, in MB; -1 without the line.
+inline double residentAt(const std::string& log, const std::string& shot) {
+    std::smatch m;
+    if (!std::regex_search(log, m, std::regex("runner: screenshot " + shot + " \\(frame \\d+, resident (\\d+) MB")))
+        return -1;
+    return std::stod(m[1]);
+}
+
 // The body colours of the eight playable figures (skins 1001..1008, tools/assetgen/res.manifest).
 inline const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A046, 0x5AC86E, 0x8C3CB4, 0xB464DC};
 // The ground of the wolf valley and of the village (tools/assetgen/maps).
@@ -188,6 +196,9 @@ protected:
 
     // The stretch through the HUD and the windows ("hud"), played after "second".
     void CheckHudStretch();
+    // Its last steps (JourneyHudSettings.cpp): the big map, the music volume, back to login,
+    // and the second pass of the whole stretch, checked in the stretch's log.
+    void CheckHudSettings(const std::string& hud);
     // The social stretch (JourneySocial.cpp): the journey's player and a second client of
     // its own storage folder, both in the village at once, chat, befriend and team up.
     void CheckSocialStretch();

@@ -49,14 +49,6 @@ constexpr int kAcceptLeft = 660, kAcceptTop = 500;
 constexpr unsigned kAcceptButton = 0xD8A020, kGoalGreen = 0x0ADC0A;
 constexpr int kGoalLeft = 355, kGoalTop = 245, kGoalRight = 560, kGoalBottom = 305;
 
-// The resident memory the runner logged with a screenshot, in MB; -1 without the line.
-double residentAt(const std::string& log, const std::string& shot) {
-    std::smatch m;
-    if (!std::regex_search(log, m, std::regex("runner: screenshot " + shot + " \\(frame \\d+, resident (\\d+) MB")))
-        return -1;
-    return std::stod(m[1]);
-}
-
 } // namespace
 
 void JourneyTest::CheckHudStretch() {
@@ -189,4 +181,6 @@ void JourneyTest::CheckHudStretch() {
     EXPECT_GT(residentAt(hud, "valley"), 0) << hud;
     EXPECT_GT(residentAt(hud, "shop"), 0);
     EXPECT_GT(residentAt(hud, "potion-used"), 0);
+
+    CheckHudSettings(hud);
 }
