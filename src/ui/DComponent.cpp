@@ -134,8 +134,12 @@ void DComponent::SetEdit(const char* text) {
 const char* DComponent::GetEdit() {
     if (xnIsNullSelf(this)) return "";
     if (pfnGetEdit) {
+        // The view hands its text over in a conversion buffer that the next field's reading
+        // overwrites: the component keeps its own copy, so two fields read one after the
+        // other (a mail's recipient and text) each keep theirs.
         const char* s = pfnGetEdit(pView);
-        return s ? s : "";
+        if (!s) s = "";
+        if (!szEdit || std::strcmp(szEdit, s) != 0) ReplaceText(szEdit, s);
     }
     return szEdit ? szEdit : "";
 }

@@ -190,3 +190,23 @@ TEST_F(TextInputTest, TheComponentKeepsTheTextAcrossViews) {
     c->SetCaption("new", 0);
     EXPECT_EQ(again->strText, "new");
 }
+
+// A form's two fields read one after the other (a mail's recipient, then its text) each keep
+// their own text, also once the player types on.
+TEST_F(TextInputTest, TwoFieldsReadInARowKeepTheirOwnTexts) {
+    DComponent* name = Edit("name", 100, 500, INPUT_TYPE_ALL);
+    DComponent* text = Edit("text", 100, 300, INPUT_TYPE_ALL);
+    View(name);
+    View(text);
+    Tap(150, 120);
+    Type("Mira07");
+    Tap(150, 320);
+    Type("a gift");
+    const char* to = name->GetEdit();
+    const char* body = text->GetEdit();
+    EXPECT_STREQ(to, "Mira07");
+    EXPECT_STREQ(body, "a gift");
+    Type("s");
+    EXPECT_STREQ(text->GetEdit(), "a gifts");
+    EXPECT_STREQ(name->GetEdit(), "Mira07");
+}
