@@ -146,6 +146,19 @@ TEST_F(RoleGroupTest, CreatesARoleAndAnswersWithTheNewList) {
     const std::vector<TestStore::Role> stored = world->Store().ListRoles(account.id, 101);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name, "Hero");
+
+    // A keeper of the world raises the level of the roles made from then on; the first stays.
+    world->SetNewRoleLevel(20);
+    PacketWriter login = AP::GameLogin("walker01", "secret99", 1, "device-0001", 10);
+    rec.SendPacket(login.Packet());
+    ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+    Create("Hero2");
+    ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+    TestStore::Role first, second;
+    ASSERT_TRUE(world->Store().FindRoleByName("Hero", &first));
+    ASSERT_TRUE(world->Store().FindRoleByName("Hero2", &second));
+    EXPECT_EQ(first.level, 1);
+    EXPECT_EQ(second.level, 20);
 }
 
 TEST_F(RoleGroupTest, RefusesTakenForbiddenAndMalformedCreations) {

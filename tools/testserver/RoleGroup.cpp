@@ -92,7 +92,7 @@ ProtocolGroup::Answer RoleGroup::_Create(LineServer& line, Session& session, con
     role.accountId = session.accountId;
     role.line = line.Index();
     role.name = name;
-    role.level = 1;
+    role.level = world.NewRoleLevel();
     role.job = job;
     role.country = country;
     role.sex = sex;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,10 @@ public:
     void SetKeepRequests(bool keep) { m_keepRequests = keep; }
     // Stops logging (tests keep their output short).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
+    // The level of the roles created from now on, as a keeper of the world sets it (1 at
+    // first; 0 counts as 1).
+    void SetNewRoleLevel(uint8_t level) { m_newRoleLevel = level ? level : 1; }
+    uint8_t NewRoleLevel() const { return m_newRoleLevel; }
 
 private:
     TestStore m_store;
@@ -78,5 +83,6 @@ private:
     std::vector<std::unique_ptr<LineServer>> m_servers;
     std::mutex m_logLock;
     bool m_quiet = false;
+    std::atomic<uint8_t> m_newRoleLevel{1};
     bool m_keepRequests = true;
 };
