@@ -49,6 +49,9 @@ struct ScriptStep {
 //   FRAME wait chat WORD | wait team N | wait mail | wait player NAME   what the client hears
 //                                                    of the other players (see kWaits)
 //   FRAME wait sheets
+//   FRAME wait friends N                             N players in the friend list
+//   FRAME wait gold N                                the player holds N gold or more
+//   FRAME wait mails N                               N mails in the mail box
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -61,8 +64,9 @@ public:
     // last while it lives, the client's selection being it (a touch on the selected one
     // attacks it), and a hit number shown over it, living or killed by that blow; and map N left (another map loading
     // or entered). Of the other players: a chat line holding a word on any chat page, a
-    // team of N members, an unread mail, and a player of that name on the map. And no
-    // sprite sheet on its way (the figures of the open forms shown).
+    // team of N members, an unread mail, N mails, a player of that name on the map and N
+    // friends in the friend list; the player's gold at N or more. And no sprite sheet on its way (the
+    // figures of the open forms shown).
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -72,7 +76,8 @@ public:
                                           {"free", false},   {"selected", false}, {"number", false},
                                           {"left", true},    {"chat", true},     {"team", true},
                                           {"mail", false},   {"player", true},   {"sheets", false},
-                                          {"hp-below", true}, {"hp-above", true}, {"aimed", false}};
+                                          {"hp-below", true}, {"hp-above", true}, {"aimed", false},
+                                          {"friends", true}, {"gold", true},  {"mails", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

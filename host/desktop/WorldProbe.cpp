@@ -121,6 +121,38 @@ bool bodyPoint(const MapSprObj* rec, float& x, float& y) {
     return screenPoint(rec->x + (r.nLeft + r.nRight) / 2, rec->y - (r.nTop + r.nBottom) / 2, 40, x, y);
 }
 
+// A point of a record's body on the design screen that a touch would pick it at: the client
+// picks the front-most figure hit (the largest map y), so the point lies on no other figure
+// standing as far forward or further; false while there is none on the screen.
+bool clearBodyPoint(const MapSprObj* rec, float& x, float& y) {
+    const MapControl* map = g_pMapCenter;
+    if (!rec->bodySkin || rec->bodySkin->rects.empty()) return false;
+    auto covered = [&](int mx, int my) {
+        for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
+            const MapSprObj* o = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
+            if (o == rec || !o->bodySkin || o->obj == map->myObj || o->y < rec->y) continue;
+            if (o->hp == 0 && o->kind != MAPOBJ_PLAYER) continue;
+            if (o->bodySkin->HitTest(mx - o->x, o->y - my)) return true;
+        }
+        return false;
+    };
+    const SkinRect& r = rec->bodySkin->rects.front();
+    const int cx = (r.nLeft + r.nRight) / 2, cy = (r.nTop + r.nBottom) / 2;
+    // The middle first, then outwards over the body in steps of a few map pixels.
+    constexpr int kStep = 4;
+    const int reach = std::max(std::max(r.nRight - cx, cx - r.nLeft), std::max(r.nBottom - cy, cy - r.nTop));
+    for (int d = 0; d <= reach; d += kStep)
+        for (int dy = -d; dy <= d; dy += kStep)
+            for (int dx = -d; dx <= d; dx += kStep) {
+                if (std::max(std::abs(dx), std::abs(dy)) != d) continue;
+                const int bx = cx + dx, by = cy + dy;
+                if (!rec->bodySkin->HitTest(bx, by)) continue;
+                const int mx = rec->x + bx, my = rec->y - by;
+                if (!covered(mx, my) && screenPoint(mx, my, 40, x, y)) return true;
+            }
+    return false;
+}
+
 // The nearest gate of the map to the own figure, null for none.
 const _TransPoint* nearestGate() {
     const MapControl* map = g_pMapCenter;
@@ -318,6 +350,14 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "chat") return chatHeard(wait.waitArg);
     if (what == "team") return pChar && pChar->team.GetTeamedCount() == std::atoi(wait.waitArg.c_str());
     if (what == "mail") return pChar && pChar->IsNewMail();
+    if (what == "gold") return pChar && uint64_t(pChar->money) >= std::strtoull(wait.waitArg.c_str(), nullptr, 10);
+    if (what == "mails") return pChar && pChar->mails.size() == std::strtoul(wait.waitArg.c_str(), nullptr, 10);
+    if (what == "friends") {
+        if (!pChar) return false;
+        const long want = std::atol(wait.waitArg.c_str());
+        return std::count_if(pChar->friends.begin(), pChar->friends.end(),
+                             [](const auto& f) { return f.second.byRelation == 0; }) == want;
+    }
     if (what == "player") {
         if (!playerNamed(wait.waitArg)) return false;
         m_player = wait.waitArg;
@@ -371,7 +411,7 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
     if (target == "gate") return gatePoint(x, y);
     if (target == "player") {
         const MapSprObj* rec = playerNamed(m_player);
-        return rec && bodyPoint(rec, x, y);
+        return rec && clearBodyPoint(rec, x, y);
     }
     if (target.compare(0, 4, "npc ") == 0) {
         const uint32_t id = uint32_t(std::strtoul(target.c_str() + 4, nullptr, 10));

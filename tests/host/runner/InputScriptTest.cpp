@@ -101,9 +101,15 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait team two", "line 1: bad team size \"two\" (0 to 9 members)"},
         {"1 wait team 10", "line 1: bad team size \"10\" (0 to 9 members)"},
         {"1 wait mail now", "line 1: wait mail takes nothing more"},
+        {"1 wait friends", "line 1: wait friends needs one name or number"},
+        {"1 wait friends x", "line 1: bad count \"x\" (0 to 999 friends)"},
+        {"1 wait friends 1000", "line 1: bad count \"1000\" (0 to 999 friends)"},
+        {"1 wait mails 1000", "line 1: bad count \"1000\" (0 to 999 mails)"},
+        {"1 wait gold -5", "line 1: bad gold \"-5\" (0 to 999999999)"},
+        {"1 wait gold 1000000000", "line 1: bad gold \"1000000000\" (0 to 999999999)"},
         {"1 wait chat", "line 1: wait chat needs one name or number"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above or aimed"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above or aimed"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold or mails"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold or mails"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -169,10 +175,10 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
 
     // Components of forms and what the client hears of the other players.
     ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
-                             "3 wait player Mira_7\n",
+                             "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 6u);
+    ASSERT_EQ(script.steps().size(), 9u);
     EXPECT_EQ(script.steps()[0].target, "liaotian.send");
     EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[1].target, "liaotian.send");
@@ -180,6 +186,12 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[3].waitArg, "2");
     EXPECT_TRUE(script.steps()[4].waitArg.empty());
     EXPECT_EQ(script.steps()[5].waitArg, "Mira_7");
+    EXPECT_EQ(script.steps()[6].waitWhat, "friends");
+    EXPECT_EQ(script.steps()[6].waitArg, "999");
+    EXPECT_EQ(script.steps()[7].waitWhat, "gold");
+    EXPECT_EQ(script.steps()[7].waitArg, "999999999");
+    EXPECT_EQ(script.steps()[8].waitWhat, "mails");
+    EXPECT_EQ(script.steps()[8].waitArg, "2");
 }
 
 TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
