@@ -2,17 +2,20 @@
 
 #include <cstring>
 
+#include "FriendGroup.h"
 #include "StoreKeeper.h"
 #include "state/ChatPacket.h"
 #include "state/PlayerPacket.h"
 #include "windows/social/FaceChooseMenu.h"
 #include "windows/social/FriendPacket.h"
+#include "windows/social/MailPacket.h"
 
 namespace {
 
 using namespace journey;
 namespace CP = ChatPacket;
 namespace PP = PlayerPacket;
+namespace ML = MailPacket;
 
 // The request of the client's chat center for a line and its linked items' indexes.
 std::vector<uint8_t> chatRequest(uint8_t type, const std::string& text, const std::vector<uint32_t>& items) {
@@ -33,6 +36,19 @@ std::vector<uint8_t> u32Bytes(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8),
 const unsigned kFaceColours[2] = {0xF0C040, 0xE08020};
 
 constexpr const char* kFriendName = "Mira07";
+// The level of both roles in the stretch: the world channel and mail open at 20.
+constexpr int kStretchLevel = 20;
+// The mail the player writes: its text, its gold and the count of its item.
+constexpr const char* kMailText = "a gift";
+constexpr uint32_t kMailGold = 300, kMailCount = 1;
+// Gold the keeper gives the player for the mail's fee (100 a level) and its gold.
+constexpr uint32_t kKeeperGold = 3000;
+
+// Placeholder colours (tools/assetgen/res.manifest): the life bar's fill, the four job
+// pictures (MB_ZHIYE1..4) and a list row.
+constexpr unsigned kLifeBar = 0x40C060;
+const unsigned kJobColours[4] = {0xC83C32, 0x3260C8, 0x32A046, 0x8C3CB4};
+constexpr unsigned kRowColour = 0x2A3448;
 
 } // namespace
 
@@ -48,11 +64,15 @@ void JourneyTest::CheckSocialStretch() {
     StoreKeeper::Order keep;
     keep.account = "walker01";
     keep.line = 101;
-    keep.level = 20;
+    keep.level = kStretchLevel;
     keep.place = true;
     keep.where = {MapGroup::kVillageMap, MapGroup::kSpawnX + 120, MapGroup::kSpawnY - 100};
     std::string kept;
     ASSERT_TRUE(StoreKeeper::Apply(world->Store(), keep, kept)) << kept;
+    // The friend's role, made during the runs, starts at level 20 too, and the player's
+    // purse holds the mail's fee and gold.
+    world->SetNewRoleLevel(kStretchLevel);
+    world->Purse().AddGold(me.id, kKeeperGold);
     LineServer* line = world->FindLine(101);
     ASSERT_NE(line, nullptr);
     const size_t before = line->Server().Requests().size();
@@ -72,7 +92,6 @@ void JourneyTest::CheckSocialStretch() {
     const std::string social = readText(dir.file("social.log")), friends = readText(dir.file("friend.log"));
     EXPECT_EQ(readText(dir.file("social.rc")), "0\n") << social;
     EXPECT_EQ(readText(dir.file("friend.rc")), "0\n") << friends;
-    if (HasFailure()) return;
 
     // The friend registered once and made the role of its own name.
     TestStore::Role mira;
@@ -98,26 +117,75 @@ void JourneyTest::CheckSocialStretch() {
             if (q.connection == connection && q.group == group && q.cmd == cmd) out.push_back(q.payload);
         return out;
     };
-    // The world line: its text and the first face's marker; the private line: the friend's
-    // name in the prefix and the second face.
-    const std::string world1 = "hello/#" + std::to_string(FaceChooseMenu::kFirstCode + 1);
+    // The world line: its text, the item marker with the index of the bag's first item beside
+    // the text, and the first face's marker; the private line: the friend's name in the prefix
+    // and the second face.
+    const std::vector<std::vector<uint8_t>> sent = of(mine, CP::kGroup, CP::CMD_SEND);
+    ASSERT_EQ(sent.size(), 2u);
+    const uint32_t linked = PacketReader(sent[0].data(), sent[0].size()).U32(CP::kSendItems);
+    EXPECT_NE(linked, 0u);
+    const std::string world1 = "hello/#!WP$/#" + std::to_string(FaceChooseMenu::kFirstCode + 1);
     const std::string private1 = std::string("//") + kFriendName + "//:psst/#" + std::to_string(FaceChooseMenu::kFirstCode + 2);
-    const std::vector<std::vector<uint8_t>> lines = {chatRequest(CP::TYPE_WORLD, world1, {}),
+    const std::vector<std::vector<uint8_t>> lines = {chatRequest(CP::TYPE_WORLD, world1, {linked}),
                                                      chatRequest(CP::TYPE_PRIVATE, private1, {})};
-    EXPECT_EQ(of(mine, CP::kGroup, CP::CMD_SEND), lines);
+    EXPECT_EQ(sent, lines);
     EXPECT_TRUE(of(theirs, CP::kGroup, CP::CMD_SEND).empty());
 
-    // Asked to be friends by the name on the friend's figure: the request waits in the store.
+    // Asked to be friends by the name on the friend's figure; the friend agreed to the
+    // player's request, the second of its requests window under the village's: the store
+    // keeps the two as friends and the request no more.
     std::vector<uint8_t> ask(1 + FriendPacket::kAddNameWidth, 0);
     std::memcpy(&ask[1], kFriendName, std::strlen(kFriendName));
     EXPECT_EQ(of(mine, FriendPacket::kGroup, FriendPacket::CMD_ADDNAME), std::vector<std::vector<uint8_t>>{ask});
+    std::vector<uint8_t> agree = u32Bytes(me.id);
+    agree.push_back(1);
+    EXPECT_EQ(of(theirs, FriendPacket::kGroup, FriendPacket::CMD_REQANSWER), std::vector<std::vector<uint8_t>>{agree});
+    EXPECT_TRUE(world->Store().FindFriendship(me.id, mira.id, nullptr));
     const std::vector<uint32_t> asking = world->Store().FriendRequests(mira.id);
-    EXPECT_NE(std::find(asking.begin(), asking.end(), me.id), asking.end());
+    EXPECT_EQ(std::find(asking.begin(), asking.end(), me.id), asking.end());
+    EXPECT_NE(std::find(asking.begin(), asking.end(), FriendGroup::kFirstAsker), asking.end());
 
     // The team: the player's invitation naming the friend, the friend's acceptance.
     EXPECT_EQ(of(mine, PP::kGroup, PP::REQ_INVITE), std::vector<std::vector<uint8_t>>{u32Bytes(mira.id)});
     const std::vector<uint8_t> joined = {PP::TEAM_JOINED, 0, 0};
     EXPECT_EQ(of(theirs, PP::kGroup, PP::REQ_TEAM_STATE), std::vector<std::vector<uint8_t>>{joined});
+
+    // The mail: the recipient, the text, the gold and one piece of an item of the bag in the
+    // first slot, the other slots empty.
+    const std::vector<std::vector<uint8_t>> mailed = of(mine, ML::kGroup, ML::CMD_SEND);
+    ASSERT_EQ(mailed.size(), 1u);
+    const uint32_t attached = PacketReader(mailed[0].data(), mailed[0].size()).U32(ML::kSendIndexes);
+    EXPECT_NE(attached, 0u);
+    std::vector<uint8_t> mail(ML::kSendSize, 0);
+    std::memcpy(&mail[ML::kSendTo], kFriendName, std::strlen(kFriendName));
+    std::memcpy(&mail[ML::kSendText], kMailText, std::strlen(kMailText));
+    auto put32 = [&](size_t at, uint32_t v) {
+        const std::vector<uint8_t> b = u32Bytes(v);
+        std::copy(b.begin(), b.end(), mail.begin() + long(at));
+    };
+    put32(ML::kSendGold, kMailGold);
+    put32(ML::kSendCounts, kMailCount);
+    put32(ML::kSendIndexes, attached);
+    EXPECT_EQ(mailed[0], mail);
+    // The friend read it and took what it carried: the store keeps it taken and empty, and
+    // the gold went from the player's purse (with the fee) to the friend's.
+    const std::vector<TestStore::Mail> mails = world->Store().Mails(mira.id);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].fromId, me.id);
+    EXPECT_EQ(mails[0].text, kMailText);
+    EXPECT_EQ(mails[0].state, 6);
+    EXPECT_EQ(mails[0].gold, 0u);
+    EXPECT_EQ(mails[0].itemBase[0], 0);
+    const std::vector<std::vector<uint8_t>> reads = of(theirs, PP::kGroup, PP::REQ_READ_MAIL);
+    EXPECT_NE(std::find(reads.begin(), reads.end(), u32Bytes(mails[0].id)), reads.end());
+    EXPECT_EQ(of(theirs, PP::kGroup, PP::REQ_TAKE_MAIL), std::vector<std::vector<uint8_t>>{u32Bytes(mails[0].id)});
+    EXPECT_EQ(world->Purse().Gold(mira.id), RolePurse::kStartGold + kMailGold);
+    // The player's client saw its gold fall by the fee and the mail's gold at once.
+    bool paid = false;
+    const std::regex change("script: gold (\\d+) -> (\\d+)");
+    for (auto it = std::sregex_iterator(social.begin(), social.end(), change); it != std::sregex_iterator(); ++it)
+        paid = paid || std::stoll((*it)[1]) - std::stoll((*it)[2]) == int64_t(kStretchLevel) * ML::kFeePerLevel + kMailGold;
+    EXPECT_TRUE(paid) << social;
 
     // The client's own scripts counted the windows as they opened: the face picker twice.
     EXPECT_NE(social.find("script: form biaoqing opens, time 2"), std::string::npos) << social;
@@ -128,8 +196,47 @@ void JourneyTest::CheckSocialStretch() {
         int face = 0;
         for (unsigned c : kFaceColours) face += countNear(*page, 150, 236, 330, 312, hex(c), 24);
         EXPECT_GT(face, 2 * 400) << "no faces after the player's lines on the friend's chat page";
+        // The item link: white (the gift pack's quality) on the rows of a world line (the
+        // channel's orange; the nearby lines' beige is not white), and the face right after it.
+        const Rgb orange{255, 140, 0}, white{255, 255, 255};
+        int link = 0, right = 0, top = 640, bottom = 0;
+        for (int y = 144; y < 554; ++y) {
+            if (countNear(*page, 20, y, 580, y, orange, 30) == 0) continue;
+            for (int x = 20; x < 580; ++x)
+                if (near(pixel(*page, x, y), white, 12)) {
+                    ++link;
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        }
+        EXPECT_GT(link, 100) << "no item link on a world line of the friend's chat page";
+        int linkFace = 0;
+        for (unsigned c : kFaceColours) linkFace += countNear(*page, right, top - 8, right + 40, bottom + 8, hex(c), 24);
+        EXPECT_GT(linkFace, 400) << "no face after the item link";
     }
     // Both scripts went on past their "wait team 2": each client counts a team of two.
     EXPECT_TRUE(Shot("social", "team-formed"));
     EXPECT_TRUE(Shot("friend", "friend-team"));
+    // The player's team window shows the friend in its first row, with its job picture and
+    // its full life, and no second row.
+    ASSERT_TRUE(mira.job >= 1 && mira.job <= 4);
+    if (auto team = Shot("social", "team-window")) {
+        const Rgb life = hex(kLifeBar), job = hex(kJobColours[mira.job - 1]);
+        EXPECT_GT(countNear(*team, 80, 232, 270, 244, life, 24), 150 * 8) << "no life bar in the team window's first row";
+        EXPECT_GT(countNear(*team, 14, 200, 62, 250, job, 40), 30 * 30) << "no job picture in the first row";
+        EXPECT_EQ(countNear(*team, 80, 308, 270, 320, life, 24), 0) << "a second member row";
+    }
+    // Each friends window lists two friends online (the village's friend from the start and
+    // the other player), their names in white, and no third row.
+    for (const auto& shot : {std::make_pair("social", "friends-list"), std::make_pair("friend", "friend-friends")})
+        if (auto list = Shot(shot.first, shot.second)) {
+            for (int row = 0; row < 2; ++row) {
+                EXPECT_GT(countNear(*list, 84, 234 + 61 * row, 160, 276 + 61 * row, {255, 255, 255}, 40), 20)
+                    << shot.second << ": no white name in row " << row;
+                EXPECT_GT(countNear(*list, 600, 240 + 61 * row, 700, 270 + 61 * row, hex(kRowColour), 6), 1000)
+                    << shot.second << ": no row " << row;
+            }
+            EXPECT_EQ(countNear(*list, 600, 362, 700, 392, hex(kRowColour), 6), 0) << shot.second << ": a third row";
+        }
 }
