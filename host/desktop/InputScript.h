@@ -52,6 +52,7 @@ struct ScriptStep {
 //   FRAME wait friends N                             N players in the friend list
 //   FRAME wait gold N                                the player holds N gold or more
 //   FRAME wait mails N                               N mails in the mail box
+//   FRAME wait requests N                            N friend requests waiting
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -64,8 +65,8 @@ public:
     // last while it lives, the client's selection being it (a touch on the selected one
     // attacks it), and a hit number shown over it, living or killed by that blow; and map N left (another map loading
     // or entered). Of the other players: a chat line holding a word on any chat page, a
-    // team of N members, an unread mail, N mails, a player of that name on the map and N
-    // friends in the friend list; the player's gold at N or more. And no sprite sheet on its way (the
+    // team of N members, an unread mail, N mails, a player of that name on the map, N
+    // friends in the friend list and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
     // figures of the open forms shown).
     struct WaitKind {
         const char* name;
@@ -77,7 +78,8 @@ public:
                                           {"left", true},    {"chat", true},     {"team", true},
                                           {"mail", false},   {"player", true},   {"sheets", false},
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
-                                          {"friends", true}, {"gold", true},  {"mails", true}};
+                                          {"friends", true}, {"gold", true},  {"mails", true},
+                                          {"requests", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

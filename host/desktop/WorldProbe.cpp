@@ -33,6 +33,7 @@
 #include "world/MapSprObj.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MiniMapMenu.h"
+#include "windows/social/FRequestMenu.h"
 
 namespace host {
 
@@ -351,6 +352,9 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "team") return pChar && pChar->team.GetTeamedCount() == std::atoi(wait.waitArg.c_str());
     if (what == "mail") return pChar && pChar->IsNewMail();
     if (what == "gold") return pChar && uint64_t(pChar->money) >= std::strtoull(wait.waitArg.c_str(), nullptr, 10);
+    if (what == "requests")
+        return pMainMenu && pMainMenu->pFRequestMenu &&
+               pMainMenu->pFRequestMenu->GetCount() == std::atoi(wait.waitArg.c_str());
     if (what == "mails") return pChar && pChar->mails.size() == std::strtoul(wait.waitArg.c_str(), nullptr, 10);
     if (what == "friends") {
         if (!pChar) return false;

@@ -105,11 +105,12 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait friends x", "line 1: bad count \"x\" (0 to 999 friends)"},
         {"1 wait friends 1000", "line 1: bad count \"1000\" (0 to 999 friends)"},
         {"1 wait mails 1000", "line 1: bad count \"1000\" (0 to 999 mails)"},
+        {"1 wait requests 1.5", "line 1: bad count \"1.5\" (0 to 999 requests)"},
         {"1 wait gold -5", "line 1: bad gold \"-5\" (0 to 999999999)"},
         {"1 wait gold 1000000000", "line 1: bad gold \"1000000000\" (0 to 999999999)"},
         {"1 wait chat", "line 1: wait chat needs one name or number"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold or mails"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold or mails"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -175,10 +176,11 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
 
     // Components of forms and what the client hears of the other players.
     ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
-                             "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n",
+                             "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n"
+                             "3 wait requests 0\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 9u);
+    ASSERT_EQ(script.steps().size(), 10u);
     EXPECT_EQ(script.steps()[0].target, "liaotian.send");
     EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[1].target, "liaotian.send");
@@ -192,6 +194,7 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[7].waitArg, "999999999");
     EXPECT_EQ(script.steps()[8].waitWhat, "mails");
     EXPECT_EQ(script.steps()[8].waitArg, "2");
+    EXPECT_EQ(script.steps()[9].waitWhat, "requests");
 }
 
 TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
