@@ -58,6 +58,14 @@ TEST_F(StoreKeeperTest, TextsOfTheOrderAreReadWholeOrRefused) {
     EXPECT_EQ(levels.level, 1);
     ASSERT_TRUE(StoreKeeper::ParseLevel("255", levels));
     EXPECT_EQ(levels.level, 255);
+
+    StoreKeeper::Order golds;
+    for (const char* bad : {"", "-1", "1e3", "1000000000"}) EXPECT_FALSE(StoreKeeper::ParseGold(bad, golds)) << bad;
+    EXPECT_EQ(golds.gold, -1);
+    ASSERT_TRUE(StoreKeeper::ParseGold("0", golds));
+    EXPECT_EQ(golds.gold, 0);
+    ASSERT_TRUE(StoreKeeper::ParseGold("999999999", golds));
+    EXPECT_EQ(golds.gold, 999999999);
 }
 
 TEST_F(StoreKeeperTest, TheAccountsOneRoleOnTheLineGetsItsLevelAndPlace) {
@@ -77,6 +85,20 @@ TEST_F(StoreKeeperTest, TheAccountsOneRoleOnTheLineGetsItsLevelAndPlace) {
     EXPECT_EQ(place.map, 1);
     EXPECT_EQ(place.x, 1120);
     EXPECT_EQ(place.y, 660);
+
+    // The gold alone keeps the level, the place and the purse's diamonds.
+    ASSERT_TRUE(store.SavePurse(role.id, 1000, 50));
+    StoreKeeper::Order pay;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", pay));
+    ASSERT_TRUE(StoreKeeper::ParseGold("3000", pay));
+    ASSERT_TRUE(StoreKeeper::Apply(store, pay, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: 3000 gold");
+    uint32_t gold = 0, diamonds = 0;
+    ASSERT_TRUE(store.FindPurse(role.id, &gold, &diamonds));
+    EXPECT_EQ(gold, 3000u);
+    EXPECT_EQ(diamonds, 50u);
+    ASSERT_TRUE(store.FindRole(role.id, &kept));
+    EXPECT_EQ(kept.level, 20);
 
     // The place alone keeps the level.
     StoreKeeper::Order move;

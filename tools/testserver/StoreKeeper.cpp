@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "RolePurse.h"
+
 namespace {
 
 // A decimal number of at most nine digits, nothing else.
@@ -53,6 +55,13 @@ bool StoreKeeper::ParseLevel(const std::string& text, Order& order) {
     return true;
 }
 
+bool StoreKeeper::ParseGold(const std::string& text, Order& order) {
+    int gold = 0;
+    if (!number(text, gold)) return false;
+    order.gold = gold;
+    return true;
+}
+
 bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said) {
     TestStore::Account account;
     if (!store.FindAccount(order.account, &account)) {
@@ -81,6 +90,15 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
         }
         said += (order.level ? ", " : ": ") + std::string("map ") + std::to_string(order.where.map) + " at (" +
                 std::to_string(order.where.x) + ", " + std::to_string(order.where.y) + ")";
+    }
+    if (order.gold >= 0) {
+        uint32_t gold = 0, diamonds = RolePurse::kStartDiamonds;
+        store.FindPurse(id, &gold, &diamonds);
+        if (!store.SavePurse(id, uint32_t(order.gold), diamonds)) {
+            said = "the store did not take the gold of " + said;
+            return false;
+        }
+        said += (order.level || order.place ? ", " : ": ") + std::to_string(order.gold) + " gold";
     }
     return true;
 }

@@ -14,6 +14,7 @@ public:
         int level = 0;           // 0 keeps the level
         bool place = false;      // false keeps the place
         TestStore::Place where;
+        int gold = -1;           // -1 keeps the gold
     };
 
     // "ACCOUNT:LINE" into the order; false for a text of another form.
@@ -22,7 +23,10 @@ public:
     static bool ParsePlace(const std::string& text, Order& order);
     // A level of 1 to 255 into the order; false for another text.
     static bool ParseLevel(const std::string& text, Order& order);
-    // Sets the level and place of the account's one role on the line. True with what was
+    // The gold of the role's purse, 0 to 999999999, into the order; false for another text.
+    static bool ParseGold(const std::string& text, Order& order);
+    // Sets the level, place and gold of the account's one role on the line (its diamonds
+    // stay). True with what was
     // done in `said`; false with why not (no such account, no role or several there, a
     // store that refused).
     static bool Apply(TestStore& store, const Order& order, std::string& said);

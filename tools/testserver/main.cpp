@@ -1,15 +1,17 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
 //              [--free-ports] [--quiet] [--paced-fights]
-//              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y]]
+//              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]]
+//              [--new-role-level N]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
 // when missing; an existing store is used as it is). The gateway's port is printed and, with
 // --port-file, written to that file once every line listens. --paced-fights lets monsters
 // strike back once per attack they survive instead of on the server's clock (a replayed
-// journey). --role sets, in the store and before any line listens, the level and the kept
-// place of the account's one role on that line (a later stretch of a replayed journey).
+// journey). --role sets, in the store and before any line listens, the level, the kept
+// place and the gold of the account's one role on that line (a later stretch of a replayed
+// journey); --new-role-level is the level of the roles created while the server runs.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -36,7 +38,7 @@ void onSignal(int) { g_stop = 1; }
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
                "[--free-ports] [--quiet] [--paced-fights] [--role ACCOUNT:LINE [--role-level N] "
-               "[--role-place MAP:X:Y]]\n",
+               "[--role-place MAP:X:Y] [--role-gold N]] [--new-role-level N]\n",
                stderr);
     return 2;
 }
@@ -52,6 +54,7 @@ const char kFirstNotice[] =
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
     bool freePorts = false, quiet = false, pacedFights = false, keep = false, keepOrdered = false;
+    int newRoleLevel = 1;
     StoreKeeper::Order order;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -83,6 +86,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--role-place") {
             if (!StoreKeeper::ParsePlace(value, order)) return usage();
             keepOrdered = true;
+        } else if (arg == "--role-gold") {
+            if (!StoreKeeper::ParseGold(value, order)) return usage();
+            keepOrdered = true;
+        } else if (arg == "--new-role-level") {
+            StoreKeeper::Order levels;
+            if (!StoreKeeper::ParseLevel(value, levels)) return usage();
+            newRoleLevel = levels.level;
         } else return usage();
     }
     if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4) || keep != keepOrdered) return usage();
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
 
     ServerWorld world;
     world.SetQuiet(quiet);
+    world.SetNewRoleLevel(uint8_t(newRoleLevel));
     world.SetKeepRequests(false);  // a session may last for hours
     if (!world.Store().Open(data)) return 1;
     if (keep) {
