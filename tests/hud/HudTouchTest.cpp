@@ -139,3 +139,37 @@ TEST_F(HudTouchTest, DraggingTheMusicKnobSetsTheVolumeAsItGoesAndKeepsIt) {
     EXPECT_EQ(engine::UserDefaults::getInstance()->getIntegerForKey("set_music", -1), 100);
     EXPECT_EQ(engine::UserDefaults::getInstance()->getIntegerForKey("set_sound", -1), -1);  // untouched
 }
+
+namespace {
+void CountClick(InterfaceEvent* ev, void* param) {
+    if (ev && ev->byEvent == INTERFACE_EVENT_CLICK) ++*static_cast<int*>(param);
+}
+}  // namespace
+
+// The guild windows' lists fill the window's middle: a tap on the middle of a button under
+// them must reach the button, not the list laid over the form.
+TEST_F(HudTouchTest, TheGuildWindowsButtonsTakeATapOnTheirMiddle) {
+    const struct {
+        const char* form;
+        std::vector<const char*> buttons;
+    } kForms[] = {{"juntuan6", {"jl", "join", "qx"}}, {"juntuan8", {"ok", "no"}}};
+    for (const auto& f : kForms) {
+        DForm* form = Form(f.form);
+        form->Open(2);
+        Step(12);  // the zoom ends
+        ASSERT_NE(form->pLayer, nullptr) << f.form;
+        ASSERT_NE(form->pFrame, nullptr) << f.form;
+        for (const char* name : f.buttons) {
+            DComponent* button = Comp(f.form, name);
+            button->SetVisible(true);
+            int clicks = 0;
+            button->SetEvent(CountClick, &clicks);
+            Tap(Middle(form, button));
+            Step(1);
+            EXPECT_EQ(clicks, 1) << f.form << "." << name;
+            button->SetEvent(nullptr, nullptr);
+        }
+        form->Close();
+        Step(12);
+    }
+}
