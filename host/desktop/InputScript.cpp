@@ -198,7 +198,7 @@ bool InputScript::IsComponentTarget(const std::string& target) {
     const size_t dot = comp.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == comp.size() || comp.find('.', dot + 1) != std::string::npos)
         return false;
-    if (hash != std::string::npos &&
+    if (hash != std::string::npos && target.compare(hash + 1, std::string::npos, kLastPart) != 0 &&
         (hash + 1 == target.size() || target.size() - hash - 1 > 3 ||
          target.find_first_not_of("0123456789", hash + 1) != std::string::npos))
         return false;

@@ -35,10 +35,13 @@ struct ScriptStep {
 //   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
 //   FRAME wait guide | wait unguided | wait free | wait selected | wait number | wait left N
 //   FRAME down player | FRAME up player              a touch on the player named by the last
-//                                                    "wait player NAME"
+//                                                    "wait player NAME", where no figure in
+//                                                    front of it takes the touch (the script
+//                                                    holds until there is such a point)
 //   FRAME down FORM.COMP | FRAME up FORM.COMP        a touch on the middle of a component of
 //                                                    an open form (the script holds until it is)
 //   FRAME down FORM.COMP#N | up FORM.COMP#N          the same of part N of the form's frame
+//   FRAME down FORM.COMP#last | up FORM.COMP#last    the same of the frame's last part
 //   FRAME down npc ID | up npc ID                    a touch on the NPC of that id in view
 //   FRAME down bigmap X Y | up bigmap X Y            a touch on the big map where map point X, Y shows
 //   FRAME wait hp-below P | wait hp-above P          the own figure's life below or above P percent
@@ -83,8 +86,10 @@ public:
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for
-    // the component of part N (up to three digits) of the form's frame.
+    // the component of part N (up to three digits) of the form's frame, or "FORM.COMP#last"
+    // for that of its last part (a list whose length the server decides).
     static bool IsComponentTarget(const std::string& target);
+    static constexpr const char* kLastPart = "last";
     // The suffix of the screenshot names of the script's second pass ("again").
     static constexpr const char* kAgainSuffix = "-again";
 

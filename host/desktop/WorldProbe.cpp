@@ -250,6 +250,8 @@ bool componentPoint(const std::string& target, float& x, float& y) {
     const DComponent* comp = nullptr;
     if (hash == std::string::npos)
         comp = form->GetComponent(name.c_str());
+    else if (form->pFrame && target.compare(hash + 1, std::string::npos, InputScript::kLastPart) == 0)
+        comp = form->pFrame->GetFPComp(form->pFrame->GetFPCnt() - 1, name.c_str());
     else if (form->pFrame)
         comp = form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
     if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)

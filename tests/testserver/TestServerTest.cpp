@@ -211,11 +211,16 @@ TEST_F(TestServerTest, AccountsAndRolesSurviveARestartAndNoPasswordIsStored) {
     EXPECT_FALSE(world->Store().SetRoleLevel(role.id + 1, 20));
     EXPECT_TRUE(world->Store().SetRoleLevel(role.id, 255));
     EXPECT_TRUE(world->Store().SetRoleLevel(role.id, 20));
+    // The keeper's country: one of the two.
+    for (int country : {0, 3}) EXPECT_FALSE(world->Store().SetRoleCountry(role.id, country)) << country;
+    EXPECT_FALSE(world->Store().SetRoleCountry(role.id + 1, 2));
+    EXPECT_TRUE(world->Store().SetRoleCountry(role.id, 2));
     world.reset();
     Boot();
     TestStore::Role kept;
     ASSERT_TRUE(world->Store().FindRole(role.id, &kept));
     EXPECT_EQ(kept.level, 20);
+    EXPECT_EQ(kept.country, 2);
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret99"), TestStore::Login::Ok);
     EXPECT_EQ(world->Store().CheckLogin("walker01", "secret98"), TestStore::Login::WrongPassword);
     ASSERT_EQ(world->Store().ListRoles(role.accountId, 101).size(), 1u);

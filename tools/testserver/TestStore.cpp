@@ -338,6 +338,14 @@ bool TestStore::SetRoleLevel(uint32_t roleId, int level) {
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
 
+bool TestStore::SetRoleCountry(uint32_t roleId, int country) {
+    if (country != 1 && country != 2) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "UPDATE roles SET country = ? WHERE id = ?");
+    st.Bind(country).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
+
 bool TestStore::SavePlace(uint32_t roleId, const Place& place) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,

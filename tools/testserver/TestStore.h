@@ -89,6 +89,8 @@ public:
     bool FindRole(uint32_t roleId, Role* out);
     // The role's level (1 to 255), as the keeper of a world sets it; false without the role.
     bool SetRoleLevel(uint32_t roleId, int level);
+    // The role's country (1 or 2), as the keeper moves it; false without the role.
+    bool SetRoleCountry(uint32_t roleId, int country);
     // The role's map and position; false when none was kept (a new role).
     bool SavePlace(uint32_t roleId, const Place& place);
     bool FindPlace(uint32_t roleId, Place* out);

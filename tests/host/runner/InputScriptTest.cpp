@@ -122,6 +122,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 down shop.bag4#", "line 1: unknown target \"shop.bag4#\" (monster, gate, player or FORM.COMP)"},
         {"1 down shop.bag4#1000", "line 1: unknown target \"shop.bag4#1000\" (monster, gate, player or FORM.COMP)"},
         {"1 down shop.bag4#x", "line 1: unknown target \"shop.bag4#x\" (monster, gate, player or FORM.COMP)"},
+        {"1 down shop.bag4#lastx", "line 1: unknown target \"shop.bag4#lastx\" (monster, gate, player or FORM.COMP)"},
+        {"1 down shop.bag4#las", "line 1: unknown target \"shop.bag4#las\" (monster, gate, player or FORM.COMP)"},
         {"1 down npc x", "line 1: bad NPC id \"x\""},
         {"1 down npc 123456", "line 1: bad NPC id \"123456\""},
         {"1 down bigmap 5 x", "line 1: bad map point \"5 x\""},
@@ -202,10 +204,10 @@ TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
     std::string error;
     ASSERT_TRUE(script.parse("2 down shop2.ck1#0\n2 up shop2.ck1#999\n3 down npc 3\n3 up npc 3\n"
                              "4 down bigmap 760 1010.5\n4 up bigmap 760 1010\n5 wait hp-below 100\n5 wait hp-above 0\n"
-                             "5 wait aimed\n",
+                             "5 wait aimed\n6 down huodong.go#last\n6 up huodong.go#last\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 9u);
+    ASSERT_EQ(script.steps().size(), 11u);
     EXPECT_EQ(script.steps()[0].target, "shop2.ck1#0");
     EXPECT_EQ(script.steps()[1].target, "shop2.ck1#999");
     EXPECT_EQ(script.steps()[2].target, "npc 3");
@@ -213,6 +215,7 @@ TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
     EXPECT_EQ(script.steps()[6].waitWhat, "hp-below");
     EXPECT_EQ(script.steps()[6].waitArg, "100");
     EXPECT_EQ(script.steps()[8].waitWhat, "aimed");
+    EXPECT_EQ(script.steps()[9].target, "huodong.go#last");
 }
 
 TEST(InputScriptTest, AgainPlaysEveryStepOnceMoreFromItsFrame) {
