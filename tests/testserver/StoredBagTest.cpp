@@ -1,15 +1,14 @@
 #include <map>
 #include <vector>
 
-#include "RealPlayers.h"
 #include "RolePurse.h"
+#include "StoredRoles.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "state/AmzDataManager.h"
 #include "state/AwardPacket.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
-#include "support/WaitFor.h"
 
 namespace {
 
@@ -100,22 +99,7 @@ Bytes i32s(std::initializer_list<int32_t> values) {
 
 }  // namespace
 
-class StoredBagTest : public RealPlayers {
-protected:
-    // The role's connection ends and the server has seen it leave.
-    void Leave(RawGameClient& client, const TestStore::Role& role) {
-        client.Close();
-        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(role.id, nullptr); }, kWaitMs));
-    }
-    // A server started anew on the same store file.
-    void Restart() {
-        riderRaw.Close();
-        world.reset();
-        NewWorld();
-        world->AddDefaultGroups(false);
-        StartWorld();
-    }
-};
+class StoredBagTest : public StoredRoles {};
 
 TEST_F(StoredBagTest, TheBagAndPurseComeBackAsStoredAtTheNextEntryAndAfterARestart) {
     EnterRaw(riderRaw, "rider01", rider);

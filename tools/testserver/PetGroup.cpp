@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LineServer.h"
+#include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -121,31 +122,41 @@ std::vector<uint8_t> PetGroup::List(const std::vector<std::vector<uint8_t>>& rec
 }
 
 void PetGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    Pet fox;
-    fox.id = petId(role.id);
-    fox.name = kFoxName;
-    fox.base = kFirstPetBase;
-    fox.hp = kFoxHp;
-    fox.life = kFoxLife;
-    Horse horse;
-    horse.id = horseId(role.id);
-    horse.name = kHorseName;
-    horse.base = kFirstHorseBase;
-    horse.cult[6] = kStartPotential;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Stable& s = m_stables[role.id];
-        s = Stable();
+    TestStore& store = line.World().Store();
+    Stable s;
+    if (!store.FindStable(role.id, &s)) {
+        // A new role's starting pet and mount, dealt once.
+        Pet fox;
+        fox.id = petId(role.id);
+        fox.name = kFoxName;
+        fox.base = kFirstPetBase;
+        fox.hp = kFoxHp;
+        fox.life = kFoxLife;
+        Horse horse;
+        horse.id = horseId(role.id);
+        horse.name = kHorseName;
+        horse.base = kFirstHorseBase;
+        horse.cult[6] = kStartPotential;
         s.pets.push_back(fox);
         s.horses.push_back(horse);
         s.worn = horse.id;
+        store.SaveStable(role.id, s);
     }
-    line.Send(session, SP::kGroup, SP::CMD_LIST, List({PetRecord(role.id, fox)}));
-    line.Send(session, SP::kGroup, SP::CMD_HORSE_LIST, List({HorseRecord(role.id, horse)}));
-    PacketWriter wear(SP::kGroup, SP::CMD_HORSE_EQUIP, 5);
-    wear.PutU32(0, horse.id);
-    wear.PutU8(4, 0);
-    line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(wear));
+    std::vector<std::vector<uint8_t>> pets, horses;
+    for (const Pet& p : s.pets) pets.push_back(PetRecord(role.id, p));
+    for (const Horse& h : s.horses) horses.push_back(HorseRecord(role.id, h));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stables[role.id] = s;
+    }
+    line.Send(session, SP::kGroup, SP::CMD_LIST, List(pets));
+    line.Send(session, SP::kGroup, SP::CMD_HORSE_LIST, List(horses));
+    if (s.worn) {
+        PacketWriter wear(SP::kGroup, SP::CMD_HORSE_EQUIP, 5);
+        wear.PutU32(0, s.worn);
+        wear.PutU8(4, 0);
+        line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(wear));
+    }
     PacketWriter flag(PlayerPacket::kGroup, PlayerPacket::CMD_ONE_FLAG, 6);
     flag.PutU16(0, kOpenFlag);
     flag.PutU32(2, 2);
@@ -160,7 +171,10 @@ ProtocolGroup::Answer PetGroup::OnRequest(LineServer& line, Session& session, co
                      r.cmd != SP::CMD_GET_ONE && r.cmd != SP::CMD_GET_TEN;
     if (!horse && !pet) return Answer::Unknown;
     if (found == m_stables.end() || session.roleId == 0) return Answer::Malformed;
-    return horse ? _horse(line, session, found->second, r) : _pet(line, session, found->second, r);
+    const Answer answer = horse ? _horse(line, session, found->second, r) : _pet(line, session, found->second, r);
+    // Written at once: what the player did stays done whenever the server stops.
+    if (answer == Answer::Handled) line.World().Store().SaveStable(session.roleId, found->second);
+    return answer;
 }
 
 ProtocolGroup::Answer PetGroup::_pet(LineServer& line, Session& session, Stable& s, const FakeGameServer::Request& r) {

@@ -100,6 +100,21 @@ const char* const kSchema[] = {
     " day INTEGER NOT NULL, step INTEGER NOT NULL, seconds INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS role_bound_diamonds ("
     " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE, amount INTEGER NOT NULL)",
+    // Pets and mounts: a role's row in role_stables marks its starting ones as dealt, even
+    // when all were released. Store files from before these tables deal them once more.
+    "CREATE TABLE IF NOT EXISTS role_stables ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " worn INTEGER NOT NULL, next_id INTEGER NOT NULL, mode INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS role_pets ("
+    " role_id INTEGER NOT NULL REFERENCES role_stables(role_id) ON DELETE CASCADE, pos INTEGER NOT NULL,"
+    " id INTEGER NOT NULL, name BLOB NOT NULL, base INTEGER NOT NULL, level INTEGER NOT NULL,"
+    " variat INTEGER NOT NULL, exp INTEGER NOT NULL, hp INTEGER NOT NULL, life INTEGER NOT NULL,"
+    " strengthen BLOB NOT NULL, skills BLOB NOT NULL, skill_levels BLOB NOT NULL, PRIMARY KEY(role_id, pos))",
+    "CREATE TABLE IF NOT EXISTS role_horses ("
+    " role_id INTEGER NOT NULL REFERENCES role_stables(role_id) ON DELETE CASCADE, pos INTEGER NOT NULL,"
+    " id INTEGER NOT NULL, name BLOB NOT NULL, base INTEGER NOT NULL, level INTEGER NOT NULL,"
+    " exp INTEGER NOT NULL, devour INTEGER NOT NULL, cult BLOB NOT NULL, pending BLOB NOT NULL,"
+    " PRIMARY KEY(role_id, pos))",
     "CREATE TABLE IF NOT EXISTS role_purses ("
     " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
     " gold INTEGER NOT NULL, diamonds INTEGER NOT NULL)",

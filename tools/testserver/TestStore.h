@@ -227,6 +227,44 @@ public:
     bool FindBoundDiamonds(uint32_t roleId, uint32_t* amount);
     bool SaveBoundDiamonds(uint32_t roleId, uint32_t amount);
 
+    // Pets and mounts of roles (TestStorePet.cpp), in the order the role got them. Which pet
+    // fights is not kept: a pet is called back when its owner leaves.
+    struct Pet {
+        uint32_t id = 0;
+        std::string name;    // GBK
+        int32_t base = 0;
+        uint8_t level = 1;
+        uint8_t variat = 0;
+        int32_t exp = 0;
+        int32_t hp = 0;
+        int32_t life = 0;
+        int32_t strengthen[6] = {0};
+        uint16_t skills[6] = {0};
+        uint8_t skillLvs[6] = {0};
+    };
+    struct Horse {
+        uint32_t id = 0;
+        std::string name;    // GBK
+        int32_t base = 0;
+        uint8_t level = 1;
+        int32_t exp = 0;
+        int32_t devour = 0;
+        int32_t cult[7] = {0};      // six bonuses, then the potential
+        int32_t pending[7] = {0};   // the last cultivation's changes, then its marker
+    };
+    struct Stable {
+        std::vector<Pet> pets;
+        std::vector<Horse> horses;
+        uint32_t worn = 0;     // the worn mount, 0 none
+        uint32_t nextId = 0;   // the last summoned pet's number
+        uint8_t mode = 0;      // the last cultivation's mode
+    };
+    // The role's stored pets and mounts; false when none were stored yet (a new role's are
+    // still to be dealt), or without the role.
+    bool FindStable(uint32_t roleId, Stable* out);
+    // Replaces them at once; false (nothing changed) without the role.
+    bool SaveStable(uint32_t roleId, const Stable& stable);
+
 private:
     // A prepared statement, finalised when it goes out of scope.
     class Statement {
