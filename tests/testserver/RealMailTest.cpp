@@ -9,6 +9,7 @@
 #include "RealPlayers.h"
 #include "RolePurse.h"
 #include "TeamGroup.h"
+#include "core/xnTime.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 #include "state/AmzDataManager.h"
@@ -340,4 +341,35 @@ TEST_F(RealMailTest, TheWelcomeGiftIsTakenOnceAndTheMailStaysAsLeft) {
     again();
     for (const RawGameClient::Packet& p : riderRaw.ReceivedOf(PP::kGroup, PP::CMD_MAIL))
         EXPECT_NE(PacketReader(p.payload.data(), p.payload.size()).U32(0), welcome);
+}
+
+// A mail lasts thirty days of the server's clock (the test clock here): it still comes at an
+// entry one second before it ends, and an entry at its end finds it gone from the store.
+TEST_F(RealMailTest, AMailEndsThirtyDaysOnTheServersClockAfterItWasSent) {
+    world->Purse().AddGold(rider.id, 5000);
+    EnterRaw(riderRaw, "rider01", rider);
+    const uint32_t sent = xnGetSecCount();
+    ASSERT_TRUE(riderRaw.Send(mailTo("Sage", "for a month", 0, 1, 1)));
+    Settled(riderRaw);
+    const std::vector<TestStore::Mail> stored = world->Store().Mails(sage.id);
+    ASSERT_EQ(stored.size(), 1u);
+    const uint32_t days30 = 30u * 86400u;
+    ASSERT_GE(stored[0].expire, sent + days30);
+    ASSERT_LE(stored[0].expire, xnGetSecCount() + days30);
+    auto sageEnters = [&] {
+        sageRaw.Close();
+        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(sage.id, nullptr); }, kWaitMs));
+        EnterRaw(sageRaw, "sage01", sage);
+    };
+    auto mailOf = [&](uint32_t id) {
+        return Packet(PP::kGroup, PP::CMD_MAIL, [id](PacketReader& in) { return in.U32(0) == id; });
+    };
+    clock.advanceMs((stored[0].expire - 1 - xnGetSecCount()) * 1000u);
+    sageEnters();
+    EXPECT_TRUE(sageRaw.WaitPacket(mailOf(stored[0].id), nullptr, 0));
+    EXPECT_EQ(world->Store().Mails(sage.id).size(), 1u);
+    clock.advanceMs(1000);
+    sageEnters();
+    EXPECT_FALSE(sageRaw.WaitPacket(mailOf(stored[0].id), nullptr, 0));
+    EXPECT_TRUE(world->Store().Mails(sage.id).empty());
 }

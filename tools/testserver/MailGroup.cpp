@@ -1,7 +1,6 @@
 #include "MailGroup.h"
 
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "ServerWorld.h"
 #include "QuestGroup.h"
 #include "TeamGroup.h"
+#include "core/xnTime.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -78,7 +78,9 @@ void MailGroup::_gold(LineServer& line, Session& session, uint32_t gold) {
 }
 
 void MailGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    const uint32_t now = uint32_t(std::time(nullptr));
+    // The server's clock, the one the activity calendar and online time follow (the test
+    // clock in tests), so a mail's thirty days can be stepped.
+    const uint32_t now = xnGetSecCount();
     TestStore& store = line.World().Store();
     for (const TestStore::Mail& mail : store.Mails(role.id)) {
         if (mail.expire <= now) {
@@ -119,7 +121,7 @@ ProtocolGroup::Answer MailGroup::_send(LineServer& line, Session& session, const
     mail.fromName = writer.name;
     mail.text = text;
     mail.gold = gold;
-    mail.expire = uint32_t(std::time(nullptr)) + kMailDays * 86400u;
+    mail.expire = xnGetSecCount() + kMailDays * 86400u;
     Updates updates;
     ItemGroup::Item taken[MP::kWriteSlots];
     int takenCount = 0;

@@ -1,9 +1,8 @@
 #include "PlayerGroup.h"
 
-#include <ctime>
-
 #include "LineServer.h"
 #include "ServerWorld.h"
+#include "core/xnTime.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/PlayerPacket.h"
@@ -110,7 +109,7 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
 }
 
 void PlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    const std::vector<Packet> packets = EntryPackets(role, uint32_t(std::time(nullptr)), m_purse.Gold(role.id), m_purse.Diamonds(role.id));
+    const std::vector<Packet> packets = EntryPackets(role, xnGetSecCount(), m_purse.Gold(role.id), m_purse.Diamonds(role.id));
     for (const Packet& p : packets) line.Send(session, p.group, p.cmd, p.payload);
     line.World().Log("player: role %u sent %zu entry packets", unsigned(role.id), packets.size());
 }

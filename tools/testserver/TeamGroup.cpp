@@ -1,7 +1,6 @@
 #include "TeamGroup.h"
 
 #include <cstring>
-#include <ctime>
 #include <iterator>
 
 #include "ItemGroup.h"
@@ -10,6 +9,7 @@
 #include "RolePurse.h"
 #include "RoleRoster.h"
 #include "ServerWorld.h"
+#include "core/xnTime.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -49,7 +49,7 @@ std::vector<uint8_t> TeamGroup::Mail(uint32_t id, uint8_t state, const std::stri
     w.PutU32(PP::kMailGold, gold);
     w.PutU32(PP::kMailItemIds, item);
     w.PutU32(PP::kMailItemCounts, count);
-    w.PutU32(PP::kMailExpire, uint32_t(std::time(nullptr)) + kMailDays * 86400u);
+    w.PutU32(PP::kMailExpire, xnGetSecCount() + kMailDays * 86400u);
     w.PutBytes(PP::kMailText, text.data(), n);
     return payloadOf(w);
 }
