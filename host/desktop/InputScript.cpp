@@ -147,7 +147,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                             "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
-            if ((args[0] == "map" || args[0] == "left") && args[1].find_first_not_of("0123456789") != std::string::npos)
+            if ((args[0] == "map" || args[0] == "left") &&
+                (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 9))
                 return fail("bad map \"" + args[1] + "\" (a map index)");
             if (args[0] == "team" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 1))
                 return fail("bad team size \"" + args[1] + "\" (0 to 9 members)");
@@ -190,6 +191,12 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     }
     error.clear();
     return true;
+}
+
+bool InputScript::NamesMap(const std::string& n, int mapId, int mapIndex) {
+    if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int named = std::atoi(n.c_str());
+    return named == mapId || named == mapIndex;
 }
 
 bool InputScript::IsComponentTarget(const std::string& target) {

@@ -32,7 +32,8 @@ struct ScriptStep {
 //   FRAME move gate                                  the touch pushed from where it went down
 //                                                    towards that gate (the joystick aimed at it)
 //   FRAME wait form NAME | wait closed NAME          the script's frames stop counting until
-//   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits)
+//   FRAME wait map N | wait still | wait dead        the condition holds (see kWaits; N is a
+//                                                    map or dungeon instance number)
 //   FRAME wait guide | wait unguided | wait free | wait selected | wait number | wait left N
 //   FRAME down player | FRAME up player              a touch on the player named by the last
 //                                                    "wait player NAME", where no figure in
@@ -90,6 +91,9 @@ public:
     // for that of its last part (a list whose length the server decides).
     static bool IsComponentTarget(const std::string& target);
     static constexpr const char* kLastPart = "last";
+    // Whether N of a "wait map N" or "wait left N" names the map shown: the map entered by
+    // its own number (a dungeon's instance, 1012) or by the map it is drawn from (12).
+    static bool NamesMap(const std::string& n, int mapId, int mapIndex);
     // The suffix of the screenshot names of the script's second pass ("again").
     static constexpr const char* kAgainSuffix = "-again";
 

@@ -58,9 +58,10 @@ bool formClosed(const std::string& name) {
 
 // The map is shown and takes touches: entered, its own figure drawn, no loading overlay,
 // and the quiet time after entry over.
-bool mapReady(int index) {
+bool mapReady(const std::string& named) {
     MapControl* map = g_pMapCenter;
-    if (!map || map->mapIndex != index || !map->myObj || WorldProbe::Loading()) return false;
+    if (!map || !InputScript::NamesMap(named, map->mapId, map->mapIndex) || !map->myObj || WorldProbe::Loading())
+        return false;
     if (xnGetTickCount() - map->enterTick <= MapLayer::kEnterQuietMs) return false;
     for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
         const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
@@ -346,7 +347,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     const std::string& what = wait.waitWhat;
     if (what == "form") return formOpen(wait.waitArg);
     if (what == "closed") return formClosed(wait.waitArg);
-    if (what == "map") return mapReady(std::atoi(wait.waitArg.c_str()));
+    if (what == "map") return mapReady(wait.waitArg);
     if (what == "guide") return guideShown();
     if (what == "unguided") return !guideShown();
     if (what == "free") return !guideShown() && !(pMainInterface && pMainInterface->pModalForm);
@@ -378,7 +379,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         return !m || m->hp <= 0;
     }
     if (what == "sheets") return engine::SpriteFrameCache::getInstance()->pendingAsync() == 0;
-    if (what == "left") return Loading() || !map || map->mapIndex != std::atoi(wait.waitArg.c_str());
+    if (what == "left") return Loading() || !map || !InputScript::NamesMap(wait.waitArg, map->mapId, map->mapIndex);
     if (what == "hp-below" || what == "hp-above") {
         const int life = lifePercent(), p = std::atoi(wait.waitArg.c_str());
         return life >= 0 && (what == "hp-below" ? life < p : life > p);

@@ -117,6 +117,7 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait map one", "line 1: bad map \"one\" (a map index)"},
         {"1 wait left", "line 1: wait left needs one name or number"},
         {"1 wait left x", "line 1: bad map \"x\" (a map index)"},
+        {"1 wait map 1234567890", "line 1: bad map \"1234567890\" (a map index)"},
         {"1 down 5 5\n2 move monster", "line 2: move pushes only towards the gate"},
         {"1 down 5 5\n2 move npc 3", "line 2: move pushes only towards the gate"},
         {"1 down shop.bag4#", "line 1: unknown target \"shop.bag4#\" (monster, gate, player or FORM.COMP)"},
@@ -197,6 +198,36 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[8].waitWhat, "mails");
     EXPECT_EQ(script.steps()[8].waitArg, "2");
     EXPECT_EQ(script.steps()[9].waitWhat, "requests");
+}
+
+// A map wait holds on the map entered, named by its own number (a dungeon's instance) or by
+// the map it is drawn from, and on no other.
+TEST(InputScriptTest, AMapWaitNamesTheMapEnteredOrTheMapItIsDrawnFrom) {
+    struct Case {
+        const char* n;
+        int mapId, mapIndex;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"1012", 1012, 12, true},          // the dungeon's instance
+        {"12", 1012, 12, true},            // the map it is drawn from
+        {"1012", 12, 12, false},           // that map itself
+        {"1012", 1013, 13, false},         // another instance
+        {"2", 2, 2, true},                 // a plain map
+        {"2", 1, 1, false},
+        {"999999999", 999999999, 1, true}, // the longest number
+    };
+    for (const Case& c : cases) {
+        for (const char* verb : {"map", "left"}) {
+            SCOPED_TRACE(std::string(verb) + " " + c.n + " on " + std::to_string(c.mapId) + "/" + std::to_string(c.mapIndex));
+            host::InputScript script;
+            std::string error;
+            ASSERT_TRUE(script.parse(std::string("1 wait ") + verb + " " + c.n + "\n", error)) << error;
+            EXPECT_EQ(host::InputScript::NamesMap(script.steps()[0].waitArg, c.mapId, c.mapIndex), c.holds);
+        }
+    }
+    EXPECT_FALSE(host::InputScript::NamesMap("", 0, 0));
+    EXPECT_FALSE(host::InputScript::NamesMap("1234567890", 1234567890, 1234567890));
 }
 
 TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
