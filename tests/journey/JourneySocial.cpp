@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "FriendGroup.h"
+#include "MailGroup.h"
 #include "StoreKeeper.h"
 #include "state/ChatPacket.h"
+#include "state/ItemCenter.h"
 #include "state/PlayerPacket.h"
 #include "windows/social/FaceChooseMenu.h"
 #include "windows/social/FriendPacket.h"
@@ -49,6 +51,9 @@ constexpr uint32_t kKeeperGold = 3000;
 constexpr unsigned kLifeBar = 0x40C060;
 const unsigned kJobColours[4] = {0xC83C32, 0x3260C8, 0x32A046, 0x8C3CB4};
 constexpr unsigned kRowColour = 0x2A3448;
+// The attached potion's icon (item/1001.png), a checker of this colour and a darker one, in
+// the item tooltip's icon cell.
+constexpr unsigned kPotionIcon = 0xC04040;
 
 } // namespace
 
@@ -180,6 +185,17 @@ void JourneyTest::CheckSocialStretch() {
     EXPECT_NE(std::find(reads.begin(), reads.end(), u32Bytes(mails[0].id)), reads.end());
     EXPECT_EQ(of(theirs, PP::kGroup, PP::REQ_TAKE_MAIL), std::vector<std::vector<uint8_t>>{u32Bytes(mails[0].id)});
     EXPECT_EQ(world->Purse().Gold(mira.id), RolePurse::kStartGold + kMailGold);
+    // Before taking it, the friend touched the attachment's icon: its client's first item data
+    // request, under the tag of the mail's first attachment, and the item tooltip beside the
+    // mail shows the potion's icon where the mail box alone shows none.
+    std::vector<uint8_t> askInfo(12, 0);
+    const std::vector<uint8_t> tag = u32Bytes(MailGroup::AttachmentTag(mails[0].id, 0));
+    std::copy(tag.begin(), tag.end(), askInfo.begin() + 4);
+    EXPECT_EQ(of(theirs, ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO), std::vector<std::vector<uint8_t>>{askInfo});
+    if (auto box = Shot("friend", "friend-mail"))
+        EXPECT_LT(countNear(*box, 62, 122, 110, 170, hex(kPotionIcon), 24), 50) << "a tooltip before the icon's touch";
+    if (auto tip = Shot("friend", "friend-mail-tip"))
+        EXPECT_GT(countNear(*tip, 62, 122, 110, 170, hex(kPotionIcon), 24), 800) << "no potion icon in the item tooltip";
     // The player's client saw its gold fall by the fee and the mail's gold at once.
     bool paid = false;
     const std::regex change("script: gold (\\d+) -> (\\d+)");
