@@ -49,6 +49,14 @@ ClientQuest* ClientQuestCenter::GetCurQuestByLine(unsigned short line) const {
     return nullptr;
 }
 
+int ClientQuestCenter::CheckQuestByLine(unsigned short line, xnList* list) const {
+    for (int i = 0; list && i < list->nCount; ++i) {
+        auto* q = static_cast<QuestObj*>(list->pItems[i]);
+        if (q && q->line == line) return 1;
+    }
+    return 0;
+}
+
 int ClientQuestCenter::CheckQuestCanAccept(QuestObj* quest) const {
     if (!quest || !pChar) return 1;
     if (GetCurQuest(quest->id)) return 1;

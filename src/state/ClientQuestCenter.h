@@ -30,6 +30,8 @@ public:
 
     ClientQuest* GetCurQuest(unsigned short id) const;
     ClientQuest* GetCurQuestByLine(unsigned short line) const;
+    // 1 when a quest of `list` (of QuestObj*) belongs to that line, else 0.
+    int CheckQuestByLine(unsigned short line, xnList* list) const;
     // 0 when the player may accept the quest, else the first failing rule's reason code.
     int CheckQuestCanAccept(QuestObj* quest) const;
     void ReCheckCanAccept();

@@ -264,6 +264,10 @@ TEST_F(MissionMenuTest, LogOffersOneQuestPerLineAndNoneWithoutALine) {
     EXPECT_EQ(Caption(mission->pLogFrame->GetFPComp(1, "zi")), "");
     mission->SetViewQuest(1, false);
     EXPECT_EQ(LogNames(), (std::vector<std::string>{"Side"}));
+    // The second offer of a line stays out even when another line's offer came between.
+    Acceptable({3, 5150, 4});
+    mission->SetViewQuest(1, false);
+    EXPECT_EQ(LogNames(), (std::vector<std::string>{"Side", "Shape"}));
     EXPECT_EQ(mission->pTabCanAcc->nColorR, 255);
     EXPECT_EQ(mission->pTabAcc->nColorR, 127);
 }

@@ -224,10 +224,8 @@ void MissionMenu::SetViewQuest(unsigned char page, bool accepted) {
             for (int i = 0; i < qc->pListCanAcc->nCount; i++) {
                 QuestObj* q = static_cast<QuestObj*>(qc->pListCanAcc->pItems[i]);
                 if (!q || q->kind != type || q->line == 0) continue;
-                bool lineShown = false;
-                for (int k = 0; !lineShown && k < shown->nCount; k++)
-                    lineShown = static_cast<QuestObj*>(shown->pItems[k])->line == q->line;
-                if (!lineShown) shown->Add(q);
+                // One offer per line: the first of the line in the center's order.
+                if (!qc->CheckQuestByLine(q->line, shown)) shown->Add(q);
             }
         }
     }
