@@ -2,4 +2,6 @@
 
 CCtrlItem::CCtrlItem(DComponent* comp) : pComp(comp), pItem(nullptr) {}
 
-void CCtrlItem::SetItem(ItemObj* item) { pItem = item; }
+// Keeping the item would leave a pointer that outlives the item's record when the server
+// removes it; nothing reads it.
+void CCtrlItem::SetItem(ItemObj*) {}

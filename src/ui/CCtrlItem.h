@@ -3,8 +3,8 @@
 class DComponent;
 class ItemObj;
 
-// An item cell over one component. It keeps the item it was given; drawing the item is
-// left to the windows that own the cells.
+// An item cell over one component. Windows draw their item cells themselves
+// (ShowItemInfoOnComp), so the cell takes no item: `pItem` stays null.
 class CCtrlItem {
 public:
     explicit CCtrlItem(DComponent* pComp);
