@@ -8,10 +8,13 @@
 #include "core/xnTime.h"
 #include "state/ItemCenter.h"
 #include "state/SkillCenter.h"
+#include "state/PlayerPacket.h"
 #include "state/SkillObj.h"
 #include "ui/CCtrlProgress.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/ControlMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "data/TransPointCfg.h"
 #include "world/GuideCenter.h"
 #include "world/MapPacket.h"
 #include "state/HorseCCenter.h"
@@ -337,6 +340,64 @@ TEST_F(ControlMenuTest, QuickPotionRefusesAtFullHealth) {
     own->hp = 499;
     Click("main4", "yao");
     EXPECT_EQ(SentCmds(), std::vector<std::string>{"50/62"});
+}
+
+// The guide's attack lessons move on once the attack button picks a monster: the first
+// lessons by the monster's type, the fury lesson once quest 1046 armed it and the fury bar
+// filled. Only the fury lesson takes the guided walk and a running auto-play away.
+TEST_F(ControlMenuTest, TheAttackButtonMovesTheGuidesAttackLessonsOn) {
+    GuideCenter* prevGuide = pGuideCenter;
+    struct Case {
+        int step;       // the lesson the guide stands at; 0: whatever the fury bar makes it
+        bool furyQuest; // quest 1046 was reported
+        int fury;
+        uint32_t type;
+        int want;       // 0: no lesson starts
+    } cases[] = {{412, false, 0, 1001, 5},   {412, false, 0, 1004, 0},  {112, false, 0, 1004, 2},
+                 {112, false, 0, 1001, 0},   {0, true, 50, 1004, 2201}, {0, true, 49, 1004, 0},
+                 {0, false, 50, 1004, 0},    {2222, false, 0, 1001, 0}};
+    uint32_t id = 60;
+    for (const Case& c : cases) {
+        pGuideCenter = new GuideCenter();
+        for (int step : {5, 2, 2201}) {
+            auto* s = new GuideObj();
+            s->id = step;
+            s->lvlimit = 99;
+            pGuideCenter->steps->Add(s);
+        }
+        pGuideCenter->stepId = c.step;
+        if (c.furyQuest) {
+            PacketWriter w(PlayerPacket::kGroup, PlayerPacket::CMD_QUEST_INFO, 2);
+            w.PutU16(0, 1046);
+            ASSERT_EQ(player->PacketProcess(w.Packet()), 1);
+        }
+        player->fury = c.fury;
+        Frame();
+        _BaseGuidePt walk;
+        g_pMapCommand->guidePoint = &walk;
+        menu->pAutoMenu->SwitchActive(true, 0, 0);
+        MapAIObj* m = Monster(++id, 1100, 1000);
+        m->typeId = c.type;
+        Rec(m);
+        Click("main4", "min");
+        ASSERT_NE(map->selected, nullptr);
+        ASSERT_EQ(map->selected->obj, m);
+        pGuideCenter->Update();  // the guide layer's frame
+
+        const int active = pGuideCenter->current ? pGuideCenter->current->id : 0;
+        EXPECT_EQ(active, c.want) << c.step << " " << c.type << " fury " << c.fury;
+        const bool furyLesson = c.want == 2201;
+        EXPECT_EQ(g_pMapCommand->guidePoint == nullptr, furyLesson) << c.step << " " << c.type;
+        EXPECT_EQ(menu->pAutoMenu->bActive, !furyLesson) << c.step << " " << c.type;
+        EXPECT_EQ(pGuideCenter->furyArmed != 0, c.furyQuest && !furyLesson) << c.step << " " << c.type;
+
+        g_pMapCommand->guidePoint = nullptr;
+        menu->pAutoMenu->SwitchActive(false, 0, 0);
+        map->selected = nullptr;
+        map->RemoveMapObj(MAPOBJ_MONSTER, id);
+        delete pGuideCenter;
+    }
+    pGuideCenter = prevGuide;
 }
 
 }  // namespace
