@@ -26,6 +26,7 @@
 #include "ui/CObjSSprite.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/FormPicturePreload.h"
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/MainMenu.h"
 #include "world/ASyncPListCenter.h"
@@ -40,6 +41,10 @@
 #include "world/ParticleLayer.h"
 
 namespace {
+
+// The bag, the two sides of the NPC shop, the item and equipment tooltips and the message
+// box: their window-sized backgrounds are those most windows of the main menu share.
+const char* const kWindowPictureForms[] = {"bag", "shop", "shop2", "zb1", "zb2", "messagebox"};
 
 int pixOrOne() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
 
@@ -66,9 +71,12 @@ GameScene::GameScene()
       pTip(nullptr),
       bOverlayActive(true),
       bPicOneEff(false),
-      bWorldBuilt(false) {}
+      bWorldBuilt(false),
+      pWindowPictures(nullptr) {}
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    if (pWindowPictures) pWindowPictures->release();
+}
 
 bool GameScene::init() { return engine::Scene::init(); }
 
@@ -142,6 +150,12 @@ void GameScene::_BuildWorld() {
 
     pGuideCenter->SetGameSceneGuide();
     pMainMenu->CloseMessageBox();
+
+    if (!pWindowPictures) {
+        pWindowPictures = FormPicturePreload::create();
+        pWindowPictures->retain();
+    }
+    for (const char* form : kWindowPictureForms) pWindowPictures->RequestForm(form);
 }
 
 void GameScene::_BuildOverlay() {
@@ -192,6 +206,11 @@ void GameScene::onExit() {
         *n = nullptr;
     }
     pTip = nullptr;
+    if (pWindowPictures) {
+        pWindowPictures->ReleaseAll();
+        pWindowPictures->release();
+        pWindowPictures = nullptr;
+    }
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
     pMapLayer = nullptr;
     engine::Scene::onExit();

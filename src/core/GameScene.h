@@ -3,6 +3,8 @@
 
 #include "engine/nodes/Scene.h"
 
+class FormPicturePreload;
+
 namespace engine {
 class LabelTTF;
 class ProgressTimer;
@@ -41,6 +43,10 @@ public:
     bool bOverlayActive;
     bool bPicOneEff;
     bool bWorldBuilt;           // the layers, the guide and the HUD forms are made
+    // The pictures of the windows opened most, decoded on the texture loader once the world
+    // is built and held while the scene is on the stage: closing such a window does not let
+    // them go, so opening it again does not decode them on the frame.
+    FormPicturePreload* pWindowPictures;
 
 private:
     void _BuildOverlay();

@@ -109,7 +109,9 @@ void LoginScene::InitBackSprite() {
     // moves run below the screen, so the jump back is not seen.
     const float left = float(-1921 / pix), right = float(1920 / pix);
     backCloud = GFun_InitSpriteByJPG("other/YUN.png");
-    backCloud2 = GFun_InitSpriteByJPG("other/YUN.png");
+    // The two strips show one picture: decoded once, on the frame that builds the scene.
+    engine::Texture2D* cloud = backCloud->getTexture();
+    backCloud2 = cloud ? engine::Sprite::createWithTexture(cloud) : engine::Sprite::create();
     for (engine::Sprite* cloud : {backCloud, backCloud2}) {
         cloud->setAnchorPoint(engine::Vec2(0, 1));
         cloud->setScaleY(sy);

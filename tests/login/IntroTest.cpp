@@ -277,6 +277,8 @@ TEST_F(LoginIntroTest, TheBackdropFillsTheScreenAndHidesUnderTheCreationForm) {
     EXPECT_FLOAT_EQ(scene->backSky->getScaleY(), kH / 768.0f);
     EXPECT_EQ(scene->backCloud->getPosition(), engine::Vec2(0, kH));
     EXPECT_EQ(scene->backCloud2->getPosition(), engine::Vec2(1920, kH));
+    ASSERT_NE(scene->backCloud->getTexture(), nullptr);
+    EXPECT_EQ(scene->backCloud2->getTexture(), scene->backCloud->getTexture());
     const int ids[] = {217, 218, 214, 215, 216};
     const engine::Vec2 at[] = {{kW * 36 / 100, kH * 20 / 100}, {kW * 56 / 100, kH * 16 / 100},
                                {kW * 40 / 100, kH * 15 / 100}, {kW * 20 / 100, kH * 18 / 100},

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "core/AppDelegate.h"
+#include "core/GameScene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "support/ClientResTree.h"
+#include "support/EngineTest.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "ui/FormLayer.h"
+#include "ui/FormPicturePreload.h"
+
+namespace {
+
+// The game scene over the client's own forms and pictures: the backgrounds of the windows
+// opened most are there before the windows open, and stay while the scene does.
+class GameSceneWindowPicturesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AppDelegate::FitScreen(960, 640, 1);
+        scene = GameScene::create();
+        ASSERT_NE(scene, nullptr);
+        scene->retain();  // looked at after it has left the stage
+        director()->runWithScene(scene);
+        stepFrames(2);
+        ASSERT_TRUE(scene->bWorldBuilt);
+        ASSERT_TRUE(finishAsyncLoads());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (scene) scene->release();
+    }
+    engine::TextureCache* textures() { return engine::TextureCache::getInstance(); }
+    DForm* form(const char* name) { return pMainInterface->GetDForm(name); }
+    // Frames until the form's layer has finished closing and is gone (the interface layer
+    // then drops every texture nothing holds).
+    bool closed(DForm* f) {
+        f->Close();
+        for (int i = 0; i < 60 && f->pLayer; ++i) director()->stepFrame();
+        return f->pLayer == nullptr;
+    }
+    static bool shows(DForm* f, engine::Texture2D* tex) {
+        if (!f->pLayer) return false;
+        for (engine::Node* child : static_cast<engine::Node*>(f->pLayer)->getChildren())
+            if (auto* s = dynamic_cast<engine::Sprite*>(child))
+                if (s->getTexture() == tex) return true;
+        return false;
+    }
+
+    ClientResTree res;
+    GameScene* scene = nullptr;
+};
+
+TEST_F(GameSceneWindowPicturesTest, TheShopsBackgroundsStayDecodedAcrossItsCloseAndReopen) {
+    ASSERT_NE(scene->pWindowPictures, nullptr);
+    // Decoded before the shop ever opened.
+    engine::Texture2D* bagSide = textures()->textureForKey("ui/BK_WINDOW.png");
+    engine::Texture2D* goodsSide = textures()->textureForKey("ui/BK_POPUP.png");
+    ASSERT_NE(bagSide, nullptr);
+    ASSERT_NE(goodsSide, nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        form("shop")->Open(1);
+        form("shop2")->Open(1);
+        director()->stepFrame();
+        EXPECT_TRUE(shows(form("shop"), bagSide));
+        EXPECT_TRUE(shows(form("shop2"), goodsSide));
+        ASSERT_TRUE(closed(form("shop2")));
+        ASSERT_TRUE(closed(form("shop")));
+        // Closing let go of what nothing holds, but not of the held backgrounds: the same
+        // textures show at the next opening.
+        EXPECT_EQ(textures()->textureForKey("ui/BK_WINDOW.png"), bagSide);
+        EXPECT_EQ(textures()->textureForKey("ui/BK_POPUP.png"), goodsSide);
+    }
+}
+
+TEST_F(GameSceneWindowPicturesTest, NothingIsHeldOnceTheGameSceneHasLeft) {
+    ASSERT_NE(textures()->textureForKey("ui/BK_WINDOW.png"), nullptr);
+    runScene();  // the game scene leaves the stage, as on a return to login
+    stepFrames(1);
+    EXPECT_EQ(scene->pWindowPictures, nullptr);
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey("ui/BK_WINDOW.png"), nullptr);
+    EXPECT_EQ(textures()->textureForKey("ui/BK_POPUP.png"), nullptr);
+}
+
+}  // namespace
