@@ -66,6 +66,19 @@ bool autoTeamOn() {
     return autoPlay && autoPlay->bActive && autoPlay->bAutoTeam;
 }
 
+// True when the player holds a joined slot beside another joined member: a team the
+// server has formed, not what an invitation booked.
+bool formedTeam(const TeamTable& team, uint32_t me) {
+    bool mine = false;
+    int joined = 0;
+    for (const _TeamNet& s : team.slots) {
+        if (!s.dwUin || s.byState == TeamTable::STATE_INVITED) continue;
+        ++joined;
+        mine = mine || s.dwUin == me;
+    }
+    return mine && joined > 1;
+}
+
 // The text field of a team notice or duel request, which may end early at the payload.
 std::string packetName(PacketReader& reader, size_t offset) {
     const std::string text = reader.TailText(offset);
@@ -95,7 +108,9 @@ void UserData::PreTeamPlayer(unsigned long id) {
 }
 
 void UserData::SendTeamState(unsigned char state, const char* text, unsigned char value) {
-    if (state == TEAM_REFUSED) ClearTeamData();
+    // A refusal drops what an invitation booked, but never the formed team the player is in:
+    // the server keeps that team whatever the player refuses.
+    if (state == TEAM_REFUSED && !formedTeam(team, uin)) ClearTeamData();
     if (!text) {
         PacketWriter w(kGroup, REQ_TEAM_STATE, uint16_t(kTeamStateAnswer));
         w.PutU8(0, state);
@@ -113,7 +128,7 @@ void UserData::SendTeamState(unsigned char state, const char* text, unsigned cha
 }
 
 void UserData::SendTeamState(unsigned char state, unsigned char value) {
-    if (state == TEAM_REFUSED) ClearTeamData();
+    if (state == TEAM_REFUSED && !formedTeam(team, uin)) ClearTeamData();
     PacketWriter w(kGroup, REQ_TEAM_STATE, uint16_t(kTeamStateAnswer));
     w.PutU8(0, state);
     w.PutU8(1, value);

@@ -376,6 +376,46 @@ TEST_F(TeamMailTest, AnsweredRequestsAskAndSendTheAnswer) {
     EXPECT_EQ(sent[2].payload, (std::vector<uint8_t>{2, 0, 0}));
 }
 
+TEST_F(TeamMailTest, RefusalsKeepTheFormedTeamThePlayerIsIn) {
+    Connect();
+    // The player leads a team with member 70; two more invitations are refused, one by the
+    // hidden-team setting, one in the question box: the server still has the team.
+    Send(CMD_TEAM_MEMBER, member(0, kMe, 2, 30, "me"));
+    Send(CMD_TEAM_MEMBER, member(1, 70, 1, 30, "seven"));
+    store->setBoolForKey("set_hideteam", true);
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("boss"));
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 70, 0, 0, 0}));
+    store->setBoolForKey("set_hideteam", false);
+    Send(CMD_TEAM_STATE, Bytes().u8(0).u8(0).raw("boss"));
+    player->DealTeamRequest(true);
+    Answer(0);
+    EXPECT_EQ(SlotIds(), (Ids{kMe, 70, 0, 0, 0}));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, 0, 0}));
+    EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{2, 0, 0}));
+
+    // Which tables a refusal empties: all but a formed team with the player in it.
+    struct Case {
+        const char* what;
+        std::vector<Bytes> records;
+        Ids after;
+    } cases[] = {
+        {"the player is a member", {member(0, 9, 2, 30, "lead"), member(1, kMe, 1, 30, "me")}, {9, kMe, 0, 0, 0}},
+        {"only an invitee besides the player", {member(0, kMe, 2, 30, "me"), member(1, 70, 0, 30, "seven")}, {0, 0, 0, 0, 0}},
+        {"the player alone", {member(0, kMe, 2, 30, "me")}, {0, 0, 0, 0, 0}},
+        {"a team without the player", {member(0, 9, 2, 30, "lead"), member(1, 70, 1, 30, "seven")}, {0, 0, 0, 0, 0}},
+        {"the player only invited", {member(0, 9, 2, 30, "lead"), member(1, kMe, 0, 30, "me")}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->ClearTeamData();
+        for (const Bytes& r : c.records) Send(CMD_TEAM_MEMBER, r);
+        player->SendTeamState(2, 0);
+        EXPECT_EQ(SlotIds(), c.after);
+    }
+}
+
 TEST_F(TeamMailTest, MailsArriveChangeAndLeave) {
     DComponent* button = ui.GetComponent("map", "mail");
     const std::string newMail = GbkText("您收到一封新的邮件");
