@@ -83,8 +83,9 @@ engine::Node* FrameLayer::AddDComp(DComponent* c) {
         case COMPONENT_BUTTON:
             view = CObjButton::create(c);
             if (c->pBatchNode) parent = c->pBatchNode;
-            // A button made to ignore touches (a picture or effect holder) lets them through.
-            touchRect = !c->bNoTouch;
+            // Every button gets its area: whether it ignores touches (a picture or effect
+            // holder, a claim that waits) is asked at each touch, as it changes while shown.
+            touchRect = true;
             touchFn = CObjButton::EventCallBack;
             break;
         case COMPONENT_SSPR:
@@ -265,7 +266,7 @@ bool FrameLayer::onTouchBegan(engine::Touch* touch) {
     pActiveRect = nullptr;
     for (int i = pListRect->nCount - 1; i >= 0; i--) {
         MyEventRect* r = static_cast<MyEventRect*>(pListRect->pItems[i]);
-        if (r->rect.containsPoint(pt)) {
+        if (r->rect.containsPoint(pt) && !RectLetsTouchThrough(r)) {
             pActiveRect = r;
             break;
         }

@@ -3,9 +3,16 @@
 #include "core/DisplayGlobals.h"
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
+#include "ui/CObjButton.h"
 #include "ui/DComponent.h"
 
 bool g_bIFLayerClicked = false;
+
+bool RectLetsTouchThrough(const MyEventRect* r) {
+    if (!r || r->pfnCallback != CObjButton::EventCallBack || !r->pUser) return false;
+    const DComponent* c = static_cast<const CObjButton*>(r->pUser)->pComp;
+    return c && c->bNoTouch;
+}
 
 MyDragLayer::MyDragLayer()
     : nPriorityBase(0),
@@ -101,7 +108,8 @@ bool MyDragLayer::onTouchBegan(engine::Touch* touch) {
     MyEventRect* chosen = nullptr;
     for (int i = pListRect->nCount - 1; i >= 0; i--) {
         MyEventRect* r = static_cast<MyEventRect*>(pListRect->pItems[i]);
-        if (r->rect.containsPoint(pt) && (!chosen || r->nPriority > chosen->nPriority)) chosen = r;
+        if (r->rect.containsPoint(pt) && !RectLetsTouchThrough(r) && (!chosen || r->nPriority > chosen->nPriority))
+            chosen = r;
     }
     if (chosen) {
         pActiveRect = chosen;

@@ -56,3 +56,7 @@ protected:
 };
 
 extern bool g_bIFLayerClicked;
+
+// A button's area whose component ignores touches for now: the touch goes on to what lies
+// under it.
+bool RectLetsTouchThrough(const MyEventRect* r);

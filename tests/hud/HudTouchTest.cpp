@@ -9,7 +9,10 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/storage/UserDefaults.h"
 #include "support/TempDir.h"
+#include "state/LoginAwardCenter.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/CCtrlSlide.h"
+#include "ui/TabMenuCtrl.h"
 #include "windows/hud/MiniMapMenu.h"
 #include "windows/hud/SettingMenu.h"
 
@@ -172,4 +175,41 @@ TEST_F(HudTouchTest, TheGuildWindowsButtonsTakeATapOnTheirMiddle) {
         form->Close();
         Step(12);
     }
+}
+
+// The login gifts' window opened before the day count came: the first row's claim waits and
+// a tap on it sends nothing. Once the count says its day has come the same tap claims it.
+TEST_F(HudTouchTest, TheFirstLoginGiftTakesATapOnceItsDayHasCome) {
+    player->loginDays = 0;
+    player->loginAward->RefreshFlag();
+    menu->pAwardTab->Open(2, 5);
+    Step(12);  // the zoom ends
+    DForm* form = Form("jiangli7");
+    ASSERT_TRUE(form->bOpened);
+    ASSERT_NE(form->pLayer, nullptr);
+    CCtrlFrame* list = form->pFrame;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetFPCnt(), 0);
+    DComponent* get = list->GetFPComp(0, "get");
+    ASSERT_NE(get, nullptr);
+    EXPECT_TRUE(get->bNoTouch);
+    const engine::Vec2 at = At(form, list->nX + get->nX + get->nW / 2, list->nY + get->nY + get->nH / 2);
+    auto claims = [&] {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : Sent())
+            if (r.group == 205 && r.cmd == 7) out.push_back(r.payload);
+        return out;
+    };
+    claims();
+    Tap(at);
+    Step(1);
+    EXPECT_TRUE(claims().empty());
+
+    player->loginDays = 1;
+    player->loginAward->RefreshFlag();
+    Step(1);
+    EXPECT_FALSE(get->bNoTouch);
+    Tap(at);
+    Step(1);
+    EXPECT_EQ(claims(), (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0}}));
 }

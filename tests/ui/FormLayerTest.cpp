@@ -501,6 +501,33 @@ TEST_F(FormLayerTest, AButtonHiddenWhenItsFormOpensIsOutOfReachUntilShown) {
     EXPECT_EQ(g_clicks, 1);
 }
 
+// A claim button that waits ignores touches and lets them through to what lies under it;
+// once it answers a tap reaches it, however it stood when its form first showed.
+TEST_F(FormLayerTest, AButtonIgnoringTouchesWhenItsFormOpensAnswersOnceItTakesThem) {
+    AddInterfaceLayer();
+    DForm* hud = Form("hud", 0, 0, 400, 300);
+    Comp(hud, "under", COMPONENT_BUTTON, 20, 20, 80, 40)->SetEvent(NameClick, const_cast<char*>("under"));
+    DForm* win = Form("win", 0, 0, 200, 100);
+    DComponent* get = Comp(win, "get", COMPONENT_BUTTON, 20, 20, 80, 40);
+    get->SetEvent(NameClick, const_cast<char*>("get"));
+    get->bNoTouch = true;
+    g_clickedBy.clear();
+    hud->Open(1);
+    stepFrames(1);
+    win->Open(1);
+    stepFrames(1);
+    Tap(60, 600);
+    get->bNoTouch = false;
+    stepFrames(1);
+    clock.advanceMs(600);
+    Tap(60, 600);
+    get->bNoTouch = true;
+    stepFrames(1);
+    clock.advanceMs(600);
+    Tap(60, 600);
+    EXPECT_EQ(g_clickedBy, (std::vector<std::string>{"under", "get", "under"}));
+}
+
 TEST_F(FormLayerTest, EachComponentTypeGetsItsView) {
     engine::FileUtils::getInstance()->setResourceRoot(UI_FIXTURES);  // the caption font
     AddInterfaceLayer();
