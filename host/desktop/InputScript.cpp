@@ -144,7 +144,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests");
+                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") &&
@@ -157,6 +157,15 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 return fail("bad count \"" + args[1] + "\" (0 to 999 " + args[0] + ")");
             if (args[0] == "gold" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 9))
                 return fail("bad gold \"" + args[1] + "\" (0 to 999999999)");
+            if (args[0] == "flag") {
+                const size_t colon = args[1].find(':');
+                const std::string id = args[1].substr(0, colon);
+                const std::string value = colon == std::string::npos ? "" : args[1].substr(colon + 1);
+                if (id.empty() || id.size() > 5 || id.find_first_not_of("0123456789") != std::string::npos ||
+                    std::atol(id.c_str()) > 65535 || value.empty() || value.size() > 9 ||
+                    value.find_first_not_of("0123456789") != std::string::npos)
+                    return fail("bad flag \"" + args[1] + "\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)");
+            }
             if (args[0].compare(0, 3, "hp-") == 0 &&
                 (args[1].empty() || args[1].size() > 3 || args[1].find_first_not_of("0123456789") != std::string::npos ||
                  std::atoi(args[1].c_str()) > 100))

@@ -41,7 +41,8 @@ struct ScriptStep {
 //                                                    holds until there is such a point)
 //   FRAME down FORM.COMP | FRAME up FORM.COMP        a touch on the middle of a component of
 //                                                    an open form (the script holds until it is)
-//   FRAME down FORM.COMP#N | up FORM.COMP#N          the same of part N of the form's frame
+//   FRAME down FORM.COMP#N | up FORM.COMP#N          the same of part N of the form's frame,
+//                                                    once the frame rests and shows the part
 //   FRAME down FORM.COMP#last | up FORM.COMP#last    the same of the frame's last part
 //   FRAME down npc ID | up npc ID                    a touch on the NPC of that id in view
 //   FRAME down bigmap X Y | up bigmap X Y            a touch on the big map where map point X, Y shows
@@ -55,6 +56,7 @@ struct ScriptStep {
 //   FRAME wait sheets
 //   FRAME wait friends N                             N players in the friend list
 //   FRAME wait gold N                                the player holds N gold or more
+//   FRAME wait flag ID:VALUE                         the player's server flag ID holds VALUE
 //   FRAME wait mails N                               N mails in the mail box
 //   FRAME wait requests N                            N friend requests waiting
 // Blank lines and lines starting with # are skipped.
@@ -71,7 +73,8 @@ public:
     // or entered). Of the other players: a chat line holding a word on any chat page, a
     // team of N members, an unread mail, N mails, a player of that name on the map, N
     // friends in the friend list and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
-    // figures of the open forms shown).
+    // figures of the open forms shown). And "flag ID:VALUE", the player's server flag ID
+    // holding VALUE (a claimed gift, a counter the server raised).
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -83,7 +86,7 @@ public:
                                           {"mail", false},   {"player", true},   {"sheets", false},
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
                                           {"friends", true}, {"gold", true},  {"mails", true},
-                                          {"requests", true}};
+                                          {"requests", true}, {"flag", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

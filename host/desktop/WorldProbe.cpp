@@ -17,6 +17,7 @@
 #include "login/LoginScene.h"
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
+#include "state/ClientFlagCenter.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
@@ -267,10 +268,15 @@ bool componentPoint(const std::string& target, float& x, float& y) {
     const engine::Node* view = hash != std::string::npos && form->pLayer ? viewOf(form->pLayer, comp) : nullptr;
     if (view && view->getParent()) {
         if (!view->isVisible()) return false;
+        // A scrolling list has no place to touch, and a part outside the list's window is
+        // hidden by it: a touch there reaches what lies under the list.
+        const FrameLayer* list = form->pFrame ? static_cast<const FrameLayer*>(form->pFrame->pLayer) : nullptr;
+        if (list && (list->getNumberOfRunningActions() != 0 || list->bDragging)) return false;
         const engine::Rect box = view->getBoundingBox();
+        const engine::Vec2 world = view->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+        if (list && !list->rcReal.containsPoint(world)) return false;
         const engine::Director* director = engine::Director::getInstance();
-        const engine::Vec2 ui =
-            director->convertToUI(view->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+        const engine::Vec2 ui = director->convertToUI(world);
         const engine::Size frame = director->getFrameSize();
         if (frame.width <= 0 || frame.height <= 0) return false;
         x = ui.x * InputScript::kDesignWidth / frame.width;
@@ -358,6 +364,13 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     if (what == "requests")
         return pMainMenu && pMainMenu->pFRequestMenu &&
                pMainMenu->pFRequestMenu->GetCount() == std::atoi(wait.waitArg.c_str());
+    if (what == "flag") {
+        const size_t colon = wait.waitArg.find(':');
+        if (!pChar || !pChar->flagCenter || colon == std::string::npos) return false;
+        const unsigned long id = std::strtoul(wait.waitArg.c_str(), nullptr, 10);
+        return pChar->flagCenter->GetFlag(static_cast<unsigned short>(id)) ==
+               std::atol(wait.waitArg.c_str() + colon + 1);
+    }
     if (what == "mails") return pChar && pChar->mails.size() == std::strtoul(wait.waitArg.c_str(), nullptr, 10);
     if (what == "friends") {
         if (!pChar) return false;

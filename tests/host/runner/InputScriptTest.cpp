@@ -109,8 +109,13 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait gold -5", "line 1: bad gold \"-5\" (0 to 999999999)"},
         {"1 wait gold 1000000000", "line 1: bad gold \"1000000000\" (0 to 999999999)"},
         {"1 wait chat", "line 1: wait chat needs one name or number"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails or requests"},
+        {"1 wait flag 60", "line 1: bad flag \"60\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
+        {"1 wait flag 65536:1", "line 1: bad flag \"65536:1\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
+        {"1 wait flag :1", "line 1: bad flag \":1\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
+        {"1 wait flag 60:x", "line 1: bad flag \"60:x\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
+        {"1 wait flag 60:1000000000", "line 1: bad flag \"60:1000000000\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -180,10 +185,10 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     // Components of forms and what the client hears of the other players.
     ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
                              "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n"
-                             "3 wait requests 0\n",
+                             "3 wait requests 0\n3 wait flag 65535:999999999\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 10u);
+    ASSERT_EQ(script.steps().size(), 11u);
     EXPECT_EQ(script.steps()[0].target, "liaotian.send");
     EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[1].target, "liaotian.send");
@@ -198,6 +203,8 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[8].waitWhat, "mails");
     EXPECT_EQ(script.steps()[8].waitArg, "2");
     EXPECT_EQ(script.steps()[9].waitWhat, "requests");
+    EXPECT_EQ(script.steps()[10].waitWhat, "flag");
+    EXPECT_EQ(script.steps()[10].waitArg, "65535:999999999");
 }
 
 // A map wait holds on the map entered, named by its own number (a dungeon's instance) or by
