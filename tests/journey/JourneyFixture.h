@@ -202,6 +202,9 @@ protected:
     // The social stretch (JourneySocial.cpp): the journey's player and a second client of
     // its own storage folder, both in the village at once, chat, befriend and team up.
     void CheckSocialStretch();
+    // The activity stretch (JourneyActivity.cpp): the player back alone claims the first
+    // login gift and joins the all-day patrol from the activity list.
+    void CheckActivityStretch();
 
     TempDir dir;
     std::unique_ptr<ServerWorld> world;
