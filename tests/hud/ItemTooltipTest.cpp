@@ -314,6 +314,26 @@ TEST_F(ItemTooltipTest, ItemButtonsUseInlayAndSetTheQuickSlot) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ItemTooltipTest, ItemButtonsStoreSellAndDestroyLikeTheEquipmentTooltip) {
+    Connect();
+    ItemObj* potion = Give(1, 300, 5);
+    ItemObj* ruby = Give(2, 205, 1);
+    Info()->Open(potion, 1);
+    Click("zb2", "cz1");  // into the warehouse
+    Info()->Open(potion, 5);
+    Click("zb2", "cz1");  // sell
+    EXPECT_FALSE(Form("zb2")->bOpened);
+    Info()->Open(ruby, 0);
+    Frame();
+    Click("zb2", "c1");  // quality 2: the question first
+    EXPECT_EQ(Question(), "\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?");
+    EXPECT_TRUE(Form("zb2")->bOpened);
+    Answer(true);
+    EXPECT_FALSE(Form("zb2")->bOpened);
+    EXPECT_EQ(Sent(), (std::vector<std::vector<uint8_t>>{Req(53, 3, Bytes().i32(1)), Req(53, 13, Bytes().i32(1)),
+                                                          Req(53, 1, Bytes().i32(2))}));
+}
+
 TEST_F(ItemTooltipTest, ItemTooltipDrawsItsLines) {
     ItemObj* lamp = Give(1, 700, 1, 0, 0, int(xnGetSecCount()) - 100);
     Info()->Open(lamp, 0);

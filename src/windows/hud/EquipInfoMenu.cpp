@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kOneButtonX = 158, kTwoButtonsX = 86;
-
 ItemCenter* Items() { return pChar ? pChar->itemCenter : nullptr; }
 
 void Tip(const char* text) {
@@ -40,13 +38,6 @@ void Tip(const char* text) {
 }
 
 void Caption(DComponent* c, const char* text, int r, int g, int b) { SetCaptionRGB(c, text, r, g, b); }
-
-void Button(DComponent* c, bool visible, int x, const char* pic) {
-    if (!c) return;
-    c->SetVisible(visible);
-    if (x >= 0) c->SetPosX(x, 0);
-    if (pic) c->SetViewSpr(pic);
-}
 
 // The pad's purchase, kept by value: the tooltip may show something else when it answers.
 TipGoods s_padMall;
@@ -63,10 +54,7 @@ void fun_cbBuyShopNum(int count, void*) {
 
 void fun_cbDestroyEquip(void* param, int answer) {
     if (answer != 1) return;
-    // The question kept the item's index: the item may have gone while it was asked.
-    ItemCenter* items = Items();
-    ItemObj* item = items ? items->GetItemByIndex(int(reinterpret_cast<intptr_t>(param))) : nullptr;
-    if (item) items->DestroyItem(item);
+    TipDestroyAnswered(param);
     if (pMainMenu && pMainMenu->pEquipInfoMenu) pMainMenu->pEquipInfoMenu->Close();
 }
 
@@ -144,6 +132,80 @@ void TipBuyShop(int shopId, int itemId) {
     s_padShop = shopId;
     s_padShopItem = itemId;
     pMainMenu->pGetNumMenu->Open(fun_cbBuyShopNum, 1000, 0, nullptr);
+}
+
+void TipButton(DComponent* c, bool visible, int x, const char* pic) {
+    if (!c) return;
+    c->SetVisible(visible);
+    if (x >= 0) c->SetPosX(x, 0);
+    if (pic) c->SetViewSpr(pic);
+}
+
+void TipButtonSpr(DForm* form, const char* (&kept)[2], const char* first, const char* second) {
+    kept[0] = first;
+    kept[1] = second;
+    TipButton(FormLookup::Comp(form, "cz1"), first != nullptr, second ? kTipTwoButtonsX : kTipOneButtonX, first);
+    TipButton(FormLookup::Comp(form, "cz2"), second != nullptr, -1, second);
+}
+
+void TipIcon(DForm* form, ItemObj* item, ItemExBase* base) {
+    DComponent* icon = form ? form->GetComponent("ico") : nullptr;
+    if (item)
+        SetItemToDCom(icon, item);
+    else if (base)
+        SetItemToDCom(icon, int(base->id));
+}
+
+void TipMallButtons(DComponent* b1, DComponent* b2, const TipGoods& goods, int type) {
+    const bool sold = goods.bMall && goods.mall.limit != -1;
+    TipButton(b1, sold, kTipOneButtonX, "BT_GM_CZ.png");
+    if (type == 2 || type == 8) {
+        if (sold) TipButton(b1, true, kTipTwoButtonsX, nullptr);
+        TipButton(b2, true, sold ? -1 : kTipOneButtonX, type == 2 ? "BT_SHICHUANG.png" : "BT_SHIQI.png");
+    } else {
+        TipButton(b2, false, -1, nullptr);
+    }
+}
+
+void TipSharedAction(int mode, ItemObj* item, ItemExBase* base, const TipGoods& goods) {
+    ItemCenter* items = Items();
+    switch (mode) {
+    case 1:
+        if (item && items) items->SetItemBank(item);
+        break;
+    case 4:
+        TipBuyMall(goods);
+        break;
+    case 5:
+        if (item) {
+            if (items) items->SellItem(item);
+        } else {
+            ShopConfig* shops = ShopConfig::GetInstance();
+            ShopItemCfg* g = shops && base ? shops->GetCfg(goods.nShopId, base->id) : nullptr;
+            if (g) TipBuyShop(g->shopId, g->itemId);
+        }
+        break;
+    case 7:
+        if (item && pMainMenu && pMainMenu->pChatMenu) {
+            pMainMenu->pChatMenu->InsertItem(item);
+            if (pMainMenu->pChatMenu->pItemChoose) pMainMenu->pChatMenu->pItemChoose->Close();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TipAskDestroy(ItemObj* item, void (*answer)(void*, int)) {
+    if (pMainMenu && item)
+        pMainMenu->PopAskMsgBox("\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?", answer,
+                                reinterpret_cast<void*>(intptr_t(item->GetVal(ItemObj::VAL_INDEX))), 1);
+}
+
+void TipDestroyAnswered(void* param) {
+    ItemCenter* items = Items();
+    ItemObj* item = items ? items->GetItemByIndex(int(reinterpret_cast<intptr_t>(param))) : nullptr;
+    if (item) items->DestroyItem(item);
 }
 
 bool TipTryOn(ItemExBase* base) {
@@ -232,49 +294,41 @@ void EquipInfoMenu::Open(ItemExBase* base, int mode, void* data) {
 void EquipInfoMenu::_applyMode() {
     DComponent* b1 = pForm->GetComponent("cz1");
     DComponent* b2 = pForm->GetComponent("cz2");
-    Button(b1, true, -1, nullptr);
-    Button(b2, true, nBtn2X, nullptr);
+    TipButton(b1, true, -1, nullptr);
+    TipButton(b2, true, nBtn2X, nullptr);
     if (DComponent* c2 = pForm->GetComponent("c2")) c2->SetVisible(false);
     const int place = pItem ? pItem->GetVal(ItemObj::VAL_PLACE) : 0;
     switch (nMode) {
     case 0:
-        Button(b1, true, kTwoButtonsX, pBase->type == 2 ? "BT_QH_CZ.png" : nullptr);
-        Button(b2, true, -1, place != 0 ? "BT_XX_CZ.png" : "BT_ZB_CZ.png");
+        TipButton(b1, true, kTipTwoButtonsX, pBase->type == 2 ? "BT_QH_CZ.png" : nullptr);
+        TipButton(b2, true, -1, place != 0 ? "BT_XX_CZ.png" : "BT_ZB_CZ.png");
         break;
     case 1:
-        Button(b1, true, kOneButtonX, place != 0 ? "BT_YH_QUCHU.png" : "BT_YH_CUNRU.png");
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, true, kTipOneButtonX, place != 0 ? "BT_YH_QUCHU.png" : "BT_YH_CUNRU.png");
+        TipButton(b2, false, -1, nullptr);
         break;
     case 2:
-        Button(b1, true, kOneButtonX, "BT_YYJL.png");
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, true, kTipOneButtonX, "BT_YYJL.png");
+        TipButton(b2, false, -1, nullptr);
         break;
     case 3:
-        Button(b1, true, kOneButtonX, "BT_JSZY.png");
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, true, kTipOneButtonX, "BT_JSZY.png");
+        TipButton(b2, false, -1, nullptr);
         break;
-    case 4: {
-        const bool sold = goods.bMall && goods.mall.limit != -1;
-        Button(b1, sold, kOneButtonX, "BT_GM_CZ.png");
-        if (pBase->type == 2 || pBase->type == 8) {
-            if (sold) b1->SetPosX(kTwoButtonsX, 0);
-            Button(b2, true, sold ? -1 : kOneButtonX, pBase->type == 2 ? "BT_SHICHUANG.png" : "BT_SHIQI.png");
-        } else {
-            Button(b2, false, -1, nullptr);
-        }
+    case 4:
+        TipMallButtons(b1, b2, goods, pBase->type);
         break;
-    }
     case 5:
-        Button(b1, true, kOneButtonX, !pItem ? "BT_GM_CZ.png" : place == 2 ? "BT_HUIGOU.png" : "BT_KSCS.png");
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, true, kTipOneButtonX, !pItem ? "BT_GM_CZ.png" : place == 2 ? "BT_HUIGOU.png" : "BT_KSCS.png");
+        TipButton(b2, false, -1, nullptr);
         break;
     case 6:
-        Button(b1, false, -1, nullptr);
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, false, -1, nullptr);
+        TipButton(b2, false, -1, nullptr);
         break;
     case 7:
-        Button(b1, true, kOneButtonX, "BT_ZHANSHI.png");
-        Button(b2, false, -1, nullptr);
+        TipButton(b1, true, kTipOneButtonX, "BT_ZHANSHI.png");
+        TipButton(b2, false, -1, nullptr);
         break;
     default:
         break;
@@ -359,14 +413,7 @@ void EquipInfoMenu::Close() {
 
 void EquipInfoMenu::SetCallBackEvent(void (*pfn)(void*, unsigned char)) { pfnCustom = pfn; }
 
-void EquipInfoMenu::SetButtonSpr(const char* first, const char* second) {
-    szCustomSpr[0] = first;
-    szCustomSpr[1] = second;
-    DComponent* b1 = FormLookup::Comp(pForm, "cz1");
-    DComponent* b2 = FormLookup::Comp(pForm, "cz2");
-    Button(b1, first != nullptr, second ? kTwoButtonsX : kOneButtonX, first);
-    Button(b2, second != nullptr, -1, second);
-}
+void EquipInfoMenu::SetButtonSpr(const char* first, const char* second) { TipButtonSpr(pForm, szCustomSpr, first, second); }
 
 void EquipInfoMenu::ClickButton(int button) {
     ItemCenter* items = Items();
@@ -384,37 +431,17 @@ void EquipInfoMenu::ClickButton(int button) {
             if (pMainMenu && pMainMenu->pBagMenu) pMainMenu->pBagMenu->Close();
             if (pMainMenu && pMainMenu->pEquipTab) pMainMenu->pEquipTab->Open(0, 0);
             break;
-        case 1:
-            if (item && items) items->SetItemBank(item);
-            break;
         case 2:
             if (item && items && EquipStarMenu::sLvUpEquipObj) items->EquipEat(EquipStarMenu::sLvUpEquipObj, item);
             break;
         case 3:
             if (item && items) items->EquipTransfer(item, EquipStarMenu::sLvUpEquipObj);
             break;
-        case 4:
-            TipBuyMall(goods);
-            break;
-        case 5:
-            if (item) {
-                if (items) items->SellItem(item);
-            } else {
-                ShopConfig* shops = ShopConfig::GetInstance();
-                ShopItemCfg* g = shops ? shops->GetCfg(goods.nShopId, pBase->id) : nullptr;
-                if (g) TipBuyShop(g->shopId, g->itemId);
-            }
-            break;
-        case 7:
-            if (item && pMainMenu && pMainMenu->pChatMenu) {
-                pMainMenu->pChatMenu->InsertItem(item);
-                if (pMainMenu->pChatMenu->pItemChoose) pMainMenu->pChatMenu->pItemChoose->Close();
-            }
-            break;
         case 9:
             if (pfnCustom) pfnCustom(item, 0);
             break;
         default:
+            TipSharedAction(nMode, item, pBase, goods);
             break;
         }
     } else {
@@ -447,9 +474,7 @@ void EquipInfoMenu::ClickDestroy() {
         Close();
         return;
     }
-    if (pMainMenu)
-        pMainMenu->PopAskMsgBox("\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?", fun_cbDestroyEquip,
-                                reinterpret_cast<void*>(intptr_t(item->GetVal(ItemObj::VAL_INDEX))), 1);
+    TipAskDestroy(item, fun_cbDestroyEquip);
 }
 
 void EquipInfoMenu::Update() {
@@ -459,10 +484,7 @@ void EquipInfoMenu::Update() {
     DForm* f = pForm;
     ItemObj* item = pItem;
     ItemExBase* base = pBase;
-    if (item)
-        SetItemToDCom(f->GetComponent("ico"), item);
-    else
-        SetItemToDCom(f->GetComponent("ico"), int(base->id));
+    TipIcon(f, item, base);
     if (item)
         SetItemNameToDCom(f->GetComponent("name"), item);
     else

@@ -32,6 +32,25 @@ void TipBuyShop(int shopId, int itemId);
 // The try-on of the mall's preview; false when the tooltip must stay open.
 bool TipTryOn(ItemExBase* base);
 
+// The x of "cz1" when it is the only button and when "cz2" stands beside it.
+constexpr int kTipOneButtonX = 158, kTipTwoButtonsX = 86;
+// Shows or hides an action button; a negative x keeps its place, a null picture its picture.
+void TipButton(DComponent* button, bool visible, int x, const char* pic);
+// The custom buttons of both tooltips: "cz1" shown with the first picture, "cz2" with the
+// second; kept holds the two pictures.
+void TipButtonSpr(DForm* form, const char* (&kept)[2], const char* first, const char* second);
+// "ico": the owned item's icon, or the template's by its id.
+void TipIcon(DForm* form, ItemObj* item, ItemExBase* base);
+// The mall's buy button and, for equipment and mounts, the try-on beside it.
+void TipMallButtons(DComponent* b1, DComponent* b2, const TipGoods& goods, int type);
+// The first button's actions both tooltips take alike: warehouse (1), mall (4), NPC shop (5)
+// and show in chat (7); any other mode does nothing.
+void TipSharedAction(int mode, ItemObj* item, ItemExBase* base, const TipGoods& goods);
+// The question before a precious item is destroyed; the answer handler gets the item's index.
+void TipAskDestroy(ItemObj* item, void (*answer)(void* param, int answer));
+// The answer's destruction: the item is found again by its index, as it may have gone meanwhile.
+void TipDestroyAnswered(void* param);
+
 // The equipment tooltip "zb1" with its comparison "zbduibi". The open mode picks the
 // buttons: 0 bag, 1 warehouse, 2 absorb or inlay, 3 transfer, 4 mall, 5 NPC shop, 6 view
 // only, 7 show in chat, 8 manor planting, 9 custom, 10 pet skill book.

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "data/ItemConfig.h"
-#include "data/MallConfig.h"
 #include "net/PacketWriter.h"
 #include "state/FortCenter.h"
 #include "state/ItemCenter.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr int kOneButtonX = 158, kTwoButtonsX = 86;
 constexpr uint8_t kQuickSlotGroup = 50, kQuickSlotCmd = 61;
 
 ItemCenter* Items() { return pChar ? pChar->itemCenter : nullptr; }
@@ -38,13 +36,6 @@ void Tip(const char* text) {
 
 void Caption(DComponent* c, const char* text, int r, int g, int b) { SetCaptionRGB(c, text, r, g, b); }
 
-void Button(DComponent* c, bool visible, int x, const char* pic) {
-    if (!c) return;
-    c->SetVisible(visible);
-    if (x >= 0) c->SetPosX(x, 0);
-    if (pic) c->SetViewSpr(pic);
-}
-
 // Answers keep the item's index, never its pointer: it may be gone when the player answers.
 ItemObj* ItemOf(void* param) {
     ItemCenter* items = Items();
@@ -55,7 +46,7 @@ void* IndexOf(ItemObj* item) { return reinterpret_cast<void*>(intptr_t(item->Get
 
 void fun_cbDestroyItem(void* param, int answer) {
     if (answer != 1) return;
-    if (ItemObj* item = ItemOf(param)) Items()->DestroyItem(item);
+    TipDestroyAnswered(param);
     if (ItemInfoMenu* tip = Tooltip()) tip->Close();
 }
 
@@ -145,61 +136,55 @@ void ItemInfoMenu::Open(ItemExBase* base, int mode, void* data) {
 void ItemInfoMenu::_applyMode() {
     DComponent* b1 = pForm->GetComponent("cz1");
     DComponent* b2 = pForm->GetComponent("cz2");
-    Button(b1, true, kOneButtonX, nullptr);
-    Button(b2, false, nBtn2X, nullptr);
+    TipButton(b1, true, kTipOneButtonX, nullptr);
+    TipButton(b2, false, nBtn2X, nullptr);
     if (DComponent* c2 = pForm->GetComponent("c2")) c2->SetVisible(false);
     const int type = pBase->type;
     const int place = pItem ? pItem->GetVal(ItemObj::VAL_PLACE) : 0;
     switch (nMode) {
     case 0:
         if (!pItem)
-            Button(b1, false, -1, nullptr);
+            TipButton(b1, false, -1, nullptr);
         else if (type == 5)
-            Button(b1, true, -1, "BT_HC_CZ.png");
+            TipButton(b1, true, -1, "BT_HC_CZ.png");
         else if (type == 1 || type == 3 || type == 6 || type == 8)
-            Button(b1, true, -1, "BT_SY_CZ.png");
+            TipButton(b1, true, -1, "BT_SY_CZ.png");
         else if (type == 7)
-            Button(b1, true, -1, "BT_CW_XUEXI.png");
+            TipButton(b1, true, -1, "BT_CW_XUEXI.png");
         else if (pBase->slot == 9)
-            Button(b1, true, -1, place == 0 ? "BT_ZB_CZ.png" : "BT_XX_CZ.png");
+            TipButton(b1, true, -1, place == 0 ? "BT_ZB_CZ.png" : "BT_XX_CZ.png");
         else
-            Button(b1, false, -1, nullptr);
+            TipButton(b1, false, -1, nullptr);
         break;
     case 1:
         if (pItem)
-            Button(b1, true, -1, place == 0 ? "BT_YH_CUNRU.png" : "BT_YH_QUCHU.png");
+            TipButton(b1, true, -1, place == 0 ? "BT_YH_CUNRU.png" : "BT_YH_QUCHU.png");
         else
-            Button(b1, false, -1, nullptr);
+            TipButton(b1, false, -1, nullptr);
         break;
     case 2:
         if (pItem)
-            Button(b1, true, -1, type == 5 ? "BT_XQ_CZ.png" : "BT_XX_CZ.png");
+            TipButton(b1, true, -1, type == 5 ? "BT_XQ_CZ.png" : "BT_XX_CZ.png");
         else
-            Button(b1, type == 5, -1, "BT_ZHAICHU.png");
+            TipButton(b1, type == 5, -1, "BT_ZHAICHU.png");
         break;
-    case 4: {
-        const bool sold = goods.bMall && goods.mall.limit != -1;
-        Button(b1, sold, -1, "BT_GM_CZ.png");
-        if (type == 2 || type == 8) {
-            if (sold) b1->SetPosX(kTwoButtonsX, 0);
-            Button(b2, true, sold ? -1 : kOneButtonX, type == 2 ? "BT_SHICHUANG.png" : "BT_SHIQI.png");
-        }
+    case 4:
+        TipMallButtons(b1, b2, goods, type);
         break;
-    }
     case 5:
-        Button(b1, true, -1, !pItem ? "BT_GM_CZ.png" : place == 2 ? "BT_HUIGOU.png" : "BT_KSCS.png");
+        TipButton(b1, true, -1, !pItem ? "BT_GM_CZ.png" : place == 2 ? "BT_HUIGOU.png" : "BT_KSCS.png");
         break;
     case 6:
-        Button(b1, false, -1, nullptr);
+        TipButton(b1, false, -1, nullptr);
         break;
     case 7:
-        Button(b1, true, -1, "BT_ZHANSHI.png");
+        TipButton(b1, true, -1, "BT_ZHANSHI.png");
         break;
     case 8:
-        if (pItem) Button(b1, true, -1, "BT_ZHONGZHI.png");
+        if (pItem) TipButton(b1, true, -1, "BT_ZHONGZHI.png");
         break;
     case 10:
-        if (pItem) Button(b1, true, -1, "BT_CW_XUEXI.png");
+        if (pItem) TipButton(b1, true, -1, "BT_CW_XUEXI.png");
         break;
     default:
         break;
@@ -212,14 +197,7 @@ void ItemInfoMenu::Close() {
 
 void ItemInfoMenu::SetCallBackEvent(void (*pfn)(void*, unsigned char)) { pfnCustom = pfn; }
 
-void ItemInfoMenu::SetButtonSpr(const char* first, const char* second) {
-    szCustomSpr[0] = first;
-    szCustomSpr[1] = second;
-    DComponent* b1 = FormLookup::Comp(pForm, "cz1");
-    DComponent* b2 = FormLookup::Comp(pForm, "cz2");
-    Button(b1, first != nullptr, second ? kTwoButtonsX : kOneButtonX, first);
-    Button(b2, second != nullptr, -1, second);
-}
+void ItemInfoMenu::SetButtonSpr(const char* first, const char* second) { TipButtonSpr(pForm, szCustomSpr, first, second); }
 
 void ItemInfoMenu::ClickButton(int button) {
     if (!pBase) return;
@@ -257,9 +235,6 @@ void ItemInfoMenu::ClickButton(int button) {
             items->UseItem(item, true);
         }
         break;
-    case 1:
-        if (item && items) items->SetItemBank(item);
-        break;
     case 2: {
         ItemObj* equip = EquipStarMenu::sLvUpEquipObj;
         if (!equip || base->type != 5 || !items) break;
@@ -272,24 +247,6 @@ void ItemInfoMenu::ClickButton(int button) {
         }
         break;
     }
-    case 4:
-        TipBuyMall(goods);
-        break;
-    case 5:
-        if (item) {
-            if (items) items->SellItem(item);
-        } else {
-            ShopConfig* shops = ShopConfig::GetInstance();
-            ShopItemCfg* g = shops ? shops->GetCfg(goods.nShopId, base->id) : nullptr;
-            if (g) TipBuyShop(g->shopId, g->itemId);
-        }
-        break;
-    case 7:
-        if (item && pMainMenu && pMainMenu->pChatMenu) {
-            pMainMenu->pChatMenu->InsertItem(item);
-            if (pMainMenu->pChatMenu->pItemChoose) pMainMenu->pChatMenu->pItemChoose->Close();
-        }
-        break;
     case 8:
         if (item && pChar && pChar->fortCenter && pMainMenu && pMainMenu->pManorMenu)
             pChar->fortCenter->SeedManorPos(pMainMenu->pManorMenu->nSeedPos, item);
@@ -303,6 +260,7 @@ void ItemInfoMenu::ClickButton(int button) {
             pChar->slaveCenter->RequestLearnSkill(pMainMenu->pPetSkillMenu->nSelect, item->GetVal(ItemObj::VAL_INDEX));
         break;
     default:
+        TipSharedAction(nMode, item, base, goods);
         break;
     }
     if (close) Close();
@@ -312,7 +270,7 @@ void ItemInfoMenu::ClickDestroy() {
     ItemObj* item = pItem;
     if (!item || !Items()) return;
     if (pBase->quality > 1) {
-        if (pMainMenu) pMainMenu->PopAskMsgBox("\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?", fun_cbDestroyItem, IndexOf(item), 1);
+        TipAskDestroy(item, fun_cbDestroyItem);
         return;
     }
     Items()->DestroyItem(item);
@@ -339,10 +297,7 @@ void ItemInfoMenu::Update() {
     DForm* f = pForm;
     ItemObj* item = pItem;
     ItemExBase* base = pBase;
-    if (item)
-        SetItemToDCom(f->GetComponent("ico"), item);
-    else
-        SetItemToDCom(f->GetComponent("ico"), int(base->id));
+    TipIcon(f, item, base);
     DComponent* score = f->GetComponent("pingfen");
     Caption(score, "", 255, 255, 255);
     const uint8_t* q = QualityColor(base->quality);
