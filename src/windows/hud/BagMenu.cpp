@@ -144,13 +144,7 @@ void BagMenu::UpdatePage(int page, bool dots) {
 }
 
 void BagMenu::PageStep(int page) {
-    if (page < 0) return;
-    if (page != nPage) {
-        nPage = page;
-        if (page > 0) UpdatePage(page - 1, false);
-        if (page <= 3) UpdatePage(page + 1, false);
-    }
-    UpdatePage(page, true);
+    pGrid->StepTo(page, nPage, [this](int p, bool dots) { UpdatePage(p, dots); });
 }
 
 void BagMenu::Update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class CCtrlFrame;
@@ -27,6 +28,19 @@ public:
     static void Dots(DForm* form, const char* format, int page, int pages);
     // Whether a clicked cell name belongs to this grid.
     bool IsCell(const char* name) const;
+    // The frame settled on a page (settled holds the last one): a new page redraws its
+    // neighbours as well, so the next swipe shows them drawn; the page itself is always
+    // redrawn, with its dots (draw(page, dots)). Nothing for a negative page.
+    template <class Draw>
+    void StepTo(int page, int32_t& settled, Draw draw) const {
+        if (page < 0) return;
+        if (page != settled) {
+            settled = page;
+            if (page > 0) draw(page - 1, false);
+            if (page < nPages - 1) draw(page + 1, false);
+        }
+        draw(page, true);
+    }
 
     CCtrlFrame* pFrame;  // owned by the form; null when the form or template is missing
     int nCells;

@@ -77,13 +77,8 @@ void ClickCloseButton(InterfaceEvent* ev, void* param) {
 
 void OnPageStep(int page) {
     ItemChooseMenu* picker = s_pPicker;
-    if (!picker || page < 0 || page >= ItemChooseMenu::kPages) return;
-    if (page != picker->nPage) {
-        picker->nPage = page;
-        if (page > 0) picker->UpdatePage(page - 1, false);
-        if (page <= ItemChooseMenu::kPages - 2) picker->UpdatePage(page + 1, false);
-    }
-    picker->UpdatePage(page, true);
+    if (!picker || !picker->pGrid || page >= ItemChooseMenu::kPages) return;
+    picker->pGrid->StepTo(page, picker->nPage, [picker](int p, bool dots) { picker->UpdatePage(p, dots); });
 }
 
 }  // namespace

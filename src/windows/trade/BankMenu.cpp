@@ -84,13 +84,7 @@ void BankMenuEx::UpdatePage(int page) {
 }
 
 void BankMenuEx::PageStep(int page) {
-    if (page < 0) return;
-    if (page != nPage) {
-        nPage = page;
-        if (page > 0) UpdatePage(page - 1);
-        if (page <= 3) UpdatePage(page + 1);
-    }
-    UpdatePage(page);
+    pGrid->StepTo(page, nPage, [this](int p, bool) { UpdatePage(p); });
 }
 
 void BankMenuEx::Update() {
@@ -144,13 +138,7 @@ void BankMenu::UpdatePage(int page) {
 }
 
 void BankMenu::PageStep(int page) {
-    if (page < 0) return;
-    if (page != nPage) {
-        nPage = page;
-        if (page > 0) UpdatePage(page - 1);
-        if (page <= 3) UpdatePage(page + 1);
-    }
-    UpdatePage(page);
+    pGrid->StepTo(page, nPage, [this](int p, bool) { UpdatePage(p); });
 }
 
 void BankMenu::Update() {
