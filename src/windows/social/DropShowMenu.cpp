@@ -9,6 +9,20 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 
+void DropShowItem(DForm* form, uint16_t id) {
+    ItemConfig* table = ItemConfig::GetInstance();
+    ItemExBase* base = table ? table->GetItemBase(id) : nullptr;
+    if (!base) return;
+    char pic[32];
+    std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
+    DComponent* icon = form ? form->GetComponent("icon") : nullptr;
+    if (icon) icon->SetViewSpr(pic);
+    std::snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
+    if (icon) icon->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
+    if (form)
+        if (DComponent* cp = form->GetComponent("name")) cp->SetCaptionEx("%s", 1, base->name.c_str());
+}
+
 DropShowMenu::DropShowMenu() : pForm(FormLookup::Form("wupingdiaoluo")), dwShowTick(0), pListItem(xnList::Create()) {
     FormLookup::Comp(pForm, "icon");
     FormLookup::Comp(pForm, "name");
@@ -24,18 +38,7 @@ void DropShowMenu::Updata() {
     if (dwShowTick == 0) {
         dwShowTick = now ? now : 1;
         if (pForm) pForm->Open(2);
-        ItemConfig* table = ItemConfig::GetInstance();
-        const uint16_t id = uint16_t(xnListGetInt(pListItem, 0));
-        if (ItemExBase* base = table ? table->GetItemBase(id) : nullptr) {
-            char pic[32];
-            std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
-            DComponent* icon = pForm ? pForm->GetComponent("icon") : nullptr;
-            if (icon) icon->SetViewSpr(pic);
-            std::snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
-            if (icon) icon->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
-            if (pForm)
-                if (DComponent* cp = pForm->GetComponent("name")) cp->SetCaptionEx("%s", 1, base->name.c_str());
-        }
+        DropShowItem(pForm, uint16_t(xnListGetInt(pListItem, 0)));
         return;
     }
     if (now - dwShowTick <= kShowMs) return;

@@ -4,6 +4,10 @@
 class DForm;
 struct xnList;
 
+// The item of a drop banner: the icon with its quality frame in "icon", the name in "name";
+// nothing for an unknown id. The team's loot roll shows its item alike.
+void DropShowItem(DForm* form, uint16_t id);
+
 // Drop notices "wupingdiaoluo": each queued item shows for 2 s.
 class DropShowMenu {
 public:

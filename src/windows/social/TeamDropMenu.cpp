@@ -1,15 +1,13 @@
 #include "windows/social/TeamDropMenu.h"
 
-#include <cstdio>
-
 #include "core/xnList.h"
 #include "core/xnTime.h"
-#include "data/ItemConfig.h"
 #include "net/PacketWriter.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "windows/social/DropShowMenu.h"
 
 namespace {
 
@@ -63,17 +61,7 @@ void TeamDropMenu::Updata() {
         dwShowTick = now ? now : 1;
         dwCurItem = uint32_t(xnListGetInt(pListItem, 0));
         if (pForm) pForm->Open(4);
-        ItemConfig* table = ItemConfig::GetInstance();
-        if (ItemExBase* base = table ? table->GetItemBase(uint16_t(dwCurItem)) : nullptr) {
-            char pic[32];
-            std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
-            DComponent* icon = pForm ? pForm->GetComponent("icon") : nullptr;
-            if (icon) icon->SetViewSpr(pic);
-            std::snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
-            if (icon) icon->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
-            if (pForm)
-                if (DComponent* cp = pForm->GetComponent("name")) cp->SetCaptionEx("%s", 1, base->name.c_str());
-        }
+        DropShowItem(pForm, uint16_t(dwCurItem));
     }
     const uint32_t gone = now - dwShowTick;
     if (gone <= kAnswerMs) {
