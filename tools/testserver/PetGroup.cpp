@@ -49,6 +49,33 @@ T* findId(std::vector<T>& list, uint32_t id) {
     return nullptr;
 }
 
+// Pets and mounts share their identity and the head of their record.
+template <class T>
+T named(uint32_t id, const std::string& name, int32_t base, uint8_t level) {
+    T t;
+    t.id = id;
+    t.name = name;
+    t.base = base;
+    t.level = level;
+    return t;
+}
+
+template <class T>
+void putHead(PacketWriter& w, uint32_t owner, const T& t) {
+    w.PutU32(0, owner);
+    w.PutU32(4, t.id);
+    w.PutText(8, 20, t.name.c_str());
+    w.PutU32(28, uint32_t(t.base));
+    w.PutU8(33, t.level);
+}
+
+void sendWear(LineServer& line, Session& session, uint32_t id) {
+    PacketWriter w(SP::kGroup, SP::CMD_HORSE_EQUIP, 5);
+    w.PutU32(0, id);
+    w.PutU8(4, 0);
+    line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(w));
+}
+
 template <class T>
 bool eraseId(std::vector<T>& list, uint32_t id) {
     auto it = std::find_if(list.begin(), list.end(), [id](const T& t) { return t.id == id; });
@@ -63,11 +90,7 @@ uint8_t PetGroup::Group() const { return SP::kGroup; }
 
 std::vector<uint8_t> PetGroup::PetRecord(uint32_t owner, uint32_t id, const std::string& name, int32_t base,
                                          uint8_t level, int32_t hp, int32_t life) {
-    Pet pet;
-    pet.id = id;
-    pet.name = name;
-    pet.base = base;
-    pet.level = level;
+    Pet pet = named<Pet>(id, name, base, level);
     pet.hp = hp;
     pet.life = life;
     return PetRecord(owner, pet);
@@ -75,11 +98,7 @@ std::vector<uint8_t> PetGroup::PetRecord(uint32_t owner, uint32_t id, const std:
 
 std::vector<uint8_t> PetGroup::PetRecord(uint32_t owner, const Pet& pet) {
     PacketWriter w(SP::kGroup, SP::CMD_ONE, uint16_t(SP::kPetRecordSize));
-    w.PutU32(0, owner);
-    w.PutU32(4, pet.id);
-    w.PutText(8, 20, pet.name.c_str());
-    w.PutU32(28, uint32_t(pet.base));
-    w.PutU8(33, pet.level);
+    putHead(w, owner, pet);
     w.PutU8(34, pet.variat);
     w.PutU32(35, uint32_t(pet.exp));
     w.PutU32(39, uint32_t(pet.hp));
@@ -92,21 +111,12 @@ std::vector<uint8_t> PetGroup::PetRecord(uint32_t owner, const Pet& pet) {
 
 std::vector<uint8_t> PetGroup::HorseRecord(uint32_t owner, uint32_t id, const std::string& name, int32_t base,
                                            uint8_t level) {
-    Horse horse;
-    horse.id = id;
-    horse.name = name;
-    horse.base = base;
-    horse.level = level;
-    return HorseRecord(owner, horse);
+    return HorseRecord(owner, named<Horse>(id, name, base, level));
 }
 
 std::vector<uint8_t> PetGroup::HorseRecord(uint32_t owner, const Horse& horse) {
     PacketWriter w(SP::kGroup, SP::CMD_HORSE_ONE, uint16_t(SP::kHorseRecordSize));
-    w.PutU32(0, owner);
-    w.PutU32(4, horse.id);
-    w.PutText(8, 20, horse.name.c_str());
-    w.PutU32(28, uint32_t(horse.base));
-    w.PutU8(33, horse.level);
+    putHead(w, owner, horse);
     w.PutU32(34, uint32_t(horse.exp));
     w.PutU32(38, uint32_t(horse.devour));
     for (int i = 0; i < 7; ++i) w.PutU32(42 + 4 * size_t(i), uint32_t(horse.cult[i]));
@@ -151,12 +161,7 @@ void PetGroup::OnEntered(LineServer& line, Session& session, const TestStore::Ro
     }
     line.Send(session, SP::kGroup, SP::CMD_LIST, List(pets));
     line.Send(session, SP::kGroup, SP::CMD_HORSE_LIST, List(horses));
-    if (s.worn) {
-        PacketWriter wear(SP::kGroup, SP::CMD_HORSE_EQUIP, 5);
-        wear.PutU32(0, s.worn);
-        wear.PutU8(4, 0);
-        line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(wear));
-    }
+    if (s.worn) sendWear(line, session, s.worn);
     PacketWriter flag(PlayerPacket::kGroup, PlayerPacket::CMD_ONE_FLAG, 6);
     flag.PutU16(0, kOpenFlag);
     flag.PutU32(2, 2);
@@ -314,10 +319,7 @@ ProtocolGroup::Answer PetGroup::_horse(LineServer& line, Session& session, Stabl
     case SP::CMD_HORSE_WEAR: {
         // The worn mount again takes it off.
         s.worn = s.worn == h->id ? 0 : h->id;
-        PacketWriter w(SP::kGroup, SP::CMD_HORSE_EQUIP, 5);
-        w.PutU32(0, h->id);
-        w.PutU8(4, 0);
-        line.Send(session, SP::kGroup, SP::CMD_HORSE_EQUIP, payloadOf(w));
+        sendWear(line, session, h->id);
         return Answer::Handled;
     }
     case SP::CMD_HORSE_FREE: {

@@ -2,18 +2,6 @@
 
 #include "TestStore.h"
 
-bool RolePurse::_pay(uint32_t& held, uint64_t amount) {
-    if (amount > held) return false;
-    held -= uint32_t(amount);
-    return true;
-}
-
-uint32_t RolePurse::_add(uint32_t& held, uint64_t amount) {
-    const uint64_t sum = uint64_t(held) + amount;
-    held = sum > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(sum);
-    return held;
-}
-
 RolePurse::Money RolePurse::_load(uint32_t role) {
     Money money;
     auto kept = m_money.find(role);
@@ -32,57 +20,38 @@ void RolePurse::_keep(uint32_t role, const Money& money) {
         m_money[role] = money;
 }
 
-uint32_t RolePurse::Gold(uint32_t role) {
+uint32_t RolePurse::_held(uint32_t role, uint32_t Money::*coin) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return _load(role).gold;
+    return _load(role).*coin;
 }
 
-uint32_t RolePurse::Diamonds(uint32_t role) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return _load(role).diamonds;
-}
-
-bool RolePurse::PayGold(uint32_t role, uint64_t amount) {
+bool RolePurse::_pay(uint32_t role, uint32_t Money::*coin, uint64_t amount) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Money money = _load(role);
-    if (!_pay(money.gold, amount)) return false;
+    uint32_t& held = money.*coin;
+    if (amount > held) return false;
+    held -= uint32_t(amount);
     _keep(role, money);
     return true;
 }
 
-bool RolePurse::PayDiamonds(uint32_t role, uint64_t amount) {
+uint32_t RolePurse::_add(uint32_t role, uint32_t Money::*coin, uint64_t amount) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Money money = _load(role);
-    if (!_pay(money.diamonds, amount)) return false;
+    uint32_t& held = money.*coin;
+    const uint64_t sum = uint64_t(held) + amount;
+    held = sum > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(sum);
     _keep(role, money);
-    return true;
+    return held;
 }
 
-uint32_t RolePurse::AddGold(uint32_t role, uint64_t amount) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Money money = _load(role);
-    const uint32_t now = _add(money.gold, amount);
-    _keep(role, money);
-    return now;
-}
+uint32_t RolePurse::Gold(uint32_t role) { return _held(role, &Money::gold); }
+uint32_t RolePurse::Diamonds(uint32_t role) { return _held(role, &Money::diamonds); }
+uint32_t RolePurse::BoundDiamonds(uint32_t role) { return _held(role, &Money::bound); }
 
-uint32_t RolePurse::AddDiamonds(uint32_t role, uint64_t amount) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Money money = _load(role);
-    const uint32_t now = _add(money.diamonds, amount);
-    _keep(role, money);
-    return now;
-}
+bool RolePurse::PayGold(uint32_t role, uint64_t amount) { return _pay(role, &Money::gold, amount); }
+bool RolePurse::PayDiamonds(uint32_t role, uint64_t amount) { return _pay(role, &Money::diamonds, amount); }
 
-uint32_t RolePurse::BoundDiamonds(uint32_t role) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return _load(role).bound;
-}
-
-uint32_t RolePurse::AddBoundDiamonds(uint32_t role, uint64_t amount) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Money money = _load(role);
-    const uint32_t now = _add(money.bound, amount);
-    _keep(role, money);
-    return now;
-}
+uint32_t RolePurse::AddGold(uint32_t role, uint64_t amount) { return _add(role, &Money::gold, amount); }
+uint32_t RolePurse::AddDiamonds(uint32_t role, uint64_t amount) { return _add(role, &Money::diamonds, amount); }
+uint32_t RolePurse::AddBoundDiamonds(uint32_t role, uint64_t amount) { return _add(role, &Money::bound, amount); }

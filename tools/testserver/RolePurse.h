@@ -36,8 +36,11 @@ private:
         uint32_t diamonds = kStartDiamonds;
         uint32_t bound = 0;
     };
-    static bool _pay(uint32_t& held, uint64_t amount);
-    static uint32_t _add(uint32_t& held, uint64_t amount);
+    // Under the lock, on one of the purse's coins: what is held, taking all of an amount or
+    // nothing, and adding up to the cap.
+    uint32_t _held(uint32_t role, uint32_t Money::*coin);
+    bool _pay(uint32_t role, uint32_t Money::*coin, uint64_t amount);
+    uint32_t _add(uint32_t role, uint32_t Money::*coin, uint64_t amount);
     // Under the mutex: the role's purse as kept, and keeping a changed one.
     Money _load(uint32_t role);
     void _keep(uint32_t role, const Money& money);

@@ -15,6 +15,21 @@ void fill(T (&array)[N], const std::vector<int32_t>& values) {
     for (size_t i = 0; i < N && i < values.size(); ++i) array[i] = T(values[i]);
 }
 
+// Pets and mounts share their first columns: id, name, base and level (after the role and
+// the position where they are written).
+template <class Row, class T>
+void readHead(Row& st, T& t) {
+    t.id = uint32_t(st.Int(0));
+    t.name = st.Blob(1);
+    t.base = int32_t(st.Int(2));
+    t.level = uint8_t(st.Int(3));
+}
+
+template <class Row, class T>
+Row& bindHead(Row& st, uint32_t roleId, size_t pos, const T& t) {
+    return st.Bind(roleId).Bind(int64_t(pos)).Bind(t.id).BindBlob(t.name).Bind(t.base).Bind(t.level);
+}
+
 }  // namespace
 
 bool TestStore::FindStable(uint32_t roleId, Stable* out) {
@@ -37,10 +52,7 @@ bool TestStore::FindStable(uint32_t roleId, Stable* out) {
         st.Bind(roleId);
         while (st.Step()) {
             Pet p;
-            p.id = uint32_t(st.Int(0));
-            p.name = st.Blob(1);
-            p.base = int32_t(st.Int(2));
-            p.level = uint8_t(st.Int(3));
+            readHead(st, p);
             p.variat = uint8_t(st.Int(4));
             p.exp = int32_t(st.Int(5));
             p.hp = int32_t(st.Int(6));
@@ -56,10 +68,7 @@ bool TestStore::FindStable(uint32_t roleId, Stable* out) {
     st.Bind(roleId);
     while (st.Step()) {
         Horse h;
-        h.id = uint32_t(st.Int(0));
-        h.name = st.Blob(1);
-        h.base = int32_t(st.Int(2));
-        h.level = uint8_t(st.Int(3));
+        readHead(st, h);
         h.exp = int32_t(st.Int(4));
         h.devour = int32_t(st.Int(5));
         fill(h.cult, UnpackValues(st.Blob(6)));
@@ -93,7 +102,7 @@ bool TestStore::SaveStable(uint32_t roleId, const Stable& stable) {
         Statement st(m_db,
                      "INSERT INTO role_pets(role_id, pos, id, name, base, level, variat, exp, hp, life, strengthen,"
                      " skills, skill_levels) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        st.Bind(roleId).Bind(int64_t(i)).Bind(p.id).BindBlob(p.name).Bind(p.base).Bind(p.level).Bind(p.variat);
+        bindHead(st, roleId, i, p).Bind(p.variat);
         st.Bind(p.exp).Bind(p.hp).Bind(p.life).BindBlob(PackValues(valuesOf(p.strengthen)));
         st.BindBlob(PackValues(valuesOf(p.skills))).BindBlob(PackValues(valuesOf(p.skillLvs)));
         ok = st.Run();
@@ -103,7 +112,7 @@ bool TestStore::SaveStable(uint32_t roleId, const Stable& stable) {
         Statement st(m_db,
                      "INSERT INTO role_horses(role_id, pos, id, name, base, level, exp, devour, cult, pending)"
                      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        st.Bind(roleId).Bind(int64_t(i)).Bind(h.id).BindBlob(h.name).Bind(h.base).Bind(h.level).Bind(h.exp);
+        bindHead(st, roleId, i, h).Bind(h.exp);
         st.Bind(h.devour).BindBlob(PackValues(valuesOf(h.cult))).BindBlob(PackValues(valuesOf(h.pending)));
         ok = st.Run();
     }
