@@ -244,11 +244,12 @@ void JourneyTest::CheckSocialStretch() {
         EXPECT_EQ(countNear(*team, 80, 308, 270, 320, life, 24), 0) << "a second member row";
     }
     // Each friends window lists two friends online (the village's friend from the start and
-    // the other player), their names in white, and no third row.
+    // the other player), their names in white, and no third row. The white takes in the
+    // glyphs' smoothed edges, so a short name of thin strokes counts as well as a long one.
     for (const auto& shot : {std::make_pair("social", "friends-list"), std::make_pair("friend", "friend-friends")})
         if (auto list = Shot(shot.first, shot.second)) {
             for (int row = 0; row < 2; ++row) {
-                EXPECT_GT(countNear(*list, 84, 234 + 61 * row, 160, 276 + 61 * row, {255, 255, 255}, 40), 20)
+                EXPECT_GT(countNear(*list, 84, 234 + 61 * row, 160, 276 + 61 * row, {255, 255, 255}, 90), 20)
                     << shot.second << ": no white name in row " << row;
                 EXPECT_GT(countNear(*list, 600, 240 + 61 * row, 700, 270 + 61 * row, hex(kRowColour), 6), 1000)
                     << shot.second << ": no row " << row;

@@ -975,6 +975,9 @@ int cmdBatch(const Args& a) {
     std::ifstream in(a[0]);
     if (!in) return usage("manifest unreadable");
     int line = 0;
+    // A file made twice keeps only its last picture: the earlier line's user would draw
+    // another size or colour than the one it was written for.
+    std::map<std::string, int> made;
     for (std::string text; std::getline(in, text);) {
         ++line;
         std::stringstream ss(text);
@@ -983,6 +986,14 @@ int cmdBatch(const Args& a) {
         if (words.empty() || words[0][0] == '#') continue;
         std::string cmd = words[0];
         words.erase(words.begin());
+        if (!words.empty()) {
+            const auto first = made.emplace(words[0], line);
+            if (!first.second) {
+                std::fprintf(stderr, "assetgen: %s:%d makes %s again (first at line %d)\n", a[0].c_str(), line,
+                             words[0].c_str(), first.first->second);
+                return 1;
+            }
+        }
         if (cmd == "batch" || run(cmd, words, a[1] + "/") != 0) {
             std::fprintf(stderr, "assetgen: %s:%d failed\n", a[0].c_str(), line);
             return 1;
