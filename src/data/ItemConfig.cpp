@@ -70,6 +70,12 @@ void ItemConfig::LoadFile(const char* path) {
     }
 }
 
+const char* ItemConfig::NameOf(int id) {
+    ItemConfig* table = GetInstance();
+    ItemExBase* base = table ? table->GetItemBase(static_cast<unsigned short>(id)) : nullptr;
+    return base ? base->name.c_str() : "";
+}
+
 ItemExBase* ItemConfig::GetItemBase(unsigned short id) const {
     auto it = m_byId.find(id);
     return it == m_byId.end() ? nullptr : it->second;

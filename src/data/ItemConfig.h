@@ -66,6 +66,8 @@ public:
     void LoadFile(const char* path);
     // First record of that id in file order, or null.
     ItemExBase* GetItemBase(unsigned short id) const;
+    // The name of an item id in the loaded table; empty for an unknown id or without a table.
+    static const char* NameOf(int id);
 
     xnList* pList;  // of ItemExBase*, file order
 

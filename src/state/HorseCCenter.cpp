@@ -35,12 +35,6 @@ constexpr const char* kHorseNone = "\xCE\xB4\xD7\xB0\xB1\xB8\xD7\xF8\xC6\xEF";
 constexpr const char* kHorseBan = "\xB5\xB1\xC7\xB0\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xC9\xCF\xD7\xF8\xC6\xEF";
 constexpr const char* kHorseShape = "\xB1\xE4\xC9\xED\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xC9\xCF\xD7\xF8\xC6\xEF";
 
-const char* itemName(int id) {
-    ItemConfig* items = ItemConfig::GetInstance();
-    ItemExBase* base = items ? items->GetItemBase(uint16_t(id)) : nullptr;
-    return base ? base->name.c_str() : "";
-}
-
 ObjSkinInfo* skinOf(int id) { return CfgObjSkin::GetInstance() ? CfgObjSkin::GetInstance()->GetObjSkin(id) : nullptr; }
 
 int playerLevel() { return pChar ? pChar->level : 1; }
@@ -294,7 +288,7 @@ int HorseCCenter::RequestFeedHorse(int index, bool big, int count) {
     const int item = big ? kBigFeedItem : kFeedItem;
     if (count <= 0 || BagQuery::Count(item) < count) {
         char text[512];
-        snprintf(text, sizeof text, big ? kHorseFeed3 : kHorseFeed2, itemName(item));
+        snprintf(text, sizeof text, big ? kHorseFeed3 : kHorseFeed2, ItemConfig::NameOf(item));
         petAsk(text, GoMallEvent3, nullptr, 5);
         return 0;
     }
@@ -330,7 +324,7 @@ int HorseCCenter::RequestCultivateHorse(int index, unsigned char mode) {
     }
     if (BagQuery::Count(kCultItem) < (large ? 40 : 4)) {
         char text[512];
-        snprintf(text, sizeof text, kHorseFeed2, itemName(kCultItem));
+        snprintf(text, sizeof text, kHorseFeed2, ItemConfig::NameOf(kCultItem));
         petAsk(text, GoMallEvent3, nullptr, 5);
         return 0;
     }

@@ -42,12 +42,6 @@ constexpr int kFreeSummonFlag = 12;
 constexpr uint32_t kLifeGoldMin = 500000;
 constexpr int kNameMin = 4, kNameMax = 10;
 
-const char* itemName(int id) {
-    ItemConfig* items = ItemConfig::GetInstance();
-    ItemExBase* base = items ? items->GetItemBase(uint16_t(id)) : nullptr;
-    return base ? base->name.c_str() : "";
-}
-
 uint32_t gold() { return pChar ? pChar->money : 0; }
 uint32_t diamonds() { return pChar ? pChar->rmb : 0; }
 
@@ -118,7 +112,7 @@ int SlaveCCenter::RequestRivive(int index) {
     }
     if (BagQuery::Count(kLifeItem) < 1) {
         char text[512];
-        snprintf(text, sizeof text, kLifeItemBox, itemName(kLifeItem));
+        snprintf(text, sizeof text, kLifeItemBox, ItemConfig::NameOf(kLifeItem));
         petAsk(text, GoMallEvent5, reinterpret_cast<void*>(uintptr_t(pet->id)), 7);
         return 0;
     }
@@ -204,7 +198,7 @@ int SlaveCCenter::RequestStrengthen(int index, unsigned char k) {
     }
     if (BagQuery::Count(kStrengthenItem) < row->paramcostneed) {
         char text[512];
-        snprintf(text, sizeof text, kStrItem, itemName(kStrengthenItem));
+        snprintf(text, sizeof text, kStrItem, ItemConfig::NameOf(kStrengthenItem));
         petAsk(text, GoMallEvent2, nullptr, 5);
         return 0;
     }

@@ -124,10 +124,6 @@ ItemExBase* Base(int id) {
     ItemConfig* items = ItemConfig::GetInstance();
     return items ? items->GetItemBase(uint16_t(id)) : nullptr;
 }
-const char* ItemName(int id) {
-    ItemExBase* b = Base(id);
-    return b ? b->name.c_str() : "";
-}
 engine::Node* ViewNode(DComponent* c) {
     return c && c->pView ? static_cast<CObjSSprite*>(c->pView) : nullptr;
 }
@@ -405,7 +401,7 @@ void MakeSkillMenu::SetMakeList() {
         for (int i = 0; i < int(vMakes.size()); ++i) {
             MakeSkillTag* make = vMakes[size_t(i)];
             if (DComponent* name = list->GetFPComp(i, "zz1")) {
-                name->SetCaption(ItemName(make->product), 0);
+                name->SetCaption(ItemConfig::NameOf(make->product), 0);
                 if (pChar && pChar->level < make->level)
                     name->SetSprColor(70, 70, 70);
                 else
@@ -447,7 +443,7 @@ void MakeSkillMenu::SetMakeItem(MakeSkillTag* make) {
         icon->ClearEffect();
     }
     if (icon) icon->SetEvent(&ClickMakeIconEvent, this);
-    if (DComponent* c = FormLookup::Comp(pForm, "name12")) c->SetCaption(make ? ItemName(make->product) : "", 0);
+    if (DComponent* c = FormLookup::Comp(pForm, "name12")) c->SetCaption(make ? ItemConfig::NameOf(make->product) : "", 0);
     const int needs = make && make->pListNeed ? make->pListNeed->nCount : 0;
     for (int i = 0; i < 4; ++i) {
         char iconName[8], nameName[8];
@@ -463,7 +459,7 @@ void MakeSkillMenu::SetMakeItem(MakeSkillTag* make) {
         const int have = pChar && pChar->itemCenter ? pChar->itemCenter->GetItemCountByID(need->item, 1) : 0;
         ShowItemInfoOnComp(slot, need->item, 0);
         if (slot) slot->SetCaptionEx("%d/%d", 2, have, need->count);
-        if (label) label->SetCaption(ItemName(need->item), 0);
+        if (label) label->SetCaption(ItemConfig::NameOf(need->item), 0);
     }
     if (DComponent* c = FormLookup::Comp(pForm, "sx"))
         c->SetCaptionEx("%d/%d", 0, pChar ? int(pChar->vigor) : 0, GetPowerMax());
