@@ -92,6 +92,36 @@ uint8_t turn(uint8_t dir, int step) {
     return next;
 }
 
+// The list changed: each tab's frame gets one row per entry, with the entry's head picture.
+template <class Data>
+void drawHeads(xnList* tabs, xnList* list, const char* comp) {
+    for (int t = tabs->nCount - 1; t >= 0; --t) {
+        CCtrlFrame* frame = static_cast<SlaveMenuObj*>(tabs->pItems[t])->pForm->pFrame;
+        if (!frame) continue;
+        frame->SetFPCnt(list->nCount, true, false);
+        // An entry without a skin gets the empty picture, not the head left by another one.
+        for (int i = 0; i < list->nCount; ++i) setHead(frame->GetFPComp(i, comp), static_cast<Data*>(list->pItems[i])->pSkin);
+    }
+}
+
+// An open tab's selection stays in the list: none for an empty one, else the first when out of range.
+void keepSelection(SlaveMenuObj* tab, int n) {
+    if (n == 0)
+        tab->nSelect = 0;
+    else if (tab->nSelect <= 0 || tab->nSelect > n)
+        tab->nSelect = 1;
+}
+
+// The closed tabs follow the open one in the same frame, so a tab opened next shows it.
+void followOpenTab(xnList* tabs, int32_t select, uint8_t dir) {
+    for (int t = tabs->nCount - 1; t >= 0; --t) {
+        SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(tabs->pItems[t]);
+        if (tab->pForm->bOpened) continue;
+        tab->nSelect = select;
+        tab->byDir = dir;
+    }
+}
+
 } // namespace
 
 SlaveMenuObj::SlaveMenuObj(const char* form, unsigned char kind) : nSelect(0), byDir(5) {
@@ -182,21 +212,12 @@ void SlaveMenuCtrl::UpdateSlaveMenu() {
     const int n = list->nCount;
     if (center->byChanged) {
         center->byChanged = 0;
-        for (int t = pListSlave->nCount - 1; t >= 0; --t) {
-            CCtrlFrame* frame = static_cast<SlaveMenuObj*>(pListSlave->pItems[t])->pForm->pFrame;
-            if (!frame) continue;
-            frame->SetFPCnt(n, true, false);
-            // A pet without a skin gets the empty picture, not the head left by another pet.
-            for (int i = 0; i < n; ++i) setHead(frame->GetFPComp(i, "slave1"), static_cast<SlaveCData*>(list->pItems[i])->pSkin);
-        }
+        drawHeads<SlaveCData>(pListSlave, list, "slave1");
     }
     for (int t = pListSlave->nCount - 1; t >= 0; --t) {
         SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListSlave->pItems[t]);
         if (!tab->pForm->bOpened) continue;
-        if (n == 0)
-            tab->nSelect = 0;
-        else if (tab->nSelect <= 0 || tab->nSelect > n)
-            tab->nSelect = 1;
+        keepSelection(tab, n);
         nSlaveSel = tab->nSelect;
         bySlaveDir = tab->byDir;
         if (CCtrlFrame* frame = tab->pForm->pFrame) {
@@ -212,13 +233,7 @@ void SlaveMenuCtrl::UpdateSlaveMenu() {
         }
         _petDetails(tab, PetAt(tab->nSelect));
     }
-    // The closed tabs follow the open one in the same frame, so a tab opened next shows it.
-    for (int t = pListSlave->nCount - 1; t >= 0; --t) {
-        SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListSlave->pItems[t]);
-        if (tab->pForm->bOpened) continue;
-        tab->nSelect = nSlaveSel;
-        tab->byDir = bySlaveDir;
-    }
+    followOpenTab(pListSlave, nSlaveSel, bySlaveDir);
 }
 
 void SlaveMenuCtrl::_petDetails(SlaveMenuObj* tab, SlaveCData* pet) {
@@ -296,20 +311,12 @@ void SlaveMenuCtrl::UpdateHorseMenu() {
     const int n = list->nCount;
     if (center->byChanged) {
         center->byChanged = 0;
-        for (int t = pListHorse->nCount - 1; t >= 0; --t) {
-            CCtrlFrame* frame = static_cast<SlaveMenuObj*>(pListHorse->pItems[t])->pForm->pFrame;
-            if (!frame) continue;
-            frame->SetFPCnt(n, true, false);
-            for (int i = 0; i < n; ++i) setHead(frame->GetFPComp(i, "zuoqi1"), static_cast<HorseCData*>(list->pItems[i])->pSkin);
-        }
+        drawHeads<HorseCData>(pListHorse, list, "zuoqi1");
     }
     for (int t = pListHorse->nCount - 1; t >= 0; --t) {
         SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListHorse->pItems[t]);
         if (!tab->pForm->bOpened) continue;
-        if (n == 0)
-            tab->nSelect = 0;
-        else if (tab->nSelect <= 0 || tab->nSelect > n)
-            tab->nSelect = 1;
+        keepSelection(tab, n);
         nHorseSel = tab->nSelect;
         byHorseDir = tab->byDir;
         if (CCtrlFrame* frame = tab->pForm->pFrame) {
@@ -318,12 +325,7 @@ void SlaveMenuCtrl::UpdateHorseMenu() {
         }
         _horseDetails(tab, t, HorseAt(tab->nSelect));
     }
-    for (int t = pListHorse->nCount - 1; t >= 0; --t) {
-        SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListHorse->pItems[t]);
-        if (tab->pForm->bOpened) continue;
-        tab->nSelect = nHorseSel;
-        tab->byDir = byHorseDir;
-    }
+    followOpenTab(pListHorse, nHorseSel, byHorseDir);
 }
 
 void SlaveMenuCtrl::_horseDetails(SlaveMenuObj* tab, int pos, HorseCData* horse) {
