@@ -15,14 +15,10 @@ AchievementCfg::AchievementCfg()
 
 AchievementCfg::~AchievementCfg()
 {
-    ClearRecordList<AchieveGroup>(pGroupList);
-    pGroupList->Free();
-    ClearRecordList<AchieveFloor>(pFloorList);
-    pFloorList->Free();
-    ClearRecordList<AchieveObj>(pObjList);
-    pObjList->Free();
-    ClearRecordList<AchieveAward>(pAwardList);
-    pAwardList->Free();
+    FreeRecordList<AchieveGroup>(pGroupList);
+    FreeRecordList<AchieveFloor>(pFloorList);
+    FreeRecordList<AchieveObj>(pObjList);
+    FreeRecordList<AchieveAward>(pAwardList);
 }
 
 void AchievementCfg::LoadFile(const char* path)

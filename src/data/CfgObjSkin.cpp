@@ -17,8 +17,7 @@ CfgObjSkin::CfgObjSkin() : pList(xnList::Create()) {}
 
 CfgObjSkin::~CfgObjSkin()
 {
-    ClearRecordList<ObjSkinInfo>(pList);
-    pList->Free();
+    FreeRecordList<ObjSkinInfo>(pList);
 }
 
 void CfgObjSkin::InitFile(const char* path)

@@ -89,8 +89,7 @@ DropGroupConfig2::DropGroupConfig2() : pList(xnList::Create()) {}
 
 DropGroupConfig2::~DropGroupConfig2()
 {
-    ClearRecordList<_DropGroup>(pList);
-    pList->Free();
+    FreeRecordList<_DropGroup>(pList);
 }
 
 void DropGroupConfig2::LoadFile(const char* path)
@@ -156,8 +155,7 @@ EnemyKillConfig::EnemyKillConfig() : pList(xnList::Create()) {}
 
 EnemyKillConfig::~EnemyKillConfig()
 {
-    ClearRecordList<_EnemyAward>(pList);
-    pList->Free();
+    FreeRecordList<_EnemyAward>(pList);
 }
 
 void EnemyKillConfig::LoadFile(const char* path)

@@ -9,8 +9,7 @@ ExpMultipleCfg::ExpMultipleCfg() : pList(xnList::Create()) {}
 
 ExpMultipleCfg::~ExpMultipleCfg()
 {
-    ClearRecordList<ExpMultiple>(pList);
-    pList->Free();
+    FreeRecordList<ExpMultiple>(pList);
 }
 
 void ExpMultipleCfg::LoadFile(const char* path)

@@ -19,8 +19,7 @@ GameActivityCfg::GameActivityCfg() : pList(xnList::Create()) {}
 
 GameActivityCfg::~GameActivityCfg()
 {
-    ClearRecordList<GameActivity>(pList);
-    pList->Free();
+    FreeRecordList<GameActivity>(pList);
 }
 
 // Start plus a duration, both "%d:%d"; the minutes carry into the hour once, with no wrap
@@ -75,8 +74,7 @@ TurntableCfg::TurntableCfg() : pGiftList(xnList::Create()), slots{} {}
 
 TurntableCfg::~TurntableCfg()
 {
-    ClearRecordList<TurntableGift>(pGiftList);
-    pGiftList->Free();
+    FreeRecordList<TurntableGift>(pGiftList);
 }
 
 void TurntableCfg::LoadFile(const char* path)
@@ -132,8 +130,7 @@ ACBossCfg::ACBossCfg() : pList(xnList::Create()) {}
 
 ACBossCfg::~ACBossCfg()
 {
-    ClearRecordList<ACBossInfo>(pList);
-    pList->Free();
+    FreeRecordList<ACBossInfo>(pList);
 }
 
 void ACBossCfg::LoadFile(const char* path)
@@ -168,8 +165,7 @@ ActiveDegree::ActiveDegree() : pTaskList(xnList::Create()) {}
 
 ActiveDegree::~ActiveDegree()
 {
-    ClearRecordList<ActiveDegreeTask>(pTaskList);
-    pTaskList->Free();
+    FreeRecordList<ActiveDegreeTask>(pTaskList);
 }
 
 void ActiveDegree::GetNums(char* text, xnList* out)

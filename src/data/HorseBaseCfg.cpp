@@ -20,8 +20,7 @@ HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()), pLvList(xnList::Create()
 
 HorseBaseCfg::~HorseBaseCfg()
 {
-    ClearRecordList<HorseBasic>(pList);
-    pList->Free();
+    FreeRecordList<HorseBasic>(pList);
     pLvList->Free();
 }
 

@@ -107,8 +107,7 @@ MCopyConfig::MCopyConfig() : pList(xnList::Create()), nKindCnt{0, 0, 0} {}
 
 MCopyConfig::~MCopyConfig()
 {
-    ClearRecordList<MCopyBase>(pList);
-    pList->Free();
+    FreeRecordList<MCopyBase>(pList);
 }
 
 void MCopyConfig::LoadFile(const char* path)

@@ -68,8 +68,7 @@ MapViewConfig::MapViewConfig() : pList(xnList::Create()) {}
 
 MapViewConfig::~MapViewConfig()
 {
-    ClearRecordList<MapTileData>(pList);
-    pList->Free();
+    FreeRecordList<MapTileData>(pList);
 }
 
 void MapViewConfig::LoadFile(const char* path)
@@ -116,8 +115,7 @@ MapEffectCfg::MapEffectCfg() : pList(xnList::Create()) {}
 
 MapEffectCfg::~MapEffectCfg()
 {
-    ClearRecordList<MapEffectObj>(pList);
-    pList->Free();
+    FreeRecordList<MapEffectObj>(pList);
 }
 
 void MapEffectCfg::Clear()
@@ -153,8 +151,7 @@ MapLimitConfig::MapLimitConfig() : pList(xnList::Create()) {}
 
 MapLimitConfig::~MapLimitConfig()
 {
-    ClearRecordList<MapLimitData>(pList);
-    pList->Free();
+    FreeRecordList<MapLimitData>(pList);
 }
 
 MapLimitData::MapLimitData() : items(xnList::Create()) {}

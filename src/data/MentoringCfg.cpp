@@ -20,8 +20,7 @@ MentoringCfg::MentoringCfg()
 
 MentoringCfg::~MentoringCfg()
 {
-    ClearRecordList<MentoringBase>(pList);
-    pList->Free();
+    FreeRecordList<MentoringBase>(pList);
 }
 
 void MentoringCfg::LoadFile(const char* path)
@@ -78,10 +77,8 @@ MarrySkillCfg::MarrySkillCfg() : pSkillList(xnList::Create()), pGiftList(xnList:
 
 MarrySkillCfg::~MarrySkillCfg()
 {
-    ClearRecordList<MarrySkillBase>(pSkillList);
-    pSkillList->Free();
-    ClearRecordList<MarryGiftInfo>(pGiftList);
-    pGiftList->Free();
+    FreeRecordList<MarrySkillBase>(pSkillList);
+    FreeRecordList<MarryGiftInfo>(pGiftList);
 }
 
 void MarrySkillCfg::LoadFile(const char* path)

@@ -23,8 +23,7 @@ SlaveBaseCfg::SlaveBaseCfg() : pList(xnList::Create()), pLvList(xnList::Create()
 
 SlaveBaseCfg::~SlaveBaseCfg()
 {
-    ClearRecordList<SlaveBasic>(pList);
-    pList->Free();
+    FreeRecordList<SlaveBasic>(pList);
     pLvList->Free();
 }
 
@@ -77,8 +76,7 @@ SlaveStrengthenCfg::SlaveStrengthenCfg() : pList(xnList::Create()) {}
 
 SlaveStrengthenCfg::~SlaveStrengthenCfg()
 {
-    ClearRecordList<SlaveStrengthen>(pList);
-    pList->Free();
+    FreeRecordList<SlaveStrengthen>(pList);
 }
 
 void SlaveStrengthenCfg::LoadFile(const char* path)
@@ -102,8 +100,7 @@ SlaveVariatCfg::SlaveVariatCfg() : pList(xnList::Create()) {}
 
 SlaveVariatCfg::~SlaveVariatCfg()
 {
-    ClearRecordList<SlaveVariat>(pList);
-    pList->Free();
+    FreeRecordList<SlaveVariat>(pList);
 }
 
 void SlaveVariatCfg::LoadFile(const char* path)

@@ -25,8 +25,7 @@ TestLibraryCfg::TestLibraryCfg() : pList(xnList::Create()) {}
 
 TestLibraryCfg::~TestLibraryCfg()
 {
-    ClearRecordList<TestQuestion>(pList);
-    pList->Free();
+    FreeRecordList<TestQuestion>(pList);
 }
 
 void TestLibraryCfg::LoadFile(const char* path)
@@ -66,10 +65,8 @@ TestAwardCfg::TestAwardCfg()
 
 TestAwardCfg::~TestAwardCfg()
 {
-    ClearRecordList<TestAward>(pStarList);
-    pStarList->Free();
-    ClearRecordList<TestAward>(pRankList);
-    pRankList->Free();
+    FreeRecordList<TestAward>(pStarList);
+    FreeRecordList<TestAward>(pRankList);
 }
 
 TestAward::TestAward(int money, int exp) : nMoney(money), nExp(exp), items(xnList::Create()) {}

@@ -12,8 +12,7 @@ TitleConfig::TitleConfig() : pList(xnList::Create()) {}
 
 TitleConfig::~TitleConfig()
 {
-    ClearRecordList<TitleObj>(pList);
-    pList->Free();
+    FreeRecordList<TitleObj>(pList);
 }
 
 void TitleConfig::LoadFile(const char* path)
@@ -108,8 +107,7 @@ StarSysCfg::StarSysCfg() : pList(xnList::Create()) {}
 
 StarSysCfg::~StarSysCfg()
 {
-    ClearRecordList<StarLvObject>(pList);
-    pList->Free();
+    FreeRecordList<StarLvObject>(pList);
 }
 
 void StarSysCfg::LoadFile(const char* path)

@@ -44,8 +44,7 @@ PathLeadList::PathLeadList() : pList(xnList::Create()) {}
 
 PathLeadList::~PathLeadList()
 {
-    ClearRecordList<PathObj>(pList);
-    pList->Free();
+    FreeRecordList<PathObj>(pList);
 }
 
 void PathLeadList::_load(const char* path, bool npc)
@@ -115,8 +114,7 @@ TransPointCfg::TransPointCfg() : nSearchCnt(0), m_nCountry(0) {}
 TransPointCfg::~TransPointCfg()
 {
     for (auto& it : mapGates) {
-        ClearRecordList<_TransPoint>(it.second);
-        it.second->Free();
+        FreeRecordList<_TransPoint>(it.second);
     }
     mapGates.clear();
 }
