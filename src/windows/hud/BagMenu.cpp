@@ -136,10 +136,7 @@ DComponent* BagMenu::GetSlot(int pos) { return pGrid ? pGrid->CellAt(pos) : null
 void BagMenu::UpdatePage(int page, bool dots) {
     ItemCenter* items = Items();
     if (!pGrid || !items) return;
-    xnList* list = xnList::Create();
-    items->GetItemInBagByPos(list);
-    pGrid->DrawPage(page, list, items->nBagSize);
-    list->Free();
+    pGrid->DrawBagPage(page, items, items->nBagSize);
     if (dots) ItemGrid::Dots(pForm, "p%d", page, kPages);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/xnList.h"
+#include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
@@ -31,6 +32,14 @@ ItemGrid::ItemGrid(DForm* form, const char* base, const char* format, int cells,
     pFrame->nSpace = spacing;
     pFrame->nPageSize = step;
     pFrame->SetFPCnt(pages, true, false);
+}
+
+void ItemGrid::DrawBagPage(int page, ItemCenter* items, int lockFrom) const {
+    if (!items) return;
+    xnList* list = xnList::Create();
+    items->GetItemInBagByPos(list);
+    DrawPage(page, list, lockFrom);
+    list->Free();
 }
 
 DComponent* ItemGrid::Cell(int page, int k) const {

@@ -5,6 +5,7 @@
 class CCtrlFrame;
 class DComponent;
 class DForm;
+class ItemCenter;
 struct xnList;
 
 // A paged grid of item cells over a form's hidden template: the template component and its
@@ -24,6 +25,8 @@ public:
     // Clears the page's cells, locks those at or past lockFrom ("MB_SUO.png"; -1 locks none)
     // and draws the items of the list whose position falls in the page.
     void DrawPage(int page, const xnList* items, int lockFrom) const;
+    // The same page drawn with the bag's items at their positions.
+    void DrawBagPage(int page, ItemCenter* items, int lockFrom) const;
     // Page dots "p%d" 1..pages of a form: the big dot for the page, small ones for the others.
     static void Dots(DForm* form, const char* format, int page, int pages);
     // Whether a clicked cell name belongs to this grid.

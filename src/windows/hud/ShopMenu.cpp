@@ -252,10 +252,7 @@ void ShopMenu::AskRepairAll() {
 void ShopMenu::UpdatePage(int page, bool dots) {
     ItemCenter* items = Items();
     if (!items) return;
-    xnList* list = xnList::Create();
-    items->GetItemInBagByPos(list);
-    pGrid->DrawPage(page, list, items->nBagSize);
-    list->Free();
+    pGrid->DrawBagPage(page, items, items->nBagSize);
     if (dots) ItemGrid::Dots(pForm, "p%d", page, kPages);
 }
 

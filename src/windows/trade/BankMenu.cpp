@@ -130,10 +130,7 @@ void BankMenu::Close() {
 void BankMenu::UpdatePage(int page) {
     ItemCenter* items = Items();
     if (!items) return;
-    xnList* list = xnList::Create();
-    items->GetItemInBagByPos(list);
-    pGrid->DrawPage(page, list, -1);
-    list->Free();
+    pGrid->DrawBagPage(page, items, -1);
     ItemGrid::Dots(pForm, "p%d", page, kPages);
 }
 
