@@ -134,3 +134,28 @@ TEST_F(StoreKeeperTest, NoRoleOrSeveralLeaveTheStoreAsItWas) {
     ASSERT_TRUE(store.FindRole(role.id, &kept));
     EXPECT_EQ(kept.level, 1);
 }
+
+TEST_F(StoreKeeperTest, ARoleTakesTheCountryOfAnotherOneRole) {
+    const TestStore::Role other = AddRole("Other", 104);
+    ASSERT_TRUE(store.SetRoleCountry(other.id, 2));
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", o));
+    for (const char* bad : {"walker01", ":104", "walker01:0", ""}) EXPECT_FALSE(StoreKeeper::ParseCountryOf(bad, o)) << bad;
+    ASSERT_TRUE(StoreKeeper::ParseCountryOf("walker01:104", o));
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: country 2 of walker01");
+    TestStore::Role kept;
+    ASSERT_TRUE(store.FindRole(role.id, &kept));
+    EXPECT_EQ(kept.country, 2);
+
+    // Without that other role nothing of the order is done.
+    ASSERT_TRUE(store.SetRoleCountry(role.id, 1));
+    ASSERT_TRUE(StoreKeeper::ParseCountryOf("walker01:105", o));
+    ASSERT_TRUE(StoreKeeper::ParseLevel("30", o));
+    EXPECT_FALSE(StoreKeeper::Apply(store, o, said));
+    EXPECT_EQ(said, "account walker01 has 0 roles on line 105, not one");
+    ASSERT_TRUE(store.FindRole(role.id, &kept));
+    EXPECT_EQ(kept.country, 1);
+    EXPECT_EQ(kept.level, 1);
+}

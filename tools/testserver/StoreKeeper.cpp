@@ -55,6 +55,35 @@ bool StoreKeeper::ParseLevel(const std::string& text, Order& order) {
     return true;
 }
 
+bool StoreKeeper::ParseCountryOf(const std::string& text, Order& order) {
+    Order other;
+    if (!ParseRole(text, other)) return false;
+    order.countryAccount = other.account;
+    order.countryLine = other.line;
+    return true;
+}
+
+namespace {
+
+// The account's one role on the line; false with why not in `said`.
+bool oneRole(TestStore& store, const std::string& name, int line, TestStore::Role& role, std::string& said) {
+    TestStore::Account account;
+    if (!store.FindAccount(name, &account)) {
+        said = "no account " + name;
+        return false;
+    }
+    const std::vector<TestStore::Role> roles = store.ListRoles(account.id, line);
+    if (roles.size() != 1) {
+        said = "account " + name + " has " + std::to_string(roles.size()) + " roles on line " + std::to_string(line) +
+               ", not one";
+        return false;
+    }
+    role = roles[0];
+    return true;
+}
+
+}  // namespace
+
 bool StoreKeeper::ParseGold(const std::string& text, Order& order) {
     int gold = 0;
     if (!number(text, gold)) return false;
@@ -63,18 +92,11 @@ bool StoreKeeper::ParseGold(const std::string& text, Order& order) {
 }
 
 bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said) {
-    TestStore::Account account;
-    if (!store.FindAccount(order.account, &account)) {
-        said = "no account " + order.account;
+    TestStore::Role role, other;
+    if (!oneRole(store, order.account, order.line, role, said)) return false;
+    if (!order.countryAccount.empty() && !oneRole(store, order.countryAccount, order.countryLine, other, said))
         return false;
-    }
-    const std::vector<TestStore::Role> roles = store.ListRoles(account.id, order.line);
-    if (roles.size() != 1) {
-        said = "account " + order.account + " has " + std::to_string(roles.size()) + " roles on line " +
-               std::to_string(order.line) + ", not one";
-        return false;
-    }
-    const uint32_t id = roles[0].id;
+    const uint32_t id = role.id;
     said = "role " + std::to_string(id) + " of " + order.account;
     if (order.level) {
         if (!store.SetRoleLevel(id, order.level)) {
@@ -99,6 +121,14 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
             return false;
         }
         said += (order.level || order.place ? ", " : ": ") + std::to_string(order.gold) + " gold";
+    }
+    if (!order.countryAccount.empty()) {
+        if (!store.SetRoleCountry(id, other.country)) {
+            said = "the store did not take the country of " + said;
+            return false;
+        }
+        said += (order.level || order.place || order.gold >= 0 ? ", " : ": ") + std::string("country ") +
+                std::to_string(other.country) + " of " + order.countryAccount;
     }
     return true;
 }

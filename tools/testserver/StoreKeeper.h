@@ -15,6 +15,10 @@ public:
         bool place = false;      // false keeps the place
         TestStore::Place where;
         int gold = -1;           // -1 keeps the gold
+        // The account and line of another one role whose country this role takes ("" keeps
+        // the country): two roles founding and joining one guild share it.
+        std::string countryAccount;
+        int countryLine = 0;
     };
 
     // "ACCOUNT:LINE" into the order; false for a text of another form.
@@ -25,7 +29,9 @@ public:
     static bool ParseLevel(const std::string& text, Order& order);
     // The gold of the role's purse, 0 to 999999999, into the order; false for another text.
     static bool ParseGold(const std::string& text, Order& order);
-    // Sets the level, place and gold of the account's one role on the line (its diamonds
+    // "ACCOUNT:LINE" of the role whose country the order's role takes; false for another form.
+    static bool ParseCountryOf(const std::string& text, Order& order);
+    // Sets the level, place, gold and country of the account's one role on the line (its diamonds
     // stay). True with what was
     // done in `said`; false with why not (no such account, no role or several there, a
     // store that refused).

@@ -1,8 +1,8 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
 //              [--free-ports] [--quiet] [--paced-fights]
-//              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]]
-//              [--new-role-level N]
+//              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
+//               [--role-country-of ACCOUNT:LINE]]... [--new-role-level N]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
@@ -11,7 +11,9 @@
 // strike back once per attack they survive instead of on the server's clock (a replayed
 // journey). --role sets, in the store and before any line listens, the level, the kept
 // place and the gold of the account's one role on that line (a later stretch of a replayed
-// journey); --new-role-level is the level of the roles created while the server runs.
+// journey), and with --role-country-of the country of another account's one role; each
+// --role takes the --role- options that follow it. --new-role-level is the level of the
+// roles created while the server runs.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +41,8 @@ void onSignal(int) { g_stop = 1; }
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
                "[--free-ports] [--quiet] [--paced-fights] [--role ACCOUNT:LINE [--role-level N] "
-               "[--role-place MAP:X:Y] [--role-gold N]] [--new-role-level N]\n",
+               "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE]]... "
+               "[--new-role-level N]\n",
                stderr);
     return 2;
 }
@@ -53,9 +57,11 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
-    bool freePorts = false, quiet = false, pacedFights = false, keep = false, keepOrdered = false;
+    bool freePorts = false, quiet = false, pacedFights = false;
+    // One order a --role, each with at least one --role- option after it.
+    std::vector<StoreKeeper::Order> orders;
+    bool ordered = true;
     int newRoleLevel = 1;
-    StoreKeeper::Order order;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--free-ports") {
@@ -78,24 +84,26 @@ int main(int argc, char** argv) {
         else if (arg == "--greeting") greeting = value;
         else if (arg == "--port-file") portFile = value;
         else if (arg == "--role") {
-            if (!StoreKeeper::ParseRole(value, order)) return usage();
-            keep = true;
-        } else if (arg == "--role-level") {
-            if (!StoreKeeper::ParseLevel(value, order)) return usage();
-            keepOrdered = true;
-        } else if (arg == "--role-place") {
-            if (!StoreKeeper::ParsePlace(value, order)) return usage();
-            keepOrdered = true;
-        } else if (arg == "--role-gold") {
-            if (!StoreKeeper::ParseGold(value, order)) return usage();
-            keepOrdered = true;
+            orders.emplace_back();
+            if (!ordered || !StoreKeeper::ParseRole(value, orders.back())) return usage();
+            ordered = false;
+        } else if (arg == "--role-level" || arg == "--role-place" || arg == "--role-gold" ||
+                   arg == "--role-country-of") {
+            if (orders.empty()) return usage();
+            StoreKeeper::Order& o = orders.back();
+            const bool read = arg == "--role-level"   ? StoreKeeper::ParseLevel(value, o)
+                              : arg == "--role-place" ? StoreKeeper::ParsePlace(value, o)
+                              : arg == "--role-gold"  ? StoreKeeper::ParseGold(value, o)
+                                                      : StoreKeeper::ParseCountryOf(value, o);
+            if (!read) return usage();
+            ordered = true;
         } else if (arg == "--new-role-level") {
             StoreKeeper::Order levels;
             if (!StoreKeeper::ParseLevel(value, levels)) return usage();
             newRoleLevel = levels.level;
         } else return usage();
     }
-    if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4) || keep != keepOrdered) return usage();
+    if (res.empty() || data.empty() || (!greeting.empty() && greeting.size() != 4) || !ordered) return usage();
     if (::mkdir(data.c_str(), 0700) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "testserver: cannot make the data folder %s\n", data.c_str());
         return 1;
@@ -112,7 +120,7 @@ int main(int argc, char** argv) {
     world.SetNewRoleLevel(uint8_t(newRoleLevel));
     world.SetKeepRequests(false);  // a session may last for hours
     if (!world.Store().Open(data)) return 1;
-    if (keep) {
+    for (const StoreKeeper::Order& order : orders) {
         std::string said;
         const bool kept = StoreKeeper::Apply(world.Store(), order, said);
         std::fprintf(kept ? stdout : stderr, "testserver: %s\n", said.c_str());
