@@ -258,6 +258,12 @@ bool componentPoint(const std::string& target, float& x, float& y) {
         comp = form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
     if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)
         return false;
+    // A button takes touches where its view was last placed: one just shown (a notice icon
+    // of a request that has just come) waits for the frame that shows its view.
+    if (comp->byType == COMPONENT_BUTTON && hash == std::string::npos && form->pLayer) {
+        const engine::Node* shown = viewOf(form->pLayer, comp);
+        if (!shown || !shown->isVisible()) return false;
+    }
     // While a text field has the keyboard the scene stands raised above it: the component is
     // that much higher on the screen (its view is drawn under the raised scene). While the
     // scene moves there is no place to touch.
