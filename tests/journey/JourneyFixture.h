@@ -199,9 +199,42 @@ protected:
     // Its last steps (JourneyHudSettings.cpp): the big map, the music volume, back to login,
     // and the second pass of the whole stretch, checked in the stretch's log.
     void CheckHudSettings(const std::string& hud);
+
+    // Two runs of the runner at once, each on its own storage folder; false (with the
+    // failures reported) when either hung or failed. Their logs are RUN.log.
+    bool PlayPair(const std::string& runA, const std::string& storageA, const std::string& runB,
+                  const std::string& storageB) {
+        auto command = [&](const std::string& run, const std::string& storage) {
+            return std::string(DUSKMERE_RUNNER) + " --headless --mute --storage '" + dir.file(storage) +
+                   "' --archive '" + dir.file("archive/res.zip") + "' --script '" + DUSKMERE_JOURNEY + "/" + run +
+                   ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" + dir.file(run + ".log") + "'";
+        };
+        const std::string both = command(runB, storageB) + " & b=$!; " + command(runA, storageA) + "; echo $? > '" +
+                                 dir.file(runA + ".rc") + "'; wait $b; echo $? > '" + dir.file(runB + ".rc") + "'";
+        const ChildResult r = runChild("/bin/sh", {"-c", both}, 900000);
+        EXPECT_TRUE(r.finished) << runA << " and " << runB << " hung";
+        EXPECT_EQ(journey::readText(dir.file(runA + ".rc")), "0\n") << journey::readText(dir.file(runA + ".log"));
+        EXPECT_EQ(journey::readText(dir.file(runB + ".rc")), "0\n") << journey::readText(dir.file(runB + ".log"));
+        return r.finished && journey::readText(dir.file(runA + ".rc")) == "0\n" &&
+               journey::readText(dir.file(runB + ".rc")) == "0\n";
+    }
+    // The connection on which a role entered the game in a record of requests, 0 none.
+    static int ConnectionOf(const std::vector<FakeGameServer::Request>& record, uint32_t roleId) {
+        int found = 0;
+        for (const auto& q : record) {
+            if (q.group != journey::AP::kGroup || q.cmd != journey::AP::CMD_ENTER_GAME || q.payload.size() < 8) continue;
+            PacketReader in(q.payload.data(), q.payload.size());
+            if (in.U32(4) == roleId) found = q.connection;
+        }
+        return found;
+    }
+
     // The social stretch (JourneySocial.cpp): the journey's player and a second client of
     // its own storage folder, both in the village at once, chat, befriend and team up.
     void CheckSocialStretch();
+    // The dungeon stretch (JourneyDungeon.cpp): the same two players team up again, the
+    // journey's player enters a dungeon as leader and the friend joins; both see the result.
+    void CheckDungeonStretch();
     // The activity stretch (JourneyActivity.cpp): the player back alone claims the first
     // login gift and joins the all-day patrol from the activity list.
     void CheckActivityStretch();

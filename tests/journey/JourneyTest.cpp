@@ -167,6 +167,7 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
 
     CheckHudStretch();
     CheckSocialStretch();
+    if (!HasFailure()) CheckDungeonStretch();
     CheckActivityStretch();
 }
 

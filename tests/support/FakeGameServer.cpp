@@ -122,8 +122,28 @@ bool FakeGameServer::Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>
 
 bool FakeGameServer::SendTo(int connection, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
     if (connection <= 0) return false;
-    std::lock_guard<std::mutex> lock(m_ioLock);
-    return WriteLocked(connection, Frame(group, cmd, payload), 0);
+    std::vector<uint8_t> bytes = Frame(group, cmd, payload);
+    bool written;
+    {
+        std::lock_guard<std::mutex> lock(m_ioLock);
+        written = WriteLocked(connection, bytes, 0);
+    }
+    if (written) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (std::find(m_keepSent.begin(), m_keepSent.end(), std::make_pair(group, cmd)) != m_keepSent.end())
+            m_sent.push_back({connection, group, cmd, payload, std::move(bytes)});
+    }
+    return written;
+}
+
+void FakeGameServer::KeepSent(uint8_t group, uint8_t cmd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_keepSent.emplace_back(group, cmd);
+}
+
+std::vector<FakeGameServer::Request> FakeGameServer::Sent() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_sent;
 }
 
 bool FakeGameServer::SendBytes(const std::vector<uint8_t>& bytes, size_t chunk) {

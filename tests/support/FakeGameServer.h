@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A game server on 127.0.0.1 (ephemeral port) for tests and benchmarks: checks the
@@ -46,6 +47,10 @@ public:
     bool Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
     // To one live connection (the id the hooks were given); false when it is gone.
     bool SendTo(int connection, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
+    // From now on, packets of this group and command written by SendTo are kept (as
+    // requests are, with the connection they went to): what a server said, for a test.
+    void KeepSent(uint8_t group, uint8_t cmd);
+    std::vector<Request> Sent();
     // Raw bytes; chunk > 0 writes them in pieces of that size, one write each.
     bool SendBytes(const std::vector<uint8_t>& bytes, size_t chunk = 0);
     // Closes the newest connection (the client sees the end of the stream).
@@ -96,6 +101,8 @@ private:
     std::mutex m_lock;            // records, counters, hooks
     std::condition_variable m_changed;
     std::vector<Request> m_requests;
+    std::vector<std::pair<uint8_t, uint8_t>> m_keepSent;
+    std::vector<Request> m_sent;
     bool m_keepRequests = true;
     int m_connections = 0;
     int m_badGreetings = 0;
