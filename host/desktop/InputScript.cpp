@@ -144,7 +144,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag");
+                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done or filled");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") &&
@@ -166,6 +166,10 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                     value.find_first_not_of("0123456789") != std::string::npos)
                     return fail("bad flag \"" + args[1] + "\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)");
             }
+            if (args[0] == "filled" && !IsComponentTarget(args[1]))
+                return fail("bad component \"" + args[1] + "\" (FORM.COMP or FORM.COMP#N)");
+            if (args[0] == "done" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 2))
+                return fail("bad tracker row \"" + args[1] + "\" (0 to 99)");
             if (args[0].compare(0, 3, "hp-") == 0 &&
                 (args[1].empty() || args[1].size() > 3 || args[1].find_first_not_of("0123456789") != std::string::npos ||
                  std::atoi(args[1].c_str()) > 100))

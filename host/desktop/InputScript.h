@@ -57,6 +57,10 @@ struct ScriptStep {
 //   FRAME wait friends N                             N players in the friend list
 //   FRAME wait gold N                                the player holds N gold or more
 //   FRAME wait flag ID:VALUE                         the player's server flag ID holds VALUE
+//   FRAME wait done N                                row N of the quest tracker (from 0) holds
+//                                                    a quest with every goal met
+//   FRAME wait filled FORM.COMP | FORM.COMP#N        the component shows something (an item
+//                                                    cell its item)
 //   FRAME wait mails N                               N mails in the mail box
 //   FRAME wait requests N                            N friend requests waiting
 // Blank lines and lines starting with # are skipped.
@@ -74,7 +78,8 @@ public:
     // team of N members, an unread mail, N mails, a player of that name on the map, N
     // friends in the friend list and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
     // figures of the open forms shown). And "flag ID:VALUE", the player's server flag ID
-    // holding VALUE (a claimed gift, a counter the server raised).
+    // holding VALUE (a claimed gift, a counter the server raised); the quest of a row of the
+    // tracker done, the row redrawn so; a component of an open form holding what it shows (its tag).
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -86,7 +91,7 @@ public:
                                           {"mail", false},   {"player", true},   {"sheets", false},
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
                                           {"friends", true}, {"gold", true},  {"mails", true},
-                                          {"requests", true}, {"flag", true}};
+                                          {"requests", true}, {"flag", true}, {"done", true}, {"filled", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

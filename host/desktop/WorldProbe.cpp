@@ -10,6 +10,7 @@
 #include "core/GameScene.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
+#include "data/QuestCfg.h"
 #include "data/TransPointCfg.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -18,6 +19,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ClientFlagCenter.h"
+#include "state/ClientQuestCenter.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
@@ -34,6 +36,7 @@
 #include "world/MapSprObj.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MiniMapMenu.h"
+#include "windows/hud/MissionMenu.h"
 #include "windows/social/FRequestMenu.h"
 
 namespace host {
@@ -239,23 +242,30 @@ const engine::Node* viewOf(const engine::Node* node, const DComponent* comp) {
     return nullptr;
 }
 
-// The middle of a visible component of an open form at rest, on the design screen:
-// "FORM.COMP", or "FORM.COMP#N" for the component of part N of the form's frame, found where
-// its view is drawn (a frame's parts scroll).
-bool componentPoint(const std::string& target, float& x, float& y) {
+// The component a "FORM.COMP" or "FORM.COMP#N" target names on its form while the form is
+// open and at rest; null otherwise.
+DComponent* targetComponent(const std::string& target, DForm** formOut = nullptr) {
     const size_t dot = target.find('.');
     const size_t hash = target.find('#');
     const std::string formName = target.substr(0, dot);
     const std::string name = target.substr(dot + 1, hash == std::string::npos ? std::string::npos : hash - dot - 1);
-    if (!formOpen(formName)) return false;
+    if (!formOpen(formName)) return nullptr;
     DForm* form = findForm(formName);
-    const DComponent* comp = nullptr;
-    if (hash == std::string::npos)
-        comp = form->GetComponent(name.c_str());
-    else if (form->pFrame && target.compare(hash + 1, std::string::npos, InputScript::kLastPart) == 0)
-        comp = form->pFrame->GetFPComp(form->pFrame->GetFPCnt() - 1, name.c_str());
-    else if (form->pFrame)
-        comp = form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
+    if (formOut) *formOut = form;
+    if (hash == std::string::npos) return form->GetComponent(name.c_str());
+    if (!form->pFrame) return nullptr;
+    if (target.compare(hash + 1, std::string::npos, InputScript::kLastPart) == 0)
+        return form->pFrame->GetFPComp(form->pFrame->GetFPCnt() - 1, name.c_str());
+    return form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
+}
+
+// The middle of a visible component of an open form at rest, on the design screen:
+// "FORM.COMP", or "FORM.COMP#N" for the component of part N of the form's frame, found where
+// its view is drawn (a frame's parts scroll).
+bool componentPoint(const std::string& target, float& x, float& y) {
+    const size_t hash = target.find('#');
+    DForm* form = nullptr;
+    const DComponent* comp = targetComponent(target, &form);
     if (!comp || !comp->bVisible || g_nDFScreenWidth <= 0 || g_nDFScreenHeight <= 0 || g_nDFScreenPix <= 0)
         return false;
     // A button takes touches where its view was last placed: one just shown (a notice icon
@@ -323,6 +333,22 @@ int lifePercent() {
     return int(int64_t(map->myObj->hp) * 100 / map->myObj->maxHp);
 }
 
+// The tracker's row holds a current quest with all its goals met, and the tracker has
+// redrawn since: a touch on the row then offers the hand-in.
+bool trackedDone(int row) {
+    MissionMenu* menu = pMainMenu ? pMainMenu->pMissionMenu : nullptr;
+    const ClientQuestCenter* quests = pChar ? pChar->questCenter : nullptr;
+    if (!menu || !menu->pTrackFrame || !quests || quests->byChanged || row < 0 || row >= menu->pTrackFrame->GetFPCnt())
+        return false;
+    const DComponent* name = menu->pTrackFrame->GetFPComp(row, "name1");
+    if (!name || !name->szCaption) return false;
+    for (int i = 0; i < quests->pListCur->nCount; ++i) {
+        const ClientQuest* cur = static_cast<const ClientQuest*>(quests->pListCur->pItems[i]);
+        if (cur->pQuest && cur->pQuest->name == name->szCaption) return cur->byAllMet != 0;
+    }
+    return false;
+}
+
 } // namespace
 
 bool WorldProbe::Loading() {
@@ -376,6 +402,11 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         const unsigned long id = std::strtoul(wait.waitArg.c_str(), nullptr, 10);
         return pChar->flagCenter->GetFlag(static_cast<unsigned short>(id)) ==
                std::atol(wait.waitArg.c_str() + colon + 1);
+    }
+    if (what == "done") return trackedDone(std::atoi(wait.waitArg.c_str()));
+    if (what == "filled") {
+        DComponent* cell = targetComponent(wait.waitArg);
+        return cell && cell->GetTag() != nullptr;
     }
     if (what == "mails") return pChar && pChar->mails.size() == std::strtoul(wait.waitArg.c_str(), nullptr, 10);
     if (what == "friends") {

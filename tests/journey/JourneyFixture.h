@@ -83,6 +83,9 @@ inline int gridNear(const engine::Image& img, const Rgb& want, const Rgb& other,
 
 inline Rgb hex(unsigned v) { return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}; }
 
+// The suffix of the screenshots of a script's second pass (the runner's "again").
+inline const std::string kAgain = "-again";
+
 // The last match of a pattern in a log, or an empty match.
 inline std::smatch lastMatch(const std::string& log, const std::regex& pattern) {
     std::smatch last;
@@ -154,12 +157,18 @@ protected:
         world.reset();
     }
 
+    // The address sanitizer's quarantine of freed blocks grows the runner's resident memory
+    // until it reaches its cap: with this cap (MB), which the login and the way into the valley
+    // pass long before the first screenshot the test bounds, two passes compare as they are.
+    static constexpr int kQuarantineMb = 64;
     // One run of the runner with a script of tools/journey; its log.
     std::string Play(const std::string& run) {
         const std::string log = dir.file(run + ".log");
-        const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --storage '" + dir.file("storage") +
-                                "' --archive '" + dir.file("archive/res.zip") + "' --script '" + DUSKMERE_JOURNEY +
-                                "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" + log + "'";
+        const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=" +
+                                std::to_string(kQuarantineMb) + "\" " + DUSKMERE_RUNNER + " --headless --mute --storage '" +
+                                dir.file("storage") + "' --archive '" + dir.file("archive/res.zip") + "' --script '" +
+                                DUSKMERE_JOURNEY + "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" +
+                                log + "'";
         // A generous bound: the script's own waits end a stuck run long before.
         const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 900000);
         EXPECT_TRUE(r.finished) << run << " run hung";

@@ -11,11 +11,11 @@ namespace {
 // goals, each the centre of its barrier cell and so the walk's last waypoint.
 constexpr uint16_t kGoalBack[2] = {920, 1080};   // touched at 880, 1040
 constexpr uint16_t kGoalEast[2] = {1048, 872};   // touched at 1008, 832
+constexpr uint16_t kGoalEntry[2] = {296, 936};   // touched at 256, 896: where "hud" came in
 // The music knob: a fifth of its track in "hud", four fifths in "settings".
 constexpr int kHudVolume = 20, kSettingsVolume = 80;
 // The most the second pass may add to the resident memory of the first, in percent.
 constexpr double kMaxGrowthPercent = 5;
-const std::string kAgain = "-again";
 
 size_t walksTo(const std::vector<FakeGameServer::Request>& moves, const uint16_t (&goal)[2]) {
     const std::vector<uint8_t> bytes = {uint8_t(goal[0]), uint8_t(goal[0] >> 8), uint8_t(goal[1]), uint8_t(goal[1] >> 8)};
@@ -52,16 +52,49 @@ void expectLogin(const std::string& forms, const std::string& shot) {
         EXPECT_EQ((" " + forms + " ").find(std::string(" ") + game + " "), std::string::npos) << shot << ": " << forms;
 }
 
+// Under the address sanitizer the valley, a run's first game scene, meets an allocator that
+// has reused nothing it freed yet in the first pass and all of it in the second (2 to 6 %
+// between passes where the build without it shows under 1 %): its figure is printed there and
+// bounded only without the sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBoundFirstScene = false;
+#else
+constexpr bool kBoundFirstScene = true;
+#endif
+const std::string kFirstScene = "valley";
+
+// The second pass of a run keeps the resident memory of the first at each of these shots, to
+// the bound; each figure is printed.
+void expectNoGrowth(const std::string& log, const std::vector<std::string>& shots) {
+    for (const std::string& shot : shots) {
+        const double first = residentAt(log, shot), second = residentAt(log, shot + kAgain);
+        ASSERT_GT(first, 0) << shot;
+        ASSERT_GT(second, 0) << shot;
+        std::printf("resident at %s: %.0f MB, in the second pass %.0f MB (%+.1f %%)\n", shot.c_str(), first, second,
+                    (second - first) * 100 / first);
+        if (shot == kFirstScene && !kBoundFirstScene) continue;
+        EXPECT_LE(second, first * (1 + kMaxGrowthPercent / 100)) << shot << "\n" << ownersAt(log, shot) << "\n"
+                                                                   << ownersAt(log, shot + kAgain);
+    }
+}
+
 } // namespace
 
 void JourneyTest::CheckHudSettings(const std::string& hud) {
-    // The radar opened the big map beside the main buttons; its tap walked the figure there.
-    EXPECT_NE(FormsAt(hud, "bigmap").find("bigmap"), std::string::npos) << FormsAt(hud, "bigmap");
-    EXPECT_EQ(walksTo(Requests(101, MP::kGroup, MP::CMD_MOVE), kGoalBack), 1u);
-    // The knob's volume is kept; the back button left for the login.
-    EXPECT_NE(FormsAt(hud, "music-volume").find("music"), std::string::npos);
+    // The radar opened the big map beside the main buttons; its tap walked the figure there,
+    // once a pass.
+    for (const std::string& suffix : {std::string(), kAgain}) {
+        EXPECT_NE(FormsAt(hud, "bigmap" + suffix).find("bigmap"), std::string::npos) << FormsAt(hud, "bigmap" + suffix);
+        // The knob's volume is kept; the back button left for the login.
+        EXPECT_NE(FormsAt(hud, "music-volume" + suffix).find("music"), std::string::npos);
+        expectLogin(FormsAt(hud, "login-back" + suffix), "login-back" + suffix);
+    }
+    EXPECT_EQ(walksTo(Requests(101, MP::kGroup, MP::CMD_MOVE), kGoalEntry), 2u);
     EXPECT_EQ(storedMusic(dir.file("storage")), kHudVolume);
-    expectLogin(FormsAt(hud, "login-back"), "login-back");
+    // The second pass of the whole stretch keeps the memory of the first in the game, from
+    // the valley through the shop, the quest, the fight, the bag and the big map to the
+    // settings (at the login after the game scene went the figure swings, see below).
+    expectNoGrowth(hud, {"valley", "shop", "quest-dialog", "wolf-down", "bag", "bigmap", "settings"});
 
     // The settings run plays the same steps twice, from the login with the remembered account
     // back to it: each pass walks east and back by the big map and sets the volume.
@@ -74,7 +107,7 @@ void JourneyTest::CheckHudSettings(const std::string& hud) {
         EXPECT_EQ(PacketReader(accounts[i].payload.data(), accounts[i].payload.size()).Text(0, AP::kAccountWidth), "walker01");
     const auto moves = Requests(101, MP::kGroup, MP::CMD_MOVE);
     EXPECT_EQ(walksTo(moves, kGoalEast), 2u);
-    EXPECT_EQ(walksTo(moves, kGoalBack), 3u);
+    EXPECT_EQ(walksTo(moves, kGoalBack), 2u);
     EXPECT_EQ(storedMusic(dir.file("storage")), kSettingsVolume);
     for (const std::string& shot : {std::string("login-back"), "login-back" + kAgain}) expectLogin(FormsAt(run, shot), shot);
 
@@ -82,14 +115,8 @@ void JourneyTest::CheckHudSettings(const std::string& hud) {
     // there. At the login just after the game scene went the figure swings with the scene's
     // teardown and the login's picture decoding (2 to 8 % between passes), so it is reported
     // and not bounded.
-    for (const std::string shot : {"valley", "bigmap", "settings", "login-back"}) {
-        const double first = residentAt(run, shot), second = residentAt(run, shot + kAgain);
-        ASSERT_GT(first, 0) << shot;
-        ASSERT_GT(second, 0) << shot;
-        std::printf("resident at %s: %.0f MB, in the second pass %.0f MB (%+.1f %%)\n", shot.c_str(), first, second,
-                    (second - first) * 100 / first);
-        if (shot == "login-back") continue;
-        EXPECT_LE(second, first * (1 + kMaxGrowthPercent / 100)) << shot << "\n" << ownersAt(run, shot) << "\n"
-                                                                   << ownersAt(run, shot + kAgain);
-    }
+    expectNoGrowth(run, {"valley", "bigmap", "settings"});
+    for (const auto& log : {std::make_pair("hud", &hud), std::make_pair("settings", &run)})
+        std::printf("resident at %s's login-back: %.0f MB, in the second pass %.0f MB\n", log.first,
+                    residentAt(*log.second, "login-back"), residentAt(*log.second, "login-back" + kAgain));
 }

@@ -56,7 +56,7 @@ Records startingBag() {
         {1, itemRecord(1, kGiftBox, 5, ItemObj::PLACE_BAG, 0)},
         {kSwordIndex, itemRecord(kSwordIndex, kSword, 1, ItemObj::PLACE_BAG, 1)},
         {3, itemRecord(3, kArmour, 80, ItemObj::PLACE_EQUIP + 1, 0)},
-        {kPotionIndex, itemRecord(kPotionIndex, kPotion, 5, ItemObj::PLACE_BAG, 8)},
+        {kPotionIndex, itemRecord(kPotionIndex, kPotion, 9, ItemObj::PLACE_BAG, 8)},
     };
     const int32_t materials[][2] = {{20002, 50}, {20003, 20}, {20004, 20}, {20006, 80}, {30017, 5}, {40001, 1}};
     for (int32_t i = 0; i < 6; ++i)
@@ -122,7 +122,7 @@ TEST_F(StoredBagTest, TheBagAndPurseComeBackAsStoredAtTheNextEntryAndAfterAResta
 
     Records kept = startingBag();
     kept[1] = itemRecord(1, kGiftBox, 4, ItemObj::PLACE_BAG, 0);
-    kept[kPotionIndex] = itemRecord(kPotionIndex, kPotion, 4, ItemObj::PLACE_BAG, 8);
+    kept[kPotionIndex] = itemRecord(kPotionIndex, kPotion, 8, ItemObj::PLACE_BAG, 8);
     const Records bored = {{kSwordIndex, boredRecord(kSwordIndex, 1)}};
     // The next entry and the first after a restart give back what was kept, never the
     // starting bag again.

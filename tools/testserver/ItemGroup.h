@@ -28,7 +28,7 @@ public:
     // that the control panel's potion button uses (50/62).
     static constexpr int32_t kPotionIndex = 4;
     static constexpr int32_t kPotionBase = 1001;
-    static constexpr int32_t kPotionCount = 5;
+    static constexpr int32_t kPotionCount = 9;
     static constexpr int32_t kPotionPos = 8;  // after the pet and mount materials (2 to 7)
     // The foods, stones, pills, lifespan item and skill book the pet and mount windows use.
     static constexpr int32_t kFirstMaterialIndex = 201;

@@ -114,8 +114,13 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait flag :1", "line 1: bad flag \":1\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
         {"1 wait flag 60:x", "line 1: bad flag \"60:x\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
         {"1 wait flag 60:1000000000", "line 1: bad flag \"60:1000000000\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests or flag"},
+        {"1 wait done", "line 1: wait done needs one name or number"},
+        {"1 wait done x", "line 1: bad tracker row \"x\" (0 to 99)"},
+        {"1 wait done 100", "line 1: bad tracker row \"100\" (0 to 99)"},
+        {"1 wait filled shop", "line 1: bad component \"shop\" (FORM.COMP or FORM.COMP#N)"},
+        {"1 wait filled shop.bag1#x", "line 1: bad component \"shop.bag1#x\" (FORM.COMP or FORM.COMP#N)"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done or filled"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done or filled"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -185,10 +190,10 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     // Components of forms and what the client hears of the other players.
     ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
                              "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n"
-                             "3 wait requests 0\n3 wait flag 65535:999999999\n",
+                             "3 wait requests 0\n3 wait flag 65535:999999999\n3 wait done 99\n3 wait filled shop.bag10#0\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 11u);
+    ASSERT_EQ(script.steps().size(), 13u);
     EXPECT_EQ(script.steps()[0].target, "liaotian.send");
     EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[1].target, "liaotian.send");
@@ -205,6 +210,10 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[9].waitWhat, "requests");
     EXPECT_EQ(script.steps()[10].waitWhat, "flag");
     EXPECT_EQ(script.steps()[10].waitArg, "65535:999999999");
+    EXPECT_EQ(script.steps()[11].waitWhat, "done");
+    EXPECT_EQ(script.steps()[11].waitArg, "99");
+    EXPECT_EQ(script.steps()[12].waitWhat, "filled");
+    EXPECT_EQ(script.steps()[12].waitArg, "shop.bag10#0");
 }
 
 // A map wait holds on the map entered, named by its own number (a dungeon's instance) or by
