@@ -58,6 +58,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/StarSysMenu.h"
 #include "windows/social/MapCopyMenu.h"
@@ -276,6 +277,7 @@ int UserData::PacketProcess(ZPacket* packet) {
             std::snprintf(pic, sizeof pic, "MB_S_MAN%d.png", 2 * int(job) - (sex ? 1 : 0));
             portrait->SetViewSpr(pic);
         }
+        if (pMainMenu && pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->LoadPersonalCfg();
         const char* extra = g_szBackKey && g_szBackKey[0] ? g_szBackKey : (g_szZoneName ? g_szZoneName : "");
         JniUtil().TPSubmitUser(int(uin), g_nServerID, level, name, extra);
         return 1;

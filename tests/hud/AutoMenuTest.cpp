@@ -21,6 +21,7 @@
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapObj.h"
+#include "world/MapObjManager.h"
 #include "world/MapSprObj.h"
 
 namespace {
@@ -288,7 +289,7 @@ TEST_F(AutoMenuTest, TheRotationMovesOnOneSlotPerSkillUsed) {
     map->selected = nullptr;
 }
 
-TEST_F(AutoMenuTest, AutoBuyBuysWhatTheGoldCoversAndSkipsFreeOrEmptyLines) {
+TEST_F(AutoMenuTest, AutoBuyBuysWhatTheGoldCoversAndSkipsFreeLines) {
     Connect();
     a->bVipGrant = true;
     a->pBuyCheck->SetCheck(true);
@@ -301,7 +302,7 @@ TEST_F(AutoMenuTest, AutoBuyBuysWhatTheGoldCoversAndSkipsFreeOrEmptyLines) {
     } cases[] = {
         {25, {U32s({0, 30001, 2})}},
         {200, {U32s({0, 30001, 10})}},
-        {5, {}},  // not one potion
+        {5, {U32s({0, 30001, 0})}},  // not one potion: the server is asked for none
     };
     for (const Case& k : cases) {
         player->money = k.gold;
@@ -346,4 +347,89 @@ TEST_F(AutoMenuTest, ThePickerKeepsItemIndexesAndTogglesItsChoice) {
     // With nothing of a kind in the bag the picker offers the walk to the seller instead.
     Click("guaji3", "icon");
     EXPECT_EQ(Asked(), GbkText("包里没有宠物药瓶，是否前往购买？"));
+}
+
+TEST_F(AutoMenuTest, TheIdentityPacketTicksTheCharactersOwnOptionsAsTheTargetSearchReadsThem) {
+    engine::UserDefaults* store = engine::UserDefaults::getInstance();
+    store->setBoolForKey("set_lockplayer_7", true);
+    store->setBoolForKey("set_autoskill_7", true);
+    store->setBoolForKey("set_autobuy_8", true);
+    auto identity = [&](uint32_t uin) {
+        Bytes b;
+        b.u32(uin).u8(1).u8(0).u8(1).text("Hero", 20);
+        PacketCopy p(50, 0, b);
+        player->PacketProcess(p.packet);
+        a->Update();
+    };
+    struct Case {
+        uint32_t uin;
+        bool lock, skill, buy;
+    } cases[] = {{7, true, true, false}, {8, false, false, true}, {7, true, true, false}};
+    for (const Case& k : cases) {
+        identity(k.uin);
+        EXPECT_EQ(a->pLockCheck->GetCheck(), k.lock) << k.uin;
+        EXPECT_EQ(a->bLockPlayer, k.lock) << k.uin;
+        EXPECT_EQ(a->pSkillCheck->GetCheck(), k.skill) << k.uin;
+        EXPECT_EQ(a->pBuyCheck->GetCheck(), k.buy) << k.uin;
+    }
+    // The box unticked by the player is what the target search reads from the store next.
+    a->pLockCheck->SetCheck(false);
+    a->Update();
+    EXPECT_FALSE(store->getBoolForKey("set_lockplayer_7", true));
+    a->pLockCheck->SetCheck(true);
+    a->Update();
+    EXPECT_TRUE(store->getBoolForKey("set_lockplayer_7", false));
+}
+
+TEST_F(AutoMenuTest, ThePetPotionWatchesThePetsOwnMapObjectWhileThePlayerLives) {
+    Connect();
+    Give(51, 30012, 5);
+    SlaveCData pet;
+    pet.id = 99;
+    pet.mapObjId = 500;
+    pet.level = 10;
+    player->slaveCenter->pActive = &pet;
+    // The record's id names another object at full health: only the pet's own object counts.
+    auto* decoy = static_cast<MapAIObj*>(map->pets->AddMapObj(99, MAPOBJ_PET));
+    decoy->maxHp = decoy->hp = 1000;
+    auto* body = static_cast<MapAIObj*>(map->pets->AddMapObj(500, MAPOBJ_PET));
+    body->maxHp = 1000;
+    a->Update();  // the pet mode goes out first
+    SentOf(50, 86);
+    struct Case {
+        int petHp, ownHp;
+        bool uses;
+    } cases[] = {{600, 1000, false}, {599, 1000, true}, {599, 0, false}, {1000, 1000, false}};
+    for (const Case& k : cases) {
+        body->hp = k.petHp;
+        own.hp = k.ownHp;
+        clock.advanceMs(1000);
+        a->Update();
+        const auto used = SentOf(53, 0);
+        EXPECT_EQ(used.size(), k.uses ? 1u : 0u) << k.petHp << " / " << k.ownHp;
+        if (k.uses && !used.empty()) {
+            EXPECT_EQ(used[0], U32s({51}));
+        }
+    }
+}
+
+TEST_F(AutoMenuTest, TheManaPotionWaitsForThePlayerAliveAsTheHealthPotionDoes) {
+    Connect();
+    Give(61, 30004, 5);
+    own.hp = own.maxHp;
+    struct Case {
+        int mp, hp;
+        bool drinks;
+    } cases[] = {{600, 1000, false}, {599, 1000, true}, {599, 0, false}, {599, 1, true}};
+    for (const Case& k : cases) {
+        player->mp = k.mp;
+        own.hp = k.hp;
+        clock.advanceMs(1000);
+        a->Update();
+        const auto used = SentOf(53, 0);
+        EXPECT_EQ(used.size(), k.drinks ? 1u : 0u) << k.mp << " / " << k.hp;
+        if (k.drinks && !used.empty()) {
+            EXPECT_EQ(used[0], U32s({61}));
+        }
+    }
 }

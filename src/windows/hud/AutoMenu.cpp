@@ -45,10 +45,10 @@ constexpr uint8_t kCmdAutoFix = 73;
 constexpr int kPotionType = 6;
 
 const char kNoDrugAsk[3][40] = {
-    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xd1\xaa\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba\xc2\xf2\xa3\xbf",
-    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xc4\xa7\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba\xc2\xf2\xa3\xbf",
-    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xb3\xe8\xce\xef\xd2\xa9\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba"
-    "\xc2\xf2\xa3\xbf",
+    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xd1\xaa\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba\xc2\xf2\xa3\xbf",  // 包里没有血瓶，是否前往购买？
+    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xc4\xa7\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba\xc2\xf2\xa3\xbf",  // 包里没有魔瓶，是否前往购买？
+    "\xb0\xfc\xc0\xef\xc3\xbb\xd3\xd0\xb3\xe8\xce\xef\xd2\xa9\xc6\xbf\xa3\xac\xca\xc7\xb7\xf1\xc7\xb0\xcd\xf9\xb9\xba"  // 包里没有宠物药瓶，是否前往购
+    "\xc2\xf2\xa3\xbf",  // 买？
 };
 const char kVipAsk[] =
     "Vip\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3\xa3\xac\xca\xc7\xb7\xf1\xc9\xfd\xbc\xb6Vip\xb5\xc8\xbc\xb6?";  // Vip等级不足，是否升级Vip等级?
@@ -79,7 +79,7 @@ bool FormOpen(const char* name) {
 MapAIObj* PetObj() {
     SlaveCCenter* pets = pChar ? pChar->slaveCenter : nullptr;
     if (!pets || !pets->pActive || !g_pMapCenter) return nullptr;
-    return g_pMapCenter->GetMapObj(MAPOBJ_PET, pets->pActive->id);
+    return g_pMapCenter->GetMapObj(MAPOBJ_PET, pets->pActive->mapObjId);
 }
 void ShowDrug(DComponent* c, int id) {
     ItemExBase* b = Base(id);
@@ -401,11 +401,10 @@ void AutoMenu::Update() {
             dwLastBuy = now;
             ShopConfig* shops = ShopConfig::GetInstance();
             ShopItemCfg* line = shops ? shops->GetCfg(b.shop, b.id) : nullptr;
-            // A free or unaffordable line would ask the server for nothing.
+            // A line without a price gives no count to divide by: nothing to ask for.
             if (!line || line->price <= 0) continue;
             uint32_t count = pChar->money / uint32_t(line->price);
             if (count > 10) count = 10;
-            if (count == 0) continue;
             PacketWriter w(UserData::kGroup, kCmdAutoBuy, 12);
             w.PutU32(0, line->currency);
             w.PutU32(4, uint32_t(b.id));
