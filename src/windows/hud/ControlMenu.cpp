@@ -355,6 +355,7 @@ void ControlMenu::Update() {
     if (!own || !pChar) return;
     const uint32_t now = xnGetTickCount();
     _updateFuryBar(now);
+    _updateStrike();
     _updateState(own);
     dwLastTick = now;
 
@@ -392,7 +393,6 @@ void ControlMenu::Update() {
     else if (pAttack)
         pAttack->SetViewSpr("BT_QH4.png");
     UpdateFastItem();
-    _updateStrike();
 }
 
 void ControlMenu::_updateDeath(MapAIObj* own, uint32_t now) {

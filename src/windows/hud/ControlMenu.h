@@ -36,7 +36,7 @@ public:
     // The skill center's shortcut slots changed (map packets 7 and 20): redraw the bar.
     void ResetSkill();
     // The server offers a strike with the skill: the prompt shows.
-    void StrikeSkill(int nSkill);
+    void StrikeSkill(unsigned short wSkill);
     // 1 when a stroke counts as a cut of the strike prompt.
     int CheckHitStrike(int x1, int y1, int x2, int y2);
     // Per frame while the strike prompt shows.

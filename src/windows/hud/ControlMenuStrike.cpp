@@ -83,13 +83,13 @@ void StrikeSkillEvent(InterfaceEvent* e, void* param) {
     }
 }
 
-void ControlMenu::StrikeSkill(int skill) {
+void ControlMenu::StrikeSkill(unsigned short skill) {
     if (engine::UserDefaults::getInstance()->getBoolForKey("set_hideskill", false)) return;
-    SkillBase* base = skill > 0 && skill <= 0xFFFF ? StrikeBase(uint16_t(skill)) : nullptr;
+    SkillBase* base = StrikeBase(skill);
     if (!base) return;
     if (pFormStrike) pFormStrike->Open(1);
     dwStrikeTick = xnGetTickCount();
-    wStrikeSkill = uint16_t(skill);
+    wStrikeSkill = skill;
     if (pStrikePic) {
         char pic[32];
         std::snprintf(pic, sizeof pic, "skill/%d.png", base->ico);
