@@ -482,3 +482,32 @@ TEST_F(ControlFramesTest, ADeadPetCountsDownToItsReturn) {
 }
 
 }  // namespace
+
+TEST_F(ControlMenuTest, TheTargetPortraitFollowsJobSexAndCountry) {
+    DComponent* head = Comp("mubiaotx", "tx");
+    DComponent* name = Comp("mubiaotx", "name1");
+    struct Case {
+        uint8_t kind, job, sex, camp;
+        const char* picture;
+        int red;  // tint of the name: an enemy country in red, the rest green
+    } cases[] = {
+        {MAPOBJ_PLAYER, 1, 1, 1, "MB_S_MAN1.png", 0},  {MAPOBJ_PLAYER, 1, 0, 1, "MB_S_MAN2.png", 0},
+        {MAPOBJ_PLAYER, 4, 1, 2, "MB_S_MAN7.png", 200}, {MAPOBJ_PLAYER, 4, 0, 2, "MB_S_MAN8.png", 200},
+        {MAPOBJ_MONSTER, 0, 0, 2, "MB_GTX.png", 200},   {MAPOBJ_MONSTER, 0, 0, 1, "MB_NTX.png", 0},
+        {MAPOBJ_MONSTER, 0, 0, 0, "MB_NTX.png", 0},
+    };
+    uint32_t id = 300;
+    for (const Case& k : cases) {
+        MapAIObj* obj = k.kind == MAPOBJ_PLAYER ? Player(++id, k.camp) : Monster(++id, own->x + 50, own->y);
+        obj->camp = k.camp;
+        if (k.kind == MAPOBJ_PLAYER) {
+            static_cast<MapPlayer*>(obj)->job = k.job;
+            static_cast<MapPlayer*>(obj)->sex = k.sex;
+        }
+        Select(obj);
+        Frame();
+        EXPECT_STREQ(head->szSprName, k.picture) << int(k.kind) << " " << int(k.job) << "/" << int(k.sex);
+        EXPECT_EQ(name->nColorR, k.red) << int(k.kind) << " camp " << int(k.camp);
+    }
+    Select(nullptr);
+}

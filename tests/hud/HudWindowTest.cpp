@@ -62,6 +62,21 @@ TEST_F(HudWindowTest, NumberPadKeepsToItsMaximum) {
     EXPECT_EQ(Shown(), "999999999");
 }
 
+TEST_F(HudWindowTest, NumberPadTakesAKeyUpToTheMaximumItself) {
+    struct Case {
+        int most, start, key;
+        const char* shown;
+    } cases[] = {{50, 4, 9, "49"}, {50, 5, 0, "50"}, {50, 5, 1, "5"}, {9, 0, 9, "9"}, {8, 0, 9, "0"}};
+    int got = -1;
+    for (const Case& k : cases) {
+        menu->pGetNumMenu->Open(Counted, k.most, k.start, &got);
+        const char digit[2] = {char('0' + k.key), 0};
+        Click("numjianpan", digit);
+        EXPECT_EQ(Shown(), k.shown) << k.most << " " << k.start << " " << k.key;
+    }
+    menu->pGetNumMenu->Close();
+}
+
 TEST_F(HudWindowTest, NumberPadNeverConfirmsZero) {
     int got = -1;
     menu->pGetNumMenu->Open(Counted, 10, 0, &got);

@@ -183,6 +183,26 @@ TEST_F(ItemDisplayTest, ModelsMirrorDirectionSeven) {
     EXPECT_STREQ(model.szCartoonAction, "skin/1004/stand/5");
 }
 
+TEST_F(ItemDisplayTest, TheDefaultBodyAndWeaponFollowJobAndSex) {
+    struct Case {
+        unsigned char job, sex;
+        const char* body;
+        const char* weapon;
+    } cases[] = {
+        {1, 0, "skin/1002/stand/5", "skin/3002/stand/5"},
+        {1, 1, "skin/1001/stand/5", "skin/3001/stand/5"},
+        {4, 0, "skin/1008/stand/5", "skin/3008/stand/5"},
+        {4, 1, "skin/1007/stand/5", "skin/3007/stand/5"},
+    };
+    for (const Case& k : cases) {
+        DComponent body("model"), weapon("model2");
+        SetCharToDCom(&body, k.job, k.sex, "stand", 5);
+        SetWeaponToDCom(&weapon, k.job, k.sex, "stand", 5);
+        EXPECT_STREQ(body.szCartoonAction, k.body) << int(k.job) << "/" << int(k.sex);
+        EXPECT_STREQ(weapon.szCartoonAction, k.weapon) << int(k.job) << "/" << int(k.sex);
+    }
+}
+
 TEST_F(ItemDisplayTest, JobLimitAndTimeLeftTexts) {
     struct Case {
         int mask;

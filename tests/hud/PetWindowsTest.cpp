@@ -265,6 +265,8 @@ TEST_F(PetWindowsTest, SkillBooksSelectOrOfferTheMall) {
     EXPECT_TRUE(Form("zb2")->bOpened);
     Frame();
     EXPECT_EQ(Tag(books->GetFPComp(0, "sk3"), 1), "MB_XZ1.png");
+    // The book no longer chosen shows its quality frame again under that tag.
+    EXPECT_EQ(Tag(books->GetFPComp(0, "sk1"), 1).rfind("MB_PZ", 0), 0u) << Tag(books->GetFPComp(0, "sk1"), 1);
     const int index = static_cast<ItemObj*>(menu->pPetSkillMenu->pListBook->pItems[2])->GetVal(ItemObj::VAL_INDEX);
     Click("cwskill", "xuexi");
     EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_LEARN, Ids({1, uint32_t(index)})}}));

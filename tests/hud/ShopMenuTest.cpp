@@ -23,7 +23,8 @@ protected:
         std::string shop = "[4]\nitemcount=20\n";
         for (int i = 1; i <= 20; i++) shop += "itemid" + std::to_string(i) + "=300\nitemprice" + std::to_string(i) + "=" + std::to_string(i) + "\n";
         Write("shop4.txt", shop.c_str());
-        Write("pieces.txt", "[110]\nname=Helm\ntype=2\nslot=3\ndura=100\n[111]\nname=Boots\ntype=2\nslot=4\ndura=100\n");
+        Write("pieces.txt", "[110]\nname=Helm\ntype=2\nslot=3\ndura=100\n[111]\nname=Boots\ntype=2\nslot=4\ndura=100\n"
+                           "[112]\nname=Robe\ntype=2\nslot=9\ndura=100\n");
         auto* fu = engine::FileUtils::getInstance();
         const std::string root = fu->getResourceRoot();
         fu->setResourceRoot(tables.path());
@@ -106,6 +107,20 @@ TEST_F(ShopMenuTest, RepairAllCostsSeventyFivePerMissingPoint) {
     Click("shop", "xiuli");
     EXPECT_FALSE(Form("messagebox")->bOpened);
     EXPECT_EQ(TakeLastTip(), "\xc4\xe3\xcf\xd6\xd4\xda\xb5\xc4\xd7\xb0\xb1\xb8\xce\xde\xd0\xe8\xd0\xde\xc0\xed");
+}
+
+TEST_F(ShopMenuTest, RepairAllCountsTheFirstAndTheLastSlot) {
+    // One worn piece at a time, from the weapon (slot 0, place 31) to the fashion (slot 9, place 40).
+    struct Case {
+        int base, durability, place;
+        int cost;
+    } cases[] = {{100, 96, 31, 300}, {112, 96, 40, 300}, {112, 100, 40, 0}};
+    for (const Case& k : cases) {
+        items->ClearItems();
+        player->amzData->ClearData();
+        Give(1, k.base, k.durability, k.place);
+        EXPECT_EQ(GetFixNeedGold(), k.cost) << k.place;
+    }
 }
 
 TEST_F(ShopMenuTest, QuickSellSendsTheTickedKinds) {

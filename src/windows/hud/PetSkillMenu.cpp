@@ -82,7 +82,8 @@ void PetSkillMenu::Update() {
         DComponent* cell = frame->GetFPComp(i / BOOKS_PER_PAGE, name);
         if (!cell) continue;
         if (i < pListBook->nCount) {
-            // The book's own quality frame shares tag 1: only the chosen book swaps it.
+            // The quality frame and the choice mark share tag 1: the chosen book's mark replaces
+            // its frame, and the redraw gives the mark back to the frame once another is chosen.
             SetItemToDCom(cell, static_cast<ItemObj*>(pListBook->pItems[i]));
             if (i == nSelBook) cell->SetAddSprByTag("MB_XZ1.png", -15, -15, 1, 100, 0, 10);
         } else {
