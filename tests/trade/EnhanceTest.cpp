@@ -237,9 +237,9 @@ TEST_F(EnhanceTest, FodderLeavesOutThePieceFashionPlainAndWornPieces) {
     Give(4, kPlain, 30);
     Give(5, kHelmet, 30, ItemObj::PLACE_EQUIP + 3);
     Give(6, kHelmet, 30, ItemObj::PLACE_BANK);
-    EXPECT_FALSE(EquipEatMenu::EatItemCheck(piece, nullptr));
+    EXPECT_FALSE(fun_cbEatItemCheck(piece, nullptr));
     xnList* list = xnList::Create();
-    player->itemCenter->GetItemInBagByFilter(list, EquipEatMenu::EatItemCheck, nullptr);
+    player->itemCenter->GetItemInBagByFilter(list, fun_cbEatItemCheck, nullptr);
     ASSERT_EQ(list->nCount, 1);
     EXPECT_EQ(list->pItems[0], helmet);
     list->Free();

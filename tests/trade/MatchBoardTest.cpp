@@ -32,7 +32,7 @@ Rows Show(const MatchBoardObj& b) {
     Rows rows;
     for (int r = 5; r >= 0; --r) {
         std::string row;
-        for (int c = 0; c < 6; ++c) row += b.GetKind(c, r) == MatchBoardObj::kNoKind ? '.' : char('0' + b.GetKind(c, r));
+        for (int c = 0; c < 6; ++c) row += b._getTileType(c, r) == MatchBoardObj::kNoKind ? '.' : char('0' + b._getTileType(c, r));
         rows.push_back(row);
     }
     return rows;
@@ -73,9 +73,9 @@ TEST(MatchBoardObjTest, FillDrawsAgainInsteadOfMakingARun) {
     g_cycle = 1;
     MatchBoardObj b;
     b.Fill(&Scripted);
-    EXPECT_EQ(b.GetKind(0, 0), 0);
-    EXPECT_EQ(b.GetKind(0, 1), 0);
-    EXPECT_EQ(b.GetKind(0, 2), 4);
+    EXPECT_EQ(b._getTileType(0, 0), 0);
+    EXPECT_EQ(b._getTileType(0, 1), 0);
+    EXPECT_EQ(b._getTileType(0, 2), 4);
     EXPECT_FALSE(b.HasRun());
 }
 
@@ -93,11 +93,11 @@ TEST(MatchBoardObjTest, ASwapIsKeptOnlyWhenItMakesARun) {
         {1, 3, 0, 3, true},   // the 0 of (1, 3) between the 0s of column 0
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(b.CheckExchange(k.c1, k.r1, k.c2, k.r2), k.kept) << k.c1 << "," << k.r1 << " " << k.c2 << "," << k.r2;
+        EXPECT_EQ(b._checkExchange(k.c1, k.r1, k.c2, k.r2), k.kept) << k.c1 << "," << k.r1 << " " << k.c2 << "," << k.r2;
         EXPECT_EQ(Show(b), before);
     }
-    EXPECT_FALSE(b.CheckExchange(-1, 0, 0, 0));
-    EXPECT_FALSE(b.CheckExchange(5, 0, 6, 0));
+    EXPECT_FALSE(b._checkExchange(-1, 0, 0, 0));
+    EXPECT_FALSE(b._checkExchange(5, 0, 6, 0));
 }
 
 TEST(MatchBoardObjTest, RunsAreFoundColumnsFirstAndAShapeCornerTwice) {
@@ -115,7 +115,7 @@ TEST(MatchBoardObjTest, RunsAreFoundColumnsFirstAndAShapeCornerTwice) {
     };
     for (const Case& k : cases) {
         std::vector<int> cells;
-        Board(k.rows).GetClainCells(cells);
+        Board(k.rows)._getClainTile(cells);
         EXPECT_EQ(cells, k.cells);
     }
 }
@@ -139,7 +139,7 @@ TEST(MatchBoardObjTest, TheMoveSearchFindsEveryShapeOfTheBlock) {
     for (const Case& k : cases) {
         MatchBoardObj b = Board(k.rows);
         std::vector<_tileGroup> moves;
-        ASSERT_GT(b.GetTileGroup(k.c, k.r, &moves), 0) << k.c << "," << k.r;
+        ASSERT_GT(b._getTileGroup(k.c, k.r, &moves), 0) << k.c << "," << k.r;
         bool found = false;
         for (const _tileGroup& m : moves) found = found || (m.x == k.x && m.y == k.y && m.byDir == k.dir);
         EXPECT_TRUE(found) << k.x << "," << k.y << " dir " << int(k.dir);
@@ -147,7 +147,7 @@ TEST(MatchBoardObjTest, TheMoveSearchFindsEveryShapeOfTheBlock) {
         // Every move the search names is one the swap test keeps.
         for (const _tileGroup& m : moves) {
             const int dc = m.byDir == 2 ? -1 : m.byDir == 3 ? 1 : 0, dr = m.byDir == 0 ? 1 : m.byDir == 1 ? -1 : 0;
-            EXPECT_TRUE(b.CheckExchange(m.x, m.y, m.x + dc, m.y + dr)) << m.x << "," << m.y;
+            EXPECT_TRUE(b._checkExchange(m.x, m.y, m.x + dc, m.y + dr)) << m.x << "," << m.y;
         }
     }
     // On drawn boards the search finds a move exactly when some swap would be kept.
@@ -157,14 +157,14 @@ TEST(MatchBoardObjTest, TheMoveSearchFindsEveryShapeOfTheBlock) {
         b.Fill(&rand);
         bool kept = false;
         for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r) kept = kept || b.CheckExchange(c, r, c + 1, r) || b.CheckExchange(c, r, c, r + 1);
+            for (int r = 0; r < 6; ++r) kept = kept || b._checkExchange(c, r, c + 1, r) || b._checkExchange(c, r, c, r + 1);
         EXPECT_EQ(b.HasMove(), kept) << seed;
     }
     MatchBoardObj none = Board(kNoMove);
     EXPECT_FALSE(none.HasMove());
     MatchBoardObj corner = Board(kCorner);
-    EXPECT_EQ(corner.GetTileGroup(5, 0, nullptr), 0);  // no block starts in the last column
-    EXPECT_EQ(corner.GetTileGroup(0, 5, nullptr), 0);
+    EXPECT_EQ(corner._getTileGroup(5, 0, nullptr), 0);  // no block starts in the last column
+    EXPECT_EQ(corner._getTileGroup(0, 5, nullptr), 0);
 }
 
 namespace {

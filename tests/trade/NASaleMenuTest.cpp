@@ -471,3 +471,58 @@ TEST_F(NASaleMenuTest, AnItemGoneWhileTheDialogIsOpenFailsTheSale) {
 }
 
 } // namespace
+
+// The group's numbers and offsets written out as bytes, not through the layout constants the
+// test server shares: a slip in those constants shows here.
+TEST_F(NASaleMenuTest, TheWireMatchesTheGroupsOwnBytes) {
+    const std::vector<uint8_t> page = {
+        1, 0,                    // n
+        3, 0, 0, 0,              // last page
+        0xAA, 0xBB, 0xCC, 0xDD,  // not read
+        0x78, 0x56, 0x34, 0x12,  // listing id
+        0,                       // state
+        0xE9, 0x03,              // item id 1001
+        0x05, 0x00,              // count
+        0x10, 0x27, 0, 0,        // price 10000
+        0x10, 0x0E, 0, 0,        // 3600 seconds left
+        0x21, 0x43, 0, 0,        // item index
+    };
+    ASSERT_EQ(page.size(), 10u + 21u);
+    ASSERT_EQ(CenterFixture::Feed(market, 206, 5, page), 1);
+    ASSERT_EQ(market->pListSale->nCount, 1);
+    const NASaleItem* sale = static_cast<NASaleItem*>(market->pListSale->pItems[0]);
+    EXPECT_EQ(sale->dwId, 0x12345678u);
+    EXPECT_EQ(sale->byState, 0);
+    EXPECT_EQ(sale->wItemId, 1001);
+    EXPECT_EQ(sale->wCount, 5);
+    EXPECT_EQ(sale->dwPrice, 10000u);
+    EXPECT_EQ(sale->dwIndex, 0x4321u);
+    EXPECT_EQ(market->nLastPage, 3);
+    // My listings: n at offset 0 and the entries from offset 2.
+    std::vector<uint8_t> mine = {1, 0};
+    mine.insert(mine.end(), page.begin() + 10, page.end());
+    mine[2 + 4] = 8;  // sold
+    ASSERT_EQ(CenterFixture::Feed(market, 206, 6, mine), 1);
+    ASSERT_EQ(market->pListMine->nCount, 1);
+    EXPECT_EQ(static_cast<NASaleItem*>(market->pListMine->pItems[0])->byState, 8);
+    EXPECT_EQ(market->nProceeds, 10000);
+
+    player->level = 30;
+    player->money = 10000;
+    market->pSelect = market->pListSale->nCount ? static_cast<NASaleItem*>(market->pListSale->pItems[0]) : nullptr;
+    market->RequestBuyItem();  // the search after it frees the page's records
+    market->SearchSellItems(6, 2, 3, 60);
+    market->ViewMySales();
+    ItemObj* potion = Give(9, kPotion, 25);
+    ASSERT_NE(potion, nullptr);
+    market->nMyCount = 0;
+    market->RequestSellItem(potion, 300, 2);
+    EXPECT_EQ(Requests(206), (std::vector<std::pair<int, std::vector<uint8_t>>>{
+                                 {2, {0x78, 0x56, 0x34, 0x12, 5, 0}},
+                                 {4, {0, 0, 0, 0, 0, 0, 0}},
+                                 {4, {6, 2, 3, 60, 0, 0, 0}},
+                                 {6, std::vector<uint8_t>(11, 0)},
+                                 {8, {9, 0, 0, 0, 0x2C, 0x01, 0, 0, 2, 0, 0, 0}},
+                                 {6, std::vector<uint8_t>(11, 0)},
+                             }));
+}

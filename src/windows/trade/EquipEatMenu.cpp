@@ -60,7 +60,7 @@ void ChickFastBtnEvent(InterfaceEvent* ev, void* param) {
 
 } // namespace
 
-bool EquipEatMenu::EatItemCheck(ItemObj* item, void*) {
+bool fun_cbEatItemCheck(ItemObj* item, void*) {
     return item && item->pBase && item->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG &&
            item != EquipStarMenu::sLvUpEquipObj && item->pBase->quality >= 1 && item->pBase->type == 2 &&
            item->pBase->slot != 9;
@@ -141,7 +141,7 @@ void EquipEatMenu::Update() {
 
 void EquipEatMenu::UpdatePage(int page) {
     xnList* fodder = xnList::Create();
-    if (pChar && pChar->itemCenter) pChar->itemCenter->GetItemInBagByFilter(fodder, EatItemCheck, nullptr);
+    if (pChar && pChar->itemCenter) pChar->itemCenter->GetItemInBagByFilter(fodder, fun_cbEatItemCheck, nullptr);
     gfun_DrawEnhancePage(pFrame, page, fodder);
     fodder->Free();
 }

@@ -22,8 +22,6 @@ public:
     void Update();
     void UpdatePage(int nPage);
     void PageStep(int nPage);
-    // Fodder: bag equipment of quality 1 or more, not fashion, not the selected piece.
-    static bool EatItemCheck(ItemObj* pItem, void* pParam);
 
     uint8_t byDirty;
     int32_t nPage;
@@ -31,3 +29,7 @@ public:
     FastEatMenu* pFastEat;
     CCtrlFrame* pFrame;        // the fodder grid, owned by the form
 };
+
+// Fodder: bag equipment of quality 1 or more, not fashion, not the selected piece.
+bool fun_cbEatItemCheck(ItemObj* pItem, void* pParam);
+

@@ -43,7 +43,7 @@ void ClickTransferStoneIcon(InterfaceEvent* ev, void*) {
 
 } // namespace
 
-bool EquipTransferMenu::TransferItemCheck(ItemObj* item, void*) {
+bool fun_cbTransferItemCheck(ItemObj* item, void*) {
     ItemObj* piece = EquipStarMenu::sLvUpEquipObj;
     return piece && piece->pBase && item && item->pBase && item != piece &&
            item->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG && item->pBase->type == 2 &&
@@ -99,7 +99,7 @@ void EquipTransferMenu::Update() {
 
 void EquipTransferMenu::UpdatePage(int page) {
     xnList* candidates = xnList::Create();
-    if (pChar && pChar->itemCenter) pChar->itemCenter->GetItemInBagByFilter(candidates, TransferItemCheck, nullptr);
+    if (pChar && pChar->itemCenter) pChar->itemCenter->GetItemInBagByFilter(candidates, fun_cbTransferItemCheck, nullptr);
     gfun_DrawEnhancePage(pFrame, page, candidates);
     candidates->Free();
 }

@@ -24,11 +24,13 @@ public:
     void PageStep(int nPage);
     // The candidate whose tooltip was opened last, or null once it has gone.
     ItemObj* GetChosen() const;
-    // Candidates: bag equipment of the selected piece's slot, not the piece itself.
-    static bool TransferItemCheck(ItemObj* pItem, void* pParam);
 
     uint8_t byDirty;
     int32_t nPage;
     int32_t nChosenIndex;  // item index of the chosen candidate, 0 = none
     CCtrlFrame* pFrame;    // the candidate grid, owned by the form
 };
+
+// Candidates: bag equipment of the selected piece's slot, not the piece itself.
+bool fun_cbTransferItemCheck(ItemObj* pItem, void* pParam);
+

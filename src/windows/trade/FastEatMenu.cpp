@@ -48,7 +48,7 @@ void FastEatMenu::ClickOk() {
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
     if (items) {
         xnList* fodder = xnList::Create();
-        items->GetItemInBagByFilter(fodder, EquipEatMenu::EatItemCheck, nullptr);
+        items->GetItemInBagByFilter(fodder, fun_cbEatItemCheck, nullptr);
         for (int i = 0; i < fodder->nCount; ++i) {
             auto* item = static_cast<ItemObj*>(fodder->pItems[i]);
             const int quality = item->pBase->quality;

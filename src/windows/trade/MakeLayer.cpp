@@ -108,7 +108,7 @@ void MakeLayer::_initTile() {
                 tile = MatchTileSprite::create();
                 addChild(tile, 0);
             }
-            tile->byType = kinds.GetKind(c, r);
+            tile->byType = kinds._getTileType(c, r);
             tile->ReloadSpr();
             tile->stopAllActions();
             tile->setOpacity(255);
@@ -169,7 +169,7 @@ void MakeLayer::_exchange(int c1, int r1, int c2, int r2) {
     if (!a || !b) return;
     bSwapping = true;
     const engine::Vec2 pa = a->getPosition(), pb = b->getPosition();
-    if (GetKinds().CheckExchange(c1, r1, c2, r2)) {
+    if (GetKinds()._checkExchange(c1, r1, c2, r2)) {
         a->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, pb),
                                               engine::CallFunc::create(this, &MakeLayer::_afterExchange)));
         b->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, pa),
@@ -194,7 +194,7 @@ void MakeLayer::_afterExchangeFailed() { bSwapping = false; }
 
 void MakeLayer::CleanUp() {
     std::vector<int> cells;
-    GetKinds().GetClainCells(cells);
+    GetKinds()._getClainTile(cells);
     if (cells.empty()) {
         _checkPos();
         if (!GetKinds().HasMove() && pfnResult) pfnResult(1, 0);

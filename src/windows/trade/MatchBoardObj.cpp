@@ -16,7 +16,7 @@ void CollectLine(const MatchBoardObj& board, bool column, int line, std::vector<
     };
     for (int i = 0; i < MatchBoardObj::kSide; ++i) {
         const int c = column ? line : i, r = column ? i : line;
-        const uint8_t kind = board.GetKind(c, r);
+        const uint8_t kind = board._getTileType(c, r);
         if (kind == MatchBoardObj::kNoKind) {
             dropShort();
             last = kind;
@@ -39,7 +39,7 @@ void CollectLine(const MatchBoardObj& board, bool column, int line, std::vector<
 
 MatchBoardObj::MatchBoardObj() { std::memset(byKind, kNoKind, sizeof byKind); }
 
-uint8_t MatchBoardObj::GetKind(int c, int r) const {
+uint8_t MatchBoardObj::_getTileType(int c, int r) const {
     if (c < 0 || c >= kSide || r < 0 || r >= kSide) return kNoKind;
     return byKind[c * kSide + r];
 }
@@ -55,15 +55,15 @@ void MatchBoardObj::Fill(int (*pfnRand)()) {
             for (;;) {
                 const uint8_t kind = uint8_t(unsigned(pfnRand()) % kKinds);
                 SetKind(c, r, kind);
-                if (r >= 2 && GetKind(c, r - 1) == kind && GetKind(c, r - 2) == kind) continue;
-                if (c >= 2 && GetKind(c - 1, r) == kind && GetKind(c - 2, r) == kind) continue;
+                if (r >= 2 && _getTileType(c, r - 1) == kind && _getTileType(c, r - 2) == kind) continue;
+                if (c >= 2 && _getTileType(c - 1, r) == kind && _getTileType(c - 2, r) == kind) continue;
                 break;
             }
         }
     }
 }
 
-bool MatchBoardObj::CheckClain(const uint8_t* kinds, int count) {
+bool MatchBoardObj::_checkClain(const uint8_t* kinds, int count) {
     uint8_t last = kNoKind;
     int run = 1;
     for (int i = 0; i < count; ++i) {
@@ -77,8 +77,8 @@ bool MatchBoardObj::CheckClain(const uint8_t* kinds, int count) {
     return false;
 }
 
-bool MatchBoardObj::CheckExchange(int c1, int r1, int c2, int r2) {
-    if (GetKind(c1, r1) == kNoKind || GetKind(c2, r2) == kNoKind) return false;
+bool MatchBoardObj::_checkExchange(int c1, int r1, int c2, int r2) {
+    if (_getTileType(c1, r1) == kNoKind || _getTileType(c2, r2) == kNoKind) return false;
     std::swap(byKind[c1 * kSide + r1], byKind[c2 * kSide + r2]);
     auto window = [this](int c, int r, bool row) {
         uint8_t kinds[5];
@@ -86,34 +86,34 @@ bool MatchBoardObj::CheckExchange(int c1, int r1, int c2, int r2) {
         for (int d = -2; d <= 2; ++d) {
             const int cc = row ? c + d : c, rr = row ? r : r + d;
             if (cc < 0 || cc >= kSide || rr < 0 || rr >= kSide) continue;
-            kinds[n++] = GetKind(cc, rr);
+            kinds[n++] = _getTileType(cc, rr);
         }
-        return CheckClain(kinds, n);
+        return _checkClain(kinds, n);
     };
     const bool run = window(c1, r1, true) || window(c1, r1, false) || window(c2, r2, true) || window(c2, r2, false);
     std::swap(byKind[c1 * kSide + r1], byKind[c2 * kSide + r2]);
     return run;
 }
 
-void MatchBoardObj::GetClainCells(std::vector<int>& cells) const {
+void MatchBoardObj::_getClainTile(std::vector<int>& cells) const {
     for (int c = 0; c < kSide; ++c) CollectLine(*this, true, c, cells);
     for (int r = 0; r < kSide; ++r) CollectLine(*this, false, r, cells);
 }
 
-int MatchBoardObj::GetTileGroup(int c, int r, std::vector<_tileGroup>* list) const {
+int MatchBoardObj::_getTileGroup(int c, int r, std::vector<_tileGroup>* list) const {
     if (c < 0 || r < 0 || c > kSide - 2 || r > kSide - 2) return 0;
     const int bx[4] = {c, c + 1, c, c + 1}, by[4] = {r, r, r + 1, r + 1};
     int added = 0;
     auto test = [&](uint8_t kind, int cx, int cy, int tx, int ty, uint8_t dir) {
-        if (GetKind(cx, cy) != kind) return;
+        if (_getTileType(cx, cy) != kind) return;
         if (list) list->push_back(_tileGroup{tx, ty, dir});
         ++added;
     };
     static const int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     for (const auto& pair : kPairs) {
         const int i = pair[0], j = pair[1];
-        const uint8_t k = GetKind(bx[i], by[i]);
-        if (k == kNoKind || k != GetKind(bx[j], by[j])) continue;
+        const uint8_t k = _getTileType(bx[i], by[i]);
+        if (k == kNoKind || k != _getTileType(bx[j], by[j])) continue;
         if (bx[i] == bx[j]) {  // one column, rows r and r + 1
             const int x = bx[i];
             test(k, x - 1, r + 2, x - 1, r + 2, kRight);
@@ -148,12 +148,12 @@ int MatchBoardObj::GetTileGroup(int c, int r, std::vector<_tileGroup>* list) con
 bool MatchBoardObj::HasMove() const {
     for (int c = 0; c <= kSide - 2; ++c)
         for (int r = 0; r <= kSide - 2; ++r)
-            if (GetTileGroup(c, r, nullptr) > 0) return true;
+            if (_getTileGroup(c, r, nullptr) > 0) return true;
     return false;
 }
 
 bool MatchBoardObj::HasRun() const {
     std::vector<int> cells;
-    GetClainCells(cells);
+    _getClainTile(cells);
     return !cells.empty();
 }

@@ -22,26 +22,26 @@ public:
 
     MatchBoardObj();
 
-    uint8_t GetKind(int c, int r) const;
+    uint8_t _getTileType(int c, int r) const;
     void SetKind(int c, int r, uint8_t byKind);
 
     // A new grid drawn column by column from the random source (kind = value % 6), a cell
     // drawing again while it would make a run of three with the two below or the two to its left.
     void Fill(int (*pfnRand)());
     // Whether exchanging the two cells makes a run through either of them; the grid is unchanged.
-    bool CheckExchange(int c1, int r1, int c2, int r2);
+    bool _checkExchange(int c1, int r1, int c2, int r2);
     // Cell indexes of every run of three or more: the columns, then the rows, in scan order; a
     // cell in a column run and a row run is listed twice.
-    void GetClainCells(std::vector<int>& cells) const;
+    void _getClainTile(std::vector<int>& cells) const;
     // Appends the moves around the 2 x 2 block whose lower left cell is (c, r); c and r above 4
     // yield nothing. Returns the number appended.
-    int GetTileGroup(int c, int r, std::vector<_tileGroup>* pList) const;
+    int _getTileGroup(int c, int r, std::vector<_tileGroup>* pList) const;
     // Whether any block from (0, 0) to (4, 4) yields a move.
     bool HasMove() const;
     bool HasRun() const;
 
     // Whether the kinds hold three equal neighbours in a row.
-    static bool CheckClain(const uint8_t* pKinds, int nCount);
+    static bool _checkClain(const uint8_t* pKinds, int nCount);
 
     uint8_t byKind[kCells];
 };
