@@ -5,7 +5,7 @@
 
 AchievementCfg theAchievementCfg;
 
-static const char* const DEF_NAME = "\xce\xb4\xd6\xaa";
+static const char* const DEF_NAME = "\xce\xb4\xd6\xaa";  // 未知
 
 AchievementCfg::AchievementCfg()
     : pGroupList(xnList::Create()), pFloorList(xnList::Create()), pObjList(xnList::Create()),
@@ -70,8 +70,8 @@ void AchievementCfg::LoadAwardFile(const char* path)
         AchieveAward* a = new AchieveAward();
         a->byType = (unsigned char)ini.Int("type", "0");
         a->nValue = ini.Int("value", "1000");
-        a->strName = ini.Text("name", "\xd0\xc2\xc8\xcb");
-        a->strDesc = ini.Text("desc", "\xc3\xe8\xca\xf6");
+        a->strName = ini.Text("name", "\xd0\xc2\xc8\xcb");  // 新人
+        a->strDesc = ini.Text("desc", "\xc3\xe8\xca\xf6");  // 描述
         if (const char* item = CfgTextOrNull(ini, "item")) {
             std::vector<int> items = CfgIntList(item, '|');
             std::vector<int> nums;

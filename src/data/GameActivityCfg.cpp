@@ -44,7 +44,7 @@ void GameActivityCfg::LoadFile(const char* path)
     for (int i = 0; ini.SetSection(i); i++) {
         GameActivity* a = new GameActivity();
         a->nID = ini.SectionId();
-        a->strName = CfgDesc(ini, "name", "\xce\xb4\xd6\xaa\xbb\xee\xb6\xaf");
+        a->strName = CfgDesc(ini, "name", "\xce\xb4\xd6\xaa\xbb\xee\xb6\xaf");  // 未知活动
         a->strIcon = CfgDesc(ini, "icon", "");
         a->byCountry = (unsigned char)ini.Int("country", "0");
         a->nLvMin = ini.Int("lvmin", "0");
@@ -142,9 +142,9 @@ void ACBossCfg::LoadFile(const char* path)
         ACBossInfo* b = new ACBossInfo();
         b->nID = ini.Int("id", "0");
         b->nLv = ini.Int("lv", "0");
-        b->strName = ini.Text("name", "\xce\xb4\xd6\xaa\xc3\xfb");
+        b->strName = ini.Text("name", "\xce\xb4\xd6\xaa\xc3\xfb");  // 未知名
         b->nIcon = ini.Int("icon", "0");
-        b->strTxt = ini.Text("txt", "\xce\xde");
+        b->strTxt = ini.Text("txt", "\xce\xde");  // 无
         b->nMap = ini.Int("map", "0");
         pList->Add(b);
     }

@@ -32,7 +32,7 @@ void HorseBaseCfg::LoadFile(const char* path)
     for (int i = 0; ini.SetSection(i); i++) {
         HorseBasic* h = new HorseBasic();
         h->id = ini.SectionId();
-        h->name = CfgCutNote(ini.Text("name", "\xd7\xf8\xc6\xef"));
+        h->name = CfgCutNote(ini.Text("name", "\xd7\xf8\xc6\xef"));  // 坐骑
         CfgReadPetAttr(ini, *h);
         h->quality = (unsigned char)ini.Int("quality", "0");
         std::vector<int> skins = ini.IntList("skin", "1000", "|");

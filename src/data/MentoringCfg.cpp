@@ -96,7 +96,7 @@ void MarrySkillCfg::LoadFile(const char* path)
     }
     for (int i = 1; ini.SetSection(i); i++) {
         MarrySkillBase* s = new MarrySkillBase();
-        s->strName = ini.Text("name", "\xc3\xce\xd6\xd0\xc7\xe9\xc8\xcb");
+        s->strName = ini.Text("name", "\xc3\xce\xd6\xd0\xc7\xe9\xc8\xcb");  // 梦中情人
         s->strIcon = ini.Text("icon", "");
         s->nType = ini.Int("type", "0");
         // A skill without a cost list has no levels.
@@ -125,11 +125,11 @@ MarryGiftInfo* MarrySkillCfg::GetGift(int n)
 const char* MarrySkillTypeText(int type)
 {
     static const char* const texts[MARRY_SKILL_TYPES] = {
-        "\xd4\xf6\xbc\xd3\xc9\xfa\xc3\xfc\xc9\xcf\xcf\xde",
-        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb9\xa5\xbb\xf7",
-        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb7\xc0\xd3\xf9",
-        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb9\xa5\xbb\xf7",
-        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb7\xc0\xd3\xf9",
+        "\xd4\xf6\xbc\xd3\xc9\xfa\xc3\xfc\xc9\xcf\xcf\xde",  // 增加生命上限
+        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb9\xa5\xbb\xf7",  // 增加物理攻击
+        "\xd4\xf6\xbc\xd3\xce\xef\xc0\xed\xb7\xc0\xd3\xf9",  // 增加物理防御
+        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb9\xa5\xbb\xf7",  // 增加法术攻击
+        "\xd4\xf6\xbc\xd3\xb7\xa8\xca\xf5\xb7\xc0\xd3\xf9",  // 增加法术防御
     };
     return type >= 0 && type < MARRY_SKILL_TYPES ? texts[type] : "";
 }

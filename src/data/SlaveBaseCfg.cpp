@@ -35,7 +35,7 @@ void SlaveBaseCfg::LoadFile(const char* path)
     for (int i = 0; ini.SetSection(i); i++) {
         SlaveBasic* s = new SlaveBasic();
         s->id = ini.SectionId();
-        s->name = CfgCutNote(ini.Text("name", "\xb3\xe8\xce\xef"));
+        s->name = CfgCutNote(ini.Text("name", "\xb3\xe8\xce\xef"));  // 宠物
         CfgReadPetAttr(ini, *s);
         s->quality = (unsigned char)ini.Int("quality", "0");
         s->skill = ini.Int("skill", "0");

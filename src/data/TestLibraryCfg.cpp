@@ -9,8 +9,8 @@ TestLibraryCfg theTestLibraryCfg;
 TestAwardCfg theTestAwardCfg;
 
 // Default text of the question and of every answer slot.
-static const char* const DEF_QUESTION = "\xce\xca\xcc\xe2";
-static const char* const DEF_CHOICE = "\xd1\xa1\xcf\xee";
+static const char* const DEF_QUESTION = "\xce\xca\xcc\xe2";  // 问题
+static const char* const DEF_CHOICE = "\xd1\xa1\xcf\xee";  // 选项
 
 const char* TestQuestion::GetSlotText(int order) const
 {

@@ -31,8 +31,8 @@ void TitleConfig::LoadFile(const char* path)
         t->nDd = ini.Int("dd", "0");
         t->nAp = ini.Int("ap", "0");
         t->nDp = ini.Int("dp", "0");
-        t->strName1 = CfgDesc(ini, "name1", "\xc6\xbd\xc3\xf1");
-        t->strName2 = CfgDesc(ini, "name2", "\xc6\xbd\xc3\xf1");
+        t->strName1 = CfgDesc(ini, "name1", "\xc6\xbd\xc3\xf1");  // 平民
+        t->strName2 = CfgDesc(ini, "name2", "\xc6\xbd\xc3\xf1");  // 平民
         t->nIndex = pList->nCount;
         pList->Add(t);
     }

@@ -115,7 +115,7 @@ void ClientQuestCenter::RecvQuestInfo(unsigned short id, const unsigned short* v
         // Quests restored right after entering the game come silently.
         if (pChar && pChar->enterTick && uint32_t(xnGetTickCount() - pChar->enterTick) > UserData::kLevelEffectDelayMs &&
             pMainMenu)
-            pMainMenu->PopTipMsg("\xBD\xD3\xCA\xDC\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());
+            pMainMenu->PopTipMsg("\xBD\xD3\xCA\xDC\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());  // 接受任务[%s]
         ReCheckCanAccept();
         byChanged = 1;
     }
@@ -135,12 +135,12 @@ void ClientQuestCenter::RecvDeleteQuest(unsigned short id, bool completed) {
     delete cur;
     if (pMainMenu) {
         if (!completed)
-            pMainMenu->PopTipMsg("\xB7\xC5\xC6\xFA\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());
+            pMainMenu->PopTipMsg("\xB7\xC5\xC6\xFA\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());  // 放弃任务[%s]
         else if (quest->kind == 6)
-            pMainMenu->PopTipMsg("\xCD\xEA\xB3\xC9\xC8\xCE\xCE\xF1[%s],\xBB\xF1\xB5\xC3\xD3\xD1\xBA\xC3\xB6\xC8+10",
+            pMainMenu->PopTipMsg("\xCD\xEA\xB3\xC9\xC8\xCE\xCE\xF1[%s],\xBB\xF1\xB5\xC3\xD3\xD1\xBA\xC3\xB6\xC8+10",  // 完成任务[%s],获得友好度+10
                                  quest->name.c_str());
         else
-            pMainMenu->PopTipMsg("\xCD\xEA\xB3\xC9\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());
+            pMainMenu->PopTipMsg("\xCD\xEA\xB3\xC9\xC8\xCE\xCE\xF1[%s]", quest->name.c_str());  // 完成任务[%s]
     }
     ReCheckCanAccept();
     byChanged = 1;

@@ -175,7 +175,7 @@ int ItemCenter::PacketProcess(ZPacket* packet) {
         return 1;
     }
     case CMD_BAG_FULL:
-        tip("\xB1\xB3\xB0\xFC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xA1");
+        tip("\xB1\xB3\xB0\xFC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xA1");  // 背包空间不足！
         return 1;
     case CMD_MALL_GOODS:
         SetMallGoods(packet->data, int(in.Size()));
@@ -527,7 +527,7 @@ void ItemCenter::_castDone(void* param) {
 int ItemCenter::UseItem(ItemObj* item, bool castFirst) {
     if (!pChar) return 0;
     if (pChar->bans[0] || pChar->bans[5]) {
-        tip("\xB5\xB1\xC7\xB0\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xCA\xB9\xD3\xC3\xCE\xEF\xC6\xB7");
+        tip("\xB5\xB1\xC7\xB0\xD7\xB4\xCC\xAC\xB2\xBB\xC4\xDC\xCA\xB9\xD3\xC3\xCE\xEF\xC6\xB7");  // 当前状态不能使用物品
         return 0;
     }
     if (!item || !item->pBase || item->pBase->type == 0) return 0;
@@ -538,48 +538,48 @@ int ItemCenter::UseItem(ItemObj* item, bool castFirst) {
         return 0;
     }
     if (base->useKind == 4 && pChar->stamina >= 50) {
-        tip("\xCC\xE5\xC1\xA6\xD6\xB5\xD2\xD1\xC2\xFA\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xCA\xB9\xD3\xC3");
+        tip("\xCC\xE5\xC1\xA6\xD6\xB5\xD2\xD1\xC2\xFA\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xCA\xB9\xD3\xC3");  // 体力值已满，请稍后使用
         return 0;
     }
     if (!((base->jobMask >> pChar->job) & 1u)) {
-        tip("\xD6\xB0\xD2\xB5\xB2\xBB\xB7\xFB\xBA\xCF");
+        tip("\xD6\xB0\xD2\xB5\xB2\xBB\xB7\xFB\xBA\xCF");  // 职业不符合
         return 0;
     }
     if (base->sex != 0 && base->sex != pChar->sex + 1) {
-        tip("\xD0\xD4\xB1\xF0\xB2\xBB\xB7\xFB\xBA\xCF");
+        tip("\xD0\xD4\xB1\xF0\xB2\xBB\xB7\xFB\xBA\xCF");  // 性别不符合
         return 0;
     }
     if (base->level > pChar->level) {
-        tip("\xB5\xC8\xBC\xB6\xB2\xBB\xB7\xFB\xBA\xCF");
+        tip("\xB5\xC8\xBC\xB6\xB2\xBB\xB7\xFB\xBA\xCF");  // 等级不符合
         return 0;
     }
     if (base->id == kCakeItem) {
         static const uint32_t kCakePrice[10] = {20000, 40000, 70000, 110000, 160000, 220000, 290000, 370000, 460000, 560000};
         const int opened = pChar->flagCenter ? pChar->flagCenter->GetFlag(63) : 0;
         if (opened >= 20) {
-            tip("\xC3\xBF\xC8\xD5\xD6\xBB\xBF\xC9\xBF\xAA\xC6\xF4\x32\x30\xB8\xF6");
+            tip("\xC3\xBF\xC8\xD5\xD6\xBB\xBF\xC9\xBF\xAA\xC6\xF4\x32\x30\xB8\xF6");  // 每日只可开启20个
             return 0;
         }
         if (opened >= 10) {
             const uint32_t price = kCakePrice[opened - 10];
             if (pChar->money > price) {
                 char text[128];
-                snprintf(text, sizeof text, "\xCA\xC7\xB7\xF1\xBB\xA8\xB7\xD1\x25\x64\xBF\xAA\xC6\xF4\xB5\xB0\xB8\xE2\xA3\xBF", int(price));
+                snprintf(text, sizeof text, "\xCA\xC7\xB7\xF1\xBB\xA8\xB7\xD1\x25\x64\xBF\xAA\xC6\xF4\xB5\xB0\xB8\xE2\xA3\xBF", int(price));  // 是否花费%d开启蛋糕？
                 if (pfnAsk)
                     pfnAsk(text, &_cakeAnswer, reinterpret_cast<void*>(intptr_t(item->GetVal(ItemObj::VAL_INDEX))),
                            kAskTwoButtons);
                 return 1;
             }
-            tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xA1");
+            tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xA1");  // 金币不足！
             return 0;
         }
     }
     if (castFirst && base->castTime != 0) {
-        const char* text = "\xD5\xFD\xD4\xDA\xCA\xB9\xD3\xC3\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";
+        const char* text = "\xD5\xFD\xD4\xDA\xCA\xB9\xD3\xC3\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";  // 正在使用中．．．
         if (base->id == kHomeItem)
-            text = "\xD5\xFD\xD4\xDA\xBB\xD8\xB3\xC7\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";
+            text = "\xD5\xFD\xD4\xDA\xBB\xD8\xB3\xC7\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";  // 正在回城中．．．
         else if (base->id > 30020 && base->id <= 30050)
-            text = "\xD5\xFD\xD4\xDA\xB4\xAB\xCB\xCD\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";
+            text = "\xD5\xFD\xD4\xDA\xB4\xAB\xCB\xCD\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE";  // 正在传送中．．．
         if (pMainMenu)
             pMainMenu->StartCast(base->castTime, text, &_castDone,
                                  reinterpret_cast<void*>(intptr_t(item->GetVal(ItemObj::VAL_INDEX))), false);
@@ -600,7 +600,7 @@ int ItemCenter::DestroyItem(ItemObj* item) {
 int ItemCenter::SetItemBank(ItemObj* item) {
     if (!item || !item->pBase) return 0;
     if (!item->pBase->GetItemFlag(ITEM_FLAG_STORE)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xE6\xC8\xEB\xB2\xD6\xBF\xE2");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xE6\xC8\xEB\xB2\xD6\xBF\xE2");  // 该物品无法存入仓库
         return 0;
     }
     _sendIndex(CMD_BANK, item);
@@ -610,7 +610,7 @@ int ItemCenter::SetItemBank(ItemObj* item) {
 int ItemCenter::EquipStarUp(ItemObj* item) {
     if (!pChar) return 0;
     if (!item || !item->pBase || item->pBase->type != 2) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xC1\xB6\xD0\xC7");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xC1\xB6\xD0\xC7");  // 该物品无法炼星
         return 0;
     }
     EquipStarConfig* stars = EquipStarConfig::GetInstance();
@@ -618,21 +618,21 @@ int ItemCenter::EquipStarUp(ItemObj* item) {
     const int needed = stars ? stars->materialCount : 0;
     if (GetItemCountByID(material, 1) < needed) {
         if (pfnAsk)
-            pfnAsk("\xC1\xB6\xD0\xC7\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xD5\xDF\xB2\xCE\xBC\xD3\xBB\xEE\xB6\xAF\xA1\xB0\xB8\xB1\xB1\xBE\xD0\xFC\xC9\xCD\xA1\xB1\xBB\xF1\xB5\xC3\xA1\xA3", &GoMallAndHuodongEvent, nullptr,
+            pfnAsk("\xC1\xB6\xD0\xC7\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xD5\xDF\xB2\xCE\xBC\xD3\xBB\xEE\xB6\xAF\xA1\xB0\xB8\xB1\xB1\xBE\xD0\xFC\xC9\xCD\xA1\xB1\xBB\xF1\xB5\xC3\xA1\xA3", &GoMallAndHuodongEvent, nullptr,  // 炼星石不足，可通过“商城”购买或者参加活动“副本悬赏”获得。
                    kAskMallActivity);
         return 0;
     }
     if (item->GetStarLv() >= (stars ? stars->GetMaxLv() : 0)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xC1\xB6\xD0\xC7\xD2\xD1\xB5\xBD\xD7\xEE\xB4\xF3\xD6\xB5");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xC1\xB6\xD0\xC7\xD2\xD1\xB5\xBD\xD7\xEE\xB4\xF3\xD6\xB5");  // 该物品炼星已到最大值
         return 0;
     }
     if (!item->pBase->GetItemFlag(ITEM_FLAG_STAR)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xC1\xB6\xD0\xC7");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xC1\xB6\xD0\xC7");  // 该物品无法炼星
         return 0;
     }
     EquipStarLv* next = stars->GetEquipStar(item->GetStarLv() + 1);
     if (next && pChar->money < uint32_t(next->gold)) {
-        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");
+        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");  // 所需金币不足
         return 0;
     }
     _sendIndex(CMD_STAR, item);
@@ -642,28 +642,28 @@ int ItemCenter::EquipStarUp(ItemObj* item) {
 int ItemCenter::EquipBore(ItemObj* item) {
     if (!pChar) return 0;
     if (!item || !item->pBase || item->pBase->type != 2) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xD7");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xD7");  // 该物品无法打孔
         return 0;
     }
     const uint32_t bored = uint32_t(item->GetExData(0, ItemObj::EX_BORED));
     int socket = 0;
     while (socket < 32 && ((bored >> socket) & 1u)) ++socket;
     if (socket > 3) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xB5\xBD\xD7\xEE\xB4\xF3\xBF\xD7\xCA\xFD");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xB5\xBD\xD7\xEE\xB4\xF3\xBF\xD7\xCA\xFD");  // 该物品已到最大孔数
         return 0;
     }
     if (!item->pBase->GetItemFlag(ITEM_FLAG_BORE)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xD7");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB4\xF2\xBF\xD7");  // 该物品无法打孔
         return 0;
     }
     static const uint32_t kGold[4] = {10000, 50000, 100000, 200000};
     if (pChar->money <= kGold[socket]) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");  // 该物品所需金币不足
         return 0;
     }
     if (GetItemCountByID(kBoreStone, 1) < socket + 1) {
         if (pfnAsk)
-            pfnAsk("\xB4\xF2\xBF\xD7\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xD5\xDF\xA1\xB0\xB8\xB1\xB1\xBE\xA1\xB1\xCD\xA8\xB9\xD8\xBB\xF1\xB5\xC3\xA1\xA3", &GoMallAndFubenEvent, nullptr, kAskMallDungeon);
+            pfnAsk("\xB4\xF2\xBF\xD7\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xD5\xDF\xA1\xB0\xB8\xB1\xB1\xBE\xA1\xB1\xCD\xA8\xB9\xD8\xBB\xF1\xB5\xC3\xA1\xA3", &GoMallAndFubenEvent, nullptr, kAskMallDungeon);  // 打孔石不足，可通过“商城”购买或者“副本”通关获得。
         return 0;
     }
     _sendIndex(CMD_BORE, item);
@@ -677,11 +677,11 @@ int ItemCenter::EquipInlay(ItemObj* equip, ItemObj* stone) {
     int socket = 0;
     while (socket < ItemObj::SOCKETS && !(((bored >> socket) & 1u) && equip->GetStoneId(socket) == 0)) ++socket;
     if (socket >= ItemObj::SOCKETS) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xBE\xAD\xCE\xDE\xB7\xA8\xCF\xE2\xC7\xB6");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xBE\xAD\xCE\xDE\xB7\xA8\xCF\xE2\xC7\xB6");  // 该物品已经无法镶嵌
         return 0;
     }
     if (!equip->pBase->GetItemFlag(ITEM_FLAG_INLAY)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xCF\xE2\xC7\xB6");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xCF\xE2\xC7\xB6");  // 该物品无法镶嵌
         return 0;
     }
     _sendTwo(CMD_INLAY, equip->GetVal(ItemObj::VAL_INDEX), stone->GetVal(ItemObj::VAL_INDEX));
@@ -702,34 +702,34 @@ int ItemCenter::EquipRemoveStone(ItemObj* equip, int socket) {
 int ItemCenter::ComposeStone(int stoneId, int count) {
     if (!pChar) return 0;
     if (int64_t(pChar->money) < int64_t(count) * 10000) {
-        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");
+        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");  // 所需金币不足
         return 0;
     }
     if (count == 0 || GetItemCountByID(stoneId, 1) < count * 2) {
         if (pfnAsk)
-            pfnAsk("\xB1\xA6\xCA\xAF\xCA\xFD\xC1\xBF\xB2\xBB\xD7\xE3\x2C\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xB2\xCE\xD3\xEB\xA1\xB0\xC8\xD5\xB3\xA3\xA1\xB1\xBB\xEE\xB6\xAF\xBB\xF1\xB5\xC3", &GoMallAndHuodongEvent, nullptr,
+            pfnAsk("\xB1\xA6\xCA\xAF\xCA\xFD\xC1\xBF\xB2\xBB\xD7\xE3\x2C\xBF\xC9\xCD\xA8\xB9\xFD\xA1\xB0\xC9\xCC\xB3\xC7\xA1\xB1\xB9\xBA\xC2\xF2\xBB\xF2\xB2\xCE\xD3\xEB\xA1\xB0\xC8\xD5\xB3\xA3\xA1\xB1\xBB\xEE\xB6\xAF\xBB\xF1\xB5\xC3", &GoMallAndHuodongEvent, nullptr,  // 宝石数量不足,可通过“商城”购买或参与“日常”活动获得
                    kAskMallActivity);
         return 0;
     }
     effect(28);
-    tip("\x20\x20\x20\x20\x20\x20\x20\x20\xBA\xCF\xB3\xC9\xB1\xA6\xCA\xAF\xB3\xC9\xB9\xA6\xA3\xA1");
+    tip("\x20\x20\x20\x20\x20\x20\x20\x20\xBA\xCF\xB3\xC9\xB1\xA6\xCA\xAF\xB3\xC9\xB9\xA6\xA3\xA1");  // 合成宝石成功！
     _sendTwo(CMD_COMPOSE, stoneId, count);
     return 1;
 }
 
 int ItemCenter::EquipEat(ItemObj* equip, ItemObj* food) {
     if (!equip || !food || !equip->pBase || !food->pBase) {
-        tip("\xCE\xEF\xC6\xB7\xCA\xA7\xD0\xA7");
+        tip("\xCE\xEF\xC6\xB7\xCA\xA7\xD0\xA7");  // 物品失效
         return 0;
     }
     if (food->pBase->quality == 0 || equip->pBase->type != 2 || food->pBase->type != 2) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xBE\xAB\xC1\xB6");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xBE\xAB\xC1\xB6");  // 该物品无法精炼
         return 0;
     }
     EquipEatConfig* eat = EquipEatConfig::GetInstance();
     const int level = static_cast<int8_t>(equip->GetExData(0, ItemObj::EX_ABSORB) & 0xFF);
     if (!eat || !eat->GetEquipEat(level + 1)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xBE\xAD\xBE\xAB\xC1\xB6\xB5\xBD\xD7\xEE\xB4\xF3\xD6\xB5");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xD2\xD1\xBE\xAD\xBE\xAB\xC1\xB6\xB5\xBD\xD7\xEE\xB4\xF3\xD6\xB5");  // 该物品已经精炼到最大值
         return 0;
     }
     _sendTwo(CMD_EAT, equip->GetVal(ItemObj::VAL_INDEX), food->GetVal(ItemObj::VAL_INDEX));
@@ -751,11 +751,11 @@ int ItemCenter::EquipTransfer(ItemObj* target, ItemObj* source) {
         source->pBase->type != 2)
         return 0;
     if (pChar->money <= 99999) {
-        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");
+        tip("\xCB\xF9\xD0\xE8\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");  // 所需金币不足
         return 0;
     }
     if (GetItemCountByID(kTransferStone, 1) < source->GetTransferCost()) {
-        if (pfnAsk) pfnAsk("\xCE\xEF\xC6\xB7\xB2\xBB\xD7\xE3\xA3\xAC\xCA\xC7\xB7\xF1\xC7\xB0\xCD\xF9\xC9\xCC\xB3\xC7\xB9\xBA\xC2\xF2\xA3\xBF", &transferAnswer, nullptr, kAskTwoButtons);
+        if (pfnAsk) pfnAsk("\xCE\xEF\xC6\xB7\xB2\xBB\xD7\xE3\xA3\xAC\xCA\xC7\xB7\xF1\xC7\xB0\xCD\xF9\xC9\xCC\xB3\xC7\xB9\xBA\xC2\xF2\xA3\xBF", &transferAnswer, nullptr, kAskTwoButtons);  // 物品不足，是否前往商城购买？
         return 0;
     }
     _sendTwo(CMD_TRANSFER, target->GetVal(ItemObj::VAL_INDEX), source->GetVal(ItemObj::VAL_INDEX));
@@ -776,23 +776,23 @@ int ItemCenter::BuyMallItem(unsigned char mallType, int itemId, int count) {
     MallGoods* goods = MallConfig::FindGoods(mallGoods, mallType, itemId);
     ItemConfig* table = ItemConfig::GetInstance();
     if (!goods || !table || !table->GetItemBase(uint16_t(itemId))) {
-        tip("\xCE\xB4\xD6\xAA\xB4\xED\xCE\xF3");
+        tip("\xCE\xB4\xD6\xAA\xB4\xED\xCE\xF3");  // 未知错误
         return 0;
     }
     const uint32_t price = uint32_t(int32_t(count * int32_t(goods->price) * int32_t(goods->discount) / 100));
     if (mallType != 6 && pChar->rmb < price) {
-        if (pfnAsk) pfnAsk("\xD7\xEA\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xCA\xC7\xB7\xF1\xC7\xB0\xCD\xF9\xB3\xE4\xD6\xB5\x3F", &RechargeReturnEvent, nullptr, kAskRecharge);
+        if (pfnAsk) pfnAsk("\xD7\xEA\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xCA\xC7\xB7\xF1\xC7\xB0\xCD\xF9\xB3\xE4\xD6\xB5\x3F", &RechargeReturnEvent, nullptr, kAskRecharge);  // 钻石不足，是否前往充值?
         return 0;
     }
     if (mallType == 6 && pChar->bindRmb < price) {
-        tip("\xB0\xF3\xD7\xEA\xB2\xBB\xD7\xE3");
+        tip("\xB0\xF3\xD7\xEA\xB2\xBB\xD7\xE3");  // 绑钻不足
         return 0;
     }
     if (nBagSize - GetBagCurCount() < _freeCellsNeeded(itemId, count)) {
-        tip("\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
+        tip("\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");  // 空间不足，购买失败！
         return 0;
     }
-    tip("\x20\x20\x20\x20\x20\x20\x20\xB9\xBA\xC2\xF2\xB3\xC9\xB9\xA6\xA3\xA1");
+    tip("\x20\x20\x20\x20\x20\x20\x20\xB9\xBA\xC2\xF2\xB3\xC9\xB9\xA6\xA3\xA1");  // 购买成功！
     PacketWriter w(kGroup, CMD_BUY_MALL, 9);
     w.PutU8(0, mallType);
     w.PutU32(1, uint32_t(itemId));
@@ -810,20 +810,20 @@ int ItemCenter::BuyShopItem(int shopId, int itemId, int count) {
     if (goods) {
         const int64_t cost = int64_t(count) * goods->price;
         if (goods->currency == 0 && cost > int64_t(pChar->money)) {
-            tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
+            tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");  // 金币不足，购买失败！
             return 0;
         }
         const int64_t points = pChar->fortCenter ? pChar->fortCenter->GetWarRankScore(pChar->uin) : 0;
         if (goods->currency == 1 && cost > points) {
-            tip("\xBB\xFD\xB7\xD6\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
+            tip("\xBB\xFD\xB7\xD6\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");  // 积分不足，购买失败！
             return 0;
         }
     }
     if (nBagSize - GetBagCurCount() < _freeCellsNeeded(itemId, count)) {
-        tip("\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");
+        tip("\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1");  // 空间不足，购买失败！
         return 0;
     }
-    tip("\x20\x20\x20\x20\x20\x20\x20\xB9\xBA\xC2\xF2\xB3\xC9\xB9\xA6\xA3\xA1");
+    tip("\x20\x20\x20\x20\x20\x20\x20\xB9\xBA\xC2\xF2\xB3\xC9\xB9\xA6\xA3\xA1");  // 购买成功！
     PacketWriter w(kGroup, CMD_BUY_SHOP, 12);
     w.PutU32(0, uint32_t(shopId));
     w.PutU32(4, uint32_t(itemId));
@@ -835,11 +835,11 @@ int ItemCenter::BuyShopItem(int shopId, int itemId, int count) {
 int ItemCenter::SellItem(ItemObj* item) {
     if (!item || !item->pBase) return 0;
     if (!item->pBase->GetItemFlag(ITEM_FLAG_SELL)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB3\xF6\xCA\xDB");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xB3\xF6\xCA\xDB");  // 该物品无法出售
         return 0;
     }
     if (!item->pBase->GetItemFlag(ITEM_FLAG_DESTROY)) {
-        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xCF\xFA\xBB\xD9");
+        tip("\xB8\xC3\xCE\xEF\xC6\xB7\xCE\xDE\xB7\xA8\xCF\xFA\xBB\xD9");  // 该物品无法销毁
         return 0;
     }
     _sendIndex(CMD_SELL, item);
@@ -857,7 +857,7 @@ int ItemCenter::FastSell(int qualityMask) {
 int ItemCenter::SortBag() {
     const uint32_t now = xnGetTickCount();
     if (s_sorted && uint32_t(now - s_sortTick) <= kSortIntervalMs - 1) {
-        tip("\xC3\xBF\x36\x30\xC3\xEB\xB2\xC5\xC4\xDC\xD5\xFB\xC0\xED\xD2\xBB\xB4\xCE\xB1\xB3\xB0\xFC");
+        tip("\xC3\xBF\x36\x30\xC3\xEB\xB2\xC5\xC4\xDC\xD5\xFB\xC0\xED\xD2\xBB\xB4\xCE\xB1\xB3\xB0\xFC");  // 每60秒才能整理一次背包
         return 0;
     }
     s_sorted = true;
@@ -871,12 +871,12 @@ int ItemCenter::UseMakeSkill(MakeSkillTag* recipe) {
     for (int i = 0; recipe->pListNeed && i < recipe->pListNeed->nCount; ++i) {
         auto* need = static_cast<MakeSkillNeed*>(recipe->pListNeed->pItems[i]);
         if (GetItemCountByID(need->item, 1) < need->count) {
-            tip("\xCB\xF9\xD0\xE8\xB2\xC4\xC1\xCF\xB2\xBB\xD7\xE3");
+            tip("\xCB\xF9\xD0\xE8\xB2\xC4\xC1\xCF\xB2\xBB\xD7\xE3");  // 所需材料不足
             return 0;
         }
     }
     if (GetBagCurCount() >= nBagSize) {
-        tip("\xB0\xFC\xB9\xFC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3");
+        tip("\xB0\xFC\xB9\xFC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3");  // 包裹空间不足
         return 0;
     }
     PacketWriter w(kGroup, CMD_MAKE, 4);
@@ -889,7 +889,7 @@ int ItemCenter::MakeSkillResult(unsigned char result) {
     if (result == 1)
         effect(264);
     else
-        tip("\xC3\xBB\xD3\xD0\xBF\xC9\xCF\xFB\xB3\xFD\xB5\xC4\xCE\xEF\xCC\xE5\x2C\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC");
+        tip("\xC3\xBB\xD3\xD0\xBF\xC9\xCF\xFB\xB3\xFD\xB5\xC4\xCE\xEF\xCC\xE5\x2C\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC");  // 没有可消除的物体,制作失败
     _send(CMD_MAKE_RESULT, &result, 1);
     closeForm("zhizuo3");
     return 1;
@@ -898,23 +898,23 @@ int ItemCenter::MakeSkillResult(unsigned char result) {
 int ItemCenter::LearnMakeSkill(unsigned char kind) {
     if (!pChar) return 0;
     if (pChar->lifeSkill != 0) {
-        tip("\xD2\xD1\xBE\xAD\xD1\xA7\xCF\xB0\xC1\xCB\xD2\xBB\xCF\xEE\xC9\xFA\xBB\xEE\xBC\xBC\xC4\xDC");
+        tip("\xD2\xD1\xBE\xAD\xD1\xA7\xCF\xB0\xC1\xCB\xD2\xBB\xCF\xEE\xC9\xFA\xBB\xEE\xBC\xBC\xC4\xDC");  // 已经学习了一项生活技能
         return 0;
     }
     if (pChar->level <= 34) {
-        tip("\xD0\xE8\xD2\xAA\xC8\xCB\xCE\xEF\xB5\xC8\xBC\xB6\xB4\xEF\xB5\xBD\x33\x35");
+        tip("\xD0\xE8\xD2\xAA\xC8\xCB\xCE\xEF\xB5\xC8\xBC\xB6\xB4\xEF\xB5\xBD\x33\x35");  // 需要人物等级达到35
         return 0;
     }
     const int learned = pChar->flagCenter ? pChar->flagCenter->GetFlag(32) : 0;
     if ((learned == 0 && pChar->money <= 9999) || (learned == 1 && pChar->money <= 49999)) {
-        tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");
+        tip("\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3");  // 金币不足
         return 0;
     }
     if (learned > 1 && pChar->rmb <= 49) {
-        tip("\xD7\xEA\xCA\xAF\xB2\xBB\xD7\xE3");
+        tip("\xD7\xEA\xCA\xAF\xB2\xBB\xD7\xE3");  // 钻石不足
         return 0;
     }
-    tip("\xD1\xA7\xCF\xB0\xB3\xC9\xB9\xA6\xA3\xA1");
+    tip("\xD1\xA7\xCF\xB0\xB3\xC9\xB9\xA6\xA3\xA1");  // 学习成功！
     effect(28);
     _send(CMD_LEARN_MAKE, &kind, 1);
     return 1;
@@ -923,19 +923,19 @@ int ItemCenter::LearnMakeSkill(unsigned char kind) {
 int ItemCenter::JudgeChangeCountryItem(int itemId) {
     if (itemId != kCountryItem || !pChar) return 1;
     if (pChar->marryClient && pChar->marryClient->pListMarry->nCount != 0) {
-        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xC0\xEB\xBB\xE9\xBA\xF3\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xC0\xEB\xBB\xE9\xBA\xF3\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");  // 您必须先离婚后才能转国。
         return 0;
     }
     if (pChar->mentoring && pChar->mentoring->pListRelation->nCount != 0) {
-        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xD1\xC0\xEB\xCA\xA6\xCD\xBD\xB9\xD8\xCF\xB5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xD1\xC0\xEB\xCA\xA6\xCD\xBD\xB9\xD8\xCF\xB5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA\xA1\xA3");  // 您必须先脱离师徒关系才能转国。
         return 0;
     }
     if (pChar->homeID != 0) {
-        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xBE\xFC\xCD\xC5\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");  // 您必须先退出军团才能转国
         return 0;
     }
     if (pChar->team.GetTeamCount() != 0) {
-        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xB6\xD3\xCE\xE9\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");
+        tip("\xC4\xFA\xB1\xD8\xD0\xEB\xCF\xC8\xCD\xCB\xB3\xF6\xB6\xD3\xCE\xE9\xB2\xC5\xC4\xDC\xD7\xAA\xB9\xFA");  // 您必须先退出队伍才能转国
         return 0;
     }
     return 1;

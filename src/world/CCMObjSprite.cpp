@@ -73,7 +73,7 @@ uint8_t SexOf(const MapSprObj* rec) {
 bool ModelLine(const char* line3) {
     if (!line3) return false;
     const size_t n = std::strlen(line3);
-    return n > 9 && std::memcmp(line3 + n - 8, "\xC4\xA3\xB7\xB6", 4) == 0;
+    return n > 9 && std::memcmp(line3 + n - 8, "\xC4\xA3\xB7\xB6", 4) == 0;  // 模范
 }
 
 }  // namespace
@@ -558,16 +558,16 @@ void CCMObjSprite::_updateStatusLine() {
     nameLabel->setPosition(0, float(rec->GetTitleH() / pix));
     // Ideographic spaces in front keep the text centred while the full-width dots grow.
     static const char* const kWalking[3] = {
-        "\xE8\x87\xAA\xE5\x8A\xA8\xE5\xAF\xBB\xE8\xB7\xAF\xE4\xB8\xAD\xEF\xBC\x8E",
-        "\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE5\xAF\xBB\xE8\xB7\xAF\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E",
-        "\xE3\x80\x80\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE5\xAF\xBB\xE8\xB7\xAF\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E"
-        "\xEF\xBC\x8E",
+        "自动寻路中．",
+        "\u3000自动寻路中．．",
+        "\u3000\u3000自动寻路中．．"
+        "．",
     };
     static const char* const kFighting[3] = {
-        "\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E",
-        "\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E",
-        "\xE3\x80\x80\xE3\x80\x80\xE8\x87\xAA\xE5\x8A\xA8\xE6\x88\x98\xE6\x96\x97\xE4\xB8\xAD\xEF\xBC\x8E\xEF\xBC\x8E"
-        "\xEF\xBC\x8E",
+        "自动战斗中．",
+        "\u3000自动战斗中．．",
+        "\u3000\u3000自动战斗中．．"
+        "．",
     };
     const int phase = int((xnGetTickCount() / 500) % 3);
     if (AutoPlaying()) {

@@ -23,8 +23,8 @@ MapCommand* g_pMapCommand = nullptr;
 
 namespace {
 
-const char kNoRouteTip[] = "\xce\xde\xb7\xa8\xb5\xbd\xb4\xef\xc4\xbf\xb1\xea\xb5\xd8\xcd\xbc";  // no route to the map
-const char kPkLevelTip[] = "\x34\x30\xbc\xb6\xd2\xd4\xcf\xc2\xb2\xbb\xc4\xdc\x50\x4b";          // no PK below 40
+const char kNoRouteTip[] = "\xce\xde\xb7\xa8\xb5\xbd\xb4\xef\xc4\xbf\xb1\xea\xb5\xd8\xcd\xbc";  // 无法到达目标地图: no route to the map
+const char kPkLevelTip[] = "\x34\x30\xbc\xb6\xd2\xd4\xcf\xc2\xb2\xbb\xc4\xdc\x50\x4b";  // 40级以下不能PK: no PK below 40
 
 void tip(const char* gbk) {
     if (pMainMenu) pMainMenu->PopTipMsg("%s", gbk);

@@ -35,9 +35,9 @@ namespace MP = MapPacket;
 namespace {
 
 // "%s的宠物", "玩家的宠物", "平民"
-const char kPetOf[] = "%s\xb5\xc4\xb3\xe8\xce\xef";
-const char kSomeonesPet[] = "\xcd\xe6\xbc\xd2\xb5\xc4\xb3\xe8\xce\xef";
-const char kCommoner[] = "\xc6\xbd\xc3\xf1";
+const char kPetOf[] = "%s\xb5\xc4\xb3\xe8\xce\xef";  // %s的宠物
+const char kSomeonesPet[] = "\xcd\xe6\xbc\xd2\xb5\xc4\xb3\xe8\xce\xef";  // 玩家的宠物
+const char kCommoner[] = "\xc6\xbd\xc3\xf1";  // 平民
 
 constexpr int kHomeCopyMap = 9;
 constexpr int kLinkEffKind = 7;

@@ -26,10 +26,10 @@ using WT = WorldTestCenter;
 using GA = GameActivityCenter;
 // GBK: "你已报名参加" (the activity's name follows), "等级不符合要求", "活动尚未开始",
 // "今日参加次数已满".
-const char kJoined[] = "\xc4\xe3\xd2\xd1\xb1\xa8\xc3\xfb\xb2\xce\xbc\xd3";
-const char kWrongLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xb7\xfb\xba\xcf\xd2\xaa\xc7\xf3";
-const char kNotStarted[] = "\xbb\xee\xb6\xaf\xc9\xd0\xce\xb4\xbf\xaa\xca\xbc";
-const char kNoJoinsLeft[] = "\xbd\xf1\xc8\xd5\xb2\xce\xbc\xd3\xb4\xce\xca\xfd\xd2\xd1\xc2\xfa";
+const char kJoined[] = "\xc4\xe3\xd2\xd1\xb1\xa8\xc3\xfb\xb2\xce\xbc\xd3";  // 你已报名参加
+const char kWrongLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xb7\xfb\xba\xcf\xd2\xaa\xc7\xf3";  // 等级不符合要求
+const char kNotStarted[] = "\xbb\xee\xb6\xaf\xc9\xd0\xce\xb4\xbf\xaa\xca\xbc";  // 活动尚未开始
+const char kNoJoinsLeft[] = "\xbd\xf1\xc8\xd5\xb2\xce\xbc\xd3\xb4\xce\xca\xfd\xd2\xd1\xc2\xfa";  // 今日参加次数已满
 
 // The day number of the clock, from 1: the open list's stamp, so a new day brings a new list.
 uint32_t dayStamp() { return xnGetSecCount() / 86400u + 1u; }
@@ -58,7 +58,7 @@ void putRecord(PacketWriter& w, size_t at, int32_t id, int32_t count, uint8_t do
 }
 
 // The names of the quiz's best ten besides the player (GBK).
-const char* const kRivals[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xc7\xe0\xd4\xc6"};
+const char* const kRivals[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xc7\xe0\xd4\xc6"};  // 林风 / 白雪 / 青云
 
 } // namespace
 

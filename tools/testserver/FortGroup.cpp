@@ -32,7 +32,7 @@ constexpr int kStrongRanks = 10;  // village players ranked above this win their
 constexpr int kHarvestEffect = 1;
 constexpr uint32_t kStageGold = 500;  // a stage's gold: this times its number
 
-const char* const kVillagerNames[FortGroup::kVillagers] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};
+const char* const kVillagerNames[FortGroup::kVillagers] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};  // 林风 / 白雪 / 石头
 const int32_t kVillagerRanks[FortGroup::kVillagers] = {2, 8, 15};
 const char kSwept[] = "\xc9\xa8\xb5\xb4\xcd\xea\xb3\xc9";        // 扫荡完成
 const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // 钻石不足

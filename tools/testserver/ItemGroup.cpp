@@ -52,9 +52,9 @@ std::vector<uint8_t> removed(int32_t index) {
     return payloadOf(w);
 }
 
-const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";        // not enough gold
-const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // not enough diamonds
-const char kNoPoints[] = "\xbb\xfd\xb7\xd6\xb2\xbb\xd7\xe3";      // not enough arena points
+const char kNoGold[] = "\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3";  // 金币不足: not enough gold
+const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";  // 钻石不足: not enough diamonds
+const char kNoPoints[] = "\xbb\xfd\xb7\xd6\xb2\xbb\xd7\xe3";  // 积分不足: not enough arena points
 constexpr uint8_t kFortGroup = FortCenter::kGroup;
 // Quick items (table type 6) whose "usetype" is 1 restore life.
 constexpr uint8_t kPotionType = 6;

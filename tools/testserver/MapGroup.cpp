@@ -28,7 +28,7 @@ MapGroup::Packet packetOf(uint8_t cmd, const PacketWriter& w) { return {cmd, pay
 uint16_t BodySkin(uint8_t job, uint8_t sex) { return uint16_t(999 + job * 2 + (sex ? 0 : 1)); }
 
 // Names of the other players, GBK: "林风", "白雪", "石头".
-const char* const kPlayerNames[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};
+const char* const kPlayerNames[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};  // 林风 / 白雪 / 石头
 constexpr int kOtherPlayers = 3;
 constexpr int kWolves = 4;
 constexpr int kWanderRange = 120;

@@ -15,8 +15,8 @@ namespace {
 namespace SP = SlavePacket;
 
 // GBK: "小火狐", "黄骠马".
-const char kFoxName[] = "\xd0\xa1\xbb\xf0\xba\xfc";
-const char kHorseName[] = "\xbb\xc6\xe6\xe2\xc2\xed";
+const char kFoxName[] = "\xd0\xa1\xbb\xf0\xba\xfc";  // 小火狐
+const char kHorseName[] = "\xbb\xc6\xe6\xe2\xc2\xed";  // 黄驸马
 
 constexpr int32_t kFoxHp = 300;
 constexpr int32_t kFoxLife = 100;

@@ -23,10 +23,10 @@ constexpr int kVisibleRows = 3;
 constexpr unsigned char kActionCopy = 6;
 
 // 战斗状态下无法前往活动!
-const char kInFight[] = "\xd5\xbd\xb6\xb7\xd7\xb4\xcc\xac\xcf\xc2\xce\xde\xb7\xa8\xc7\xb0\xcd\xf9\xbb\xee\xb6\xaf!";
+const char kInFight[] = "\xd5\xbd\xb6\xb7\xd7\xb4\xcc\xac\xcf\xc2\xce\xde\xb7\xa8\xc7\xb0\xcd\xf9\xbb\xee\xb6\xaf!";  // 战斗状态下无法前往活动!
 // 该活动地图内，无法打开该界面!
 const char kActivityMap[] =
-    "\xb8\xc3\xbb\xee\xb6\xaf\xb5\xd8\xcd\xbc\xc4\xda\xa3\xac\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xb8\xc3\xbd\xe7\xc3\xe6!";
+    "\xb8\xc3\xbb\xee\xb6\xaf\xb5\xd8\xcd\xbc\xc4\xda\xa3\xac\xce\xde\xb7\xa8\xb4\xf2\xbf\xaa\xb8\xc3\xbd\xe7\xc3\xe6!";  // 该活动地图内，无法打开该界面!
 const char kNoBound[] = "\xce\xde";                                   // 无
 const char kLvFrom[] = "%d\xbc\xb6\xd2\xd4\xc9\xcf";                  // %d级以上
 const char kLvTo[] = "%d\xbc\xb6\xd2\xd4\xcf\xc2";                    // %d级以下
@@ -35,8 +35,8 @@ const char kDaily[] = "\xc3\xbf\xcc\xec%02d:%02d\xb5\xbd%02d:%02d";   // 每天%
 const char kEvery[] = "\xc3\xbf";                                     // 每
 const char kDaySep[] = "\xa1\xa2";                                    // 、
 const char kTimes[] = "%02d:%02d\xb5\xbd%02d:%02d";                   // %02d:%02d到%02d:%02d
-const char* const kDayNames[7] = {"\xd6\xdc\xd2\xbb", "\xd6\xdc\xb6\xfe", "\xd6\xdc\xc8\xfd", "\xd6\xdc\xcb\xc4",
-                                  "\xd6\xdc\xce\xe5", "\xd6\xdc\xc1\xf9", "\xd6\xdc\xc8\xd5"};  // 周一..周日
+const char* const kDayNames[7] = {"\xd6\xdc\xd2\xbb", "\xd6\xdc\xb6\xfe", "\xd6\xdc\xc8\xfd", "\xd6\xdc\xcb\xc4",  // 周一 / 周二 / 周三 / 周四
+                                  "\xd6\xdc\xce\xe5", "\xd6\xdc\xc1\xf9", "\xd6\xdc\xc8\xd5"};  // 周五 / 周六 / 周日: 周一..周日
 const char* const kAwardPics[] = {"MB_HD_EXP.png", "MB_HD_MONEY.png", "MB_HD_DAOJU.png"};
 
 GameActivityCenter* Center() { return pChar ? pChar->activityCenter : nullptr; }

@@ -16,7 +16,7 @@
 namespace {
 
 const char kLevelTip[] =
-    "\xd0\xe8\xd2\xaa\xb4\xef\xb5\xbd"
+    "\xd0\xe8\xd2\xaa\xb4\xef\xb5\xbd"  // 需要达到
     "30\xbc\xb6!";  // "需要达到30级!"
 constexpr uint8_t kPlayerGroup = 50, kClaimCmd = 104;
 

@@ -66,11 +66,11 @@ void cb_BuyBagSlot(void*, int answer) {
     // The size may have changed while the question was open: the price is that of now.
     const int size = Items()->nBagSize;
     if (size >= BagMenu::kSlots) {
-        Tip("\xb0\xfc\xb9\xfc\xd2\xd1\xbe\xad\xc0\xa9\xb3\xe4\xb5\xbd\xd7\xee\xb4\xf3");
+        Tip("\xb0\xfc\xb9\xfc\xd2\xd1\xbe\xad\xc0\xa9\xb3\xe4\xb5\xbd\xd7\xee\xb4\xf3");  // 包裹已经扩充到最大
         return;
     }
     if (pChar->rmb < uint32_t(BagMenu::SlotPrice(size))) {
-        Tip("\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3");
+        Tip("\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3");  // 钻石不足
         return;
     }
     pChar->SendCmd(kItemGroup, kBuySlotCmd);
@@ -123,11 +123,11 @@ void BagMenu::AskBuySlot() {
     ItemCenter* items = Items();
     if (!items || !pMainMenu) return;
     if (items->nBagSize >= kSlots) {
-        Tip("\xb0\xfc\xb9\xfc\xd2\xd1\xbe\xad\xc0\xa9\xb3\xe4\xb5\xbd\xd7\xee\xb4\xf3");
+        Tip("\xb0\xfc\xb9\xfc\xd2\xd1\xbe\xad\xc0\xa9\xb3\xe4\xb5\xbd\xd7\xee\xb4\xf3");  // 包裹已经扩充到最大
         return;
     }
     char text[96];
-    snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xbb\xa8\xb7\xd1%d\xd7\xea\xca\xaf\xc0\xb4\xbf\xaa\xc6\xf4\xd2\xbb\xb8\xf6\xb0\xfc\xb9\xfc\xb8\xf1\xd7\xd3?", SlotPrice(items->nBagSize));
+    snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xbb\xa8\xb7\xd1%d\xd7\xea\xca\xaf\xc0\xb4\xbf\xaa\xc6\xf4\xd2\xbb\xb8\xf6\xb0\xfc\xb9\xfc\xb8\xf1\xd7\xd3?", SlotPrice(items->nBagSize));  // 是否花费%d钻石来开启一个包裹格子?
     pMainMenu->PopAskMsgBox(text, cb_BuyBagSlot, nullptr, 1);
 }
 

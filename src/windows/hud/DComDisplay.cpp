@@ -13,7 +13,7 @@
 #include "ui/SpecialTextCenter.h"
 
 // "无", "东陵", "西岚"
-const char* const szCountryTxt[3] = {"\xce\xde", "\xb6\xab\xc1\xea", "\xce\xf7\xe1\xb0"};
+const char* const szCountryTxt[3] = {"\xce\xde", "\xb6\xab\xc1\xea", "\xce\xf7\xe1\xb0"};  // 无 / 东陵 / 西岚
 
 const char* CountryText(int country) {
     return szCountryTxt[country >= 0 && country <= 2 ? country : 0];
@@ -177,7 +177,7 @@ void SetBagItemToDComByID(DComponent* comp, int id, int need) {
 void SetEquipStoneToDCom(DComponent** icons, DComponent** names, DComponent** values, ItemObj* item,
                          DComponent** frames, float scale) {
     // "未镶嵌", "未开孔"
-    static const char kEmpty[] = "\xce\xb4\xcf\xe2\xc7\xb6", kClosed[] = "\xce\xb4\xbf\xaa\xbf\xd7";
+    static const char kEmpty[] = "\xce\xb4\xcf\xe2\xc7\xb6", kClosed[] = "\xce\xb4\xbf\xaa\xbf\xd7";  // 未镶嵌 / 未开孔
     for (int i = 0; i < ItemObj::SOCKETS; i++) {
         DComponent* icon = icons ? icons[i] : nullptr;
         DComponent* name = names ? names[i] : nullptr;
@@ -247,7 +247,7 @@ void SetItemLimitsToForm(DForm* f, ItemExBase* base, ItemObj* item, bool showPri
     if (!f || !base) return;
     char line[256];
     char jobs[48];
-    snprintf(line, sizeof line, "\xd6\xb0\xd2\xb5\xcf\xde\xd6\xc6:%s", ChangeJobToTxt(jobs, int(base->jobMask)));
+    snprintf(line, sizeof line, "\xd6\xb0\xd2\xb5\xcf\xde\xd6\xc6:%s", ChangeJobToTxt(jobs, int(base->jobMask)));  // 职业限制:%s
     const int job = pChar ? pChar->job : 0;
     if ((base->jobMask >> job) & 1u)
         SetCaptionRGB(f->GetComponent("zhiye"), line, 255, 255, 255);
@@ -260,16 +260,16 @@ void SetItemLimitsToForm(DForm* f, ItemExBase* base, ItemObj* item, bool showPri
             SetCaptionRGB(f->GetComponent(priceComp), line, 255, 255, 255);
             if (m) m->SetVisible(true);
         } else {
-            SetCaptionRGB(f->GetComponent(priceComp), "\xb2\xbb\xbf\xc9\xca\xdb\xb5\xea", 230, 20, 16);
+            SetCaptionRGB(f->GetComponent(priceComp), "\xb2\xbb\xbf\xc9\xca\xdb\xb5\xea", 230, 20, 16);  // 不可售店
             if (m) m->SetVisible(false);
         }
     }
     if (base->GetItemFlag(ITEM_FLAG_STORE))
-        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xbf\xc9\xb4\xe6\xb4\xa2 ", 0, 255, 0);
+        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xbf\xc9\xb4\xe6\xb4\xa2 ", 0, 255, 0);  // 可存储
     else
-        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xb2\xbb\xbf\xc9\xb4\xe6\xb4\xa2 ", 230, 20, 16);
+        SetCaptionRGB(f->GetComponent("xianzhi1"), "\xb2\xbb\xbf\xc9\xb4\xe6\xb4\xa2 ", 230, 20, 16);  // 不可存储
     if (base->bind == 1 || (item && item->GetVal(ItemObj::VAL_BOUND)))
-        SetCaptionRGB(f->GetComponent("xianzhi2"), "\xb2\xbb\xbf\xc9\xbd\xbb\xd2\xd7 ", 230, 20, 16);
+        SetCaptionRGB(f->GetComponent("xianzhi2"), "\xb2\xbb\xbf\xc9\xbd\xbb\xd2\xd7 ", 230, 20, 16);  // 不可交易
     else
-        SetCaptionRGB(f->GetComponent("xianzhi2"), base->bind == 2 ? "\xd7\xb0\xb1\xb8\xb0\xf3\xb6\xa8 " : "\xbf\xc9\xbd\xbb\xd2\xd7 ", 0, 255, 0);
+        SetCaptionRGB(f->GetComponent("xianzhi2"), base->bind == 2 ? "\xd7\xb0\xb1\xb8\xb0\xf3\xb6\xa8 " : "\xbf\xc9\xbd\xbb\xd2\xd7 ", 0, 255, 0);  // 装备绑定 / 可交易
 }

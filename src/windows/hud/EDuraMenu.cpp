@@ -16,7 +16,7 @@
 namespace {
 
 // "钻石不足"
-const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";
+const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";  // 钻石不足
 const char kHammer[] = "Sound/hammer";
 
 EDuraMenu* Window(InterfaceEvent* event, void* param) {

@@ -77,10 +77,10 @@ SpecialTextCenter* Rich(DComponent* c) { return c ? c->pSText : nullptr; }
 char* ChangeJobToTxt(char* out, int mask) {
     out[0] = 0;
     if (mask == 31) {
-        strcpy(out, "\xce\xde");
+        strcpy(out, "\xce\xde");  // 无
         return out;
     }
-    static const char* const kJobs[5] = {"\xce\xde  ", "\xd5\xbd\xca\xbf  ", "\xb7\xa8\xca\xa6  ", "\xc7\xb9\xca\xd6  ", "\xc4\xc1\xca\xa6"};
+    static const char* const kJobs[5] = {"\xce\xde  ", "\xd5\xbd\xca\xbf  ", "\xb7\xa8\xca\xa6  ", "\xc7\xb9\xca\xd6  ", "\xc4\xc1\xca\xa6"};  // 无 / 战士 / 法师 / 枪手 / 牧师
     for (int j = 0; j < 5; j++)
         if ((mask >> j) & 1) strcat(out, kJobs[j]);
     return out;
@@ -90,7 +90,7 @@ void FormatTimeLeft(char* out, int size, int expireSec) {
     // An expired item reads 0, never the huge number of a negative span taken unsigned.
     int64_t s = int64_t(expireSec) - int64_t(xnGetSecCount());
     if (s < 0) s = 0;
-    snprintf(out, size_t(size), "\xca\xa3\xd3\xe0\xca\xb1\xbc\xe4:%d\xcc\xec%d\xd0\xa1\xca\xb1%d\xb7\xd6", int(s / 86400), int(s % 86400 / 3600), int(s % 3600 / 60));
+    snprintf(out, size_t(size), "\xca\xa3\xd3\xe0\xca\xb1\xbc\xe4:%d\xcc\xec%d\xd0\xa1\xca\xb1%d\xb7\xd6", int(s / 86400), int(s % 86400 / 3600), int(s % 3600 / 60));  // 剩余时间:%d天%d小时%d分
 }
 
 void TipGoods::Set(int mode, void* data) {
@@ -198,7 +198,7 @@ void TipSharedAction(int mode, ItemObj* item, ItemExBase* base, const TipGoods& 
 
 void TipAskDestroy(ItemObj* item, void (*answer)(void*, int)) {
     if (pMainMenu && item)
-        pMainMenu->PopAskMsgBox("\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?", answer,
+        pMainMenu->PopAskMsgBox("\xb4\xcb\xce\xef\xc6\xb7\xbd\xcf\xce\xaa\xd5\xe4\xb9\xf3,\xca\xc7\xb7\xf1\xc8\xb7\xc8\xcf\xcf\xfa\xbb\xd9?", answer,  // 此物品较为珍贵,是否确认销毁?
                                 reinterpret_cast<void*>(intptr_t(item->GetVal(ItemObj::VAL_INDEX))), 1);
 }
 
@@ -213,7 +213,7 @@ bool TipTryOn(ItemExBase* base) {
     if (!base) return false;
     if (base->type == 2) {
         if (base->sex != 0 && base->skin > 1500 && (!pChar || base->sex != pChar->sex + 1)) {
-            Tip("\xd0\xd4\xb1\xf0\xb2\xbb\xb7\xfb\xa3\xac\xce\xde\xb7\xa8\xca\xd4\xb4\xa9");
+            Tip("\xd0\xd4\xb1\xf0\xb2\xbb\xb7\xfb\xa3\xac\xce\xde\xb7\xa8\xca\xd4\xb4\xa9");  // 性别不符，无法试穿
             return false;
         }
         if (mall) {
@@ -343,7 +343,7 @@ void EquipInfoMenu::_compare() {
     bool show = false;
     ItemObj* worn = Items() ? Items()->GetEquipBySlot(pBase->slot) : nullptr;
     if (worn && worn != pItem) {
-        text->AddSText(0, 0, true, "\xd3\xeb\xb5\xb1\xc7\xb0\xd7\xb0\xb1\xb8\xb6\xd4\xb1\xc8", 255, 255, 255);
+        text->AddSText(0, 0, true, "\xd3\xeb\xb5\xb1\xc7\xb0\xd7\xb0\xb1\xb8\xb6\xd4\xb1\xc8", 255, 255, 255);  // 与当前装备对比
         int mine[9], theirs[9];
         pItem->GetAllParam(mine);
         worn->GetAllParam(theirs);
@@ -358,7 +358,7 @@ void EquipInfoMenu::_compare() {
                 text->AddSText(0, 0, true, line, 230, 20, 16);
         }
         const int d = pItem->GetScore() - worn->GetScore();
-        snprintf(line, sizeof line, "\xd7\xb0\xb1\xb8\xc6\xc0\xb7\xd6 %d", d);
+        snprintf(line, sizeof line, "\xd7\xb0\xb1\xb8\xc6\xc0\xb7\xd6 %d", d);  // 装备评分 %d
         if (d > 0)
             text->AddSText(0, 0, true, line, 0, 255, 0);
         else
@@ -381,7 +381,7 @@ void EquipInfoMenu::_setGroupInfo(DComponent* comp, int group) {
     EquipGroupInfo* info = sets ? sets->GetItem(group) : nullptr;
     if (!text || !info) return;
     ItemCenter* items = Items();
-    text->AddSText(0, 0, true, "\xcc\xd7\xd7\xb0\xca\xf4\xd0\xd4", 204, 129, 11);
+    text->AddSText(0, 0, true, "\xcc\xd7\xd7\xb0\xca\xf4\xd0\xd4", 204, 129, 11);  // 套装属性
     const int worn = items ? items->GetEquipCountInGroup(group) : 0;
     const int total = int(info->members.size());
     char line[160];
@@ -398,7 +398,7 @@ void EquipInfoMenu::_setGroupInfo(DComponent* comp, int group) {
             text->AddSText(0, 0, true, base->name.c_str(), 127, 127, 127);
     }
     for (const EquipGroupVal& tier : info->bonuses) {
-        snprintf(line, sizeof line, "%d\xbc\xfe:%s", int(tier.pieces), tier.text.c_str());
+        snprintf(line, sizeof line, "%d\xbc\xfe:%s", int(tier.pieces), tier.text.c_str());  // %d件:%s
         if (worn >= tier.pieces)
             text->AddSText(0, 0, true, line, 180, 0, 255);
         else
@@ -424,7 +424,7 @@ void EquipInfoMenu::ClickButton(int button) {
         case 0:
             if (!item) break;
             if (pBase->type != 2 || pBase->slot == 9) {
-                Tip("\xb8\xc3\xd7\xb0\xb1\xb8\xb2\xbb\xc4\xdc\xc7\xbf\xbb\xaf");
+                Tip("\xb8\xc3\xd7\xb0\xb1\xb8\xb2\xbb\xc4\xdc\xc7\xbf\xbb\xaf");  // 该装备不能强化
                 break;
             }
             if (pMainMenu && pMainMenu->pEquipStarMenu) pMainMenu->pEquipStarMenu->SetEquipItem(item);
@@ -496,12 +496,12 @@ void EquipInfoMenu::Update() {
         if (slot == 9) {
             c->SetCaption("", c->nCaptionAlign);
         } else {
-            snprintf(line, sizeof line, "\xc4\xcd\xbe\xc3:%d/%d", item ? item->GetVal(ItemObj::VAL_COUNT) : base->durability, base->durability);
+            snprintf(line, sizeof line, "\xc4\xcd\xbe\xc3:%d/%d", item ? item->GetVal(ItemObj::VAL_COUNT) : base->durability, base->durability);  // 耐久:%d/%d
             c->SetCaption(line, c->nCaptionAlign);
         }
     }
     const int level = pChar ? pChar->level : 0;
-    snprintf(line, sizeof line, "\xca\xb9\xd3\xc3\xb5\xc8\xbc\xb6:%d", int(base->level));
+    snprintf(line, sizeof line, "\xca\xb9\xd3\xc3\xb5\xc8\xbc\xb6:%d", int(base->level));  // 使用等级:%d
     if (level < base->level)
         Caption(f->GetComponent("lv"), line, 230, 20, 16);
     else
@@ -540,11 +540,11 @@ void EquipInfoMenu::Update() {
         EquipEatLv* lv = refineLv != 0 && eat ? eat->GetEquipEat(refineLv) : nullptr;
         if (lv && refine) {
             const bool defence = eat->GetAddParam(slot) != 0;
-            snprintf(line, sizeof line, "\xbe\xab\xc1\xb6\xd0\xa7\xb9\xfb:\xb6\xee\xcd\xe2%s+%d", defence ? "\xb7\xc0\xd3\xf9" : "\xb9\xa5\xbb\xf7", defence ? lv->defense : lv->damage);
+            snprintf(line, sizeof line, "\xbe\xab\xc1\xb6\xd0\xa7\xb9\xfb:\xb6\xee\xcd\xe2%s+%d", defence ? "\xb7\xc0\xd3\xf9" : "\xb9\xa5\xbb\xf7", defence ? lv->defense : lv->damage);  // 精炼效果:额外%s+%d / 防御 / 攻击
             refine->AddSText(0, 0, false, line, 255, 255, 255, nullptr, nullptr, -3);
         }
         if (const int points = item->GetScore()) {
-            snprintf(line, sizeof line, "\xd7\xb0\xb1\xb8\xc6\xc0\xb7\xd6:%d", points);
+            snprintf(line, sizeof line, "\xd7\xb0\xb1\xb8\xc6\xc0\xb7\xd6:%d", points);  // 装备评分:%d
             Caption(score, line, 255, 255, 255);
         } else if (base->timeLimit) {
             FormatTimeLeft(line, sizeof line, item->GetVal(ItemObj::VAL_EXPIRE));

@@ -61,7 +61,7 @@ void GetNumMenu::PressDigit(int digit) {
 void GetNumMenu::Confirm() {
     Close();
     if (nValue <= 0) {
-        if (pMainMenu) pMainMenu->PopTipMsg("%s", "\xca\xfd\xc1\xbf\xb2\xbb\xc4\xdc\xce\xaa\xc1\xe3\xa3\xa1");
+        if (pMainMenu) pMainMenu->PopTipMsg("%s", "\xca\xfd\xc1\xbf\xb2\xbb\xc4\xdc\xce\xaa\xc1\xe3\xa3\xa1");  // 数量不能为零！
         return;
     }
     if (pfnCallback) pfnCallback(nValue, pParam);

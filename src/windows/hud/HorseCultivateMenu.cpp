@@ -71,7 +71,7 @@ void HorseCultivateMenu::Update() {
 
 bool HorseCultivateMenu::CheckCanOpen() {
     // "等级达到35级开启培养功能"
-    return gfun_LevelGate(35, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "35\xbc\xb6\xbf\xaa\xc6\xf4\xc5\xe0\xd1\xf8\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(35, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "35\xbc\xb6\xbf\xaa\xc6\xf4\xc5\xe0\xd1\xf8\xb9\xa6\xc4\xdc");  // 等级达到35级开启培养功能
 }
 
 void ClickCultivateButton(InterfaceEvent* ev, void* param) {

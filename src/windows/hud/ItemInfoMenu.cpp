@@ -61,7 +61,7 @@ void fun_cbRemoveStone(void* param, int answer) {
     if (answer != 1) return;
     const int stoneId = int(reinterpret_cast<intptr_t>(param));
     if (!pChar || pChar->money < uint32_t(RemoveStoneCost(stoneId))) {
-        Tip("\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3");
+        Tip("\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3");  // 金币不足
         return;
     }
     ItemObj* equip = EquipStarMenu::sLvUpEquipObj;
@@ -218,7 +218,7 @@ void ItemInfoMenu::ClickButton(int button) {
             if (base->durability != 0) {
                 if (pMainMenu && pMainMenu->pStoneComposeMenu) pMainMenu->pStoneComposeMenu->Open(base->id);
             } else {
-                Tip("\xb8\xc3\xb1\xa6\xca\xaf\xce\xde\xb7\xa8\xba\xcf\xb3\xc9");
+                Tip("\xb8\xc3\xb1\xa6\xca\xaf\xce\xde\xb7\xa8\xba\xcf\xb3\xc9");  // 该宝石无法合成
             }
         } else if (IsUsable(base->type)) {
             // A gift pack opened from a stack stays shown for the next one.
@@ -227,7 +227,7 @@ void ItemInfoMenu::ClickButton(int button) {
                 byDirty = 1;
             }
             if (base->id == ItemCenter::kCountryItem) {
-                if (pMainMenu) pMainMenu->PopAskMsgBox("\xc4\xfa\xc8\xb7\xb6\xa8\xd7\xaa\xbb\xbb\xb9\xfa\xbc\xd2\xa3\xac\xb7\xb5\xbb\xd8\xb5\xc7\xc2\xbc\xbd\xe7\xc3\xe6\xc2\xf0\xa3\xbf", fun_ChangeBackLogin, IndexOf(item), 1);
+                if (pMainMenu) pMainMenu->PopAskMsgBox("\xc4\xfa\xc8\xb7\xb6\xa8\xd7\xaa\xbb\xbb\xb9\xfa\xbc\xd2\xa3\xac\xb7\xb5\xbb\xd8\xb5\xc7\xc2\xbc\xbd\xe7\xc3\xe6\xc2\xf0\xa3\xbf", fun_ChangeBackLogin, IndexOf(item), 1);  // 您确定转换国家，返回登录界面吗？
             } else {
                 items->UseItem(item, true);
             }
@@ -242,7 +242,7 @@ void ItemInfoMenu::ClickButton(int button) {
             items->EquipInlay(equip, item);
         } else if (pMainMenu) {
             char text[96];
-            snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4%d\xbd\xf0\xb1\xd2\xc0\xb4\xd5\xaa\xb3\xfd\xb1\xa6\xca\xaf?", RemoveStoneCost(base->id));
+            snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xcf\xfb\xba\xc4%d\xbd\xf0\xb1\xd2\xc0\xb4\xd5\xaa\xb3\xfd\xb1\xa6\xca\xaf?", RemoveStoneCost(base->id));  // 是否消耗%d金币来摘除宝石?
             pMainMenu->PopAskMsgBox(text, fun_cbRemoveStone, reinterpret_cast<void*>(intptr_t(base->id)), 1);
         }
         break;
@@ -281,10 +281,10 @@ void ItemInfoMenu::ClickShortcut() {
     ItemObj* item = pItem;
     if (!item || !pChar) return;
     if (pChar->level < pBase->level) {
-        Tip("\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3\xa3\xac\xce\xde\xb7\xa8\xc9\xe8\xd6\xc3\xbf\xec\xbd\xdd\xa3\xa1");
+        Tip("\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3\xa3\xac\xce\xde\xb7\xa8\xc9\xe8\xd6\xc3\xbf\xec\xbd\xdd\xa3\xa1");  // 等级不足，无法设置快捷！
         return;
     }
-    Tip("\xc9\xe8\xd6\xc3\xbf\xec\xbd\xdd\xb3\xc9\xb9\xa6");
+    Tip("\xc9\xe8\xd6\xc3\xbf\xec\xbd\xdd\xb3\xc9\xb9\xa6");  // 设置快捷成功
     PacketWriter w(kQuickSlotGroup, kQuickSlotCmd, 4);
     w.PutU32(0, pBase->id);
     pChar->SendPacket(w.Packet());
@@ -304,7 +304,7 @@ void ItemInfoMenu::Update() {
     Caption(f->GetComponent("zb1C0name"), base->name.c_str(), q[0], q[1], q[2]);
     if (DComponent* c = f->GetComponent("buwei")) c->SetCaption(base->type < 9 ? szItemType[base->type] : "", c->nCaptionAlign);
     char line[256];
-    snprintf(line, sizeof line, "\xca\xb9\xd3\xc3\xb5\xc8\xbc\xb6:%d", int(base->level));
+    snprintf(line, sizeof line, "\xca\xb9\xd3\xc3\xb5\xc8\xbc\xb6:%d", int(base->level));  // 使用等级:%d
     if (DComponent* c = f->GetComponent("lv")) c->SetCaption(line, c->nCaptionAlign);
     SetItemLimitsToForm(f, base, item, !(nMode == 5 && !item), "money");
     if (DComponent* c1 = f->GetComponent("c1"))

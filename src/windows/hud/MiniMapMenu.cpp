@@ -26,10 +26,10 @@
 
 namespace {
 
-const char kWorldTitle[] = "\xca\xc0\xbd\xe7\xb5\xd8\xcd\xbc";   // "ä¸çå°å¾"
+const char kWorldTitle[] = "\xca\xc0\xbd\xe7\xb5\xd8\xcd\xbc";  // 世界地图: "ä¸çå°å¾"
 // "ææ¹ä¸»åï¼æ æ³èªå¨å¯»è·¯ï¼"
-const char kEnemyCapital[] = "\xb5\xd0\xb7\xbd\xd6\xf7\xb3\xc7\xa3\xac\xce\xde\xb7\xa8\xd7\xd4\xb6\xaf\xd1\xb0\xc2\xb7\xa3\xa1";
-const char kCountdown[] = "%d\xc3\xeb\xba\xf3\xb7\xfe\xce\xf1\xc6\xf7\xb9\xd8\xb1\xd5\xce\xac\xbb\xa4\xa1\xa3";   // "%dç§åæå¡å¨å³é­ç»´æ¤ã"
+const char kEnemyCapital[] = "\xb5\xd0\xb7\xbd\xd6\xf7\xb3\xc7\xa3\xac\xce\xde\xb7\xa8\xd7\xd4\xb6\xaf\xd1\xb0\xc2\xb7\xa3\xa1";  // 敌方主城，无法自动寻路！
+const char kCountdown[] = "%d\xc3\xeb\xba\xf3\xb7\xfe\xce\xf1\xc6\xf7\xb9\xd8\xb1\xd5\xce\xac\xbb\xa4\xa1\xa3";  // %d秒后服务器关闭维护。: "%dç§åæå¡å¨å³é­ç»´æ¤ã"
 constexpr int kListX = 588, kListY = 154, kListW = 350, kListH = 350, kListSpace = 10, kListStep = 50, kListRows = 8;
 constexpr int kDesignW = 960, kDesignH = 640;
 constexpr int kCapitalOne = 101, kCapitalTwo = 201;

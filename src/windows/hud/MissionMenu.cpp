@@ -35,7 +35,7 @@ namespace {
 namespace PP = PlayerPacket;
 
 // "等级达到20级开启。。。"
-const char kPageLevelTip[] = "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "20\xbc\xb6\xbf\xaa\xc6\xf4\xa1\xa3\xa1\xa3\xa1\xa3";
+const char kPageLevelTip[] = "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "20\xbc\xb6\xbf\xaa\xc6\xf4\xa1\xa3\xa1\xa3\xa1\xa3";  // 等级达到20级开启。。。
 const char kLevelFmt[] = "[%d\xbc\xb6]";                       // "[%d级]"
 const char kItemGoal[] = "\xce\xef\xc6\xb7";                    // "物品"
 const char kSpecial[] = "\xcc\xd8\xca\xe2";                     // "特殊"
@@ -44,7 +44,7 @@ const char kNotDone[] = "(\xce\xb4\xcd\xea\xb3\xc9)";           // "(未完成)"
 const char kLevelNeed[] = "(\xb5\xc8\xbc\xb6%d\xbf\xc9\xbd\xd3)"; // "(等级%d可接)"
 const char kCanAccept[] = "(\xbf\xc9\xbd\xd3)";                 // "(可接)"
 // "任务变身失效，任务失败"
-const char kShapeLost[] = "\xc8\xce\xce\xf1\xb1\xe4\xc9\xed\xca\xa7\xd0\xa7\xa3\xac\xc8\xce\xce\xf1\xca\xa7\xb0\xdc";
+const char kShapeLost[] = "\xc8\xce\xce\xf1\xb1\xe4\xc9\xed\xca\xa7\xd0\xa7\xa3\xac\xc8\xce\xce\xf1\xca\xa7\xb0\xdc";  // 任务变身失效，任务失败
 
 const char kTrackBase[] = "t1";
 const char* const kTrackParts[] = {"q1", "name1", "wc1"};

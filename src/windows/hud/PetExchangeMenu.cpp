@@ -71,7 +71,7 @@ void PetExchangeMenu::Update() {
 
 bool PetExchangeMenu::CheckCanOpen() {
     // "等级达到30级开启进化功能"
-    return gfun_LevelGate(30, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "30\xbc\xb6\xbf\xaa\xc6\xf4\xbd\xf8\xbb\xaf\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(30, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "30\xbc\xb6\xbf\xaa\xc6\xf4\xbd\xf8\xbb\xaf\xb9\xa6\xc4\xdc");  // 等级达到30级开启进化功能
 }
 
 void ClickPExchangeButton(InterfaceEvent* ev, void* param) {

@@ -92,7 +92,7 @@ void PetStrengthenMenu::Update() {
 
 bool PetStrengthenMenu::CheckCanOpen() {
     // "等级达到20级开启强化功能"
-    return gfun_LevelGate(20, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "20\xbc\xb6\xbf\xaa\xc6\xf4\xc7\xbf\xbb\xaf\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(20, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "20\xbc\xb6\xbf\xaa\xc6\xf4\xc7\xbf\xbb\xaf\xb9\xa6\xc4\xdc");  // 等级达到20级开启强化功能
 }
 
 void ClickPetStreButton(InterfaceEvent* ev, void* param) {

@@ -102,7 +102,7 @@ void PetVariatMenu::Update() {
 
 bool PetVariatMenu::CheckCanOpen() {
     // "等级达到40级开启变异功能"
-    return gfun_LevelGate(40, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "40\xbc\xb6\xbf\xaa\xc6\xf4\xb1\xe4\xd2\xec\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(40, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "40\xbc\xb6\xbf\xaa\xc6\xf4\xb1\xe4\xd2\xec\xb9\xa6\xc4\xdc");  // 等级达到40级开启变异功能
 }
 
 void ClickPetVariatOkButton(InterfaceEvent* ev, void* param) {

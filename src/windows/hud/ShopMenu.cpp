@@ -101,7 +101,7 @@ void fun_cbFixEquip(void*, int answer) {
     const int cost = GetFixNeedGold();
     if (cost <= 0) return;
     if (pChar->money < uint32_t(cost)) {
-        Tip("\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3");
+        Tip("\xbd\xf0\xb1\xd2\xb2\xbb\xd7\xe3");  // 金币不足
         return;
     }
     if (g_pSoundCenter) g_pSoundCenter->PlayerEffect("Sound/hammer", false);
@@ -241,11 +241,11 @@ void ShopMenu::Close() {
 void ShopMenu::AskRepairAll() {
     const int cost = GetFixNeedGold();
     if (cost == 0) {
-        Tip("\xc4\xe3\xcf\xd6\xd4\xda\xb5\xc4\xd7\xb0\xb1\xb8\xce\xde\xd0\xe8\xd0\xde\xc0\xed");
+        Tip("\xc4\xe3\xcf\xd6\xd4\xda\xb5\xc4\xd7\xb0\xb1\xb8\xce\xde\xd0\xe8\xd0\xde\xc0\xed");  // 你现在的装备无需修理
         return;
     }
     char text[96];
-    snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xbb\xa8\xb7\xd1%d\xbd\xf0\xb1\xd2\xd0\xde\xc0\xed\xc9\xed\xc9\xcf\xb5\xc4\xd7\xb0\xb1\xb8\xa3\xbf", cost);
+    snprintf(text, sizeof text, "\xca\xc7\xb7\xf1\xbb\xa8\xb7\xd1%d\xbd\xf0\xb1\xd2\xd0\xde\xc0\xed\xc9\xed\xc9\xcf\xb5\xc4\xd7\xb0\xb1\xb8\xa3\xbf", cost);  // 是否花费%d金币修理身上的装备？
     if (pMainMenu) pMainMenu->PopAskMsgBox(text, fun_cbFixEquip, reinterpret_cast<void*>(intptr_t(cost)), 1);
 }
 

@@ -15,8 +15,8 @@
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
 
-const char* const szJobTxt[5] = {"\xce\xde", "\xd5\xbd\xca\xbf", "\xb7\xa8\xca\xa6", "\xc7\xb9\xca\xd6",
-                                 "\xc4\xc1\xca\xa6"};
+const char* const szJobTxt[5] = {"\xce\xde", "\xd5\xbd\xca\xbf", "\xb7\xa8\xca\xa6", "\xc7\xb9\xca\xd6",  // 无 / 战士 / 法师 / 枪手
+                                 "\xc4\xc1\xca\xa6"};  // 牧师
 const char* const szAttrComp[9] = {"hp", "mp", "wg", "mg", "wf", "mf", "mz", "sb", "bj"};
 
 namespace {

@@ -14,12 +14,12 @@
 namespace {
 
 // "平民" and "已获至高荣誉"
-const char kCommoner[] = "\xc6\xbd\xc3\xf1";
-const char kTopHonour[] = "\xd2\xd1\xbb\xf1\xd6\xc1\xb8\xdf\xc8\xd9\xd3\xfe";
+const char kCommoner[] = "\xc6\xbd\xc3\xf1";  // 平民
+const char kTopHonour[] = "\xd2\xd1\xbb\xf1\xd6\xc1\xb8\xdf\xc8\xd9\xd3\xfe";  // 已获至高荣誉
 // "生命值+", "魔法值+", "物攻+", "魔攻+", "物防+", "魔防+" with "%.2f%%"
-const char* const kBonus[6] = {"\xc9\xfa\xc3\xfc\xd6\xb5+%.2f%%", "\xc4\xa7\xb7\xa8\xd6\xb5+%.2f%%",
-                               "\xce\xef\xb9\xa5+%.2f%%",         "\xc4\xa7\xb9\xa5+%.2f%%",
-                               "\xce\xef\xb7\xc0+%.2f%%",         "\xc4\xa7\xb7\xc0+%.2f%%"};
+const char* const kBonus[6] = {"\xc9\xfa\xc3\xfc\xd6\xb5+%.2f%%", "\xc4\xa7\xb7\xa8\xd6\xb5+%.2f%%",  // 生命值+%.2f%% / 魔法值+%.2f%%
+                               "\xce\xef\xb9\xa5+%.2f%%",         "\xc4\xa7\xb9\xa5+%.2f%%",  // 物攻+%.2f%% / 魔攻+%.2f%%
+                               "\xce\xef\xb7\xc0+%.2f%%",         "\xc4\xa7\xb7\xc0+%.2f%%"};  // 物防+%.2f%% / 魔防+%.2f%%
 
 // The six bonuses in the order the lines show them: life, magic, physical and magic
 // attack, physical and magic defence.

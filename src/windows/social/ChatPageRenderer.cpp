@@ -22,13 +22,13 @@
 namespace {
 
 const char* const kCodeNames[ChatPageRenderer::kCodes] = {
-    "\xcf\xb5\xcd\xb3",  // system
-    "\xca\xc0\xbd\xe7",  // world
-    "\xb9\xfa\xbc\xd2",  // country
-    "\xcb\xbd\xc1\xc4",  // private
-    "\xb5\xb1\xc7\xb0",  // current
-    "\xb6\xd3\xce\xe9",  // team
-    "\xbe\xfc\xcd\xc5",  // legion
+    "\xcf\xb5\xcd\xb3",  // 系统: system
+    "\xca\xc0\xbd\xe7",  // 世界: world
+    "\xb9\xfa\xbc\xd2",  // 国家: country
+    "\xcb\xbd\xc1\xc4",  // 私聊: private
+    "\xb5\xb1\xc7\xb0",  // 当前: current
+    "\xb6\xd3\xce\xe9",  // 队伍: team
+    "\xbe\xfc\xcd\xc5",  // 军团: legion
     "",
 };
 const uint8_t kCodeColors[ChatPageRenderer::kCodes][3] = {

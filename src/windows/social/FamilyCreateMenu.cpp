@@ -16,7 +16,7 @@ namespace FP = FamilyPacket;
 
 
 // 军团名长度不正确
-const char kBadName[] = "\xbe\xfc\xcd\xc5\xc3\xfb\xb3\xa4\xb6\xc8\xb2\xbb\xd5\xfd\xc8\xb7";
+const char kBadName[] = "\xbe\xfc\xcd\xc5\xc3\xfb\xb3\xa4\xb6\xc8\xb2\xbb\xd5\xfd\xc8\xb7";  // 军团名长度不正确
 
 void ClickOption(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param) return;

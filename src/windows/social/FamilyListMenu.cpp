@@ -27,9 +27,9 @@ constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kRowSpace =
 const char* const kRowParts[] = {"xz", "name", "org", "lv", "leader", "num", "x1", "y1"};
 
 // 达到20级才能申请军团
-const char kLowLevel[] = "\xb4\xef\xb5\xbd" "20\xbc\xb6\xb2\xc5\xc4\xdc\xc9\xea\xc7\xeb\xbe\xfc\xcd\xc5";
+const char kLowLevel[] = "\xb4\xef\xb5\xbd" "20\xbc\xb6\xb2\xc5\xc4\xdc\xc9\xea\xc7\xeb\xbe\xfc\xcd\xc5";  // 达到20级才能申请军团
 // 最多申请5个军团
-const char kTooMany[] = "\xd7\xee\xb6\xe0\xc9\xea\xc7\xeb" "5\xb8\xf6\xbe\xfc\xcd\xc5";
+const char kTooMany[] = "\xd7\xee\xb6\xe0\xc9\xea\xc7\xeb" "5\xb8\xf6\xbe\xfc\xcd\xc5";  // 最多申请5个军团
 
 bool IsClick(InterfaceEvent* ev) { return ev && ev->byEvent == INTERFACE_EVENT_CLICK; }
 

@@ -29,7 +29,7 @@ namespace FP = FamilyPacket;
 constexpr uint8_t kQuestTextSize = 18;
 const char kItemGoal[] = "\xce\xef\xc6\xb7\xc5\xe4\xd6\xc3";  // 物品配置
 // 每天最多领取10次军团任务
-const char kDayDone[] = "\xc3\xbf\xcc\xec\xd7\xee\xb6\xe0\xc1\xec\xc8\xa1" "10\xb4\xce\xbe\xfc\xcd\xc5\xc8\xce\xce\xf1";
+const char kDayDone[] = "\xc3\xbf\xcc\xec\xd7\xee\xb6\xe0\xc1\xec\xc8\xa1" "10\xb4\xce\xbe\xfc\xcd\xc5\xc8\xce\xce\xf1";  // 每天最多领取10次军团任务
 const char* const kDetail[] = {"zi1", "zi2C8", "zi2", "di2", "rw", "exp", "money"};
 const char* const kButtons[] = {"bt1", "bt2", "bt3", "bt4"};
 

@@ -11,9 +11,9 @@
 #include "windows/hud/UserParamMenu.h"
 #include "windows/social/SendRingMenu.h"
 
-const char* const szMTitle[4] = {"", "\xce\xb4\xbb\xe9\xb7\xf2", "\xd5\xc9\xb7\xf2",
+const char* const szMTitle[4] = {"", "\xce\xb4\xbb\xe9\xb7\xf2", "\xd5\xc9\xb7\xf2",  // 未婚夫 / 丈夫
                                  "\xc4\xa3\xb7\xb6\xd5\xc9\xb7\xf2"};  // 未婚夫 丈夫 模范丈夫
-const char* const szWTitle[4] = {"", "\xce\xb4\xbb\xe9\xc6\xde", "\xc6\xde\xd7\xd3",
+const char* const szWTitle[4] = {"", "\xce\xb4\xbb\xe9\xc6\xde", "\xc6\xde\xd7\xd3",  // 未婚妻 / 妻子
                                  "\xc4\xa3\xb7\xb6\xc6\xde\xd7\xd3"};  // 未婚妻 妻子 模范妻子
 
 bool MarryIsHusband(const ClientMarryData* d) { return d && pChar && d->dwHusband == pChar->uin; }

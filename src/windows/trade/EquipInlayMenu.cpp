@@ -68,7 +68,7 @@ void EquipInlayMenu::Open(int effect) {
 
 bool EquipInlayMenu::CheckCanOpen() {
     // "等级达到25级开启镶嵌功能"
-    return gfun_LevelGate(25, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "25\xbc\xb6\xbf\xaa\xc6\xf4\xcf\xe2\xc7\xb6\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(25, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "25\xbc\xb6\xbf\xaa\xc6\xf4\xcf\xe2\xc7\xb6\xb9\xa6\xc4\xdc");  // 等级达到25级开启镶嵌功能
 }
 
 void EquipInlayMenu::SetEquipItem(ItemObj* piece) {

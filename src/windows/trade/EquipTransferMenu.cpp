@@ -78,7 +78,7 @@ void EquipTransferMenu::Open(int effect) {
 
 bool EquipTransferMenu::CheckCanOpen() {
     // "等级达到30级开启转移功能"
-    return gfun_LevelGate(30, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "30\xbc\xb6\xbf\xaa\xc6\xf4\xd7\xaa\xd2\xc6\xb9\xa6\xc4\xdc");
+    return gfun_LevelGate(30, "\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd" "30\xbc\xb6\xbf\xaa\xc6\xf4\xd7\xaa\xd2\xc6\xb9\xa6\xc4\xdc");  // 等级达到30级开启转移功能
 }
 
 void EquipTransferMenu::Update() {

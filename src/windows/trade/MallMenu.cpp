@@ -45,7 +45,7 @@ void OpenGoodsTip(MallGoods* g, bool fashionToItemTip) {
 void LimitTip(MallGoods* g) {
     if (!g || !BaseOf(g) || !pMainMenu) return;
     const int bought = pChar && pChar->flagCenter ? pChar->flagCenter->GetSLimitF(uint16_t(g->limitCounter & 0xFFFF)) : 0;
-    pMainMenu->PopTipMsg("%s\xcf\xde\xb9\xba:%d/%d", MallLimitWord(g->page), bought, g->limit);
+    pMainMenu->PopTipMsg("%s\xcf\xde\xb9\xba:%d/%d", MallLimitWord(g->page), bought, g->limit);  // %s限购:%d/%d
 }
 
 MallGoods* TagOf(CCtrlFrame* frame, int row, const char* comp) {
@@ -119,7 +119,7 @@ void DrawBadges(CCtrlFrame* frame, int row, const char* side, const MallGoods* g
             coin->SetViewSpr(bound ? "MB_BANGZUAN.png" : "MB_ZUANSHI.png");
         }
     } else {
-        if (price) price->SetCaption("\xd5\xb9\xca\xbe", 0);
+        if (price) price->SetCaption("\xd5\xb9\xca\xbe", 0);  // 展示
         if (coin) coin->SetVisible(false);
     }
     DComponent* limit = part("XX");
@@ -134,7 +134,7 @@ void DrawBadges(CCtrlFrame* frame, int row, const char* side, const MallGoods* g
 
 }  // namespace
 
-const char* MallLimitWord(unsigned char type) { return type == 0 ? "" : type == 1 ? "\xc3\xbf\xc8\xd5" : "\xc3\xbf\xd6\xdc"; }
+const char* MallLimitWord(unsigned char type) { return type == 0 ? "" : type == 1 ? "\xc3\xbf\xc8\xd5" : "\xc3\xbf\xd6\xdc"; }  // 每日 / 每周
 
 int MallPrice(const MallGoods* g) { return g ? int(uint64_t(g->price) * g->discount / 100) : 0; }
 

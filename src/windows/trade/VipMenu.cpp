@@ -51,7 +51,7 @@ void ClickGetVIPPowerButton(InterfaceEvent* ev, void*) {
     if (pChar->stamina < kFullStamina)
         pChar->SendCmd(kPlayerGroup, kStaminaCmd);
     else if (pMainMenu)
-        pMainMenu->PopTipMsg("%s", "\xcc\xe5\xc1\xa6\xd6\xb5\xd2\xd1\xc2\xfa\xa3\xac\xce\xde\xb7\xa8\xc1\xec\xc8\xa1");
+        pMainMenu->PopTipMsg("%s", "\xcc\xe5\xc1\xa6\xd6\xb5\xd2\xd1\xc2\xfa\xa3\xac\xce\xde\xb7\xa8\xc1\xec\xc8\xa1");  // 体力值已满，无法领取
 }
 
 void ClickVIPOKButton(InterfaceEvent* ev, void* param) {
@@ -152,7 +152,7 @@ void VipMenu::Refresh() {
         if (money) money->SetCaption("0", 1);
         if (next) {
             next->SetViewSpr("");
-            next->SetCaption("\xce\xb4\xbf\xaa\xb7\xc5", 1);
+            next->SetCaption("\xce\xb4\xbf\xaa\xb7\xc5", 1);  // 未开放
         }
         if (bar) bar->SetProgress(100, 100, "999/999");
     }
