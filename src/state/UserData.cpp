@@ -65,6 +65,7 @@
 #include "windows/hud/SkillMenu.h"
 #include "windows/hud/SkillSPMenu.h"
 #include "windows/social/FriendMenu.h"
+#include "windows/trade/MakeSkillMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -506,6 +507,8 @@ int UserData::PacketProcess(ZPacket* packet) {
         if (reader.IsShort()) break;
         lifeSkill = kind;
         vigor = value;
+        if (DComponent* energy = pMainMenu && pMainMenu->pMakeSkillMenu ? findComponent("zhizuo1", "sx") : nullptr)
+            energy->SetCaptionEx("%d/%d", 0, int(vigor), pMainMenu->pMakeSkillMenu->GetPowerMax());
         return 1;
     }
     case CMD_LOGIN_DAYS: {

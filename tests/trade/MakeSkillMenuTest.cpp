@@ -7,6 +7,7 @@
 #include "social/WindowFixture.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ItemCenter.h"
+#include "state/StatePackets.h"
 #include "state/TipCapture.h"
 #include "support/GbkText.h"
 #include "ui/CCtrlFrame.h"
@@ -267,4 +268,20 @@ TEST_F(MakeSkillMenuTest, GivingUpAndBuyingEnergyAskFirst) {
     Click("zhizuo1", "add");
     ASSERT_TRUE(Answer(1));
     EXPECT_EQ(SentOf(50, 107).size(), 1u);
+}
+
+TEST_F(MakeSkillMenuTest, TheEnergyPacketShowsTheEnergyAgainstTheCapOfTheLevel) {
+    struct Case {
+        uint8_t level;
+        const char* shown;
+    } cases[] = {{39, "25/70"},  {40, "25/90"},  {49, "25/90"},   {50, "25/110"},
+                 {89, "25/170"}, {99, "25/190"}, {100, "25/210"}, {120, "25/210"}};
+    for (const Case& k : cases) {
+        player->level = k.level;
+        PacketCopy energy(50, 100, Bytes().u8(4).u32(25));
+        ASSERT_EQ(player->PacketProcess(energy.packet), 1);
+        EXPECT_EQ(Caption("zhizuo1", "sx"), k.shown) << int(k.level);
+    }
+    EXPECT_EQ(player->vigor, 25u);
+    EXPECT_EQ(player->lifeSkill, 4);
 }
