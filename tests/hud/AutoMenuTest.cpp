@@ -433,3 +433,30 @@ TEST_F(AutoMenuTest, TheManaPotionWaitsForThePlayerAliveAsTheHealthPotionDoes) {
         }
     }
 }
+
+TEST_F(AutoMenuTest, AutoBuyTakesThePetPotionFromThePetShopWithItsCurrency) {
+    Connect();
+    a->bVipGrant = true;
+    a->pBuyCheck->SetCheck(true);
+    // The pet potion seller (shop 3) sells it for arena score.
+    auto* line = new ShopItemCfg;
+    line->shopId = 3;
+    line->itemId = 30012;
+    line->price = 20;
+    line->currency = 1;
+    ASSERT_NE(shops->GetCfg(3), nullptr);
+    shops->GetCfg(3)->pListGoods->Add(line);
+    a->nHpDrug = 0;
+    a->nMpDrug = 0;
+    a->SwitchActive(true, 0, 0);
+    player->money = 45;
+    clock.advanceMs(5001);
+    a->Update();
+    EXPECT_EQ(SentOf(50, 77), (std::vector<std::vector<uint8_t>>{U32s({1, 30012, 2})}));
+    // With the potion in the bag nothing is bought, however long ago the last purchase was.
+    Give(71, 30012, 1);
+    clock.advanceMs(5001);
+    a->Update();
+    EXPECT_TRUE(SentOf(50, 77).empty());
+    a->SwitchActive(false, 0, 0);
+}

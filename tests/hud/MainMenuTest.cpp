@@ -201,4 +201,28 @@ TEST_F(MainMenuTest, OnlineGiftCountdownAndItsBadge) {
     EXPECT_FALSE(zx->bVisible);
 }
 
+TEST_F(MainMenuTest, TheStarBadgeNeedsALevelAboveBothTheStarLevelAndTen) {
+    auto effectIn = [](DComponent* c) {
+        for (int i = 0; c && i < c->pListEffect->nCount; ++i) {
+            const DCompEffect* e = static_cast<DCompEffect*>(c->pListEffect->pItems[i]);
+            if (e->nSlot == 1) return e->nEffectID;
+        }
+        return 0;
+    };
+    DComponent* ps = Comp("yaosai", "ps");
+    DComponent* zy = Comp("main5", "zy");
+    ASSERT_NE(ps, nullptr);
+    struct Case {
+        uint8_t level, star;
+        bool shines;
+    } cases[] = {{10, 0, false}, {11, 0, true}, {11, 11, false}, {12, 11, true}, {15, 20, false}};
+    for (const Case& k : cases) {
+        player->level = k.level;
+        player->starLv = k.star;
+        menu->Update();
+        EXPECT_EQ(effectIn(ps), k.shines ? 271 : 0) << int(k.level) << " / " << int(k.star);
+        EXPECT_EQ(effectIn(zy), k.shines ? 140 : 0) << int(k.level) << " / " << int(k.star);
+    }
+}
+
 }  // namespace

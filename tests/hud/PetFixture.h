@@ -50,7 +50,8 @@ protected:
         Write("horses.txt", "[10]\nname=bay\nquality=1\nskin=4001|4002|4003|4004\nlvlimit=80\nspeed=150\n"
                             "[1002]\nname=dun\nquality=2\nskin=4001\n"
                             "[30]\nname=black\nquality=3\nskin=4001\n"
-                            "[40]\nname=grey\nquality=0\nskin=4001\n");
+                            "[40]\nname=grey\nquality=0\nskin=4001\n"
+                            "[50]\nname=roan\nquality=2\nskin=4001\n");
         Write("horselv.txt", "[1]\nexp=10\n[2]\nexp=20\n[3]\nexp=30\n[4]\nexp=40\n[5]\nexp=50\n");
         Write("skins.txt", "[1101]\nhead=1101\nscale=90\n[1102]\nhead=1102\nscale=120\n"
                            "[4001]\nhead=4001\nrctcnt=1\ntop1=10\nheight1=30\n[4002]\nrealid=4001\nhead=4002\nscale=110\nrctcnt=1\ntop1=20\nheight1=40\n"

@@ -248,6 +248,15 @@ TEST_F(PetWindowsTest, StrengtheningShowsBonusesColoursAndTheNextStep) {
     EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_STRENGTHEN, Cat(Ids({1}), {0})}}));
 }
 
+TEST_F(PetWindowsTest, TheStrengtheningColourStepsJustAboveFiftyOneHundredTenAndOneHundredEighty) {
+    PetWith(1, 100, 10, {110, 180, 0, 0, 0, 0});
+    player->level = 20;
+    OpenPets(2);
+    ASSERT_TRUE(Form("cwqianghua")->bOpened);
+    EXPECT_EQ(Rgb("cwqianghua", "hp2"), (std::vector<int>{0, 255, 0}));   // 110: still green
+    EXPECT_EQ(Rgb("cwqianghua", "mp2"), (std::vector<int>{0, 204, 255})); // 180: still blue
+}
+
 TEST_F(PetWindowsTest, SkillBooksSelectOrOfferTheMall) {
     AddPet(1, 100, 10);
     for (int i = 0; i < 12; ++i) Give(10 + i, 40001, 1);
@@ -427,6 +436,27 @@ TEST_F(PetWindowsTest, DevourPreviewCapsThePotential) {
     Click("zqtuanshi", "ts");
     Answer(1);
     EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_HORSE_EAT, Ids({11, 12, 0, 0, 0, 1})}}));
+}
+
+TEST_F(PetWindowsTest, DevourWorthFollowsEachQualityOfTheMaterial) {
+    AddHorse(11, 10, 2);
+    player->level = 45;
+    OpenHorses(3);
+    HorseEatMenu* tab = menu->pHorseEatMenu;
+    struct Case {
+        int base;
+        int exp, potential;  // a level 3 material without experience within its level is worth 30
+    } cases[] = {{30, 30, 100}, {1002, 27, 50}, {50, 27, 0}, {10, 21, 0}, {40, 15, 0}};
+    uint32_t id = 20;
+    for (const Case& k : cases) {
+        AddHorse(++id, k.base, 3);
+        tab->dwMaterial[0] = id;
+        tab->nMaterialCnt = 1;
+        int exp = 0, pot = 0;
+        tab->Preview(SlaveMenuCtrl::HorseAt(tab->nSelect), &exp, &pot);
+        EXPECT_EQ(exp, k.exp) << k.base;
+        EXPECT_EQ(pot, k.potential) << k.base;
+    }
 }
 
 }  // namespace

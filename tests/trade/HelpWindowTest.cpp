@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "HudFixture.h"
+#include "hud/HudFixture.h"
 #include "data/FaqHelpCfg.h"
 #include "engine/base/FileUtils.h"
 #include "support/TempDir.h"
