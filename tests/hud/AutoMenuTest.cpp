@@ -42,7 +42,8 @@ protected:
                "[30003]\nname=Pink\ntype=6\nusetype=1\nlv=1\nnum=20\nFlag=111111111111\n"
                "[30004]\nname=Blue\ntype=6\nusetype=2\nlv=1\nnum=20\nFlag=111111111111\n"
                "[30012]\nname=Green\ntype=6\nusetype=5\nlv=1\nnum=20\nFlag=111111111111\n"
-               "[30020]\nname=Gold\ntype=6\nusetype=1\nlv=80\nnum=20\nFlag=111111111111\n";
+               "[30020]\nname=Gold\ntype=6\nusetype=1\nlv=80\nnum=20\nFlag=111111111111\n"
+               "[100]\nname=Blade\ntype=2\nslot=0\ndura=100\nFlag=111111111111\n";
     }
     static void ClearKeys() {
         engine::UserDefaults* store = engine::UserDefaults::getInstance();
@@ -458,5 +459,34 @@ TEST_F(AutoMenuTest, AutoBuyTakesThePetPotionFromThePetShopWithItsCurrency) {
     clock.advanceMs(5001);
     a->Update();
     EXPECT_TRUE(SentOf(50, 77).empty());
+    a->SwitchActive(false, 0, 0);
+}
+
+TEST_F(AutoMenuTest, AutoRepairWaitsForABrokenPieceTheGoldAndItsFiveSeconds) {
+    Connect();
+    a->bVipGrant = true;
+    a->pFixCheck->SetCheck(true);
+    a->nHpDrug = a->nMpDrug = a->nPetHpDrug = 0;
+    a->SwitchActive(true, 0, 0);
+    Give(81, 100, 2, 31);  // worn, durability 2: not broken yet
+    player->money = 100000;
+    struct Case {
+        int durability;
+        uint32_t gold, after;
+        size_t sent;
+    } cases[] = {
+        {2, 100000, 5001, 0},  // nothing needs repair
+        {1, 7424, 5001, 0},    // 99 points at 75 gold: one short
+        {1, 7425, 5001, 1},
+        {1, 7425, 5000, 0},    // the last request is 5000 ms old
+        {1, 7425, 1, 1},
+    };
+    for (const Case& k : cases) {
+        player->money = k.gold;
+        clock.advanceMs(k.after);
+        Give(81, 100, k.durability, 31);  // the frame of the record's arrival runs the driver too
+        a->Update();
+        EXPECT_EQ(SentOf(50, 73).size(), k.sent) << k.durability << " " << k.gold << " " << k.after;
+    }
     a->SwitchActive(false, 0, 0);
 }

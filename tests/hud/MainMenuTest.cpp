@@ -133,6 +133,35 @@ TEST_F(MainMenuTest, ScorePopupShowsTheGainCountsUpAndCloses) {
     EXPECT_FALSE(popup->bOpened);
 }
 
+TEST_F(MainMenuTest, ASecondRiseReplacesTheGainButKeepsTheTiming) {
+    player->job = 1;
+    player->stats[0] = 1000;
+    const int first = player->GetScore();
+    player->stats[0] = 2000;
+    const int second = player->GetScore();
+    player->stats[0] = 5000;
+    const int third = player->GetScore();
+    ASSERT_LT(first, second);
+    ASSERT_LT(second, third);
+    DForm* popup = Form("zhanlizhi");
+    DComponent* up = Comp("zhanlizhi", "up");
+    menu->ShowScoreUp(first, second);
+    menu->Update();  // the clock starts here
+    clock.advanceMs(1000);
+    menu->Update();
+    EXPECT_EQ(std::string(up->szCaption), "+" + std::to_string(second - first));
+    menu->ShowScoreUp(second, third);
+    clock.advanceMs(100);
+    menu->Update();
+    EXPECT_EQ(std::string(up->szCaption), "+" + std::to_string(third - second));
+    clock.advanceMs(2899);  // 3999 ms since the first rise
+    menu->Update();
+    EXPECT_TRUE(popup->bOpened);
+    clock.advanceMs(1);
+    menu->Update();
+    EXPECT_FALSE(popup->bOpened);
+}
+
 TEST_F(MainMenuTest, AScoreThatDidNotRiseFromAValueShowsNoPopup) {
     menu->ShowScoreUp(0, 500);
     menu->ShowScoreUp(500, 500);
