@@ -15,6 +15,7 @@
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlSlide.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/CastMenu.h"
 #include "windows/hud/ChooseAutoDrug.h"
 #include "windows/hud/MyMessageBox.h"
 #include "world/MapAIObj.h"
@@ -489,4 +490,55 @@ TEST_F(AutoMenuTest, AutoRepairWaitsForABrokenPieceTheGoldAndItsFiveSeconds) {
         EXPECT_EQ(SentOf(50, 73).size(), k.sent) << k.durability << " " << k.gold << " " << k.after;
     }
     a->SwitchActive(false, 0, 0);
+}
+
+TEST_F(AutoMenuTest, EachCheckOfTheFightStepHoldsItBackOnItsOwn) {
+    MapAIObj foe;
+    foe.kind = MAPOBJ_MONSTER;
+    foe.id = 41;
+    foe.camp = 2;
+    foe.maxHp = foe.hp = 100;
+    foe.x = 2050;
+    foe.y = 2000;
+    MapSprObj view;
+    view.obj = &foe;
+    map->selected = &view;
+    a->bActive = true;
+    enum Gate { NONE, CAST, DIALOG, MANUAL_WALK, ATTACK_CD, STRIKE, SKILL_999, SKILL_1000 };
+    struct Case {
+        Gate gate;
+        bool attacks;
+    } cases[] = {{NONE, true},     {CAST, false},   {DIALOG, false},    {MANUAL_WALK, false},
+                 {ATTACK_CD, false}, {STRIKE, false}, {SKILL_999, false}, {SKILL_1000, true}};
+    for (const Case& k : cases) {
+        g_pMapCommand->Reset(false);
+        g_pMapCommand->target = nullptr;
+        switch (k.gate) {
+        case CAST: menu->StartCast(3000, "", nullptr, nullptr, false); break;
+        case DIALOG: Form("renwu")->Open(1); break;
+        case MANUAL_WALK:
+            own.actState = 1;
+            g_pMapCommand->autoWalk = 0;
+            break;
+        case ATTACK_CD: own.attackCdUntil = int32_t(xnGetTickCount() + 500); break;
+        case STRIKE: Form("qieshuiguo")->Open(1); break;
+        case SKILL_999:
+        case SKILL_1000:
+            player->skillTick = xnGetTickCount();
+            clock.advanceMs(k.gate == SKILL_999 ? 999 : 1000);
+            break;
+        default: break;
+        }
+        a->RunAuto();
+        EXPECT_EQ(g_pMapCommand->target == &foe, k.attacks) << int(k.gate);
+        // Undo the gate for the next case.
+        menu->pCastMenu->dwStartTick = 0;
+        Form("renwu")->Close();
+        Form("qieshuiguo")->Close();
+        own.actState = 0;
+        own.attackCdUntil = 0;
+        player->skillTick = 0;
+    }
+    g_pMapCommand->Reset(false);
+    map->selected = nullptr;
 }
