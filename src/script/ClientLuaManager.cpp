@@ -8,6 +8,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "script/LuaEngine.h"
+#include "script/ScriptTypes.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -57,13 +58,39 @@ bool RunFile(ClientLuaManager* m, const char* file) {
     return !full.empty() && LuaEngine::defaultEngine()->executeScriptFile(full.c_str()) == 0;
 }
 
+// Frees a box a script dropped, as the bindings allocated it.
+template <typename T>
+int CollectBox(lua_State* L) {
+    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
+    return 0;
+}
+
+void SetBoxCollector(lua_State* L, const char* type, lua_CFunction collect) {
+    luaL_getmetatable(L, type);
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, ".collector");
+        lua_pushcfunction(L, collect);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+// The game's bindings; the boxes the bindings hand out (BYTE and DWORD results) are plain
+// named types, so their collectors go on their metatables here.
+int OpenGameBindings(lua_State* L) {
+    tolua_game_open(L);
+    SetBoxCollector(L, "BYTE", CollectBox<BYTE>);
+    SetBoxCollector(L, "DWORD", CollectBox<DWORD>);
+    return 0;
+}
+
 }  // namespace
 
 ClientLuaManager* ClientLuaManager::sharedHD() {
     static ClientLuaManager* s_instance = nullptr;
     if (!s_instance) {
         s_instance = new ClientLuaManager();
-        LuaEngine::addBindingOpener(tolua_game_open);
+        LuaEngine::addBindingOpener(OpenGameBindings);
     }
     return s_instance;
 }

@@ -927,7 +927,6 @@ void UserData::Update() {
     if (backLoginTick && uint32_t(now - backLoginTick) >= kBackLoginMs) {
         backLoginTick = 0;
         ReturnLogin();
-        return;
     }
     ClientLuaManager::sharedHD()->Update();
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "script/ClientLuaManager.h"
 #include "script/LuaEngine.h"
+#include "state/PlayerPacket.h"
 #include "state/StatePackets.h"
 #include "support/GbkText.h"
 #include "state/TipCapture.h"
@@ -79,6 +80,68 @@ TEST_F(ScriptBindingTest, ArgumentsAreCheckedByKindAndCountWithTheFunctionsName)
             EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
     }
     EXPECT_TRUE(Form("zudui")->bOpened);  // the one good Open went through
+}
+
+TEST_F(ScriptBindingTest, RenamedFunctionsNameThemselvesAsScriptsCallThem) {
+    // The three functions bound under another name than their own report the script's name
+    // for a null object as for bad arguments.
+    const struct {
+        const char* call;
+        const char* self;
+        const char* args;
+    } cases[] = {
+        {"MainMenu.PopTipMsg(nil, 'x')", "invalid 'self' in function 'PopTipMsg'", "MainMenu:GetDefault():PopTipMsg({})"},
+        {"UserData.CheckLoadCfgOk(nil)", "invalid 'self' in function 'CheckLoadCfgOk'",
+         "UserData:GetDefault():CheckLoadCfgOk(1)"},
+        {"DInterface.CloseAllFormBut(nil, 10, 1)", "invalid 'self' in function 'CloseAllFormBut'",
+         "DInterface:GetDefault():CloseAllFormBut(10)"},
+    };
+    for (const auto& c : cases) {
+        const std::string self = Run(c.call);
+        EXPECT_NE(self.find(c.self), std::string::npos) << c.call << ": " << self;
+        const std::string self_ = c.self;
+        const std::string name = self_.substr(self_.find("function ") + 9);
+        const std::string args = Run(c.args);
+        EXPECT_NE(args.find("error in function " + name + "."), std::string::npos) << c.args << ": " << args;
+    }
+}
+
+TEST_F(ScriptBindingTest, BoxesAreTypeNamesWithoutClassTables) {
+    // The classes are tables; the boxes and the types only named are nothing a script can reach.
+    for (const char* cls : {"UserData", "MainMenu", "DComponent", "DForm", "DInterface", "MObjAIModel", "MapAIObj",
+                            "MapSprObj", "MapControl"}) {
+        ASSERT_EQ(Run(std::string("kind = type(") + cls + ")"), "");
+        EXPECT_EQ(Global("kind"), "table") << cls;
+    }
+    for (const char* name : {"BYTE", "WORD", "DWORD", "MAKE_SKILL_TYPE", "PacketListener", "MapObj", "ZPacket",
+                             "ChatInfo", "DCompEffect"}) {
+        ASSERT_EQ(Run(std::string("kind = type(") + name + ")"), "");
+        EXPECT_EQ(Global("kind"), "nil") << name;
+    }
+    // Boxes still come out typed and go back in; many of them dropped at once are all freed.
+    ASSERT_EQ(Run("me = UserData:GetDefault()\n"
+                  "for i = 1, 200 do local lv = me:GetHomeCopyLv(); local t = me:GetServerTime() end\n"
+                  "lv = me:GetHomeCopyLv(); lvType = tolua.type(lv)\n"
+                  "collectgarbage('collect')"),
+              "");
+    EXPECT_EQ(Global("lvType"), "BYTE");
+    EXPECT_EQ(Run("DInterface:GetDefault():GetDForm('zudui'):Open(lv)"), "");
+}
+
+TEST_F(ScriptBindingTest, TheRecordsGettersReadWhatItsPacketsStored) {
+    namespace PP = PlayerPacket;
+    PacketCopy identity(50, PP::CMD_IDENTITY, Bytes().u32(77).u8(2).u8(0).u8(1).raw(std::string(20, 'q')));
+    ASSERT_EQ(player->PacketProcess(identity.packet), 1);
+    PacketCopy money(50, PP::CMD_VALUE, Bytes().u8(PP::VAL_MONEY).u32(1234));
+    ASSERT_EQ(player->PacketProcess(money.packet), 1);
+    player->level = 1;
+    ASSERT_EQ(Run("local u = UserData:GetDefault()\n"
+                  "seen = u:GetName() .. ',' .. u:GetUin() .. ',' .. u:GetJob() .. ',' .. u:GetMoney() .. ',' .. u:GetLevel()"),
+              "");
+    EXPECT_EQ(Global("seen"), std::string(19, 'q') + ",77,2,1234,1");
+    // No record behind the call, or a receiver of another type, is a script error.
+    EXPECT_NE(Run("none = UserData.GetMoney(nil)").find("invalid 'self' in function 'GetMoney'"), std::string::npos);
+    EXPECT_NE(Run("UserData.GetMoney(5)"), "");
 }
 
 TEST_F(ScriptBindingTest, BoxesComeFromTheGameAndGoBackIntoIt) {

@@ -9,10 +9,8 @@
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
-#include <lua.hpp>
 
 #include "script/ClientLuaManager.h"
-#include "script/LuaEngine.h"
 #include "state/ClientFlagCenter.h"
 #include "state/ClientQuestCenter.h"
 #include "state/PlayerPacket.h"
@@ -266,27 +264,6 @@ TEST_F(PlayerPacketTest, OtherGroupsPassAndBansLiftOnMapEntry) {
     EXPECT_TRUE(player->CheckInFight());
     clock.advanceMs(1);
     EXPECT_FALSE(player->CheckInFight());
-}
-
-TEST_F(PlayerPacketTest, ScriptsReadTheRecordThroughItsGetters) {
-    EXPECT_EQ(Send(CMD_IDENTITY, Bytes().u32(77).u8(2).u8(0).u8(1).raw(std::string(20, 'q'))), 1);
-    EXPECT_EQ(Send(CMD_VALUE, Bytes().u8(VAL_MONEY).u32(1234)), 1);
-    ClientLuaManager::sharedHD();  // registers the bindings
-    lua_State* L = LuaEngine::defaultEngine()->getLuaState();
-    ASSERT_EQ(luaL_dostring(L, "local u = UserData:GetDefault() "
-                               "seen = u:GetName() .. ',' .. u:GetUin() .. ',' .. u:GetJob() .. ',' .. u:GetMoney() "
-                               ".. ',' .. u:GetLevel()"),
-              0)
-        << lua_tostring(L, -1);
-    lua_getglobal(L, "seen");
-    EXPECT_STREQ(lua_tostring(L, -1), (std::string(20, 'q').substr(0, 19) + ",77,2,1234,1").c_str());
-    lua_pop(L, 1);
-    // No record behind the call and a receiver of another type are script errors.
-    ASSERT_NE(luaL_dostring(L, "none = UserData.GetMoney(nil)"), 0);
-    EXPECT_NE(std::string(lua_tostring(L, -1)).find("invalid 'self' in function 'GetMoney'"), std::string::npos);
-    lua_pop(L, 1);
-    EXPECT_NE(luaL_dostring(L, "UserData.GetMoney(5)"), 0);
-    lua_pop(L, 1);
 }
 
 TEST_F(PlayerPacketTest, ServerTipsAreShownAsTheyCame) {
