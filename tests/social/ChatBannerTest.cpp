@@ -227,12 +227,13 @@ protected:
         war = menu->pWarMessageMenu;
         ASSERT_TRUE(war && war->pForm && war->pLine[0] && war->pBack[0]);
         home = {war->pLine[0]->nX, war->pLine[0]->nY};
+        back = {war->pBack[0]->nX, war->pBack[0]->nY};
     }
     void Send(const char* text) { chat->AddSystemMsg(text, 7, 1); }
     bool Shown(int slot) { return war->pLine[slot]->bVisible; }
     std::string Text(int slot) { return war->pLine[slot]->szCaption ? war->pLine[slot]->szCaption : ""; }
     WarMessageMenu* war = nullptr;
-    std::pair<int, int> home;
+    std::pair<int, int> home, back;
 };
 
 TEST_F(WarLinesTest, TwoMessagesStartSevenHundredFiftyMillisecondsApart) {
@@ -286,6 +287,25 @@ TEST_F(WarLinesTest, AFourthMessageWaitsForTheFirstLineToEnd) {
         EXPECT_EQ(war->pLine[slot]->nX, home.first);
         EXPECT_EQ(war->pLine[slot]->nY, home.second);
     }
+}
+
+TEST_F(WarLinesTest, TheHomeIsTakenAtTheFirstUpdateOnly) {
+    // Where line 1 and its background stand at the first update is where every slot goes
+    // back to, even after they were moved.
+    war->Update();
+    war->pLine[0]->SetPos(home.first + 40, home.second + 40, 0);
+    war->pBack[0]->SetPos(5, 6, 0);
+    war->Update();
+    Send("late");
+    war->Update();
+    ASSERT_TRUE(Shown(0));
+    clock.advanceMs(WarMessageMenu::kLineMs + 1);
+    war->Update();
+    EXPECT_FALSE(Shown(0));
+    EXPECT_EQ(war->pLine[0]->nX, home.first);
+    EXPECT_EQ(war->pLine[0]->nY, home.second);
+    EXPECT_EQ(war->pBack[0]->nX, back.first);
+    EXPECT_EQ(war->pBack[0]->nY, back.second);
 }
 
 }  // namespace

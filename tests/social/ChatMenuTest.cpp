@@ -156,10 +156,28 @@ TEST_F(ChatMenuTest, ALineOnAnotherChannelLetsTheNextWorldLineThrough) {
     chat->SetChannel(1);
     SendText("w2");
     EXPECT_EQ(Lines().size(), 3u);
-    // An empty input sends nothing and spends no cooldown.
+}
+
+TEST_F(ChatMenuTest, AnEmptyInputGoesThroughTheSendChecksAndSendsNothing) {
+    Connect();
+    chat->SetChannel(1);
+    player->level = 19;
     Click("liaotian", "send");
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(TakeLastTip(), GbkText("20级之后才可在世界频道发言"));
+    // Let through at level 40, it takes the world stamp: the chat center sends no empty line.
+    player->level = 40;
+    Click("liaotian", "send");
     EXPECT_EQ(TakeLastTip(), "");
+    EXPECT_NE(chat->dwWorldStamp, 0u);
+    EXPECT_TRUE(Lines().empty());
+    SendText("w");
+    EXPECT_EQ(TakeLastTip(), GbkText("40秒后才可继续发言"));
+    chat->Clear();
+    chat->SetChannel(5);
+    Click("liaotian", "send");
+    EXPECT_EQ(TakeLastTip(), GbkText("您尚未组队"));
+    EXPECT_EQ(chat->dwWorldStamp, 0u);
+    EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(ChatMenuTest, TeamAndLegionChannelsNeedATeamAndALegion) {
@@ -237,6 +255,46 @@ TEST_F(ChatMenuTest, TokensKeepTheEditAndTheMessageOfEqualLength) {
     chat->InsertFace(1001);
     EXPECT_EQ(chat->strMsg.size(), 35u);
     EXPECT_EQ(TakeLastTip(), GbkText("文字输入不能超过40个字符"));
+}
+
+TEST_F(ChatMenuTest, LinksStopAtFiveAndEveryInsertionAtThirtyFiveBytes) {
+    AmzDataBase record(8, 1, 5);
+    record.SetVal(1, 5);
+    ItemObj item(&record, ItemConfig::GetInstance()->GetItemBase(1001), false);
+    for (int i = 0; i < 5; i++) chat->InsertItem(&item);
+    EXPECT_EQ(chat->nItemCnt, 5);
+    EXPECT_EQ(TakeLastTip(), "");
+    // The sixth link is refused by the count, even with the message long enough for both
+    // refusals: the count is checked first.
+    Type(Edit() + "abcde");
+    ASSERT_EQ(chat->strMsg.size(), 35u);
+    chat->InsertItem(&item);
+    EXPECT_EQ(TakeLastTip(), GbkText("最多可显示五件物品"));
+    EXPECT_EQ(chat->nItemCnt, 5);
+    EXPECT_EQ(chat->strMsg.size(), 35u);
+    // A link, like an emoticon, goes in at 34 bytes and not at 35 or 36.
+    const struct {
+        size_t typed;
+        bool taken;
+    } cases[] = {{34, true}, {35, false}, {36, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chat->Clear();
+        Type(std::string(c.typed, 'a'));
+        chat->InsertItem(&item);
+        EXPECT_EQ(chat->nItemCnt, c.taken ? 1 : 0);
+        EXPECT_EQ(chat->strMsg.size(), c.typed + (c.taken ? 6 : 0));
+        EXPECT_EQ(Edit().size(), chat->strMsg.size());
+        EXPECT_EQ(TakeLastTip(), c.taken ? "" : GbkText("文字输入不能超过40个字符"));
+    }
+    item.pAmzData = nullptr;
+    // Typed text is cut above 60 bytes only.
+    for (size_t typed : {59, 60, 61}) {
+        chat->Clear();
+        Type(std::string(typed, 'b'));
+        EXPECT_EQ(Edit().size(), typed > 60 ? 60u : typed) << typed;
+        EXPECT_EQ(chat->strMsg.size(), Edit().size()) << typed;
+    }
 }
 
 TEST_F(ChatMenuTest, PrivateChatKeepsItsPrefixAcrossSendsUntilTheChannelChanges) {

@@ -81,7 +81,9 @@ protected:
         pMainInterface = ui.get();
         player.reset(new UserData());
         pChar = player.get();
-        // The emoticon sheets, asked for as entering the game does, stay away until released.
+        // The emoticon sheets, asked for as entering the game does, stay away until released;
+        // sheets an earlier test of the process loaded are forgotten first.
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         hold.reset(new LoaderHold());
         player->CheckLoadCfgOk();
         menu.reset(new MainMenu());

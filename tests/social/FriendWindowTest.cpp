@@ -68,6 +68,73 @@ TEST_F(FriendWindowTest, GroupFiftyTwoKeepsTheFriendAndOnlineMapsInStep) {
     EXPECT_EQ(Feed52(FP::CMD_DELETE, U32s({9})), 0);
 }
 
+TEST_F(FriendWindowTest, RecordsAreReadAtTheirFixedOffsets) {
+    // Built byte by byte at the offsets of the wire, not through the layout shared with the
+    // test server, so that a wrong shared offset shows here.
+    std::vector<uint8_t> f(49, 0);
+    f[0] = 0x2A, f[1] = 0x01;                                   // player id 298
+    std::memcpy(&f[4], "Nameofsixteen16!", 16);                // name, no terminator
+    f[20] = 33;                                                 // level
+    f[21] = 4;                                                  // VIP level
+    f[22] = 0;                                                  // a friend
+    f[23] = 0x01, f[24] = 0x00, f[25] = 0x02, f[26] = 0x00;     // gift word 0x00020001
+    std::memcpy(&f[27], "Guildnametwentybyte!", 20);           // guild, no terminator
+    f[47] = 3;                                                  // job
+    f[48] = 2;                                                  // country
+    PacketCopy added(52, 1, f);
+    EXPECT_EQ(pMainMenu->pFriendMenu->PacketProcess(added.packet), 1);
+    ASSERT_EQ(player->friends.count(298), 1u);
+    const FriendObj& got = player->friends[298];
+    const uint32_t uin = got.dwUin;
+    EXPECT_EQ(uin, 298u);
+    EXPECT_EQ(std::string(got.szName, 16), "Nameofsixteen16!");
+    EXPECT_EQ(got.byLv, 33);
+    EXPECT_EQ(got.byVipLv, 4);
+    EXPECT_EQ(got.byRelation, 0);
+    const uint32_t gift = got.dwGiftState;  // the record is packed: read the field by value
+    EXPECT_EQ(gift, 0x00020001u);
+    EXPECT_EQ(std::string(got.szHomeName, 20), "Guildnametwentybyte!");
+    EXPECT_EQ(got.byJob, 3);
+    EXPECT_EQ(got.byCountry, 2);
+    // A friend request (47 bytes) reaches the request window with every field in place.
+    std::vector<uint8_t> r(47, 0);
+    r[0] = 0x10, r[1] = 0x27;                                   // player id 10000
+    std::memcpy(&r[4], "Asker", 5);
+    r[24] = 1;                                                  // country
+    r[25] = 41;                                                 // level
+    r[26] = 4;                                                  // job
+    std::memcpy(&r[27], "Hall", 4);
+    PacketCopy request(52, 32, r);
+    EXPECT_EQ(pMainMenu->pFriendMenu->PacketProcess(request.packet), 1);
+    FRequestMenu* requests = pMainMenu->pFRequestMenu;
+    ASSERT_EQ(requests->GetCount(), 1);
+    const SuitFriend& asker = requests->vRequests[0];
+    const uint32_t askerUin = asker.dwUin;
+    EXPECT_EQ(askerUin, 10000u);
+    EXPECT_STREQ(asker.szName, "Asker");
+    EXPECT_EQ(asker.byCountry, 1);
+    EXPECT_EQ(asker.byLv, 41);
+    EXPECT_EQ(asker.byJob, 4);
+    EXPECT_STREQ(asker.szHomeName, "Hall");
+    // An invitation (26 bytes) asks with the level and name it carries and answers with its ids.
+    Connect();
+    std::vector<uint8_t> inv(26, 0);
+    inv[0] = 2;                                                 // a duel
+    inv[1] = 0x05;                                              // request id 5
+    inv[5] = 0x09;                                              // inviter 9
+    std::memcpy(&inv[9], "Duelist", 7);
+    inv[25] = 27;                                               // level
+    PacketCopy invite(52, 10, inv);
+    EXPECT_EQ(pMainMenu->pFriendMenu->PacketProcess(invite.packet), 1);
+    EXPECT_EQ(AskText(), GbkText("27级的Duelist 要求切磋,确定?"));
+    Answer(1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].group, 52);
+    EXPECT_EQ(sent[0].cmd, 11);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{5, 0, 0, 0, 9, 0, 0, 0, 2, 1}));
+}
+
 TEST_F(FriendWindowTest, RowsListOnlineFriendsFirstWithTheirTextsBounded) {
     DForm* form = Form("haoyou");
     FriendMenu* friends = pMainMenu->pFriendMenu;

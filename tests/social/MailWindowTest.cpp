@@ -256,12 +256,14 @@ TEST_F(MailWindowTest, TheSendRequestIsThreeHundredTwentyThreeBytesAfterTheFeeQu
     Answer(1);
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].group, MP::kGroup);
-    EXPECT_EQ(sent[0].cmd, MP::CMD_SEND);
-    std::vector<uint8_t> expect(MP::kSendSize, 0);
-    std::memcpy(&expect[MP::kSendTo], "Aldo", 4);
-    std::memcpy(&expect[MP::kSendText], "hi", 2);
-    const uint32_t fields[][2] = {{MP::kSendGold, 500}, {MP::kSendCounts, 3}, {MP::kSendIndexes, 77}};
+    // The wire's offsets, written out here rather than taken from the layout the test server
+    // shares: recipient 0, text 32, gold 287, counts 291, indexes 307, 323 bytes in all.
+    EXPECT_EQ(sent[0].group, 50);
+    EXPECT_EQ(sent[0].cmd, 49);
+    std::vector<uint8_t> expect(323, 0);
+    std::memcpy(&expect[0], "Aldo", 4);
+    std::memcpy(&expect[32], "hi", 2);
+    const uint32_t fields[][2] = {{287, 500}, {291, 3}, {307, 77}};
     for (const auto& f : fields) std::memcpy(&expect[f[0]], &f[1], 4);
     EXPECT_EQ(sent[0].payload, expect);
     // The form was cleared and stays open.

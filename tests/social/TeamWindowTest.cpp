@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/xnList.h"
+#include "state/StatePackets.h"
 #include "windows/social/DropShowMenu.h"
 #include "windows/social/TeamDropMenu.h"
 #include "windows/social/TeamMenu.h"
@@ -163,6 +164,34 @@ TEST_F(TeamWindowTest, LootPassesByItselfJustAfterTwentySecondsAndAnswersCarryTh
     EXPECT_EQ(sent[0].cmd, kCmdLoot);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, kMe, 0, 0, 0, 0xE9, 0x03, 0x02, 0x00}));
     EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{1, kMe, 0, 0, 0, 0xEA, 0x03, 0, 0}));
+}
+
+TEST_F(TeamWindowTest, LootAndDropNamesArriveInTheirItemsQualityColour) {
+    // 50/63 offers a loot item, 50/88 announces a drop; the main menu's frame shows both.
+    const struct {
+        uint32_t item;
+        uint8_t rgb[3];
+    } cases[] = {{1001, {255, 255, 255}}, {10001, {0, 255, 0}}, {20003, {0, 204, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        PacketCopy loot(kGroupPlayer, 63, Bytes().u32(c.item));
+        PacketCopy drop(kGroupPlayer, 88, Bytes().u16(c.item));
+        player->PacketProcess(loot.packet);
+        player->PacketProcess(drop.packet);
+        menu->Update();
+        for (const char* form : {"zuduidiaoluo", "wupingdiaoluo"}) {
+            DComponent* name = Comp(form, "name");
+            ASSERT_TRUE(name && Form(form)->bOpened) << form;
+            EXPECT_FALSE(Caption(form, "name").empty()) << form;
+            EXPECT_EQ(name->nColorR, c.rgb[0]) << form;
+            EXPECT_EQ(name->nColorG, c.rgb[1]) << form;
+            EXPECT_EQ(name->nColorB, c.rgb[2]) << form;
+        }
+        // Passed and shown out, so the next case's pair shows afresh.
+        Click("zuduidiaoluo", "close");
+        clock.advanceMs(2001);
+        menu->Update();
+    }
 }
 
 TEST_F(TeamWindowTest, DropsShowOneAfterAnotherForJustOverTwoSecondsEach) {

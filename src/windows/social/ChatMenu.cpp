@@ -277,8 +277,6 @@ void ChatMenu::Update() {
 }
 
 void ChatMenu::Send() {
-    // An empty input sends nothing and spends no cooldown.
-    if (strMsg.empty()) return;
     const int level = pChar ? pChar->level : 0;
     if (byChannel == kWorld) {
         if (level < kWorldLevel) {

@@ -53,10 +53,6 @@ std::string Field(const char* text, size_t width) { return std::string(text, str
 ChatPageRenderer::ChatPageRenderer(SpecialTextCenter* text, bool links, xnList* faces)
     : pText(text), bLinks(links), pFaceRuns(faces), nNextID(1) {}
 
-const char* ChatPageRenderer::CodeName(int code) { return kCodeNames[ClampCode(code)]; }
-
-const uint8_t* ChatPageRenderer::CodeColor(int code) { return kCodeColors[ClampCode(code)]; }
-
 void ChatPageRenderer::Clear() {
     if (pFaceRuns) pFaceRuns->Clear();
     if (pText) pText->ClearSText();

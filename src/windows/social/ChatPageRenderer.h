@@ -33,10 +33,6 @@ public:
     // Appends one line; `myUin` is the player's own id.
     void AddLine(const ChatInfo* pLine, uint32_t myUin);
 
-    // The tag name and colour of a code; a code above 7 reads as the system's.
-    static const char* CodeName(int nCode);
-    static const uint8_t* CodeColor(int nCode);
-
     SpecialTextCenter* pText;  // not owned
     bool bLinks;
     xnList* pFaceRuns;  // run ids of the emoticons drawn (int in the pointer slots), or null

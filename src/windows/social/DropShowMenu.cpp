@@ -8,6 +8,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "windows/hud/DComDisplay.h"
 
 void DropShowItem(DForm* form, uint16_t id) {
     ItemConfig* table = ItemConfig::GetInstance();
@@ -19,8 +20,7 @@ void DropShowItem(DForm* form, uint16_t id) {
     if (icon) icon->SetViewSpr(pic);
     std::snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
     if (icon) icon->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
-    if (form)
-        if (DComponent* cp = form->GetComponent("name")) cp->SetCaptionEx("%s", 1, base->name.c_str());
+    if (form) SetItemNameToDCom(form->GetComponent("name"), base, 1);
 }
 
 DropShowMenu::DropShowMenu() : pForm(FormLookup::Form("wupingdiaoluo")), dwShowTick(0), pListItem(xnList::Create()) {
