@@ -2,9 +2,11 @@
 
 #include "state/ClientFlagCenter.h"
 #include "windows/activity/FortMenu.h"
+#include "windows/activity/GreenAwardMenu.h"
 #include "windows/activity/GreenModeMenu.h"
 #include "windows/activity/InviteAwardMenu.h"
 #include "windows/activity/ManorAwardMenu.h"
+#include "windows/activity/RankDamageAwardMenu.h"
 #include "windows/activity/RankMenuCenter.h"
 #include "windows/activity/RankMenuObj.h"
 #include "windows/activity/TurntableMenu.h"
@@ -104,6 +106,36 @@ TEST_F(ActivityWindowsTest, WheelPointerTurnsOnlyTowardsCellsOneToEight) {
     wheel.ActionStart(8);
     EXPECT_EQ(wheel.pPointer->byAction, TurntableMenu::kSpinAction);
     EXPECT_EQ(reinterpret_cast<intptr_t>(wheel.pPointer->pActionParam), 7);
+}
+
+TEST_F(ActivityWindowsTest, RewardPicturesHangFromTheirComponentsTopCentredWhereTheFormPutsThem) {
+    ManorAwardMenu manor;
+    GreenAwardMenu dream;
+    RankDamageAwardMenu damage;
+    DInterface file("ui/Interface.IFP");
+    const struct {
+        DragShowMenu* menu;
+        const char* form;
+        const char* picture;
+    } cases[] = {{&manor, "zhuangyuan2", "ui/MB_YS1.png"},
+                 {&dream, "meng5", "ui/MB_MENG1.png"},
+                 {&damage, "tumo", "ui/MB_TUMOJL.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const DComponent* placed = file.GetComponent(c.form, "z");
+        DComponent* pic = c.menu->pPic;
+        ASSERT_TRUE(placed && pic);
+        EXPECT_EQ(pic->byType, COMPONENT_MAPGUIDE);
+        EXPECT_STREQ(pic->szSprName, c.picture);
+        EXPECT_EQ(pic->byAlignX, 1);
+        EXPECT_EQ(pic->byAlignY, 0);
+        // The picture's home is the component's place in the form, not a point moved by it.
+        EXPECT_EQ(c.menu->nHomeX, placed->nX);
+        EXPECT_EQ(c.menu->nHomeY, placed->nY);
+        c.menu->Open();
+        EXPECT_EQ(pic->nX, placed->nX);
+        EXPECT_EQ(pic->nY, placed->nY);
+    }
 }
 
 TEST_F(ActivityWindowsTest, RewardPictureDragsWithinItsFrame) {

@@ -65,6 +65,19 @@ TEST_F(BossNoticeWindowTest, BossesAreDeadUntilAnAnswerNamesThemAndAnswersAddUp)
     EXPECT_EQ(RowText(0, "time"), GbkText("死亡"));
 }
 
+TEST_F(BossNoticeWindowTest, EachListsDownButtonMovesItOnByOneRow) {
+    // The boss list scrolls as the activity lists beside it do: one row further down.
+    pMainMenu->pACBossMenu->Open(1);
+    for (const char* form : {"boss", "huodong", "huodong2"}) {
+        CCtrlFrame* list = Form(form)->pFrame;
+        ASSERT_NE(list, nullptr) << form;
+        ASSERT_GT(list->nPageSize, 0) << form;
+        const int before = list->nMoveY;
+        Click(form, "down");
+        EXPECT_EQ(list->nMoveY, before + list->nPageSize) << form;
+    }
+}
+
 TEST_F(BossNoticeWindowTest, TheNoticeKeepsEveryPieceAsALineAndSaysWhenThereIsNone) {
     Connect();
     NoticeMenu& notice = *pMainMenu->pNoticeMenu;

@@ -356,6 +356,48 @@ TEST_F(ManorWindowTest, OneTouchWateringSendsOnePlotAFrameAfterOneAndAHalfSecond
     EXPECT_EQ(manor->water.byPending, 0);
 }
 
+TEST_F(ManorWindowTest, StealingTakesAFifthStealerButNeverTheSixthOrTheSameTwice) {
+    // The stealer slots follow the waterers' rule: five to a plot, the player once.
+    Connect();
+    Own(Manor());
+    manor->Open();
+    const uint32_t t = Now();
+    Manor theirs;
+    for (int p = 0; p < 4; p++) {
+        theirs.seed[p] = kSeed0;
+        theirs.plant[p] = int32_t(t - 8000);  // ripe
+    }
+    for (int j = 0; j < 4; j++) theirs.robber[0][j] = int32_t(100 + j);  // four taken: one left
+    for (int j = 0; j < 5; j++) theirs.robber[1][j] = int32_t(100 + j);  // all five taken
+    theirs.robber[2][4] = int32_t(kMe);                                 // the player stole already
+    Visit(kFriend, theirs);
+    manor->Update();
+    Sent();
+    const struct {
+        const char* plot;
+        const char* mark;
+        bool steals;
+    } cases[] = {{"k1", "j1", true}, {"k2", "j2", false}, {"k3", "j3", false}, {"k4", "j4", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plot);
+        EXPECT_EQ(Comp("zhuangyuan", c.mark)->bVisible, c.steals);
+        if (c.steals) EXPECT_EQ(Picture("zhuangyuan", c.mark), "BT_ZY_YT.png");
+        Click(c.plot);
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), c.steals ? 1u : 0u);
+        if (c.steals) EXPECT_EQ(sent[0].cmd, FC::CMD_ROB);
+    }
+    // One touch queues exactly the plots a click could steal from.
+    Click("tou");
+    clock.advanceMs(1500);
+    std::vector<uint8_t> plots;
+    for (int frame = 0; frame < 3; frame++) {
+        manor->Update();
+        for (const auto& r : Sent()) plots.push_back(r.payload.back());
+    }
+    EXPECT_EQ(plots, (std::vector<uint8_t>{0, 3}));
+}
+
 TEST_F(ManorWindowTest, PlantingGoesThroughThePickerOrFillsTheOpenPlotsQuickestSeedsFirst) {
     Connect();
     Manor m;

@@ -46,7 +46,7 @@ void ACBossCheckEvent(int row, char* name, void* param) {
 void ClickpFramDown(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param) return;
     DForm* form = static_cast<ACBossMenu*>(param)->pForm;
-    if (CCtrlFrame* list = form ? form->pFrame : nullptr) list->nMoveY -= list->nPageSize;
+    if (CCtrlFrame* list = form ? form->pFrame : nullptr) list->nMoveY += list->nPageSize;
 }
 
 }  // namespace

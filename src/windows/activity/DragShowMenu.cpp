@@ -15,8 +15,9 @@ DragShowMenu::DragShowMenu(const char* szForm, const char* szPicture)
     pPic->byType = COMPONENT_MAPGUIDE;
     pPic->SetViewSpr(szPicture);
     pPic->SetEvent(DragEvent, this);
-    pPic->SetAlignmentX(1);
-    pPic->SetAlignmentY(0);
+    // The picture hangs from the top edge, centred: dragging shows more of it below.
+    pPic->byAlignX = 1;
+    pPic->byAlignY = 0;
     nHomeX = pPic->nX;
     nHomeY = pPic->nY;
 }
