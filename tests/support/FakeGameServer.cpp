@@ -75,10 +75,8 @@ void FakeGameServer::Stop() {
         {
             std::lock_guard<std::mutex> lock(m_ioLock);
             m_stop = true;
+            Wake();
         }
-        uint64_t one = 1;
-        ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
-        (void)ignored;
         m_thread.join();
     }
     std::lock_guard<std::mutex> lock(m_ioLock);
@@ -102,6 +100,16 @@ void FakeGameServer::KeepRequests(bool keep) {
 void FakeGameServer::OnRequest(RequestHook hook) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_onRequest = std::move(hook);
+}
+
+void FakeGameServer::OnOverflow(OverflowHook hook) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_onOverflow = std::move(hook);
+}
+
+void FakeGameServer::SetOutputLimit(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    m_outputLimit = bytes;
 }
 
 std::vector<uint8_t> FakeGameServer::Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
@@ -152,62 +160,122 @@ bool FakeGameServer::SendBytes(const std::vector<uint8_t>& bytes, size_t chunk) 
 }
 
 bool FakeGameServer::WriteLocked(int connection, const std::vector<uint8_t>& bytes, size_t chunk) {
-    const Client* target = nullptr;
-    for (const Client& client : m_clients)
+    Client* target = nullptr;
+    for (Client& client : m_clients)
         if (client.greeted && (connection == 0 || client.id == connection)) target = &client;
-    if (!target) return false;
+    if (!target || target->overflowed) return false;
     if (chunk == 0) chunk = bytes.size();
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        size_t piece = std::min(chunk, bytes.size() - sent);
-        size_t done = 0;
-        while (done < piece) {
-            ssize_t n = ::send(target->fd, bytes.data() + sent + done, piece - done, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        sent += piece;
+    const bool wasIdle = target->out.empty();
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        const size_t piece = std::min(chunk, bytes.size() - at);
+        target->out.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + piece));
+        target->queued += piece;
     }
+    // Behind an earlier wait the bytes keep their order: only the server thread writes then.
+    if (wasIdle && !FlushLocked(*target)) return false;
+    if (target->queued > m_outputLimit) {
+        // The server thread closes it; what waited is never written.
+        target->overflowed = true;
+        target->out.clear();
+        target->outDone = 0;
+        Wake();
+        return false;
+    }
+    if (!target->out.empty()) Wake();
     return true;
+}
+
+bool FakeGameServer::FlushLocked(Client& client) {
+    while (!client.out.empty()) {
+        const std::vector<uint8_t>& piece = client.out.front();
+        const ssize_t n = ::send(client.fd, piece.data() + client.outDone, piece.size() - client.outDone,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;
+        client.outDone += size_t(n);
+        client.queued -= size_t(n);
+        if (client.outDone == piece.size()) {
+            client.out.pop_front();
+            client.outDone = 0;
+        }
+    }
+    if (client.closeWhenFlushed) ::shutdown(client.fd, SHUT_RDWR);
+    return true;
+}
+
+void FakeGameServer::Wake() {
+    if (m_wakeFd < 0) return;
+    uint64_t one = 1;
+    ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+    (void)ignored;
 }
 
 void FakeGameServer::DropClient() {
     std::lock_guard<std::mutex> lock(m_ioLock);
-    if (!m_clients.empty()) ::shutdown(m_clients.back().fd, SHUT_RDWR);
+    if (m_clients.empty()) return;
+    Client& newest = m_clients.back();
+    newest.closeWhenFlushed = true;
+    if (newest.out.empty()) ::shutdown(newest.fd, SHUT_RDWR);
 }
 
 void FakeGameServer::Run() {
     std::vector<pollfd> fds;
+    std::vector<int> overflowed;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_ioLock);
             if (m_stop) return;
+            overflowed.clear();
+            for (const Client& client : m_clients)
+                if (client.overflowed) overflowed.push_back(client.id);
+        }
+        // Clients are only added or removed on this thread, so indexes stay valid here.
+        for (int id : overflowed)
+            for (size_t i = 0; i < m_clients.size(); ++i)
+                if (m_clients[i].id == id) {
+                    CloseClient(i);
+                    break;
+                }
+        {
+            std::lock_guard<std::mutex> lock(m_ioLock);
             fds.clear();
             fds.push_back({m_wakeFd, POLLIN, 0});
             fds.push_back({m_listenFd, POLLIN, 0});
-            for (const Client& client : m_clients) fds.push_back({client.fd, POLLIN, 0});
+            for (const Client& client : m_clients)
+                fds.push_back({client.fd, short(POLLIN | (client.out.empty() ? 0 : POLLOUT)), 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
-        if (fds[0].revents & POLLIN) continue;  // stop requested: checked at the top
-        // Clients are only added or removed on this thread, so indexes stay valid here.
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            ssize_t ignored = ::read(m_wakeFd, &count, sizeof count);
+            (void)ignored;
+        }
         for (size_t i = fds.size(); i-- > 2;) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             size_t index = i - 2;
-            if (!Read(m_clients[index])) CloseClient(index);
+            bool open = true;
+            if (fds[i].revents & POLLOUT) {
+                std::lock_guard<std::mutex> lock(m_ioLock);
+                open = FlushLocked(m_clients[index]);
+            }
+            if (open && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) open = Read(m_clients[index]);
+            if (!open) CloseClient(index);
         }
         if (fds[1].revents & POLLIN) Accept();
     }
 }
 
 void FakeGameServer::Accept() {
-    int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
     int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     {
         std::lock_guard<std::mutex> lock(m_ioLock);
-        m_clients.push_back(Client{fd, ++m_nextId, false, {}});
+        Client client;
+        client.fd = fd;
+        client.id = ++m_nextId;
+        m_clients.push_back(std::move(client));
     }
     std::lock_guard<std::mutex> lock(m_lock);
     ++m_live;
@@ -217,6 +285,7 @@ void FakeGameServer::Accept() {
 bool FakeGameServer::Read(Client& client) {
     uint8_t chunk[4096];
     ssize_t n = ::recv(client.fd, chunk, sizeof chunk, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n <= 0) return false;
     client.buffer.insert(client.buffer.end(), chunk, chunk + n);
     if (!client.greeted) {
@@ -266,12 +335,25 @@ bool FakeGameServer::Read(Client& client) {
 void FakeGameServer::CloseClient(size_t index) {
     int id = 0;
     bool greeted = false;
+    bool overflowed = false;
+    size_t queued = 0;
     {
         std::lock_guard<std::mutex> lock(m_ioLock);
         id = m_clients[index].id;
         greeted = m_clients[index].greeted;
+        overflowed = m_clients[index].overflowed;
+        queued = m_clients[index].queued;
         ::close(m_clients[index].fd);
         m_clients.erase(m_clients.begin() + long(index));
+    }
+    if (overflowed) {
+        OverflowHook hook;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            ++m_overflows;
+            hook = m_onOverflow;
+        }
+        if (hook) hook(*this, id, queued);
     }
     const std::function<void(int)> hook = greeted ? dropHookOf(this) : nullptr;
     // Before the count drops, so a test that saw the drop also sees its consequences.
@@ -304,6 +386,11 @@ int FakeGameServer::BadGreetings() {
 int FakeGameServer::LiveClients() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_live;
+}
+
+int FakeGameServer::Overflows() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_overflows;
 }
 
 template <class Pred>
@@ -341,4 +428,8 @@ bool FakeGameServer::WaitForBadGreetings(int count, int timeoutMs) {
 
 bool FakeGameServer::WaitForLiveClients(int count, int timeoutMs) {
     return WaitFor(timeoutMs, [&] { return m_live == count; });
+}
+
+bool FakeGameServer::WaitForOverflows(int count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_overflows >= count; });
 }

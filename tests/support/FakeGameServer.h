@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@
 // A game server on 127.0.0.1 (ephemeral port) for tests and benchmarks: checks the
 // greeting of every connection, frames the client's packets, records every request and
 // sends scripted packets to the newest connection. Waits are bounded condition waits.
+// Sending never blocks: what a client's socket cannot take at once waits in that client's
+// queue and is written when the socket is writable; a client whose queue passes the output
+// limit is dropped, so one client that stops reading holds up no other.
 class FakeGameServer {
 public:
     struct Request {
@@ -23,8 +27,11 @@ public:
     };
     using ConnectHook = std::function<void(FakeGameServer&, int connection)>;
     using RequestHook = std::function<void(FakeGameServer&, const Request&)>;
+    using OverflowHook = std::function<void(FakeGameServer&, int connection, size_t queued)>;
 
     static constexpr int kWaitMs = 5000;
+    // Bytes a client may leave unread beyond what its socket holds.
+    static constexpr size_t kDefaultOutputLimit = size_t(16) << 20;
 
     explicit FakeGameServer(std::string greeting = "");  // "" = the client's default greeting
     ~FakeGameServer();
@@ -41,6 +48,9 @@ public:
     // Off: requests are handed to the hook but not kept (a long-running server).
     void KeepRequests(bool keep);
     void OnRequest(RequestHook hook);
+    // On the server thread, before a client whose queue passed the limit is closed.
+    void OnOverflow(OverflowHook hook);
+    void SetOutputLimit(size_t bytes);
 
     static std::vector<uint8_t> Frame(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload = {});
     // To the newest live connection; false when there is none or the write failed.
@@ -53,14 +63,17 @@ public:
     std::vector<Request> Sent();
     // Raw bytes; chunk > 0 writes them in pieces of that size, one write each.
     bool SendBytes(const std::vector<uint8_t>& bytes, size_t chunk = 0);
-    // Closes the newest connection (the client sees the end of the stream).
+    // Closes the newest connection once what was sent to it is written (the client sees
+    // the end of the stream).
     void DropClient();
+
 
     std::vector<Request> Requests();
     size_t RequestCount();
     int Connections();   // connections with a good greeting
     int BadGreetings();  // connections closed for a wrong greeting
     int LiveClients();
+    int Overflows();     // clients dropped for unread answers
 
     bool WaitForRequests(size_t count, int timeoutMs = kWaitMs);
     // Until `count` requests of that group and command have come.
@@ -69,13 +82,20 @@ public:
     bool WaitForConnections(int count, int timeoutMs = kWaitMs);
     bool WaitForBadGreetings(int count, int timeoutMs = kWaitMs);
     bool WaitForLiveClients(int count, int timeoutMs = kWaitMs);
+    bool WaitForOverflows(int count, int timeoutMs = kWaitMs);
 
 private:
     struct Client {
-        int fd;
-        int id;
-        bool greeted;
+        int fd = -1;
+        int id = 0;
+        bool greeted = false;
         std::vector<uint8_t> buffer;
+        // Pieces the socket has not taken yet, each one write; the front may be half written.
+        std::deque<std::vector<uint8_t>> out;
+        size_t outDone = 0;   // bytes of out.front() written
+        size_t queued = 0;    // bytes in out not yet written
+        bool closeWhenFlushed = false;
+        bool overflowed = false;
     };
 
     void Run();
@@ -86,6 +106,10 @@ private:
     template <class Pred> bool WaitFor(int timeoutMs, Pred pred);
     // Writes to the newest greeted client (connection 0) or to that connection; m_ioLock held.
     bool WriteLocked(int connection, const std::vector<uint8_t>& bytes, size_t chunk);
+    // Writes what the client's queue holds until the socket takes no more; m_ioLock held.
+    // False when the socket failed.
+    bool FlushLocked(Client& client);
+    void Wake();
 
     std::string m_greeting;
     int m_listenFd = -1;
@@ -97,6 +121,7 @@ private:
     std::mutex m_ioLock;          // the client list and every write or close of a client
     std::vector<Client> m_clients;
     int m_nextId = 0;
+    size_t m_outputLimit = kDefaultOutputLimit;
 
     std::mutex m_lock;            // records, counters, hooks
     std::condition_variable m_changed;
@@ -107,6 +132,8 @@ private:
     int m_connections = 0;
     int m_badGreetings = 0;
     int m_live = 0;
+    int m_overflows = 0;
     ConnectHook m_onConnect;
     RequestHook m_onRequest;
+    OverflowHook m_onOverflow;
 };

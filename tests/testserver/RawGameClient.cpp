@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ bool RawGameClient::Connect(uint16_t port, const std::string& greeting) {
         m_packets.clear();
         m_closed = false;
     }
+    m_stopFd = ::eventfd(0, EFD_CLOEXEC);
     m_thread = std::thread([this] { _read(); });
     const std::string hello = greeting.empty() ? std::string(SocketManager::kDefaultGreeting) : greeting;
     return ::send(m_fd, hello.data(), 4, MSG_NOSIGNAL) == 4;
@@ -59,6 +62,31 @@ bool RawGameClient::Send(const PacketWriter& request) {
     return true;
 }
 
+bool RawGameClient::SendWithin(const PacketWriter& request, int timeoutMs) {
+    if (m_fd < 0) return false;
+    const uint8_t* bytes = request.Bytes();
+    size_t done = 0;
+    while (done < request.TotalSize()) {
+        const ssize_t n = ::send(m_fd, bytes + done, request.TotalSize() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        pollfd writable{m_fd, POLLOUT, 0};
+        if (::poll(&writable, 1, timeoutMs) <= 0 || (writable.revents & (POLLERR | POLLHUP))) return false;
+    }
+    return true;
+}
+
+void RawGameClient::StopReading() {
+    if (m_stopFd < 0) return;
+    const uint64_t one = 1;
+    if (::write(m_stopFd, &one, sizeof one) != sizeof one) return;
+    if (m_thread.joinable()) m_thread.join();
+}
+
 bool RawGameClient::Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
     PacketWriter w(group, cmd, uint16_t(payload.size()));
     if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
@@ -69,13 +97,20 @@ void RawGameClient::Close() {
     if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
     if (m_thread.joinable()) m_thread.join();
     if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+    if (m_stopFd >= 0) ::close(m_stopFd);
+    m_fd = m_stopFd = -1;
 }
 
 void RawGameClient::_read() {
     std::vector<uint8_t> buffer;
     uint8_t chunk[4096];
     for (;;) {
+        pollfd wait[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        if (::poll(wait, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (wait[1].revents & POLLIN) return;  // stalled on purpose: the connection stays open
         const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;

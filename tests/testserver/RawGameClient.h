@@ -34,6 +34,12 @@ public:
     bool Enter(uint16_t port, const char* account, const char* password, uint32_t roleId);
     bool Send(const PacketWriter& request);
     bool Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload);
+    // As Send, but false once the socket has taken nothing for timeoutMs (a server that
+    // stopped reading) or failed (the server closed the connection).
+    bool SendWithin(const PacketWriter& request, int timeoutMs);
+    // The reading thread ends and the connection stays open: what the server sends from now
+    // on piles up unread (a client that stalled).
+    void StopReading();
     // Closes the connection (the server sees the end of the stream).
     void Close();
 
@@ -51,6 +57,7 @@ private:
     void _read();
 
     int m_fd = -1;
+    int m_stopFd = -1;  // tells the reading thread to end
     std::thread m_thread;
     std::mutex m_lock;
     std::condition_variable m_changed;

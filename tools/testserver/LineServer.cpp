@@ -12,6 +12,11 @@ bool LineServer::Start(uint16_t port, const std::string& greeting, bool keepRequ
     Stop();
     m_server.reset(new FakeGameServer(greeting));
     m_server->KeepRequests(keepRequests);
+    m_server->SetOutputLimit(kUnreadLimit);
+    m_server->OnOverflow([this](FakeGameServer&, int connection, size_t queued) {
+        m_world.Log("line %d: connection %d dropped: it left %zu bytes of answers unread", m_index, connection,
+                    queued);
+    });
     m_server->OnConnect([this](FakeGameServer&, int connection) { _OnConnect(connection); });
     m_server->OnRequest([this](FakeGameServer&, const FakeGameServer::Request& r) { _OnRequest(r); });
     OnConnectionDropped(*m_server, [this](int connection) { _OnDisconnect(connection); });

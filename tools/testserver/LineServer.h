@@ -23,6 +23,10 @@ struct Session {
 // answered is logged and dropped.
 class LineServer {
 public:
+    // Answers a client may leave unread before it is dropped: far above what a client that
+    // reads has waiting, even while it enters a busy map.
+    static constexpr size_t kUnreadLimit = size_t(1) << 20;
+
     LineServer(ServerWorld& world, int index, std::string name);
     ~LineServer();
     LineServer(const LineServer&) = delete;

@@ -193,5 +193,8 @@ void ServerWorld::Log(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::lock_guard<std::mutex> lock(m_logLock);
-    std::fprintf(stderr, "testserver: %s\n", text);
+    if (m_logSink)
+        m_logSink(text);
+    else
+        std::fprintf(stderr, "testserver: %s\n", text);
 }

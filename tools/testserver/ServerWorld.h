@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,9 @@ public:
     void SetKeepRequests(bool keep) { m_keepRequests = keep; }
     // Stops logging (tests keep their output short).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
+    // The log's lines go to the sink instead of stderr (a test reads them); set it before
+    // the lines start.
+    void SetLogSink(std::function<void(const std::string& line)> sink) { m_logSink = std::move(sink); }
     // The level of the roles created from now on, as a keeper of the world sets it (1 at
     // first; 0 counts as 1).
     void SetNewRoleLevel(uint8_t level) { m_newRoleLevel = level ? level : 1; }
@@ -82,6 +86,7 @@ private:
     std::vector<std::unique_ptr<ProtocolGroup>> m_groups;
     std::vector<std::unique_ptr<LineServer>> m_servers;
     std::mutex m_logLock;
+    std::function<void(const std::string&)> m_logSink;
     bool m_quiet = false;
     std::atomic<uint8_t> m_newRoleLevel{1};
     bool m_keepRequests = true;
