@@ -23,7 +23,7 @@
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/trade/EquipStarMenu.h"
-#include "world/ControlLayer.h"
+#include "world/MapEventCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
 #include "world/MapControl.h"
@@ -451,9 +451,8 @@ void GuideCenter::_EatStep() {
 }
 
 void GuideCenter::_ArmHudRestore() {
-    // The HUD's button panel is not built yet; what the tap on the map restores of it here is
-    // the joystick.
-    if (pCtrlLayer) pCtrlLayer->setVisible(true);
+    // Back on the map after the lesson: the HUD as a tap on the map leaves it.
+    MapEventCenter::CollapseMainPanel();
     hudRestore = 0;
 }
 

@@ -20,6 +20,7 @@
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/FishMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/social/TeamMenu.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ bool AttackPlayers() {
 }
 
 bool Translucent(const MapAIObj* o) { return o->states && o->states->byTranslucent; }
+
+bool InMyTeam(const MapAIObj* o) {
+    return pMainMenu && pMainMenu->pTeamMenu && pMainMenu->pTeamMenu->IsTeamMember(o->id);
+}
 
 bool IsPlayerOrPet(uint8_t kind) { return kind == MAPOBJ_PLAYER || kind == MAPOBJ_PET; }
 
@@ -214,8 +219,8 @@ void MObjActCtrl::GetInViewObj(int left, int top, int right, int bottom, xnList*
             if (hide && o != me && (!me || o->ownerId != me->id)) continue;
             if (slow && out->nCount > 20 && o->level < 40) continue;
         }
-        // Others see a translucent object not at all; the player sees itself.
-        if (Translucent(o) && o != me) continue;
+        // Others see a translucent object not at all; the player and the team see it faintly.
+        if (Translucent(o) && o != me && !InMyTeam(o)) continue;
         out->Add(rec);
     }
 }

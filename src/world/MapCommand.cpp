@@ -7,6 +7,7 @@
 #include "data/MCopyConfig.h"
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
+#include "state/HorseCCenter.h"
 #include "state/UserData.h"
 #include "ui/DForm.h"
 #include "windows/hud/AutoMenu.h"
@@ -105,6 +106,8 @@ bool MapCommand::CmdPoint(int x, int y, bool newGoal, bool autoW) {
 int MapCommand::CmdMapPoint(int map, int x, int y, _BaseGuidePt* guide) {
     autoWalk = 0;
     Reset(false);
+    // Long guided walks are ridden.
+    if (pChar && pChar->horseCenter) pChar->horseCenter->RequestRide(true, false);
     const int index = g_pMapCenter ? g_pMapCenter->mapIndex : 0;
     const MCopyBase* here = copyOfBase(index);
     const bool thisMap = (map >= 1000 && here && here->nID == map % 1000) || map == index;

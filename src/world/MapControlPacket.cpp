@@ -50,9 +50,12 @@ void* TickItem(uint32_t tick) { return reinterpret_cast<void*>(uintptr_t(tick));
 
 bool IsWarMonster(uint32_t type) { return type > 8001 && type <= 8005; }
 
-// The level of the home dungeon's monsters: the party's average; without a party (the
-// client keeps no party slots yet) the player's own level.
-uint8_t HomeCopyLevel() { return pChar ? pChar->level : 1; }
+// The home dungeon's monsters take the team's level.
+uint8_t HomeCopyLevel() {
+    if (!pChar) return 1;
+    const int lv = pChar->GetHomeCopyLv();
+    return uint8_t(lv < 0 ? 0 : lv > 255 ? 255 : lv);
+}
 
 void LogShort(const ZPacket* packet, const PacketReader& r) {
     engine::logf(engine::LogLevel::Warn, "map: short packet %u/%u ignored (%u bytes)", unsigned(packet->byGroup),
@@ -220,7 +223,8 @@ int MapControl::PacketProcess(ZPacket* packet) {
         if (MapAIObj* o = GetMapObj(r.U8(4), r.U32(0))) o->SetRush(r.U16(6), r.U16(8), r.U8(5));
         return 1;
     case MP::CMD_STRIKE:
-        // The strike prompt belongs to the HUD's skill bar.
+        if (!need(MP::kStrikeSize)) break;
+        if (pMainMenu && pMainMenu->pControlMenu) pMainMenu->pControlMenu->StrikeSkill(r.U16(0));
         return 1;
     case MP::CMD_BAN: {
         if (!need(2)) break;

@@ -13,10 +13,11 @@ namespace {
 
 DForm* form(const char* name) { return pMainInterface ? pMainInterface->GetDForm(name) : nullptr; }
 
-// The HUD's switch button folding the main button panel away.
-void collapseMainPanel() {
+} // namespace
+
+bool MapEventCenter::CollapseMainPanel() {
     DForm* main = form("main");
-    if (!main || !main->bOpened) return;
+    if (!main || !main->bOpened) return false;
     main->Close();
     if (DForm* f = form("main6"); f && f->bOpened) f->Close();
     // The left panel the player chose last: the quest tracker or its folded form.
@@ -27,9 +28,8 @@ void collapseMainPanel() {
     }
     if (DForm* f = form("main5")) f->Open(5);
     if (pCtrlLayer) pCtrlLayer->setVisible(true);
+    return true;
 }
-
-} // namespace
 
 MapEventCenter::MapEventCenter() : lastX(0), lastY(0), lastTick(0) {}
 
@@ -37,7 +37,7 @@ int MapEventCenter::MapEventDown(int x, int y) {
     lastX = x;
     lastY = y;
     if (g_pMapCenter && g_pMapCenter->CheckSelObj(x, y)) return 0;
-    collapseMainPanel();
+    CollapseMainPanel();
     lastTick = xnGetTickCount();
     if (g_pMapCommand) g_pMapCommand->CmdPoint(x, y, true, false);
     return 1;

@@ -15,6 +15,9 @@ public:
     void MapEventMove(int x, int y);
     void MapEventUp(int x, int y);
     void Update();
+    // Folds the HUD's main button panel away as its switch button does, when it is open,
+    // and shows the joystick again. True when the panel was open.
+    static bool CollapseMainPanel();
 
     int32_t lastX, lastY;   // map point of the last walk order
     uint32_t lastTick;      // tick of the last walk order, 0 after a release

@@ -24,6 +24,7 @@
 #include "world/MObjActCtrl.h"
 #include "world/MapAIObj.h"
 #include "world/MapBarrier.h"
+#include "world/MapCommand.h"
 #include "world/MapControl.h"
 #include "world/MapSprObj.h"
 
@@ -48,10 +49,7 @@ MapLayer::MapLayer()
       markTick(0),
       touchHeld(0),
       mapStamp(0),
-      bossIcons(xnList::Create()),
-      moveX(0),
-      moveY(0),
-      moveCount(0) {}
+      bossIcons(xnList::Create()) {}
 
 MapLayer::~MapLayer() {
     if (pMapLayer == this) pMapLayer = nullptr;
@@ -184,7 +182,7 @@ void MapLayer::_updateStick() {
     ControlLayer* stick = pCtrlLayer;
     if (stick && stick->touched && stick->offsetLength == 0) {
         stick->touched = 0;
-        MapEventMove(me->x, me->y);
+        eventCenter.MapEventMove(me->x, me->y);
     } else if (stick && stick->offsetLength > 10 / pix) {
         const float reach = float(kStickAimPix / pix);
         const engine::Vec2 own = PtMap2Layer(me->x, me->y);
@@ -193,7 +191,7 @@ void MapLayer::_updateStick() {
         if (touchMark) touchMark->setVisible(false);
         int mx, my;
         PtLayer2Map(target, &mx, &my);
-        MapEventMove(mx, my);
+        eventCenter.MapEventMove(mx, my);
     } else if (touchHeld) {
         const engine::Vec2 p = _touchToLayer(lastTouch);
         if (touchMark) {
@@ -204,8 +202,10 @@ void MapLayer::_updateStick() {
         markTick = xnGetTickCount();
         int mx, my;
         PtLayer2Map(p, &mx, &my);
-        MapEventMove(mx, my);
+        eventCenter.MapEventMove(mx, my);
     }
+    // A guided walk shows where it goes on the own figure's status line, not under a finger.
+    if (touchMark && g_pMapCommand && g_pMapCommand->guidePoint) touchMark->setVisible(false);
 }
 
 void MapLayer::_updateTile() {
@@ -352,7 +352,7 @@ bool MapLayer::onTouchBegan(engine::Touch* touch) {
     lastTouch = touch->getLocation();
     int mx, my;
     PtLayer2Map(_touchToLayer(lastTouch), &mx, &my);
-    touchHeld = uint8_t(MapEventDown(mx, my));
+    touchHeld = uint8_t(eventCenter.MapEventDown(mx, my));
     return true;
 }
 
@@ -361,35 +361,13 @@ void MapLayer::onTouchMoved(engine::Touch* touch) {
     lastTouch = touch->getLocation();
     int mx, my;
     PtLayer2Map(_touchToLayer(lastTouch), &mx, &my);
-    MapEventUp(mx, my);
+    // The next frame's steering orders at once wherever the finger went.
+    eventCenter.MapEventUp(mx, my);
 }
 
 void MapLayer::onTouchEnded(engine::Touch* touch) {
     int mx, my;
     PtLayer2Map(_touchToLayer(touch->getLocation()), &mx, &my);
-    MapEventUp(mx, my);
+    eventCenter.MapEventUp(mx, my);
     touchHeld = 0;
-}
-
-int MapLayer::MapEventDown(int x, int y) {
-    MapControl* map = g_pMapCenter;
-    if (!map) return 0;
-    // A touch on an object selects it; elsewhere the finger walks the player.
-    if (!eventCenter.MapEventDown(x, y)) return 0;
-    moveX = x;
-    moveY = y;
-    ++moveCount;
-    return 1;
-}
-
-void MapLayer::MapEventUp(int x, int y) {
-    eventCenter.MapEventUp(x, y);
-    if (touchHeld) MapEventMove(x, y);
-}
-
-void MapLayer::MapEventMove(int x, int y) {
-    moveX = x;
-    moveY = y;
-    ++moveCount;
-    eventCenter.MapEventMove(x, y);
 }

@@ -36,12 +36,6 @@ public:
     // Shakes one node along four random points, four rounds, and back to (0, 0).
     static void randShackNode(engine::Node* node);
 
-    // The map's answer to a touch: 1 when the finger on the map moves the player.
-    int MapEventDown(int x, int y);
-    void MapEventUp(int x, int y);
-    // The walk target the finger or the stick points at, for the movement command.
-    void MapEventMove(int x, int y);
-
     ControlLayer* pCtrlLayer;     // not retained; the scene holds both
     xnList* shownTiles;           // MapTileInfo*, not owned
     xnList* shownObjects;         // MapSprObj*, not owned
@@ -55,9 +49,6 @@ public:
     uint8_t touchHeld;
     int32_t mapStamp;
     xnList* bossIcons;            // retained engine::Sprite*
-    // The last walk the map was asked for (tests and the move command read it).
-    int moveX, moveY;
-    uint32_t moveCount;
     MapEventCenter eventCenter;   // turns the touches into selection and walk orders
 
 private:

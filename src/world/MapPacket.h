@@ -112,6 +112,7 @@ constexpr size_t kTitleSize = 27;
 constexpr size_t kSpeedSize = 7;
 constexpr size_t kOwnerSize = 11;
 constexpr size_t kRushSize = 10;
+constexpr size_t kStrikeSize = 2;
 constexpr size_t kHpMaxSize = 13;
 constexpr int kAttrCount = 10;
 constexpr size_t kVipSize = 6;

@@ -19,6 +19,7 @@
 #include "state/AmzDataManager.h"
 #include "state/GameActivityCenter.h"
 #include "state/ItemCenter.h"
+#include "state/PlayerPacket.h"
 #include "state/StatePackets.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
@@ -32,6 +33,7 @@
 #include "world/GuideCenter.h"
 #include "world/GuideLayer.h"
 #include "world/MapCommand.h"
+#include "world/ControlLayer.h"
 #include "world/MapSprObj.h"
 
 namespace {
@@ -41,7 +43,10 @@ const char kIfp[] =
     "[COMPONENT_main_gongji]\ntype=1\nPosition=100,50\nSize=80,40\n\n"
     "[COMPONENT_main_close]\ntype=1\nPosition=10,10\nSize=34,34\n\n"
     "[INTERFACE_zhiye2]\nPositionPer=0,0\nPosition=100,100\nSize=300,200\n\n"
-    "[COMPONENT_zhiye2_skill]\ntype=1\nPosition=20,20\nSize=68,34\n";
+    "[COMPONENT_zhiye2_skill]\ntype=1\nPosition=20,20\nSize=68,34\n\n"
+    "[INTERFACE_main5]\nPositionPer=0,0\nPosition=0,500\nSize=300,100\n\n"
+    "[INTERFACE_main6]\nPositionPer=0,0\nPosition=0,400\nSize=300,100\n\n"
+    "[INTERFACE_renwuxs]\nPositionPer=0,0\nPosition=0,100\nSize=200,200\n";
 
 // Steps of the tests: a free opening step chained to two component steps, the resume
 // targets, quest and kill steps, and a bag step whose window the interface lacks.
@@ -52,7 +57,8 @@ const char kGuide[] =
     "[201]\nlvlimit=10\n[4]\nlvlimit=10\n[204]\nlvlimit=10\n[605]\nlvlimit=10\n"
     "[3]\nlvlimit=10\n[2]\nlvlimit=10\n[7]\n[5]\nlvlimit=10\n[2201]\nlvlimit=10\n"
     "[300]\nform=bag\ncomp=beng\nlvlimit=10\nnext=301\n"
-    "[301]\nform=main\ncomp=gongji\nlvlimit=10\n";
+    "[301]\nform=main\ncomp=gongji\nlvlimit=10\n"
+    "[1501]\nfree=1\nlvlimit=10\nnext=1602\n[1602]\nfree=1\nlvlimit=10\n";
 
 class GuideTest : public WorldFixture {
 protected:
@@ -619,6 +625,49 @@ TEST_F(GuideTest, AttackingTheSelectionMovesTheAttackAndFuryLessonsOn) {
         menu.pAutoMenu->SwitchActive(false, 0, 0);
     }
     pMainMenu = prev;
+}
+
+// Quest 1032's lesson folds the HUD's button panel out; reaching step 1602 on another map
+// folds it away again, as a tap on the map does, and brings the joystick back.
+TEST_F(GuideTest, TheHudLessonFoldsThePanelAwayOnceStep1602IsReachedOnAnotherMap) {
+    ControlLayer* stick = ControlLayer::create();
+    stick->retain();
+    ControlLayer* prevStick = pCtrlLayer;
+    pCtrlLayer = stick;
+    for (const bool panelOpen : {true, false}) {
+        ASSERT_EQ(map->EnterMap(60, 60), 1);
+        store->setIntegerForKey(Key("Aquit"), 0);
+        NewCenter();
+        Bytes quest;
+        quest.u16(1032).u16(0).u16(0);
+        PacketCopy reported(PlayerPacket::kGroup, PlayerPacket::CMD_QUEST_INFO, quest);
+        ASSERT_EQ(player->PacketProcess(reported.packet), 1);
+        ASSERT_EQ(Active(), 1501);
+        ASSERT_EQ(pGuideCenter->hudRestore, 1);
+        DForm* main = ui->GetDForm("main");
+        for (const char* f : {"main", "main6"}) ui->GetDForm(f)->Open(1);
+        for (const char* f : {"main5", "renwuxs"}) ui->GetDForm(f)->Close();
+        if (!panelOpen) main->Close();
+        stick->setVisible(false);
+
+        pGuideCenter->Update();
+        pGuideCenter->NextGuide();  // the player moves the lesson on to 1602
+        ASSERT_EQ(pGuideCenter->stepId, 1602);
+        pGuideCenter->Update();
+        EXPECT_EQ(main->bOpened, panelOpen) << "still on the lesson's map";
+        EXPECT_EQ(pGuideCenter->hudRestore, 1);
+
+        ASSERT_EQ(map->EnterMap(61, 61), 1);
+        pGuideCenter->Update();
+        EXPECT_FALSE(main->bOpened);
+        EXPECT_EQ(ui->GetDForm("main6")->bOpened, !panelOpen) << panelOpen;
+        EXPECT_EQ(ui->GetDForm("main5")->bOpened, panelOpen) << panelOpen;
+        EXPECT_EQ(ui->GetDForm("renwuxs")->bOpened, panelOpen) << panelOpen;
+        EXPECT_EQ(stick->isVisible(), panelOpen) << panelOpen;
+        EXPECT_EQ(pGuideCenter->hudRestore, 0);
+    }
+    pCtrlLayer = prevStick;
+    stick->release();
 }
 
 TEST_F(GuideTest, TheFishingItemWatchShowsTheBarsButtonInItsZoneUntilTheItemIsGone) {

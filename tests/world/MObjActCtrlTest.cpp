@@ -264,6 +264,44 @@ TEST_F(MObjActCtrlTest, AutoPlayLeavesMiningAndGatheringPointsAlone) {
     pMainMenu = prevMenu;
 }
 
+// Others see a translucent object not at all; the player and the player's team still see it.
+TEST_F(MObjActCtrlTest, TranslucentObjectsShowOnlyToThePlayerAndItsTeam) {
+    std::ofstream(tree.path() + "/cfg/StateConfig.txt") << "[5300]\nspefftype=00000001\n";
+    StateConfig stateTable;
+    stateTable.LoadFile("cfg/StateConfig.txt");
+    UserData* prevChar = pChar;
+    MainMenu* prevMenu = pMainMenu;
+    {
+        UserData record;
+        pChar = &record;
+        record.uin = 1;
+        MainMenu menu;
+        pMainMenu = &menu;
+        record.team.slots[0].dwUin = 1;
+        record.team.slots[1].dwUin = 60;
+        MapAIObj* mate = Obj(MAPOBJ_PLAYER, 60, 600, 600);
+        MapAIObj* stranger = Obj(MAPOBJ_PLAYER, 61, 620, 600);
+        for (MapAIObj* o : {me, mate, stranger}) {
+            o->states->AddState(5300);
+            o->states->Update();
+            ASSERT_EQ(o->states->byTranslucent, 1);
+        }
+        map->actCtrl->Update();
+        xnList* out = xnList::Create();
+        map->actCtrl->GetInViewObj(0, 0, 1000, 1000, out);
+        EXPECT_GE(out->IndexOf(Rec(me)), 0);
+        EXPECT_GE(out->IndexOf(Rec(mate)), 0);
+        EXPECT_LT(out->IndexOf(Rec(stranger)), 0);
+        record.team.slots[1].dwUin = 0;   // the mate leaves the team
+        map->actCtrl->GetInViewObj(0, 0, 1000, 1000, out);
+        EXPECT_LT(out->IndexOf(Rec(mate)), 0);
+        EXPECT_GE(out->IndexOf(Rec(me)), 0);
+        out->Free();
+        pMainMenu = prevMenu;
+    }
+    pChar = prevChar;
+}
+
 // The own object leaving its fishing pose ends the session on the server and closes the rod window.
 class FishingCancelTest : public CommandFixture {};
 

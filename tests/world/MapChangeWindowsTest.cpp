@@ -8,6 +8,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 
 namespace {
@@ -56,7 +57,10 @@ private:
 };
 
 TEST_F(MapChangeWindowsTest, AnOrdinaryMapClosesThePassingWindows) {
+    menu->pAutoMenu->SwitchActive(true, 0, 0);
+    ASSERT_TRUE(menu->pAutoMenu->bActive);
     ASSERT_EQ(map->EnterMap(12, 60), 1);
+    EXPECT_FALSE(menu->pAutoMenu->bActive) << "auto-play stops at every map change";
     DComponent* region = ui.GetComponent("map", "RgnName");
     ASSERT_NE(region->szCaption, nullptr);
     EXPECT_EQ(std::string(region->szCaption), GbkText("试炼谷"));
@@ -69,7 +73,9 @@ TEST_F(MapChangeWindowsTest, AnOrdinaryMapClosesThePassingWindows) {
 
 TEST_F(MapChangeWindowsTest, DungeonsShowTheLeaveButtonAndTheDreamRealmReopensAfterItsStage) {
     ASSERT_EQ(map->EnterMap(12, 60), 1);
+    menu->pAutoMenu->SwitchActive(true, 0, 0);
     ASSERT_EQ(map->EnterMap(1005, 61), 1);   // coming from an ordinary map: no dream realm
+    EXPECT_FALSE(menu->pAutoMenu->bActive) << "and at a dungeon's entry";
     EXPECT_FALSE(Open("fuben"));
     EXPECT_FALSE(Open("meng"));
     EXPECT_TRUE(ui.GetComponent("map", "likai")->bVisible);

@@ -215,6 +215,28 @@ TEST_F(MapCommandTest, PlayerBelowLevel40IsNotAttackedOutsideMap50) {
     EXPECT_TRUE(g_pMapCommand->CmdNormalAtk(p, true));
 }
 
+// A target standing on a blocked cell (the wall at x 320..335) counts as in sight from less
+// than 200 pixels away; from 200 on the player walks towards it instead.
+TEST_F(MapCommandTest, ABlockedTargetCloserThan200PixelsIsAttackedWhereItStands) {
+    MapAIObj* m = AddObj(MAPOBJ_MONSTER, 78);
+    m->camp = 2;
+    m->hp = 100;
+    m->x = 330;
+    m->y = 300;
+    for (const int gap : {199, 200}) {
+        own->x = m->x - gap;
+        const bool attacked = gap < 200;
+        EXPECT_EQ(g_pMapCommand->CmdNormalAtk(m, true), attacked) << gap;
+        EXPECT_EQ(g_pMapCommand->target, attacked ? m : nullptr) << gap;
+        EXPECT_EQ(g_pMapCommand->waypoints->nCount > 0, !attacked) << gap;
+        EXPECT_EQ(map->CheckLineBlock(own->x, own->y, m->x, m->y, false), true) << "without the rule";
+    }
+    // Near but with its own cell free, a wall in between still blocks.
+    m->x = 340;
+    own->x = 250;
+    EXPECT_FALSE(g_pMapCommand->CmdNormalAtk(m, true));
+}
+
 TEST_F(MapCommandTest, NpcClicksByKind) {
     own->y = 700;   // below the wall
     struct Case {
@@ -600,6 +622,31 @@ TEST_F(MapCommandTest, GatherCastEndLooksTheMonsterUpAgain) {
     map->RemoveMapObj(MAPOBJ_MONSTER, 42);
     UserData::fun_cbCastKillEnemy(reinterpret_cast<void*>(uintptr_t(42)));
     EXPECT_EQ(Count(Sent(), 101, 17), 0u);
+}
+
+// A walk to a point anywhere (a quest's or the mini-map's) asks to mount first; nothing
+// when already riding or without a mount.
+TEST_F(MapCommandTest, AWalkAnywhereMountsUpFirst) {
+    EXPECT_EQ(g_pMapCommand->CmdMapPoint(60, 250, 300, nullptr), 1);
+    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "no mount";
+    HorseCData* horse = new HorseCData();
+    horse->id = 7;
+    player->horseCenter->pList->Add(horse);
+    player->horseCenter->pEquip = horse;
+    for (const int mapTo : {60, 61}) {
+        player->horseCenter->byRide = 0;
+        EXPECT_EQ(g_pMapCommand->CmdMapPoint(mapTo, 250, 300, nullptr), 1);
+        std::vector<FakeGameServer::Request> sent = Sent();
+        ASSERT_EQ(Count(sent, HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 1u) << mapTo;
+        for (const auto& r : sent)
+            if (r.cmd == SlavePacket::CMD_HORSE_RIDE) EXPECT_EQ(r.payload, std::vector<uint8_t>{1});
+        EXPECT_EQ(g_pMapCommand->CmdMapPoint(mapTo, 250, 300, nullptr), 1);
+        EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "riding already";
+    }
+    // A walk on this map by a tap stays on foot.
+    player->horseCenter->byRide = 0;
+    g_pMapCommand->CmdPoint(250, 300, true, false);
+    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u);
 }
 
 TEST_F(MapCommandTest, PerSecondPassTakesThePlayerOffTheMountWhereRidingIsBanned) {

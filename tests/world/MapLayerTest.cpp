@@ -23,8 +23,15 @@
 #include "world/CMTileSprite.h"
 #include "world/ControlLayer.h"
 #include "world/MObjActCtrl.h"
+#include "world/MapCommand.h"
 #include "world/MapLayer.h"
 #include "world/MapSprObj.h"
+#include "world/BarrierFixture.h"
+#include "world/MapBarrier.h"
+#include "world/EffectCenter.h"
+#include "world/CCEffectSprite.h"
+#include "data/TransPointCfg.h"
+#include "engine/nodes/SpriteFrame.h"
 
 namespace {
 
@@ -58,8 +65,11 @@ protected:
         stick = ControlLayer::create();
         scene->addChild(stick, 2, 2);
         layer->pCtrlLayer = stick;
+        m_prevCommand = g_pMapCommand;
+        g_pMapCommand = &command;
     }
     void TearDown() override {
+        g_pMapCommand = m_prevCommand;
         engine::TextureCache::getInstance()->waitForLoader(std::chrono::seconds(10));
         engine::TextureCache::getInstance()->update();
         pMapLayer = nullptr;
@@ -111,11 +121,17 @@ protected:
     }
     engine::Touch TouchAt(float x, float y) { return engine::Touch(1, engine::Vec2(x, y)); }
 
+    // The walk the map ordered last: a new goal replaces the marker.
+    void MarkNoWalk() { command.goalX = command.goalY = -7; }
+    bool Walked() const { return command.goalX != -7 || command.goalY != -7; }
+
     engine::Scene* scene = nullptr;
     MapLayer* layer = nullptr;
     ControlLayer* stick = nullptr;
+    MapCommand command;
 
 private:
+    MapCommand* m_prevCommand = nullptr;
     int m_w = 0, m_h = 0, m_pix = 0;
     float m_rw = 0, m_rh = 0;
     uint8_t m_lock = 0;
@@ -149,14 +165,13 @@ TEST_F(MapLayerTest, TouchesAreRefusedRightAfterEntryUnderAModalFormAndWhileHidd
     clock.advanceMs(1499);
     EXPECT_FALSE(layer->onTouchBegan(&t));
     clock.advanceMs(1);
-    const uint32_t moves = layer->moveCount;
+    MarkNoWalk();
     EXPECT_TRUE(layer->onTouchBegan(&t));
     EXPECT_EQ(layer->touchHeld, 1);
     int mx, my;
     layer->PtLayer2Map(engine::Vec2(100, 100) - layer->getPosition(), &mx, &my);
-    EXPECT_EQ(layer->moveX, mx);
-    EXPECT_EQ(layer->moveY, my);
-    EXPECT_GT(layer->moveCount, moves);
+    EXPECT_EQ(command.goalX, mx);
+    EXPECT_EQ(command.goalY, my);
     layer->onTouchEnded(&t);
     EXPECT_EQ(layer->touchHeld, 0);
 
@@ -200,17 +215,139 @@ TEST_F(MapLayerTest, TheStickAimsOneHundredEightyPixelsAway) {
     const engine::Vec2 own = layer->PtMap2Layer(me->x, me->y);
     int mx, my;
     layer->PtLayer2Map(engine::Vec2(own.x + 54, own.y + 72), &mx, &my);
-    EXPECT_EQ(layer->moveX, mx);
-    EXPECT_EQ(layer->moveY, my);
+    EXPECT_EQ(command.goalX, mx);
+    EXPECT_EQ(command.goalY, my);
     // Let go: one stop where the player stands, then nothing.
     stick->offsetLength = 0;
+    clock.advanceMs(501);
     layer->TryUpdate();
-    EXPECT_EQ(layer->moveX, me->x);
-    EXPECT_EQ(layer->moveY, me->y);
+    EXPECT_EQ(command.goalX, me->x);
+    EXPECT_EQ(command.goalY, me->y);
     EXPECT_FALSE(stick->touched);
-    const uint32_t moves = layer->moveCount;
+    MarkNoWalk();
+    clock.advanceMs(501);
     layer->TryUpdate();
-    EXPECT_EQ(layer->moveCount, moves);
+    EXPECT_FALSE(Walked());
+}
+
+// A finger moved on the map only clears the steering's pause, so the next frame steers to
+// where it went at once; lifting it orders nothing of its own.
+TEST_F(MapLayerTest, MovingOrLiftingTheFingerOrdersNoWalkOfItsOwn) {
+    Enter(500, 500);
+    layer->TryUpdate();
+    map->enterTick = xnGetTickCount() - 2000;
+    engine::Touch t = TouchAt(100, 100);
+    ASSERT_TRUE(layer->onTouchBegan(&t));
+    ASSERT_EQ(layer->touchHeld, 1);
+    layer->TryUpdate();
+
+    MarkNoWalk();
+    clock.advanceMs(100);
+    t.moveTo(engine::Vec2(110, 100));   // 20 map pixels on, 100 ms after the last order
+    layer->onTouchMoved(&t);
+    EXPECT_FALSE(Walked());
+    EXPECT_EQ(layer->eventCenter.lastTick, 0u);
+    layer->TryUpdate();
+    int mx, my;
+    layer->PtLayer2Map(engine::Vec2(110, 100) - layer->getPosition(), &mx, &my);
+    EXPECT_EQ(command.goalX, mx);
+    EXPECT_EQ(command.goalY, my);
+
+    MarkNoWalk();
+    clock.advanceMs(600);
+    t.moveTo(engine::Vec2(300, 200));
+    layer->onTouchEnded(&t);
+    EXPECT_FALSE(Walked());
+    EXPECT_EQ(layer->touchHeld, 0);
+    EXPECT_EQ(layer->eventCenter.lastTick, 0u);
+    layer->TryUpdate();
+    EXPECT_FALSE(Walked());
+}
+
+// The effects of the touch mark (3) and the selection ring (1) with frames of their own.
+class MapTouchMarkTest : public MapLayerTest {
+protected:
+    void SetUp() override {
+        MapLayerTest::SetUp();
+        std::ofstream(tree.path() + "/cfg/markeffs.ini") << "[3]\nplist=9003\n[1]\nplist=9001\n";
+        if (!theEffectCenter.GetEffObj(3) || !theEffectCenter.GetEffObj(1))
+            theEffectCenter.InitFile("cfg/markeffs.ini");
+        for (int id : {3, 1}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "effect/%d/1.png", theEffectCenter.GetEffObj(id)->plist);
+            engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+                engine::SpriteFrame::create(nullptr, engine::Rect(0, 0, 8, 8)), name);
+            m_frames.push_back(name);
+        }
+        // A layer made now finds both effects.
+        scene->removeChild(layer, true);
+        layer = MapLayer::create();
+        scene->addChild(layer, 1, 1);
+        pMapLayer = layer;
+        layer->pCtrlLayer = stick;
+        ASSERT_NE(layer->touchMark, nullptr);
+    }
+    void TearDown() override {
+        for (const std::string& n : m_frames) engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(n);
+        MapLayerTest::TearDown();
+    }
+    bool MarkShown() const { return layer->touchMark->isVisible(); }
+    bool MarkRed() const {
+        const engine::Color3B c = layer->touchMark->getColor();
+        return c.r == 200 && c.g == 33 && c.b == 0;
+    }
+
+private:
+    std::vector<std::string> m_frames;
+};
+
+TEST_F(MapTouchMarkTest, TheMarkUnderTheFingerTurnsRedOnABlockedCellAndHidesOnAGuidedWalk) {
+    // The camera at (20, 820): the finger at screen (100, 100) lands on map point (220, 620),
+    // cell 13 of row 38.
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    rows[38][13] = '#';
+    const std::vector<unsigned char> bar = barrierFile(rows);
+    std::filesystem::create_directories(tree.path() + "/Map/65");
+    std::ofstream(tree.path() + "/Map/65/Barrier.bar", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bar.data()), std::streamsize(bar.size()));
+    MapAIObj* me = Enter(500, 500);
+    layer->TryUpdate();
+    map->enterTick = xnGetTickCount() - 2000;
+    engine::Touch t = TouchAt(100, 100);
+    ASSERT_TRUE(layer->onTouchBegan(&t));
+    int mx, my;
+    layer->PtLayer2Map(engine::Vec2(100, 100) - layer->getPosition(), &mx, &my);
+    ASSERT_TRUE(map->blockBarrier->GetBlock(mx, my)) << mx << "," << my;
+
+    layer->TryUpdate();   // standing: the blocked cell shows
+    EXPECT_TRUE(MarkShown());
+    EXPECT_TRUE(MarkRed());
+    me->aiModel.SetCmd(MObjAIModel::CMD_WALK, (500u << 16) | 900u);   // walking: the mark stays white
+    layer->TryUpdate();
+    EXPECT_TRUE(MarkShown());
+    EXPECT_FALSE(MarkRed());
+
+    // Lifted while walking: the mark stays until the player stops more than 500 ms later.
+    layer->onTouchEnded(&t);
+    clock.advanceMs(501);
+    layer->TryUpdate();
+    EXPECT_TRUE(MarkShown());
+    ASSERT_EQ(me->actState, 1);
+    me->aiModel.SetCmd(MObjAIModel::CMD_IDLE, 0);
+    me->actState = 0;
+    layer->TryUpdate();
+    EXPECT_FALSE(MarkShown());
+
+    // On a guided walk no mark shows, finger or not.
+    ASSERT_TRUE(layer->onTouchBegan(&t));
+    _BaseGuidePt guide;
+    command.guidePoint = &guide;
+    layer->TryUpdate();
+    EXPECT_FALSE(MarkShown());
+    command.guidePoint = nullptr;
+    layer->TryUpdate();
+    EXPECT_TRUE(MarkShown());
+    layer->onTouchEnded(&t);
 }
 
 TEST_F(MapLayerTest, SpritesFollowTheirRecordsInDepthOrder) {

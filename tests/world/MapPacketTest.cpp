@@ -22,6 +22,9 @@
 #include "state/UserData.h"
 #include "world/MObjActCtrl.h"
 #include "world/MapPacket.h"
+#include "world/ParticleCenter.h"
+#include "windows/activity/WarRankMenu.h"
+#include "windows/hud/MainMenu.h"
 
 namespace MP = MapPacket;
 
@@ -524,6 +527,259 @@ TEST_F(MapPacketTest, PartnersAreLinkedOnlyWhenBothNameEachOther) {
     EXPECT_EQ(link->a, intptr_t(map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 41)));
     EXPECT_EQ(link->b, intptr_t(map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 40)));
     EXPECT_NE(link->a, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The second announcement form with no skins, 10 hp and the level byte given.
+Bytes MonsterIn2(uint32_t id, uint16_t type, uint8_t level) {
+    Bytes b;
+    b.u32(id).u16(type).u16(0).u16(0).u16(0).i32(10).i32(10).u16(0).u16(0).u8(0).u8(level).u16(100);
+    return b.u32(0).u32(0).u16(0).u8(0);
+}
+
+// A payload of the given size with fields written at the offsets the protocol gives them.
+class Fields {
+public:
+    explicit Fields(size_t size) : m_b(size, 0) {}
+    Fields& u8(size_t at, uint32_t v) { m_b.at(at) = uint8_t(v); return *this; }
+    Fields& u16(size_t at, uint32_t v) { return u8(at, v).u8(at + 1, v >> 8); }
+    Fields& u32(size_t at, uint32_t v) { return u16(at, v).u16(at + 2, v >> 16); }
+    Fields& text(size_t at, const std::string& t) {
+        for (size_t i = 0; i < t.size(); ++i) u8(at + i, uint8_t(t[i]));
+        return *this;
+    }
+    operator const std::vector<uint8_t>&() const { return m_b; }
+
+private:
+    std::vector<uint8_t> m_b;
+};
+
+// Every field of the four announcements, written at its offset by number (the layouts the
+// client and the test server share would hide a wrong offset from a round trip).
+TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
+    const uint32_t walk = (620u << 16) | 510u;
+    Send(MP::CMD_MONSTER_IN, Fields(56).u32(0, 11).u16(4, 1001).u32(6, 500).u16(10, 301).u16(12, 302).u8(14, 3)
+                                 .u16(15, 150).u32(17, walk).u32(21, 9).u16(25, 2).u8(27, 1).text(31, "Alpha")
+                                 .u8(53, 1).u16(54, 5100));
+    MapAIObj* m = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->typeId, 1001u);
+    EXPECT_EQ(m->hp, 500);
+    EXPECT_EQ(m->x, 301);
+    EXPECT_EQ(m->y, 302);
+    EXPECT_EQ(m->aiModel.cmd, 3);
+    EXPECT_EQ(m->speed, 150);
+    EXPECT_EQ(m->aiModel.param, walk);
+    EXPECT_EQ(m->ownerId, 9u);
+    EXPECT_EQ(m->camp, 2);
+    EXPECT_EQ(m->mode, 1);
+    EXPECT_STREQ(m->title, "Alpha");
+    EXPECT_EQ(m->states->CheckState(5100), 1);
+
+    Send(MP::CMD_MONSTER_IN2, Fields(41).u32(0, 12).u16(4, 8003).u16(6, 5001).u16(8, 5002).u16(10, 5003)
+                                  .u32(12, 70).u32(16, 90).u16(20, 401).u16(22, 402).u8(24, 3).u8(25, 44)
+                                  .u16(26, 120).u32(28, walk).u32(32, 19).u16(36, 1).u8(38, 1).u16(39, 5200));
+    MapAIObj* w = map->GetMapObj(MAPOBJ_MONSTER, 12);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->typeId, 8003u);
+    EXPECT_EQ(w->skins[MSKIN_BODY], 5001);
+    EXPECT_EQ(w->skins[MSKIN_WEAPON], 5002);
+    EXPECT_EQ(w->skins[MSKIN_HORSE], 5003);
+    EXPECT_EQ(w->hp, 70);
+    EXPECT_EQ(w->maxHp, 90);
+    EXPECT_EQ(w->x, 401);
+    EXPECT_EQ(w->y, 402);
+    EXPECT_EQ(w->aiModel.cmd, 3);
+    EXPECT_EQ(w->level, 44);
+    EXPECT_EQ(w->speed, 120);
+    EXPECT_EQ(w->aiModel.param, walk);
+    EXPECT_EQ(w->ownerId, 19u);
+    EXPECT_EQ(w->camp, 1);
+    EXPECT_EQ(w->states->CheckState(5200), 1);
+
+    Send(MP::CMD_PET_IN, Fields(55).u32(0, 60).text(4, "Fang").u16(20, 3001).u16(22, 501).u16(24, 502)
+                             .u32(26, 90).u32(30, 100).u8(34, 3).u16(35, 140).u32(37, walk).u32(41, 7)
+                             .u8(45, 8).u16(46, 2).u8(48, 1).u32(49, 77).u16(53, 5100));
+    MapAIObj* p = map->GetMapObj(MAPOBJ_PET, 60);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name, "Fang");
+    EXPECT_EQ(p->skins[MSKIN_BODY], 3001);
+    EXPECT_EQ(p->x, 501);
+    EXPECT_EQ(p->y, 502);
+    EXPECT_EQ(p->hp, 90);
+    EXPECT_EQ(p->maxHp, 100);
+    EXPECT_EQ(p->aiModel.cmd, 3);
+    EXPECT_EQ(p->speed, 140);
+    EXPECT_EQ(p->aiModel.param, walk);
+    EXPECT_EQ(p->ownerId, 7u);
+    EXPECT_STREQ(p->title, kPetOfMe);
+    EXPECT_EQ(p->level, 8);
+    EXPECT_EQ(p->camp, 2);
+    EXPECT_EQ(p->linkId, 77);
+    EXPECT_EQ(Effects(p).front(), 77);
+    EXPECT_EQ(p->states->CheckState(5100), 1);
+
+    Send(MP::CMD_PLAYER_IN, Fields(113).u32(0, 40).u16(4, 601).u16(6, 602).text(8, "Ann").text(24, "Guild")
+                                .text(46, "Line").u32(78, 41).u32(82, 300).u32(86, 400).u16(90, 180)
+                                .u16(92, 1011).u16(94, 2011).u16(96, 3011).u8(98, 3).u32(99, walk).u8(103, 33)
+                                .u8(104, 0).u8(105, 2).u16(106, 2).u8(108, 1).u8(109, 4).u8(110, 1)
+                                .u16(111, 5100));
+    MapPlayer* a = static_cast<MapPlayer*>(map->GetMapObj(MAPOBJ_PLAYER, 40));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->x, 601);
+    EXPECT_EQ(a->y, 602);
+    EXPECT_STREQ(a->name, "Ann");
+    EXPECT_STREQ(a->title, "Guild");
+    EXPECT_STREQ(a->line3, "Line");
+    EXPECT_EQ(a->linkId, 41);
+    EXPECT_EQ(a->hp, 300);
+    EXPECT_EQ(a->maxHp, 400);
+    EXPECT_EQ(a->speed, 180);
+    EXPECT_EQ(a->skins[MSKIN_BODY], 1011);
+    EXPECT_EQ(a->skins[MSKIN_WEAPON], 2011);
+    EXPECT_EQ(a->skins[MSKIN_HORSE], 3011);
+    EXPECT_EQ(a->aiModel.cmd, 3);
+    EXPECT_EQ(a->aiModel.param, walk);
+    EXPECT_EQ(a->level, 33);
+    EXPECT_EQ(a->sex, 0);
+    EXPECT_EQ(a->job, 2);
+    EXPECT_EQ(a->camp, 2);
+    EXPECT_EQ(a->mode, 1);
+    EXPECT_EQ(a->vipLevel, 4);
+    EXPECT_EQ(a->states->CheckState(5100), 1);
+}
+
+// "At 0 or below": both hp commands at 1, 0 and -1.
+TEST_F(MapPacketTest, HpAtZeroOrBelowKillsTheObjectInBothHpCommands) {
+    uint32_t id = 20;
+    for (const uint8_t cmd : {MP::CMD_HP, MP::CMD_HP_MAX}) {
+        for (const int32_t hp : {1, 0, -1}) {
+            Send(MP::CMD_MONSTER_IN, MonsterIn(++id, 1003, 100, 0, 0));
+            MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
+            ASSERT_NE(o, nullptr);
+            const size_t effects = size_t(o->effects->nCount);
+            if (cmd == MP::CMD_HP)
+                Send(cmd, Bytes().u8(MAPOBJ_MONSTER).u32(id).i32(hp));
+            else
+                Send(cmd, Bytes().u8(MAPOBJ_MONSTER).u32(id).i32(300).i32(hp));
+            const bool dead = hp <= 0;
+            EXPECT_EQ(o->IsDead(), dead) << int(cmd) << " hp " << hp;
+            EXPECT_EQ(o->hp, dead ? 0 : hp) << int(cmd) << " hp " << hp;
+            EXPECT_EQ(size_t(o->effects->nCount), effects + (dead ? 1 : 0)) << int(cmd) << " hp " << hp;
+            if (dead) {
+                EXPECT_EQ(Effects(o).back(), 27);
+            }
+        }
+    }
+}
+
+// The three AI commands, one per kind, each only for its own kind.
+TEST_F(MapPacketTest, AiCommandsReachTheirOwnKindOnly) {
+    Send(MP::CMD_MONSTER_IN, MonsterIn(5, 1001, 500, 0, 0));
+    Send(MP::CMD_PET_IN, PetIn(5, 7));
+    Send(MP::CMD_PLAYER_IN, PlayerIn(5, "Ann", "", ""));
+    MapAIObj* objs[] = {map->GetMapObj(MAPOBJ_MONSTER, 5), map->GetMapObj(MAPOBJ_PET, 5),
+                        map->GetMapObj(MAPOBJ_PLAYER, 5)};
+    const uint8_t cmds[] = {MP::CMD_MONSTER_AI, MP::CMD_PET_AI, MP::CMD_PLAYER_AI};
+    for (int k = 0; k < 3; ++k) {
+        for (MapAIObj* o : objs) o->aiModel.SetCmd(MObjAIModel::CMD_WALK, 1);
+        Send(cmds[k], Bytes().u32(5).u8(10).u32(77));
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(objs[j]->aiModel.cmd, j == k ? 10 : 3) << int(cmds[k]) << " on kind " << j;
+            EXPECT_EQ(objs[j]->aiModel.param, j == k ? 77u : 1u) << int(cmds[k]) << " on kind " << j;
+        }
+        Send(cmds[k], Bytes().u32(5).u8(0).u32(1).cut(MP::kAiCmdSize - 1));
+        EXPECT_EQ(objs[k]->aiModel.cmd, 10) << "short: unchanged";
+    }
+}
+
+// War monsters are the types above 8001 up to 8005: the bounds on both sides.
+TEST_F(MapPacketTest, OnlyTypes8002To8005AreWarMonsters) {
+    Write("cfg/war.txt", "[8001]\nname=Gate\nlv=3\n[8002]\nname=North\nlv=3\n[8005]\nname=South\nlv=3\n"
+                         "[8006]\nname=Wall\nlv=3\n");
+    enemies->LoadFile("cfg/war.txt");
+    MainMenu menu;
+    MainMenu* prev = pMainMenu;
+    pMainMenu = &menu;
+    std::strcpy(menu.pWarRankMenu->szLastName, "Banner");
+    const struct {
+        uint16_t type;
+        bool war;
+    } cases[] = {{8001, false}, {8002, true}, {8005, true}, {8006, false}};
+    uint32_t id = 40;
+    for (const auto& c : cases) {
+        Send(MP::CMD_MONSTER_IN2, MonsterIn2(++id, c.type, 44));
+        MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
+        ASSERT_NE(o, nullptr) << c.type;
+        EXPECT_EQ(o->level, c.war ? 44 : 3) << c.type;
+        EXPECT_EQ(std::string(o->name) == "Banner", c.war) << c.type;
+    }
+    pMainMenu = prev;
+}
+
+// On the home dungeon (map index 9) announced monsters take the team's level; the second
+// announcement form keeps its type's level there as everywhere.
+TEST_F(MapPacketTest, HomeDungeonMonstersTakeTheTeamsLevel) {
+    player->level = 20;
+    for (const auto& [uin, lv] : {std::pair<uint32_t, int>{7, 20}, {8, 30}, {9, 40}}) {
+        _TeamNet* slot = &player->team.slots[uin - 7];
+        slot->dwUin = uin;
+        slot->nLv = lv;
+    }
+    ASSERT_EQ(player->GetHomeCopyLv(), 30);
+    for (const int index : {9, 8}) {
+        map->mapIndex = index;
+        const uint32_t id = uint32_t(100 + index);
+        Send(MP::CMD_MONSTER_IN, MonsterIn(id, 1001, 500, 0, 0));
+        EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, id)->level, index == 9 ? 30 : 12) << index;
+        Send(MP::CMD_MONSTER_IN2, MonsterIn2(id + 50, 1001, 44));
+        EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, id + 50)->level, 12) << index;
+    }
+}
+
+// The player's own hit plays the fury flame only on a monster whose hp is below the damage,
+// and never on a gathering point.
+TEST_F(MapPacketTest, TheFuryFlameNeedsAHitAboveTheMonstersHp) {
+    ParticleCenter particles;
+    ParticleCenter* prev = pParticleCenter;
+    pParticleCenter = &particles;
+    Write("cfg/rage.txt", "[301]\ntype=4\nlvcnt=1\n");
+    skills->LoadFile("cfg/rage.txt");
+    player->skillCenter->SetSkill(301, 1);
+    ASSERT_GT(player->skillCenter->pListRage->nCount, 0);
+    Me();
+    const struct {
+        uint16_t type;
+        int32_t hp, value;
+        bool flame;
+    } cases[] = {{1001, 40, 41, true}, {1001, 40, 40, false}, {77, 40, 41, false}};
+    uint32_t id = 70;
+    for (const auto& c : cases) {
+        Send(MP::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
+        const int before = particles.pListRequest->nCount;
+        Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, id, 0, 1, 1, c.value));
+        EXPECT_EQ(particles.pListRequest->nCount - before, c.flame ? 1 : 0) << c.type << " " << c.value;
+    }
+    pParticleCenter = prev;
+}
+
+TEST_F(MapPacketTest, VipLevelAndCooldownResetCommands) {
+    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
+    MapAIObj* a = map->GetMapObj(MAPOBJ_PLAYER, 40);
+    Send(MP::CMD_VIP, Bytes().u8(7).u32(40).u8(MAPOBJ_PLAYER));
+    EXPECT_EQ(a->vipLevel, 7);
+    Send(MP::CMD_VIP, Bytes().u8(9).u32(40));
+    EXPECT_EQ(a->vipLevel, 7) << "short: unchanged";
+
+    player->skillCenter->SetActSkill(202, 1, 0, 0);
+    ASSERT_NE(player->skillCenter->CheckUserSkill(202), nullptr);
+    Send(MP::CMD_RESET_CD, Bytes().u16(202).cut(1));
+    EXPECT_NE(player->skillCenter->CheckUserSkill(202), nullptr) << "short: unchanged";
+    Send(MP::CMD_RESET_CD, Bytes().u16(202));
+    EXPECT_EQ(player->skillCenter->CheckUserSkill(202), nullptr) << "cooling down again";
 }
 
 } // namespace

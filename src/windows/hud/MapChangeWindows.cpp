@@ -9,6 +9,7 @@
 #include "windows/activity/GreenModeMenu.h"
 #include "windows/activity/MCAwardMenu.h"
 #include "windows/activity/WarRankMenu.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MiniMapMenu.h"
 #include "windows/social/MapCopyMenu.h"
@@ -31,6 +32,7 @@ void gfun_MapChangeWindows(int prevMapId, int prevMapIndex, int mapId, const cha
     if (DForm* big = pMainInterface ? pMainInterface->GetDForm("bigmap") : nullptr) big->Close();
     if (pMainMenu && pMainMenu->pMCAwardMenu) pMainMenu->pMCAwardMenu->CloseForm();
     if (pMainMenu && pMainMenu->pMiniMapMenu && g_pMapCenter) pMainMenu->pMiniMapMenu->ChgMap(g_pMapCenter->mapIndex);
+    if (pMainMenu && pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->SwitchActive(false, 0, 0);
 
     if (pMainMenu && pMainMenu->pGreenModeMenu) {
         const MCopyBase* left = nullptr;
