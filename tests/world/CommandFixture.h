@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,15 +11,47 @@
 #include "state/UserData.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "ui/DInterface.h"
+#include "windows/hud/MainMenu.h"
 #include "world/BarrierFixture.h"
 #include "world/MapCommand.h"
 #include "world/WorldFixture.h"
+
+// The client's own forms (copied into the test tree, with extra forms appended) and a main
+// menu over them, both global while the object lives.
+class Hud {
+public:
+    Hud(const std::string& tree, const std::string& extraForms = "") {
+        std::filesystem::create_directories(tree + "/ui");
+        std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree + "/ui/Interface.IFP",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!extraForms.empty()) std::ofstream(tree + "/ui/Interface.IFP", std::ios::app) << extraForms;
+        ui = std::make_unique<DInterface>("ui/Interface.IFP");
+        m_prevUi = pMainInterface;
+        pMainInterface = ui.get();
+        m_prevMenu = pMainMenu;
+        menu = std::make_unique<MainMenu>();
+        pMainMenu = menu.get();
+    }
+    ~Hud() {
+        pMainMenu = m_prevMenu;
+        menu.reset();
+        pMainInterface = m_prevUi;
+    }
+    std::unique_ptr<DInterface> ui;
+    std::unique_ptr<MainMenu> menu;
+
+private:
+    DInterface* m_prevUi = nullptr;
+    MainMenu* m_prevMenu = nullptr;
+};
 
 // The player record on map 60 of the world tree with its own object, a wall across the
 // barrier grid and the packet center connected to a loopback server that captures every
 // request in order. Map 60 has gate 701 at (300, 400) to map 61 and the gates added below.
 class CommandFixture : public WorldFixture {
 protected:
+    using Walk = std::vector<std::pair<int, int>>;
     static constexpr uint8_t kMarkGroup = 250;   // a request no one else sends: the capture's fence
 
     // 64 x 64 cells (1024 x 1024 pixels); column 20 (x 320..335) blocked for rows 0..39.

@@ -23,37 +23,6 @@
 
 namespace {
 
-using Walk = std::vector<std::pair<int, int>>;
-
-// The client's own forms (copied into the test tree, with extra forms appended) and a main
-// menu over them, both global while the object lives.
-class Hud {
-public:
-    Hud(const std::string& tree, const std::string& extraForms = "") {
-        std::filesystem::create_directories(tree + "/ui");
-        std::filesystem::copy_file(DUSKMERE_ASSETS "/ui/Interface.IFP", tree + "/ui/Interface.IFP",
-                                   std::filesystem::copy_options::overwrite_existing);
-        if (!extraForms.empty()) std::ofstream(tree + "/ui/Interface.IFP", std::ios::app) << extraForms;
-        ui = std::make_unique<DInterface>("ui/Interface.IFP");
-        m_prevUi = pMainInterface;
-        pMainInterface = ui.get();
-        m_prevMenu = pMainMenu;
-        menu = std::make_unique<MainMenu>();
-        pMainMenu = menu.get();
-    }
-    ~Hud() {
-        pMainMenu = m_prevMenu;
-        menu.reset();
-        pMainInterface = m_prevUi;
-    }
-    std::unique_ptr<DInterface> ui;
-    std::unique_ptr<MainMenu> menu;
-
-private:
-    DInterface* m_prevUi = nullptr;
-    MainMenu* m_prevMenu = nullptr;
-};
-
 class MapCommandTest : public CommandFixture {
 protected:
     // Frames until the own object stands and no waypoint is left (at most `limit` frames).
@@ -86,17 +55,6 @@ TEST_F(MapCommandTest, TapWalksThePathFindersWaypointsOneRequestEach) {
     // The last leg ends on the target's cell centre.
     EXPECT_EQ(own->x, want.back().first);
     EXPECT_EQ(own->y, want.back().second);
-}
-
-TEST_F(MapCommandTest, ExecutorRunsAtMostEvery100Ms) {
-    player->_checkUserCommand(false);   // stamps cmdTick
-    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, true, false));
-    clock.advanceMs(99);
-    player->_checkUserCommand(false);
-    EXPECT_EQ(own->aiModel.cmd, 0);
-    player->_checkUserCommand(true);
-    EXPECT_EQ(own->aiModel.cmd, MObjAIModel::CMD_WALK);
-    EXPECT_EQ(Walks(Sent()), (Walk{{260, 300}}));
 }
 
 TEST_F(MapCommandTest, BlockedTargetWalksToTheLastFreePointOnTheLine) {
@@ -172,35 +130,6 @@ TEST_F(MapCommandTest, WalkAcrossTwoMapsFollowsTheGateChain) {
     EXPECT_EQ(own->x, 100);
 }
 
-TEST_F(MapCommandTest, NormalAttackApproachesToRangeThenSends17) {
-    own->y = 700;   // below the wall
-    MapAIObj* m = AddObj(MAPOBJ_MONSTER, 77);
-    m->camp = 2;
-    m->x = own->x + 121;   // one pixel beyond the attack range
-    m->y = own->y;
-    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(m, true));
-    player->_checkUserCommand(true);
-    // k = 121 - 120 + 30 = 31 pixels towards the target.
-    auto sent = Sent();
-    EXPECT_EQ(Walks(sent), (Walk{{231, 700}}));
-    EXPECT_EQ(Count(sent, 101, 17), 0u);
-    m->x = own->x + 120;   // exactly at the range
-    player->_checkUserCommand(true);
-    sent = Sent();
-    ASSERT_EQ(Count(sent, 101, 17), 1u);
-    for (const auto& r : sent)
-        if (r.cmd == 17) EXPECT_EQ(r.payload, (std::vector<uint8_t>{3, 77, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(own->actState, 2);
-    EXPECT_TRUE(Walks(sent).empty());
-    // In the cooldown nothing more is sent.
-    clock.advanceMs(700);
-    player->_checkUserCommand(true);
-    EXPECT_EQ(Count(Sent(), 101, 17), 0u);
-    clock.advanceMs(600);
-    player->_checkUserCommand(true);
-    EXPECT_EQ(Count(Sent(), 101, 17), 1u);
-}
-
 TEST_F(MapCommandTest, PlayerBelowLevel40IsNotAttackedOutsideMap50) {
     MapAIObj* p = AddObj(MAPOBJ_PLAYER, 9);
     p->camp = 2;
@@ -237,187 +166,6 @@ TEST_F(MapCommandTest, ABlockedTargetCloserThan200PixelsIsAttackedWhereItStands)
     EXPECT_FALSE(g_pMapCommand->CmdNormalAtk(m, true));
 }
 
-TEST_F(MapCommandTest, NpcClicksByKind) {
-    own->y = 700;   // below the wall
-    struct Case {
-        uint32_t id;
-        int dist;
-        uint8_t lifeSkill;
-        uint8_t group, cmd;
-        std::vector<uint8_t> payload;
-    } cases[] = {
-        {601, 199, 0, 50, 66, {0xED, 0x03, 0, 0}},   // function code 1005
-        {5001, 150, 6, 50, 102, {}},                  // fishing spot with the skill
-        {5001, 150, 0, 0, 0, {}},                     // fishing spot without: a tip only
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        player->lifeSkill = c.lifeSkill;
-        player->fishOpen = 0;
-        MapAIObj* npc = AddObj(MAPOBJ_NPC, c.id);
-        npc->x = own->x + c.dist;
-        npc->y = own->y;
-        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
-        Frame(200);
-        auto sent = Sent();
-        size_t n = 0;
-        for (const auto& r : sent)
-            if (r.group == c.group && r.cmd == c.cmd) {
-                ++n;
-                if (!c.payload.empty()) EXPECT_EQ(r.payload, c.payload);
-            }
-        EXPECT_EQ(n, c.group ? 1u : 0u);
-        EXPECT_EQ(Count(sent, 50, 66) + Count(sent, 50, 102), c.group ? 1u : 0u);
-        EXPECT_EQ(player->fishOpen, c.cmd == 102 ? 1 : 0);
-        EXPECT_EQ(g_pMapCommand->target, nullptr);
-        map->npcs->DelMapObj(c.id);
-    }
-    // 200 away the player walks to 90 from the NPC instead.
-    MapAIObj* npc = AddObj(MAPOBJ_NPC, 601);
-    npc->x = own->x + 200;
-    npc->y = own->y;
-    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
-    const int start = own->x;
-    Frame(200);
-    EXPECT_EQ(Walks(Sent()), (Walk{{start + 110, 700}}));
-}
-
-TEST_F(MapCommandTest, GateRequestsComeAtMostEveryTwoSeconds) {
-    Frame();   // outside every gate: the arrival lock lifts
-    own->x = 300;
-    own->y = 420;
-    Frame();
-    EXPECT_EQ(Count(Sent(), 50, 16), 1u);
-    clock.advanceMs(1960);
-    Frame(33);   // 1993 ms later
-    EXPECT_EQ(Count(Sent(), 50, 16), 0u);
-    Frame(10);   // 2003 ms later
-    EXPECT_EQ(Count(Sent(), 50, 16), 1u);
-
-    // Dungeon gate 704: 50/96 with the destination copy id.
-    own->x = 100;
-    own->y = 900;
-    clock.advanceMs(2100);
-    Frame();
-    auto sent = Sent();
-    ASSERT_EQ(Count(sent, 50, 96), 1u);
-    for (const auto& r : sent)
-        if (r.cmd == 96) EXPECT_EQ(r.payload, (std::vector<uint8_t>{12, 0}));
-
-    // Gate 703 needs level 30: a tip, no request, and the same spacing.
-    player->level = 20;
-    own->x = 900;
-    clock.advanceMs(2100);
-    Frame();
-    EXPECT_EQ(Count(Sent(), 50, 16), 0u);
-    EXPECT_NE(player->gateTick, 0u);
-}
-
-TEST_F(MapCommandTest, DungeonGateRefusesAPartyOncePerStay) {
-    Frame();   // outside every gate: the arrival lock lifts
-    player->team.slots[0].dwUin = 1;
-    player->team.slots[0].byState = TeamTable::STATE_LEADER;
-    player->team.slots[1].dwUin = 2;
-    player->team.slots[1].byState = TeamTable::STATE_MEMBER;
-    own->x = 100;
-    own->y = 900;
-    const uint32_t before = player->gateTick;
-    for (int i = 0; i < 3; ++i) {
-        clock.advanceMs(2100);
-        Frame();
-    }
-    EXPECT_EQ(Count(Sent(), 50, 96), 0u);
-    EXPECT_EQ(player->gateTipShown, 1);
-    EXPECT_EQ(player->gateTick, before) << "the party tip does not space the gates";
-    // Out of every gate and back in, alone: the copy is asked for.
-    own->x = 500;
-    Frame();
-    EXPECT_EQ(player->gateTipShown, 0);
-    player->team.Clear();
-    own->x = 100;
-    Frame();
-    EXPECT_EQ(Count(Sent(), 50, 96), 1u);
-}
-
-TEST_F(MapCommandTest, MonsterGuideAttacksTheSelectedMonsterOfItsKind) {
-    PathObj guide;
-    guide.byKind = GUIDEPT_MONSTER;
-    guide.nID = 301;
-    guide.nMap = 60;
-    MapSprObj spr;
-    MapAIObj* other = AddObj(MAPOBJ_MONSTER, 70);
-    other->typeId = 302;
-    other->hp = 50;
-    other->camp = 2;
-    other->x = own->x + 60;
-    other->y = own->y;
-    spr.obj = other;
-    map->selected = &spr;
-    player->level = 10;
-    g_pMapCommand->guidePoint = &guide;
-    Frame(200);
-    EXPECT_EQ(g_pMapCommand->target, nullptr) << "another kind is not attacked";
-    MapAIObj* wolf = AddObj(MAPOBJ_MONSTER, 71);
-    wolf->typeId = 301;
-    wolf->hp = 50;
-    wolf->camp = 2;
-    wolf->x = own->x + 50;
-    wolf->y = own->y;
-    spr.obj = wolf;
-    map->selected = &spr;
-    g_pMapCommand->guidePoint = &guide;
-    player->level = 3;
-    Frame(200);
-    EXPECT_EQ(g_pMapCommand->target, nullptr) << "not before level 4";
-    player->level = 4;
-    Frame(200);
-    EXPECT_EQ(Count(Sent(), 101, 17), 1u) << "attacked within range at once";
-    EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
-    map->selected = nullptr;
-}
-
-TEST_F(MapCommandTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
-    // The shop's two forms, as the shop window finds them.
-    Hud hud(tree.path(), "\n[INTERFACE_shop]\nPosition=0,0\nSize=400,300\n\n[INTERFACE_shop2]\nPosition=400,0\nSize=400,300\n");
-    MainMenu* menu = hud.menu.get();
-    ASSERT_NE(menu->pAutoMenu, nullptr);
-    AutoMenu* autoPlay = menu->pAutoMenu;
-
-    // Standing near the monsters a guide leads to: auto-play starts there.
-    PathObj guide;
-    guide.byKind = GUIDEPT_MONSTER;
-    guide.nID = 301;
-    guide.nMap = 60;
-    guide.nX = own->x + 200;
-    guide.nY = own->y;
-    player->level = 10;
-    g_pMapCommand->guidePoint = &guide;
-    Frame(200);   // the fresh command hands out the standing place
-    EXPECT_FALSE(autoPlay->bActive);
-    Frame(200);
-    EXPECT_TRUE(autoPlay->bActive);
-    // A walk of the player's own during auto-play moves its anchor; a guided walk ends it.
-    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, false, false));
-    EXPECT_EQ(autoPlay->wAnchorX, 260);
-    EXPECT_EQ(autoPlay->wAnchorY, 300);
-    g_pMapCommand->CmdPathObj(&guide);
-    EXPECT_FALSE(autoPlay->bActive);
-    g_pMapCommand->Reset(false);
-
-    // An NPC with a shop id up to 100 opens that shop.
-    WriteText("cfg/shop_npc.txt", "[602]\nname=s\nmap=60\nposx=600\nposy=800\nshop=7\n");
-    npcTable->LoadFile("cfg/shop_npc.txt");
-    MapAIObj* npc = AddObj(MAPOBJ_NPC, 602);
-    npc->x = own->x + 50;
-    npc->y = own->y;
-    ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
-    Frame(200);
-    ASSERT_NE(menu->pShopMenu, nullptr);
-    EXPECT_EQ(menu->pShopMenu->pGoods->nShopId, 7);
-    ASSERT_NE(menu->pShopMenu->pForm, nullptr);
-    EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
-}
-
 TEST_F(MapCommandTest, AGuideToAListedDungeonOpensItsListInsteadOfWalking) {
     Hud hud(tree.path());
     MainMenu* menu = hud.menu.get();
@@ -436,38 +184,6 @@ TEST_F(MapCommandTest, AGuideToAListedDungeonOpensItsListInsteadOfWalking) {
     EXPECT_EQ(menu->pMapCopyMenu->byPage, 1) << "the list opens on the dungeon's own page";
     Frame(200);
     EXPECT_EQ(Walks(Sent()), Walk{}) << "a listed dungeon is entered from its list, not walked to";
-}
-
-TEST_F(MapCommandTest, FishingStateAndWindowChangesAreReportedOnce) {
-    Hud hud(tree.path());
-    MainMenu* menu = hud.menu.get();
-    ASSERT_NE(menu->pFishMenu, nullptr);
-    ASSERT_NE(menu->pFishMenu->pForm, nullptr);
-    DForm* fish = menu->pFishMenu->pForm;
-
-    // The fishing state of the client's own state table.
-    std::filesystem::copy_file(DUSKMERE_ASSETS "/cfg/StateConfig.txt", tree.path() + "/cfg/fish_states.txt",
-                               std::filesystem::copy_options::overwrite_existing);
-    StateConfig states;
-    states.LoadFile("cfg/fish_states.txt");
-    ASSERT_NE(states.GetStateBase(8111), nullptr);
-
-    fish->Open(1);
-    player->CheckFishAct();
-    EXPECT_EQ(Count(Sent(), 101, 41), 0u) << "no fishing state, nothing to say";
-    own->states->AddState(8111);
-    g_pMapCommand->skillId = 101;
-    player->CheckFishAct();
-    player->CheckFishAct();
-    EXPECT_EQ(Count(Sent(), 101, 41), 1u);
-    EXPECT_EQ(player->fishIdle, 0);
-    EXPECT_EQ(g_pMapCommand->skillId, 0);
-    fish->Close();
-    player->CheckFishAct();
-    player->CheckFishAct();
-    EXPECT_EQ(Count(Sent(), 101, 41), 1u);
-    EXPECT_EQ(player->fishIdle, 1);
-    own->states->RemoveState(8111);  // its record goes with the table below
 }
 
 TEST_F(MapCommandTest, ATapOnTheGroundFoldsTheMainPanelIntoTheChosenLeftPanel) {
@@ -491,29 +207,6 @@ TEST_F(MapCommandTest, ATapOnTheGroundFoldsTheMainPanelIntoTheChosenLeftPanel) {
     }
 }
 
-TEST_F(MapCommandTest, FirstGateRequestHoldsTheExecutorTwoSeconds) {
-    Frame();
-    own->x = 300;
-    own->y = 420;
-    Frame();
-    ASSERT_NE(player->gateFirstTick, 0u);
-    ASSERT_TRUE(g_pMapCommand->CmdPoint(300, 600, true, false));
-    own->x = 300;
-    Frame(500);
-    EXPECT_EQ(Walks(Sent()).size(), 0u);
-    clock.advanceMs(1600);
-    Frame();
-    EXPECT_EQ(Walks(Sent()).size(), 1u);
-}
-
-TEST_F(MapCommandTest, WalkingBanResetsTheCommand) {
-    ASSERT_TRUE(g_pMapCommand->CmdPoint(260, 300, true, false));
-    player->bans[2] = 1;
-    Frame(200);
-    EXPECT_EQ(g_pMapCommand->waypoints->nCount, 0);
-    EXPECT_TRUE(Walks(Sent()).empty());
-}
-
 TEST_F(MapCommandTest, HeldFingerReordersAfter500MsOr120Pixels) {
     MapEventCenter touch;
     touch.MapEventDown(260, 300);
@@ -529,99 +222,6 @@ TEST_F(MapCommandTest, HeldFingerReordersAfter500MsOr120Pixels) {
     touch.MapEventUp(0, 0);
     touch.MapEventMove(381, 300);
     EXPECT_EQ(touch.lastTick, clock.tickMs()) << "after a release at once";
-}
-
-TEST_F(MapCommandTest, LinkWatchTable) {
-    g_packetCenter.dwLastRecvTick = clock.tickMs();
-    g_packetCenter.dwLastMapRecvTick = clock.tickMs();
-    clock.advanceMs(5000);
-    player->CheckNetLink();
-    EXPECT_EQ(player->linkStage, 0) << "exactly 5000 ms does not probe";
-    clock.advanceMs(1);
-    player->CheckNetLink();
-    EXPECT_EQ(player->linkStage, 1);
-    EXPECT_EQ(player->mapLinkStage, 1);
-    auto sent = Sent();
-    EXPECT_EQ(Count(sent, 50, 79), 1u);
-    EXPECT_EQ(Count(sent, 101, 30), 1u);
-    // Steps once a second: the map watch waits after 12 s and 5 steps.
-    for (int s = 0; s < 6; ++s) {
-        clock.advanceMs(1000);
-        player->CheckNetLink();
-    }
-    EXPECT_EQ(player->mapLinkStage, 1);   // 11001 ms
-    clock.advanceMs(1000);
-    player->CheckNetLink();
-    EXPECT_EQ(player->mapLinkStage, 2);
-    EXPECT_EQ(Count(Sent(), 101, 80), 0u) << "the own object is there";
-    // The general question after more than 15 s.
-    for (int s = 0; s < 3; ++s) {
-        clock.advanceMs(1000);
-        player->CheckNetLink();
-    }
-    EXPECT_EQ(player->linkStage, 0);
-    EXPECT_EQ(g_packetCenter.dwLastRecvTick, clock.tickMs());
-    EXPECT_EQ(g_packetCenter.dwLastMapRecvTick, 0u);
-    EXPECT_EQ(player->mapLinkStage, 0);
-}
-
-TEST_F(MapCommandTest, LinkWatchRecoversAndRechargeFreezesTheCount) {
-    g_packetCenter.dwLastRecvTick = clock.tickMs();
-    clock.advanceMs(5001);
-    player->CheckNetLink();
-    ASSERT_EQ(player->linkStage, 1);
-    g_packetCenter.dwLastRecvTick = clock.tickMs();
-    clock.advanceMs(1000);
-    player->CheckNetLink();
-    EXPECT_EQ(player->linkStage, 0);
-    EXPECT_EQ(player->linkCount, 0);
-
-    IosThirdPlat* prev = g_pTPObj;
-    IosThirdPlat plat;
-    g_pTPObj = &plat;
-    plat.nPayState = 1;
-    clock.advanceMs(5001);
-    player->CheckNetLink();
-    ASSERT_EQ(player->linkCount, 1);
-    for (int s = 0; s < 20; ++s) {
-        clock.advanceMs(1000);
-        player->CheckNetLink();
-    }
-    EXPECT_EQ(player->linkCount, 1);
-    EXPECT_EQ(player->linkStage, 1) << "no question while the recharge is pending";
-    g_pTPObj = prev;
-}
-
-TEST_F(MapCommandTest, HeartbeatAfter20SecondsOnlyWithAMapObject) {
-    player->UpdateSec();
-    clock.advanceMs(20000);
-    player->UpdateSec();
-    EXPECT_EQ(Count(Sent(), 1, 19), 0u);
-    clock.advanceMs(1);
-    player->UpdateSec();
-    EXPECT_EQ(Count(Sent(), 1, 19), 1u);
-    map->myObj = nullptr;
-    clock.advanceMs(30000);
-    player->UpdateSec();
-    EXPECT_EQ(Count(Sent(), 1, 19), 0u);
-}
-
-TEST_F(MapCommandTest, GatherCastEndLooksTheMonsterUpAgain) {
-    MapAIObj* ore = AddObj(MAPOBJ_MONSTER, 42);
-    ore->hp = 800;
-    ore->x = own->x + 50;
-    ore->y = own->y;
-    UserData::fun_cbCastKillEnemy(reinterpret_cast<void*>(uintptr_t(42)));
-    EXPECT_EQ(ore->hp, 0);
-    std::vector<FakeGameServer::Request> sent = Sent();
-    ASSERT_EQ(Count(sent, 101, 17), 1u);
-    for (const auto& r : sent)
-        if (r.group == 101 && r.cmd == 17)
-            EXPECT_EQ(r.payload, (std::vector<uint8_t>{MAPOBJ_MONSTER, 42, 0, 0, 0, 0, 0}));
-    // The cast ran for seconds: a monster gone meanwhile gets no request.
-    map->RemoveMapObj(MAPOBJ_MONSTER, 42);
-    UserData::fun_cbCastKillEnemy(reinterpret_cast<void*>(uintptr_t(42)));
-    EXPECT_EQ(Count(Sent(), 101, 17), 0u);
 }
 
 // A walk to a point anywhere (a quest's or the mini-map's) asks to mount first; nothing
@@ -647,25 +247,6 @@ TEST_F(MapCommandTest, AWalkAnywhereMountsUpFirst) {
     player->horseCenter->byRide = 0;
     g_pMapCommand->CmdPoint(250, 300, true, false);
     EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u);
-}
-
-TEST_F(MapCommandTest, PerSecondPassTakesThePlayerOffTheMountWhereRidingIsBanned) {
-    HorseCData* horse = new HorseCData();
-    horse->id = 7;
-    player->horseCenter->pList->Add(horse);
-    player->horseCenter->pEquip = horse;
-    player->horseCenter->byRide = 1;
-    player->UpdateSec();
-    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "riding allowed";
-    player->bans[6] = 1;
-    player->UpdateSec();
-    std::vector<FakeGameServer::Request> sent = Sent();
-    ASSERT_EQ(Count(sent, HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 1u);
-    for (const auto& r : sent)
-        if (r.cmd == SlavePacket::CMD_HORSE_RIDE) EXPECT_EQ(r.payload, std::vector<uint8_t>{0});
-    EXPECT_EQ(player->horseCenter->byRide, 0);
-    player->UpdateSec();
-    EXPECT_EQ(Count(Sent(), HorseCCenter::kGroup, SlavePacket::CMD_HORSE_RIDE), 0u) << "off once";
 }
 
 } // namespace
