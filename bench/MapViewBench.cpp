@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "core/DisplayGlobals.h"
 #include "core/xnList.h"
@@ -29,32 +30,41 @@ namespace {
 namespace fs = std::filesystem;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// 20 sheets: the generated skins copied under numbers of their own.
-void BM_FrameWhileTheWorkerLoads20Sheets(benchmark::State& state) {
-    TempDir tree;
-    const char* skins[] = {"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "3001", "3002"};
-    for (int i = 0; i < 20; i++) {
-        const std::string dir = tree.path() + "/skin/" + std::to_string(6000 + i);
-        fs::create_directories(dir);
-        const std::string from = std::string(DUSKMERE_GENERATED_RES) + "/skin/" + skins[i % 10];
-        fs::copy_file(from + "/1.plist", dir + "/1.plist");
-        fs::copy_file(from + "/1.pvr.ccz", dir + "/1.pvr.ccz");
+// 20 sheets: the generated skins copied under numbers of their own, in a tree of their own.
+class SheetTree {
+public:
+    SheetTree() {
+        const char* skins[] = {"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "3001", "3002"};
+        for (int i = 0; i < kSheets; i++) {
+            const std::string dir = tree.path() + "/skin/" + std::to_string(6000 + i);
+            fs::create_directories(dir);
+            const std::string from = std::string(DUSKMERE_GENERATED_RES) + "/skin/" + skins[i % 10];
+            fs::copy_file(from + "/1.plist", dir + "/1.plist");
+            fs::copy_file(from + "/1.pvr.ccz", dir + "/1.pvr.ccz");
+        }
+        auto* fu = engine::FileUtils::getInstance();
+        m_root = fu->getResourceRoot();
+        fu->setResourceRoot(tree.path());
+        g_bySvrLockClient = 0;
     }
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(tree.path());
-    g_bySvrLockClient = 0;
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    ASyncPListCenter center;
-    double longest = 0, total = 0;
-    int frameCount = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 20; i++) {
+    ~SheetTree() {
+        center.StopWorker();
+        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+    }
+    void RequestAll() {
+        for (int i = 0; i < kSheets; i++) {
             const std::string n = std::to_string(6000 + i);
             center.RqLoadPlist(("skin/" + n + "/1.plist").c_str(), ("skin/" + n + "/1.pvr.ccz").c_str());
         }
+    }
+    void ForgetAll() {
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        for (int i = 0; i < kSheets; i++) frames->removeSpriteFramesFromFile("skin/" + std::to_string(6000 + i) + "/1.plist");
+    }
+    // Frames of the hand-over until every sheet is registered; the longest and the count.
+    void HandOver(double& longest, double& total, int& frameCount) {
         int handed = 0;
-        while (handed < 20) {
+        while (handed < kSheets) {
             const auto t0 = std::chrono::steady_clock::now();
             handed += center.Update();
             const double ms = Ms(std::chrono::steady_clock::now() - t0).count();
@@ -62,17 +72,52 @@ void BM_FrameWhileTheWorkerLoads20Sheets(benchmark::State& state) {
             total += ms;
             ++frameCount;
             engine::AutoreleasePool::current()->clear();
-            if (center.Pending() == 0 && handed < 20) break;  // a sheet failed
+            if (center.Pending() == 0 && handed < kSheets) break;  // a sheet failed
         }
+    }
+
+    static constexpr int kSheets = 20;
+    TempDir tree;
+    ASyncPListCenter center;
+
+private:
+    std::string m_root;
+};
+
+// Frames that hand sheets over while the worker still decodes the others.
+void BM_FrameWhileTheWorkerLoads20Sheets(benchmark::State& state) {
+    SheetTree sheets;
+    double longest = 0, total = 0;
+    int frameCount = 0;
+    for (auto _ : state) {
+        sheets.RequestAll();
+        sheets.HandOver(longest, total, frameCount);
         state.PauseTiming();
-        for (int i = 0; i < 20; i++) frames->removeSpriteFramesFromFile("skin/" + std::to_string(6000 + i) + "/1.plist");
+        sheets.ForgetAll();
         state.ResumeTiming();
     }
     state.counters["longest_frame_ms"] = longest;
     state.counters["mean_frame_ms"] = frameCount ? total / frameCount : 0;
     state.counters["frames"] = double(frameCount) / double(state.iterations());
-    center.StopWorker();
-    fu->setResourceRoot(root);
+}
+
+// A crowd of new skins: all 20 sheets decoded before the frame that hands them over.
+void BM_HandOverOf20DecodedSheets(benchmark::State& state) {
+    SheetTree sheets;
+    double longest = 0, total = 0;
+    int frameCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheets.RequestAll();
+        if (!sheets.center.WaitIdle(30000)) state.SkipWithError("the worker did not finish");
+        state.ResumeTiming();
+        sheets.HandOver(longest, total, frameCount);
+        state.PauseTiming();
+        sheets.ForgetAll();
+        state.ResumeTiming();
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["frames"] = double(frameCount) / double(state.iterations());
 }
 
 void BM_MapViewFrameWith200Figures(benchmark::State& state) {
@@ -127,6 +172,7 @@ void BM_MapViewFrameWith200Figures(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FrameWhileTheWorkerLoads20Sheets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HandOverOf20DecodedSheets)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MapViewFrameWith200Figures)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -130,16 +130,8 @@ int ASyncPListCenter::Update() {
         }
     }
     int registered = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < done->nCount; i++) {
         ASLoadObj* r = static_cast<ASLoadObj*>(done->pItems[i]);
-        if (i > 0 && std::chrono::steady_clock::now() - start > std::chrono::microseconds(kHandOverBudgetUs)) {
-            // Uploads past the budget wait for the next frame, so a crowd of new skins
-            // cannot stall one.
-            std::lock_guard<std::mutex> lock(mutex);
-            for (int j = done->nCount - 1; j >= i; j--) requests->Insert(0, done->pItems[j]);
-            break;
-        }
         if (r->texData) {
             std::unique_ptr<engine::Image> image(r->texData);
             r->texData = nullptr;

@@ -28,7 +28,6 @@ public:
 // chooses plain synchronous loading instead.
 class ASyncPListCenter {
 public:
-    static constexpr int kHandOverBudgetUs = 2500;  // frame-thread upload time per frame
     static ASyncPListCenter* GetInstance();
     ASyncPListCenter();
     virtual ~ASyncPListCenter();

@@ -24,12 +24,6 @@ protected:
     static std::string Sheet(int skin) { return "skin/" + std::to_string(skin) + "/1.plist"; }
     static std::string Tex(int skin) { return "skin/" + std::to_string(skin) + "/1.pvr.ccz"; }
     void Request(int skin) { center->RqLoadPlist(Sheet(skin).c_str(), Tex(skin).c_str()); }
-    // Frames until every tried request was handed over (the upload budget may spread them).
-    int HandOverAll() {
-        int handed = 0;
-        for (int frame = 0; frame < 100 && center->Pending(); frame++) handed += center->Update();
-        return handed;
-    }
 
     ClientResTree res;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
@@ -46,9 +40,9 @@ TEST_F(ASyncPListCenterTest, SheetsDecodeOnTheWorkerAndRegisterOnTheFrameThread)
     Request(1003);
     EXPECT_EQ(center->Pending(), 3u);
     ASSERT_TRUE(center->WaitIdle(10000));
-    // Decoded but not registered until the frame thread hands them over.
+    // Decoded but not registered until the frame thread hands them over, all in one frame.
     EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
-    EXPECT_EQ(HandOverAll(), 3);
+    EXPECT_EQ(center->Update(), 3);
     EXPECT_EQ(center->Pending(), 0u);
     for (int skin : {1001, 1002, 1003}) EXPECT_TRUE(frames->isSheetLoaded(Sheet(skin))) << skin;
     EXPECT_NE(frames->getSpriteFrameByName("skin/1001/stand/1/1.png"), nullptr);
@@ -57,7 +51,21 @@ TEST_F(ASyncPListCenterTest, SheetsDecodeOnTheWorkerAndRegisterOnTheFrameThread)
     Request(1001);
     EXPECT_EQ(center->Pending(), 1u);
     ASSERT_TRUE(center->WaitIdle(10000));
-    EXPECT_EQ(HandOverAll(), 1);
+    EXPECT_EQ(center->Update(), 1);
+}
+
+TEST_F(ASyncPListCenterTest, ASecondRequestWhileQueuedKeepsTheFirstTexture) {
+    center->RqLoadPlist(Sheet(1001).c_str(), "skin/1001/9.pvr.ccz");   // no such texture
+    Request(1001);
+    EXPECT_EQ(center->Pending(), 1u);
+    ASSERT_TRUE(center->WaitIdle(10000));
+    EXPECT_EQ(center->Update(), 0);
+    EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
+    // Handed over (and dropped): a new request takes its own texture.
+    Request(1001);
+    ASSERT_TRUE(center->WaitIdle(10000));
+    EXPECT_EQ(center->Update(), 1);
+    EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001)));
 }
 
 TEST_F(ASyncPListCenterTest, AMissingTextureIsDroppedAtTheHandOver) {
@@ -88,7 +96,7 @@ TEST_F(ASyncPListCenterTest, RequestsWhileTheWorkerDecodesAreNotLost) {
         center->Update();
     }
     ASSERT_TRUE(center->WaitIdle(10000));
-    HandOverAll();
+    center->Update();
     EXPECT_EQ(center->Pending(), 0u);
     EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001)));
     EXPECT_TRUE(frames->isSheetLoaded(Sheet(1002)));
