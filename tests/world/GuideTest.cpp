@@ -58,7 +58,8 @@ const char kGuide[] =
     "[3]\nlvlimit=10\n[2]\nlvlimit=10\n[7]\n[5]\nlvlimit=10\n[2201]\nlvlimit=10\n"
     "[300]\nform=bag\ncomp=beng\nlvlimit=10\nnext=301\n"
     "[301]\nform=main\ncomp=gongji\nlvlimit=10\n"
-    "[1501]\nfree=1\nlvlimit=10\nnext=1602\n[1602]\nfree=1\nlvlimit=10\n";
+    "[1501]\nfree=1\nlvlimit=10\nnext=1602\n[1602]\nfree=1\nlvlimit=10\n"
+    "[6]\nlvlimit=10\n[1301]\nlvlimit=10\n[5001]\nlvlimit=10\n[5101]\nlvlimit=10\n";
 
 class GuideTest : public WorldFixture {
 protected:
@@ -274,6 +275,38 @@ TEST_F(GuideTest, KillTriggersFollowTheKillMark) {
     g->Update();
     EXPECT_EQ(Active(), 4);
     EXPECT_EQ(g_guideProcess.killMark, 5);
+}
+
+// Kill rules 3 to 6: a dead monster of the rule's type at the rule's stage starts its step,
+// once for the process; rule 3 also moves the kill mark on for a living one.
+TEST_F(GuideTest, KillRulesThreeToSixStartTheirStepOncePerProcess) {
+    const struct {
+        uint32_t type;
+        int stage, step, rule;
+    } cases[] = {{1001, 501, 6, 0}, {5005, 5405, 1301, 1}, {1010, 5005, 5001, 2}, {1135, 5105, 5101, 3}};
+    uint32_t id = 100;
+    for (const auto& c : cases) {
+        g_guideProcess = GuideProcessState();
+        GuideCenter* g = NewCenter();
+        g->stepId = c.stage;
+        Select(++id, c.type, 10);
+        g->Update();
+        EXPECT_EQ(Active(), 0) << c.type << " alive";
+        EXPECT_EQ(g_guideProcess.killMark, c.rule == 0 ? 8 : 0) << c.type;
+        Select(++id, c.type + 1, 0);
+        g->Update();
+        EXPECT_EQ(Active(), 0) << c.type << ": another type";
+        Select(++id, c.type, 0);
+        g->Update();
+        EXPECT_EQ(Active(), c.step) << c.type;
+        EXPECT_EQ(g_guideProcess.killRule[c.rule], 0) << c.type;
+        // A new game scene at the same stage: the process flag keeps the rule quiet.
+        g = NewCenter();
+        g->stepId = c.stage;
+        g->Update();
+        EXPECT_EQ(Active(), 0) << c.type << " again";
+    }
+    g_guideProcess = GuideProcessState();
 }
 
 TEST_F(GuideTest, GuideResetFlagRestoresTheKillRules) {

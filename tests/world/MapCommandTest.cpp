@@ -216,7 +216,11 @@ TEST_F(MapCommandTest, HeldFingerReordersAfter500MsOr120Pixels) {
     EXPECT_EQ(touch.lastTick, first) << "120 pixels within 500 ms: no new order";
     touch.MapEventMove(260 + 121, 300);
     EXPECT_EQ(touch.lastX, 381);
-    clock.advanceMs(501);
+    const uint32_t second = touch.lastTick;
+    clock.advanceMs(500);
+    touch.MapEventMove(381, 300);
+    EXPECT_EQ(touch.lastTick, second) << "the same point 500 ms later: not yet";
+    clock.advanceMs(1);
     touch.MapEventMove(381, 300);
     EXPECT_EQ(touch.lastTick, clock.tickMs()) << "the same point after 500 ms";
     touch.MapEventUp(0, 0);
