@@ -5,6 +5,8 @@
 
 #include "HudFixture.h"
 #include "engine/storage/UserDefaults.h"
+#include "state/SkillCenter.h"
+#include "state/StatePackets.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -46,15 +48,21 @@ protected:
         HudFixture::TearDown();
     }
     bool Open() { return Form("qieshuiguo")->bOpened; }
-    // Runs the prompt until the time given has passed since its start, a frame every 100 ms.
+    // Runs the control panel until the time given has passed since the prompt's start, a frame
+    // every 100 ms.
     void RunTo(uint32_t ms) {
         while (clock.tickMs() - start < ms) {
             clock.advanceMs(std::min<uint32_t>(100, ms - (clock.tickMs() - start)));
-            panel->_updateStrike();
+            panel->Update();
         }
     }
+    // The server offers the strike (map packet 28, the skill id at offset 0).
+    void Offer(uint16_t skill) {
+        PacketCopy p(101, 28, Bytes().u16(skill));
+        EXPECT_EQ(map->PacketProcess(p.packet), 1);
+    }
     void Start() {
-        panel->StrikeSkill(101);
+        Offer(101);
         start = clock.tickMs();
     }
     void Swipe(int x1, int y1, int x2, int y2) {
@@ -103,7 +111,7 @@ TEST_F(StrikeTest, ASwipeCutsAndTheSkillIsUsedTheNextFrame) {
     Swipe(150, 200, 250, 200);
     EXPECT_EQ(panel->byStrikeState, 2);
     g_pMapCommand->skillId = 0;
-    panel->_updateStrike();
+    panel->Update();
     EXPECT_EQ(panel->byStrikeState, 3);
     EXPECT_EQ(g_pMapCommand->skillId, 101);
     RunTo(500);
@@ -136,12 +144,15 @@ TEST_F(StrikeTest, ALonePromptClosesAfterItsTime) {
         EXPECT_FALSE(Open()) << k.limit;
         EXPECT_EQ(g_pMapCommand->skillId, 0);  // never used
     }
-    // Hidden skills or an unknown skill: no prompt.
+    // Hidden skills, an unknown skill or a packet cut short: no prompt.
     engine::UserDefaults::getInstance()->setBoolForKey("set_hideskill", true);
-    panel->StrikeSkill(101);
+    Offer(101);
     EXPECT_FALSE(Open());
     engine::UserDefaults::getInstance()->removeKey("set_hideskill");
-    panel->StrikeSkill(9999);
+    Offer(9999);
+    EXPECT_FALSE(Open());
+    PacketCopy cut(101, 28, Bytes().u8(101));
+    map->PacketProcess(cut.packet);
     EXPECT_FALSE(Open());
 }
 
@@ -154,12 +165,27 @@ TEST_F(StrikeTest, AutoPlayWithAutoSkillCutsAfter1800Ms) {
     RunTo(1801);
     EXPECT_EQ(panel->byStrikeState, 2);
     EXPECT_TRUE(Open());
-    panel->_updateStrike();
+    panel->Update();
     EXPECT_EQ(panel->byStrikeState, 3);
     // Without auto skill the prompt just runs out.
     menu->pAutoMenu->bAutoSkill = false;
     Start();
     RunTo(2001);
     EXPECT_FALSE(Open());
+    g_pMapCommand->Reset(false);
+}
+
+TEST_F(StrikeTest, TheCutSkillIsCommandedBeforeTheCooldownsAreDrawnInItsFrame) {
+    // Skill 101 ready on the second shortcut slot: the frame that uses the cut skill already
+    // shows its button as commanded.
+    player->skillCenter->SetActSkill(101, 1, 1, 0);
+    clock.advanceMs(1);
+    Start();
+    Swipe(150, 200, 250, 200);
+    ASSERT_EQ(panel->byStrikeState, 2);
+    panel->Update();
+    EXPECT_EQ(panel->byStrikeState, 3);
+    EXPECT_EQ(g_pMapCommand->skillId, 101);
+    EXPECT_EQ(panel->pSkill[1]->nProgress, 100);
     g_pMapCommand->Reset(false);
 }
