@@ -49,7 +49,7 @@ TEST_F(BagMenuTest, SlotsShowItemsLocksAndWornEquipment) {
     EXPECT_NE(Slot(39)->GetTag(), nullptr);
     EXPECT_STREQ(Slot(38)->szSprName, "");
     for (int pos : {40, 41, 99}) EXPECT_STREQ(Slot(pos)->szSprName, "MB_SUO.png") << pos;
-    EXPECT_EQ(Comp("bag", "zb4")->GetTag(), items->GetEquipBySlot(0));
+    EXPECT_EQ(ItemOfDCom(Comp("bag", "zb4")), items->GetEquipBySlot(0));
     // An item leaving the bag empties its slot on the next frame.
     Remove(1);
     EXPECT_EQ(Slot(0)->GetTag(), nullptr);

@@ -133,7 +133,7 @@ TEST_F(CharacterSheetTest, AFullNameFieldShowsAllTwentyBytesAndNoMore) {
 TEST_F(CharacterSheetTest, AWornPieceOpensItsTooltip) {
     Give(1, 100, 50, 31);
     OpenSheet(0);
-    EXPECT_EQ(Comp("information", szEquipComp[0])->GetTag(), items->GetItemByIndex(1));
+    EXPECT_EQ(ItemOfDCom(Comp("information", szEquipComp[0])), items->GetItemByIndex(1));
     Click("information", szEquipComp[0]);
     EXPECT_TRUE(menu->pEquipInfoMenu->pForm->bOpened);
 }

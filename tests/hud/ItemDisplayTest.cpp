@@ -48,7 +48,7 @@ TEST_F(ItemDisplayTest, SlotShowsIconFrameGlowsAndCount) {
         EXPECT_EQ(Effect(&slot, 1), c.glow) << c.base << " star " << c.star;
         EXPECT_EQ(Effect(&slot, 2), c.starGlow) << c.star;
         EXPECT_STREQ(slot.szCaption, c.caption) << c.base << " x" << c.count;
-        EXPECT_EQ(slot.GetTag(), item);
+        EXPECT_EQ(ItemOfDCom(&slot), item);
         EXPECT_STREQ(FrameOf(slot), c.frame);
         index++;
     }

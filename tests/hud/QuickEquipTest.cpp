@@ -10,6 +10,8 @@
 #include "data/GameActivityCfg.h"
 #include "state/GameActivityCenter.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/hud/DComDisplay.h"
+#include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MyMessageBox.h"
 #include "windows/social/FriendMenu.h"
@@ -59,7 +61,7 @@ protected:
         for (int i = 0; i < bar->CandidateCount(); i++) out.push_back(bar->Candidate(i));
         return out;
     }
-    void* Tag(const char* name) { return Comp("tips", name)->GetTag(); }
+    ItemObj* Tag(const char* name) { return ItemOfDCom(Comp("tips", name)); }
     std::string text;
     FastEquipMenu* bar = nullptr;
 };
@@ -73,7 +75,7 @@ TEST_F(QuickEquipTest, PiecesGainedRightAfterEnteringAreNotOffered) {
     Gain(2, 111);
     ASSERT_TRUE(Form("tip")->bOpened);
     EXPECT_EQ(Caption("tip", "name"), "Helm");
-    EXPECT_EQ(Comp("tip", "icon")->GetTag(), items->GetItemByIndex(2));
+    EXPECT_EQ(ItemOfDCom(Comp("tip", "icon")), items->GetItemByIndex(2));
     EXPECT_EQ(Queue(), std::vector<int>{2});
     EXPECT_FALSE(Form("tips")->bOpened);  // the first offer leaves the bar alone
 }
@@ -144,6 +146,19 @@ TEST_F(QuickEquipTest, ACandidateIconWhosePieceIsGoneOrWornTipsAndDrops) {
     Click("tips", "tip1");
     EXPECT_EQ(TakeLastTip(), kWorn);
     EXPECT_TRUE(Queue().empty());
+}
+
+// The bubble's icon keeps the offered piece's number: once the server removes the piece, a
+// touch on the icon opens nothing instead of reading the freed item.
+TEST_F(QuickEquipTest, TheBubblesIconOfAPieceTheServerRemovedOpensNothing) {
+    Gain(1, 110);
+    ASSERT_TRUE(Form("tip")->bOpened);
+    ASSERT_EQ(ItemOfDCom(Comp("tip", "icon")), items->GetItemByIndex(1));
+    Remove(1);
+    ASSERT_EQ(items->GetItemByIndex(1), nullptr);
+    Click("tip", "icon");
+    EXPECT_FALSE(menu->pEquipInfoMenu->pForm->bOpened);
+    EXPECT_EQ(menu->pEquipInfoMenu->pItem, nullptr);
 }
 
 TEST_F(QuickEquipTest, TheDuelIconClosesTheBarOnlyWhenNoOtherNoticeShows) {

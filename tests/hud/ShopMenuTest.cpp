@@ -5,6 +5,7 @@
 #include "ItemWindowFixture.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlFrame.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/FastSellMenu.h"
 #include "windows/hud/GetNumMenu.h"
@@ -70,8 +71,8 @@ TEST_F(ShopMenuTest, GoodsFillTheirPagesAndBuyBackShowsOnePage) {
     Click("shop", "page2");  // buy-back: one page of the sold items
     Frame();
     EXPECT_EQ(grid->pFrame->GetFPCnt(), 1);
-    EXPECT_EQ(grid->Cell(0, 0)->GetTag(), items->GetItemByIndex(1));
-    EXPECT_EQ(grid->Cell(0, 1)->GetTag(), items->GetItemByIndex(2));
+    EXPECT_EQ(ItemOfDCom(grid->Cell(0, 0)), items->GetItemByIndex(1));
+    EXPECT_EQ(ItemOfDCom(grid->Cell(0, 1)), items->GetItemByIndex(2));
     EXPECT_EQ(grid->Cell(0, 2)->GetTag(), nullptr);
     ClickCell(grid, 0, 0);
     EXPECT_EQ(Comp("zb2", "cz1")->szSprName, std::string("BT_HUIGOU.png"));

@@ -8,6 +8,7 @@
 #include "state/ItemObj.h"
 #include "state/StatePackets.h"
 #include "ui/CCtrlFrame.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/ItemGrid.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/social/ChatMenu.h"
@@ -49,7 +50,7 @@ protected:
     }
     ItemObj* At(ItemChooseMenu& picker, int page, int k) {
         DComponent* slot = picker.GetSlot(page, k);
-        return slot ? static_cast<ItemObj*>(slot->GetTag()) : nullptr;
+        return ItemOfDCom(slot);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "support/GbkText.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/ControlMenu.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/GetNumMenu.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/social/MailMenu.h"
@@ -55,6 +56,24 @@ protected:
         ItemObj* item = new ItemObj(rec, ItemConfig::GetInstance()->GetItemBase(uint16_t(base)), true);
         player->itemCenter->pListItems->Add(item);
         return item;
+    }
+    // A bag item through the synced records, so that the server's removal (200/2) frees it.
+    ItemObj* SyncedItem(int index, int base, int count) {
+        Bytes b;
+        b.u8(1).i32(index).i32(32).i32(0).i32(index).i32(base).i32(count).i32(0).i32(100 - index).i32(0).i32(0);
+        PacketCopy p(200, 0, b);
+        player->amzData->PacketProcess(p.packet);
+        Centers();
+        return player->itemCenter->GetItemByIndex(index);
+    }
+    void RemoveSynced(int index) {
+        PacketCopy p(200, 2, Bytes().u8(1).i32(index));
+        player->amzData->PacketProcess(p.packet);
+        Centers();
+    }
+    void Centers() {
+        player->amzData->Update();
+        player->itemCenter->Update();
     }
     void OpenBox() {
         mail->nPage = 0;
@@ -189,9 +208,9 @@ TEST_F(MailWindowTest, TheBagViewOffersUnboundBagItemsAndTwoSlotsTakeThem) {
     CCtrlFrame* bag = Form("youjian2")->pFrame;
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->GetFPCnt(), MailMenu::kBagPages);
-    EXPECT_EQ(bag->GetFPComp(0, "bag1")->GetTag(), potions);
-    EXPECT_EQ(bag->GetFPComp(0, "bag2")->GetTag(), pack);
-    EXPECT_EQ(bag->GetFPComp(0, "bag3")->GetTag(), stone);
+    EXPECT_EQ(ItemOfDCom(bag->GetFPComp(0, "bag1")), potions);
+    EXPECT_EQ(ItemOfDCom(bag->GetFPComp(0, "bag2")), pack);
+    EXPECT_EQ(ItemOfDCom(bag->GetFPComp(0, "bag3")), stone);
     EXPECT_EQ(bag->GetFPComp(1, "bag11")->GetTag(), nullptr);  // cell 30: locked
     EXPECT_STREQ(bag->GetFPComp(1, "bag11")->szSprName, "MB_SUO.png");
     EXPECT_STRNE(bag->GetFPComp(1, "bag10")->szSprName, "MB_SUO.png");
@@ -337,6 +356,67 @@ TEST_F(MailWindowTest, ReplyWriteAndBackSwitchTheTwoForms) {
     Click("youjian2", "page1");
     EXPECT_FALSE(Form("youjian2")->bOpened);
     EXPECT_EQ(pMainMenu->pBagTab->nCur, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The write form keeps its attachments by item number: an item that leaves the bag while the
+// form, the tooltip or the number pad holds it is never read again, and never sent.
+TEST_F(MailWindowTest, AnAttachmentThatLeavesTheBagIsDroppedAndNeverSent) {
+    Connect();
+    player->money = 2000;
+    ItemObj* potions = SyncedItem(21, 1001, 5);
+    ItemObj* pack = SyncedItem(22, 30001, 1);
+    ASSERT_NE(potions, nullptr);
+    ASSERT_NE(pack, nullptr);
+    OpenWrite();
+    mail->AddItemToMail(potions, 3);
+    mail->AddItemToMail(pack, 1);
+    RemoveSynced(21);
+    ASSERT_EQ(player->itemCenter->GetItemByIndex(21), nullptr);
+    // The freed item's icon is touched before the form redraws.
+    Click("youjian2", "icon1");
+    EXPECT_EQ(mail->dwAttachIdx[0], 0u);
+    EXPECT_EQ(mail->dwAttachIdx[1], 22u);
+    // The other slot's item goes while nothing touches it: the next refresh drops it.
+    RemoveSynced(22);
+    mail->Update();
+    EXPECT_EQ(mail->dwAttachIdx[1], 0u);
+    EXPECT_EQ(ItemOfDCom(Comp("youjian2", "icon2")), nullptr);
+    Comp("youjian2", "name")->SetEdit("Aldo");
+    Click("youjian2", "fs");
+    Answer(1);
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    for (int i = 0; i < 2; i++) {
+        uint32_t count = 1, index = 1;
+        std::memcpy(&count, &sent[0].payload[MP::kSendCounts + 4 * size_t(i)], 4);
+        std::memcpy(&index, &sent[0].payload[MP::kSendIndexes + 4 * size_t(i)], 4);
+        EXPECT_EQ(count, 0u) << i;
+        EXPECT_EQ(index, 0u) << i;
+    }
+}
+
+TEST_F(MailWindowTest, TheNumberPadOfAnItemThatLeftTheBagAttachesNothing) {
+    player->itemCenter->nBagSize = 30;
+    ASSERT_NE(SyncedItem(31, 1001, 5), nullptr);
+    OpenWrite();
+    ClickRow(Form("youjian2"), 0, "bag1");
+    ItemInfoMenu* tip = pMainMenu->pItemInfoMenu;
+    ASSERT_TRUE(tip->pForm->bOpened);
+    tip->ClickButton(0);
+    GetNumMenu* pad = pMainMenu->pGetNumMenu;
+    ASSERT_TRUE(pad->pForm->bOpened);
+    RemoveSynced(31);
+    // The bag cell still shows the item until the form redraws; its tag names nothing now.
+    EXPECT_EQ(ItemOfDCom(Form("youjian2")->pFrame->GetFPComp(0, "bag1")), nullptr);
+    ClickRow(Form("youjian2"), 0, "bag1");
+    pad->nValue = 3;
+    pad->Confirm();
+    EXPECT_EQ(mail->dwAttachIdx[0], 0u);
+    EXPECT_EQ(mail->dwAttachIdx[1], 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "hud/ItemWindowFixture.h"
 #include "ui/CCtrlFrame.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/ItemGrid.h"
 #include "windows/hud/ItemInfoMenu.h"
@@ -31,8 +32,8 @@ TEST_F(BankMenuTest, ItemsMoveBetweenBagAndWarehouse) {
     Bank()->PageStep(1);
     Bank()->pBankEx->PageStep(1);
     EXPECT_STREQ(Bank()->pGrid->Cell(1, 5)->szName, "bag6");
-    EXPECT_EQ(Bank()->pGrid->Cell(1, 5)->GetTag(), items->GetItemByIndex(1));
-    EXPECT_EQ(Bank()->pBankEx->pGrid->Cell(1, 1)->GetTag(), items->GetItemByIndex(2));
+    EXPECT_EQ(ItemOfDCom(Bank()->pGrid->Cell(1, 5)), items->GetItemByIndex(1));
+    EXPECT_EQ(ItemOfDCom(Bank()->pBankEx->pGrid->Cell(1, 1)), items->GetItemByIndex(2));
     EXPECT_STREQ(Comp("cangku", "cp2")->szSprName, "MB_DIAN_B.png");
     ClickCell(Bank()->pGrid, 25);
     EXPECT_TRUE(Form("zb2")->bOpened);
@@ -53,7 +54,7 @@ TEST_F(BankMenuTest, ItemsMoveBetweenBagAndWarehouse) {
     player->amzData->PacketProcess(moved.packet);
     Bank()->pBankEx->PageStep(1);
     Frame();
-    EXPECT_EQ(Bank()->pBankEx->pGrid->Cell(1, 2)->GetTag(), items->GetItemByIndex(1));
+    EXPECT_EQ(ItemOfDCom(Bank()->pBankEx->pGrid->Cell(1, 2)), items->GetItemByIndex(1));
     EXPECT_EQ(Bank()->pGrid->Cell(1, 5)->GetTag(), nullptr);
     // Pages survive closing; the bag side's close takes the warehouse side along.
     Form("cangku")->Close();

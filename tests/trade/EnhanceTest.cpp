@@ -3,6 +3,7 @@
 #include "support/GbkText.h"
 #include "ui/CCtrlProgress.h"
 #include "ui/TabMenuCtrl.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/GetNumMenu.h"
 #include "windows/hud/ItemInfoMenu.h"
@@ -183,7 +184,7 @@ TEST_F(EnhanceTest, GemsFillThePagesPackedInBagOrder) {
     Show(tab);
     auto slot = [&](int page, int k) {
         DComponent* c = tab->pFrame->GetFPComp(page, ("bag" + std::to_string(k)).c_str());
-        return c ? static_cast<ItemObj*>(c->GetTag()) : nullptr;
+        return ItemOfDCom(c);
     };
     EXPECT_NE(slot(0, 20), nullptr);
     EXPECT_NE(slot(1, 5), nullptr);
@@ -292,7 +293,7 @@ TEST_F(EnhanceTest, TransferOffersTheSlotsPiecesAndKeepsTheChosenIndex) {
     Give(4, kSword, 30, ItemObj::PLACE_EQUIP);
     Give(50, kTransferStone, 2);
     Show(tab);
-    EXPECT_EQ(tab->pFrame->GetFPComp(0, "bag1")->GetTag(), other);
+    EXPECT_EQ(ItemOfDCom(tab->pFrame->GetFPComp(0, "bag1")), other);
     EXPECT_EQ(tab->pFrame->GetFPComp(0, "bag2")->GetTag(), nullptr);
     EXPECT_EQ(Caption("zhuanyi", "clname"), "Shift*2");
     EXPECT_EQ(Caption("zhuanyi", "money"), "100000");

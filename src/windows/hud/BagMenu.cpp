@@ -45,7 +45,7 @@ void ClickBagItem(int part, char* name, void* param) {
     if (!bag || !bag->pGrid || !bag->pGrid->IsCell(name)) return;
     DComponent* slot = bag->pFrame->GetFPComp(part, name);
     if (!slot) return;
-    if (ItemObj* item = static_cast<ItemObj*>(slot->GetTag())) {
+    if (ItemObj* item = ItemOfDCom(slot)) {
         ItemCenter::ShowItemTip(item, 0);
         return;
     }
@@ -54,7 +54,7 @@ void ClickBagItem(int part, char* name, void* param) {
 
 void ClickBagEquip(InterfaceEvent* ev, void*) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !ev->pComponent) return;
-    if (ItemObj* item = static_cast<ItemObj*>(ev->pComponent->GetTag())) ItemCenter::ShowItemTip(item, 0);
+    if (ItemObj* item = ItemOfDCom(ev->pComponent)) ItemCenter::ShowItemTip(item, 0);
 }
 
 void ClickSortBag(InterfaceEvent* ev, void*) {

@@ -71,7 +71,42 @@ int ShowSkin(DComponent* comp, int skin, const char* action, int direction) {
     return 1;
 }
 
+// An item key: bit 63 marks it, bit 62 a fetched item whose server sits in bits 32 to 61,
+// bits 0 to 31 the item's number.
+constexpr uint64_t kKeyMark = uint64_t(1) << 63, kKeyFetched = uint64_t(1) << 62;
+constexpr uint64_t kServerMask = (uint64_t(1) << 30) - 1;
+
+ItemCenter* Items() { return pChar ? pChar->itemCenter : nullptr; }
+
 }  // namespace
+
+void* ItemKeyOf(const ItemObj* item) {
+    if (!item) return nullptr;
+    const uint32_t index = uint32_t(item->GetVal(ItemObj::VAL_INDEX));
+    ItemCenter* items = Items();
+    uint64_t key = kKeyMark | index;
+    if (!items || items->GetItemByIndex(int32_t(index)) != item)
+        key |= kKeyFetched | (uint64_t(uint32_t(item->GetVal(ItemObj::VAL_SERVER))) & kServerMask) << 32;
+    return reinterpret_cast<void*>(uintptr_t(key));
+}
+
+ItemObj* ItemOfKey(const void* key) {
+    const uint64_t k = uint64_t(reinterpret_cast<uintptr_t>(key));
+    ItemCenter* items = Items();
+    if (!(k & kKeyMark) || !items) return nullptr;
+    const int32_t index = int32_t(uint32_t(k));
+    if (!(k & kKeyFetched)) return items->GetItemByIndex(index);
+    const uint64_t server = (k >> 32) & kServerMask;
+    for (int i = 0; items->pListTemp && i < items->pListTemp->nCount; i++) {
+        ItemObj* item = static_cast<ItemObj*>(items->pListTemp->pItems[i]);
+        if (item->GetVal(ItemObj::VAL_INDEX) == index &&
+            (uint64_t(uint32_t(item->GetVal(ItemObj::VAL_SERVER))) & kServerMask) == server)
+            return item;
+    }
+    return nullptr;
+}
+
+ItemObj* ItemOfDCom(DComponent* comp) { return comp ? ItemOfKey(comp->GetTag()) : nullptr; }
 
 void SetItemToDCom(DComponent* comp, ItemObj* item) {
     if (!comp) return;
@@ -88,7 +123,7 @@ void SetItemToDCom(DComponent* comp, ItemObj* item) {
     SetStarLvEff(comp, item);
     comp->SetEffect(0, kGlowSlot);
     SetQualityGlow(comp, base->quality);
-    comp->SetTag(item);
+    comp->SetTag(ItemKeyOf(item));
     const int count = item->GetVal(ItemObj::VAL_COUNT);
     if (base->stack == 1 || count == 1) {
         comp->SetCaption("", 2);

@@ -24,9 +24,16 @@ extern const uint8_t g_QualityColor[7][3];
 const uint8_t* QualityColor(int quality);
 int ClampQuality(int quality);
 
-// An item in a slot: icon, quality frame (tag 1), star and quality glows, tag = the item and
-// the count caption of a stack. Null clears the slot, its effects and its tag.
+// An item in a slot: icon, quality frame (tag 1), star and quality glows, tag = the item's key
+// and the count caption of a stack. Null clears the slot, its effects and its tag.
 void SetItemToDCom(DComponent* comp, ItemObj* item);
+// The item a slot shows, looked up by the key it keeps: null once the item is gone, since a
+// packet may free it while the slot still shows it. A tag that is no item key reads as null.
+ItemObj* ItemOfDCom(DComponent* comp);
+// The key a slot or a callback keeps for an item: the player's own item by its number, one
+// fetched on request by its server and number. Never null for an item.
+void* ItemKeyOf(const ItemObj* item);
+ItemObj* ItemOfKey(const void* key);
 // An item table entry in a slot: icon, quality frame and glow, tag = the entry (an
 // ItemExBase). An id the table lacks, 0 included, clears the slot.
 void SetItemToDCom(DComponent* comp, int id);

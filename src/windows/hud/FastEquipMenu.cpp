@@ -133,7 +133,7 @@ void ClickTipsEquipIcon(InterfaceEvent* event, void* param) {
 
 void ClickTipEquipIcon(InterfaceEvent* event, void*) {
     if (!IsClick(event) || !event->pComponent || !pMainMenu || !pMainMenu->pEquipInfoMenu) return;
-    if (ItemObj* item = static_cast<ItemObj*>(event->pComponent->GetTag())) pMainMenu->pEquipInfoMenu->Open(item, kViewOnly);
+    if (ItemObj* item = ItemOfDCom(event->pComponent)) pMainMenu->pEquipInfoMenu->Open(item, kViewOnly);
 }
 
 void ClickHomeIcon(InterfaceEvent* event, void*) {

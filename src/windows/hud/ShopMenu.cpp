@@ -46,7 +46,7 @@ void ShopBagFrmClick(int part, char* name, void* param) {
     ShopMenu* shop = static_cast<ShopMenu*>(param);
     if (!shop || !shop->pGrid || !shop->pGrid->IsCell(name)) return;
     DComponent* cell = shop->pGrid->pFrame->GetFPComp(part, name);
-    if (ItemObj* item = cell ? static_cast<ItemObj*>(cell->GetTag()) : nullptr) ItemCenter::ShowItemTip(item, 5);
+    if (ItemObj* item = ItemOfDCom(cell)) ItemCenter::ShowItemTip(item, 5);
 }
 
 void ShopGoodsFrmClick(int part, char* name, void* param) {
@@ -56,7 +56,7 @@ void ShopGoodsFrmClick(int part, char* name, void* param) {
     void* tag = cell ? cell->GetTag() : nullptr;
     if (!tag) return;
     if (!side->byGoodsMode) {
-        ItemCenter::ShowItemTip(static_cast<ItemObj*>(tag), 5);
+        if (ItemObj* item = ItemOfDCom(cell)) ItemCenter::ShowItemTip(item, 5);
         return;
     }
     ShopItemCfg* goods = static_cast<ShopItemCfg*>(tag);

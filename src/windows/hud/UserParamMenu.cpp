@@ -123,7 +123,7 @@ void UserParamMenu::Update() {
 
 void ClickUserEquip(InterfaceEvent* event, void*) {
     if (!event || event->byEvent != INTERFACE_EVENT_CLICK || !event->pComponent) return;
-    if (ItemObj* item = static_cast<ItemObj*>(event->pComponent->GetTag())) ItemCenter::ShowItemTip(item, 0);
+    if (ItemObj* item = ItemOfDCom(event->pComponent)) ItemCenter::ShowItemTip(item, 0);
 }
 
 void OpenAchievementButton(InterfaceEvent* event, void*) {

@@ -59,14 +59,14 @@ void ClickBagSlot(int page, char* name, void* param) {
     ItemChooseMenu* picker = static_cast<ItemChooseMenu*>(param);
     if (!picker || !picker->pGrid || !picker->pGrid->IsCell(name) || !picker->pGrid->pFrame) return;
     DComponent* slot = picker->pGrid->pFrame->GetFPComp(page, name);
-    if (slot) OpenTip(picker, static_cast<ItemObj*>(slot->GetTag()));
+    if (slot) OpenTip(picker, ItemOfDCom(slot));
 }
 
 // A worn item is only shown, in the chat's mode.
 void ClickWornSlot(InterfaceEvent* ev, void* param) {
     ItemChooseMenu* picker = static_cast<ItemChooseMenu*>(param);
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !picker || !ev->pComponent || picker->nType != -1) return;
-    ItemObj* item = static_cast<ItemObj*>(ev->pComponent->GetTag());
+    ItemObj* item = ItemOfDCom(ev->pComponent);
     if (item && pMainMenu && pMainMenu->pEquipInfoMenu) pMainMenu->pEquipInfoMenu->Open(item, 7);
 }
 

@@ -200,8 +200,10 @@ void ClickWritePage(InterfaceEvent* ev, void* param) {
     if (pMainMenu && pMainMenu->pBagTab && tab >= 0) pMainMenu->pBagTab->Open(0, tab);
 }
 
+// The number pad keeps the item's key: the item may leave the bag while the pad is open.
 void OnMailCount(int count, void* param) {
-    if (count > 0 && param && s_pMail) s_pMail->AddItemToMail(static_cast<ItemObj*>(param), count);
+    ItemObj* item = ItemOfKey(param);
+    if (count > 0 && item && s_pMail) s_pMail->AddItemToMail(item, std::min(count, item->GetVal(3)));
 }
 
 void InfoCallBackEvent(void* param, unsigned char) {
@@ -211,7 +213,7 @@ void InfoCallBackEvent(void* param, unsigned char) {
     if (item->pBase->type == 2 || count == 1) {
         s_pMail->AddItemToMail(item, 1);
     } else if (pMainMenu && pMainMenu->pGetNumMenu) {
-        pMainMenu->pGetNumMenu->Open(OnMailCount, count, count, item);
+        pMainMenu->pGetNumMenu->Open(OnMailCount, count, count, ItemKeyOf(item));
     }
 }
 
@@ -220,13 +222,14 @@ void ClickBagCell(int page, char* name, void* param) {
     DForm* write = menu ? menu->pForms[1] : nullptr;
     if (!write || !write->pFrame || !name || std::strncmp(name, "bag", 3) != 0) return;
     DComponent* cell = write->pFrame->GetFPComp(page, name);
-    if (cell && cell->bEnable) OpenTip(static_cast<ItemObj*>(cell->GetTag()), kChooseSpr, InfoCallBackEvent);
+    if (cell && cell->bEnable) OpenTip(ItemOfDCom(cell), kChooseSpr, InfoCallBackEvent);
 }
 
+// The slot is named by its icon; its item may be gone from the bag already.
 void ClickRemoveAttachment(InterfaceEvent* ev, void* param) {
     MailMenu* menu = static_cast<MailMenu*>(param);
     if (!Clicked(ev) || !menu || !ev->pComponent) return;
-    if (ItemObj* item = static_cast<ItemObj*>(ev->pComponent->GetTag())) menu->RemoveItemFromMail(item);
+    menu->RemoveAttachment(std::strcmp(ev->pComponent->GetName(), "icon1") == 0 ? 0 : 1);
 }
 
 void OnGoldCount(int gold, void*) {
@@ -485,12 +488,27 @@ void MailMenu::RemoveItemFromMail(ItemObj* item) {
     if (!item) return;
     for (int i = 0; i < kWriteSlots; i++) {
         if (dwAttachIdx[i] == 0 || dwAttachIdx[i] != uint32_t(item->GetVal(1))) continue;
-        dwAttachIdx[i] = 0;
-        // The count stays until the slot is filled again.
-        if (DComponent* icon = FormLookup::Comp(pForms[1], i == 0 ? "icon1" : "icon2"))
-            SetItemToDCom(icon, static_cast<ItemObj*>(nullptr));
-        byWriteDirty = 1;
+        RemoveAttachment(i);
         return;
+    }
+}
+
+void MailMenu::RemoveAttachment(int slot) {
+    if (slot < 0 || slot >= kWriteSlots || dwAttachIdx[slot] == 0) return;
+    dwAttachIdx[slot] = 0;
+    // The count stays until the slot is filled again.
+    if (DComponent* icon = FormLookup::Comp(pForms[1], slot == 0 ? "icon1" : "icon2"))
+        SetItemToDCom(icon, static_cast<ItemObj*>(nullptr));
+    byWriteDirty = 1;
+}
+
+void MailMenu::_dropGoneAttachments() {
+    ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
+    for (int i = 0; i < kWriteSlots; i++) {
+        if (dwAttachIdx[i] == 0) continue;
+        ItemObj* item = items ? items->GetItemByIndex(int(dwAttachIdx[i])) : nullptr;
+        // An item that left the bag cannot go out with the mail.
+        if (!item || item->GetVal(4) != 0) RemoveAttachment(i);
     }
 }
 
@@ -607,6 +625,7 @@ void MailMenu::Update() {
     }
     DForm* write = pForms[1];
     if (!write || !write->bOpened || !pChar) return;
+    _dropGoneAttachments();
     if (byWriteDirty) {
         byWriteDirty = 0;
         _refreshWrite();

@@ -36,6 +36,8 @@ public:
     // Fills the first empty attachment slot; nothing when both hold an item.
     void AddItemToMail(ItemObj* pItem, int nCount);
     void RemoveItemFromMail(ItemObj* pItem);
+    // Empties attachment slot 0 or 1.
+    void RemoveAttachment(int nSlot);
     // The write form's bag page dots; pages below 0 are ignored.
     void SetSelectPage(int nPage);
     // The mail of the selected row while it is still in the mail map, else null.
@@ -61,4 +63,6 @@ public:
 private:
     void _refreshBox();
     void _refreshWrite();
+    // Slots whose item left the bag are emptied.
+    void _dropGoneAttachments();
 };

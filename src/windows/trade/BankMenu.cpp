@@ -1,5 +1,7 @@
 #include "windows/trade/BankMenu.h"
 
+#include "windows/hud/DComDisplay.h"
+
 #include "core/xnList.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
@@ -8,6 +10,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "windows/hud/DComDisplay.h"
 #include "windows/hud/ItemGrid.h"
 
 namespace {
@@ -29,7 +32,7 @@ void BankPageStep(int page) {
 void ClickGridItem(ItemGrid* grid, int part, char* name) {
     if (!grid || !grid->IsCell(name)) return;
     DComponent* cell = grid->pFrame->GetFPComp(part, name);
-    if (ItemObj* item = cell ? static_cast<ItemObj*>(cell->GetTag()) : nullptr) ItemCenter::ShowItemTip(item, 1);
+    if (ItemObj* item = ItemOfDCom(cell)) ItemCenter::ShowItemTip(item, 1);
 }
 
 void ClickBankBagItem(int part, char* name, void* param) {

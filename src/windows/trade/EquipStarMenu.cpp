@@ -55,7 +55,7 @@ int starred(int value, int per) { return int(int64_t(value) * (10000 + per) / 10
 
 void ClickEnhanceEquipIcon(InterfaceEvent* ev, void*) {
     if (!isClick(ev) || !ev->pComponent || !pMainMenu || !pMainMenu->pEquipInfoMenu) return;
-    if (auto* item = static_cast<ItemObj*>(ev->pComponent->GetTag())) pMainMenu->pEquipInfoMenu->Open(item, 6);
+    if (auto* item = ItemOfDCom(ev->pComponent)) pMainMenu->pEquipInfoMenu->Open(item, 6);
 }
 
 void ClickChangeEquip(InterfaceEvent* ev, void*) {
@@ -102,7 +102,7 @@ bool gfun_EnhancePageStep(int32_t& page, int next, int* first, int* last) {
 ItemObj* gfun_EnhanceSlotItem(CCtrlFrame* frame, int page, const char* slot) {
     if (!frame || !slot || std::strncmp(slot, "bag", 3) != 0) return nullptr;
     DComponent* c = frame->GetFPComp(page, slot);
-    return c ? static_cast<ItemObj*>(c->GetTag()) : nullptr;
+    return ItemOfDCom(c);
 }
 
 EquipStarMenu::EquipStarMenu()
