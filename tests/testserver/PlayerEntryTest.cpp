@@ -452,14 +452,16 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     pChar->level = 20;
     market.SearchSellItems(6, 0, 0, 0);
     ASSERT_TRUE(Frames([&] { return market.pListSale->nCount == 2; }));
-    market.pSelect = static_cast<NASaleItem*>(market.pListSale->pItems[0]);
-    const int bought = market.pSelect->wItemId, count = market.pSelect->wCount;
+    const NASaleItem* chosen = market.SelectRow(market.pFrameSale, 0);
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(chosen, market.pListSale->pItems[0]);
+    const int bought = chosen->wItemId, count = chosen->wCount;
     const int had = items->GetItemCountByID(bought, 1);
     market.RequestBuyItem();
     // The first page again, now with the player's own listing among the world's three.
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(bought, 1) == had + count && market.pListSale->nCount == 4; }));
 
-    market.pSelect = static_cast<NASaleItem*>(market.pListMine->pItems[0]);
+    ASSERT_EQ(market.SelectRow(market.pFrameMine, 0), market.pListMine->pItems[0]);
     market.RequestGetMyItem();
     ASSERT_TRUE(Frames([&] { return market.pListMine->nCount == 0 && items->GetItemCountByID(30001, 1) == 5; }));
 }

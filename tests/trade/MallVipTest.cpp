@@ -96,6 +96,22 @@ TEST_F(MallVipTest, GoodsRowsShowPricesDiscountsAndLimits) {
     EXPECT_EQ(Mall()->pFrame->GetFPCnt(), 0);
 }
 
+// The server's goods list (53/20) replaces every goods record while the mall shows them: a
+// touch before the rows redraw finds the goods by page and item in the new list, or nothing.
+TEST_F(MallVipTest, GoodsRowsTouchedAfterANewGoodsListNameTheNewRecordsOrNothing) {
+    SetMall({{100, 1000, 80, -1, 5, 1}, {101, 1000, 100, 3, 4, 1}});
+    Mall()->Open();
+    Frame();
+    ASSERT_EQ(Mall()->pFrame->GetFPCnt(), 1);
+    SetMall({{101, 500, 100, 3, 6, 1}});  // the rows are not redrawn yet
+    Mall()->pFrame->pfnEventEx(0, const_cast<char*>("sp1"), Mall()->pFrame->pParam);
+    EXPECT_FALSE(Form("zb1")->bOpened);
+    EXPECT_FALSE(Form("zb2")->bOpened);
+    player->flagCenter->bySLimit[3] = 2;
+    Mall()->pFrame->pfnEventEx(0, const_cast<char*>("XX2"), Mall()->pFrame->pParam);
+    EXPECT_EQ(TakeLastTip(), "\xc3\xbf\xc8\xd5\xcf\xde\xb9\xba:2/6");  // 每日限购:2/6
+}
+
 TEST_F(MallVipTest, PreviewTurnsTriesOnAndResetsOnClose) {
     std::vector<int> right, left;
     for (int i = 0; i < 4; i++) {

@@ -112,7 +112,7 @@ TEST_F(NASaleMenuTest, RowsShowTheListingAndSkipUnknownItems) {
     CCtrlFrame* f = market->pFrameSale;
     ASSERT_EQ(f->GetFPCnt(), 5);
     EXPECT_EQ(market->pListSale->nCount, 4);
-    EXPECT_EQ(f->GetFPTag(1), nullptr);
+    EXPECT_EQ(market->RowSale(f, 1), nullptr);
     EXPECT_EQ(Cell(f, 1, "pz"), "");
     EXPECT_EQ(Cell(f, 0, "dj"), GbkText("1小时"));
     EXPECT_EQ(Cell(f, 2, "dj"), GbkText("小于1小时"));
@@ -126,7 +126,7 @@ TEST_F(NASaleMenuTest, RowsShowTheListingAndSkipUnknownItems) {
     EXPECT_EQ(Cell(f, 2, "pz"), "Sword");
     EXPECT_STREQ(f->GetFPComp(0, "icon1")->szSprName, "item/3.png");
     EXPECT_FALSE(f->GetFPComp(0, "mb")->bVisible);
-    auto* sale = static_cast<NASaleItem*>(f->GetFPTag(2));
+    auto* sale = market->RowSale(f, 2);
     ASSERT_NE(sale, nullptr);
     EXPECT_EQ(sale->dwId, 3u);
     EXPECT_EQ(sale->dwExpire, xnGetSecCount() + 3599);
@@ -138,7 +138,7 @@ TEST_F(NASaleMenuTest, RowsShowTheListingAndSkipUnknownItems) {
     EXPECT_EQ(Cell(f, 0, "pz"), "");
     EXPECT_EQ(Cell(f, 0, "icon1"), "");
     EXPECT_STREQ(f->GetFPComp(0, "icon1")->szSprName ? f->GetFPComp(0, "icon1")->szSprName : "", "");
-    EXPECT_EQ(f->GetFPTag(0), nullptr);
+    EXPECT_EQ(market->RowSale(f, 0), nullptr);
 }
 
 TEST_F(NASaleMenuTest, NameColoursCoverEveryQuality) {
@@ -235,7 +235,7 @@ TEST_F(NASaleMenuTest, BuyingNeedsLevelTwentyAndThePricesGold) {
     market->RequestBuyItem();  // nothing chosen yet
     EXPECT_TRUE(Requests(NP::kGroup).empty());
     ClickPart(market->pFrameSale, 0, "icon1");
-    ASSERT_NE(market->pSelect, nullptr);
+    ASSERT_NE(market->GetSelect(), nullptr);
     struct Case {
         int level;
         uint32_t gold;
@@ -255,7 +255,7 @@ TEST_F(NASaleMenuTest, BuyingNeedsLevelTwentyAndThePricesGold) {
                                         {NP::CMD_SEARCH, Search(0, 0, 0, 0)}}));
     EXPECT_EQ(market->nPage, 0);
     // The search freed the page and the selection with it.
-    EXPECT_EQ(market->pSelect, nullptr);
+    EXPECT_EQ(market->GetSelect(), nullptr);
 }
 
 TEST_F(NASaleMenuTest, TakingBackRefusesSoldListings) {
@@ -271,7 +271,7 @@ TEST_F(NASaleMenuTest, TakingBackRefusesSoldListings) {
                                         {NP::CMD_MINE, std::vector<uint8_t>(11, 0)}}));
     // A new list frees the records the selection pointed into.
     ASSERT_EQ(Feed(NP::CMD_MINE, Mine(0, {})), 1);
-    EXPECT_EQ(market->pSelect, nullptr);
+    EXPECT_EQ(market->GetSelect(), nullptr);
 }
 
 TEST_F(NASaleMenuTest, OnlyTheIconSelectsAndOpensTheTooltip) {
@@ -280,11 +280,11 @@ TEST_F(NASaleMenuTest, OnlyTheIconSelectsAndOpensTheTooltip) {
     ClickPart(f, 0, "pz");
     EXPECT_TRUE(f->GetFPComp(0, "mb")->bVisible);
     EXPECT_FALSE(f->GetFPComp(1, "mb")->bVisible);
-    EXPECT_EQ(market->pSelect, nullptr);
+    EXPECT_EQ(market->GetSelect(), nullptr);
     EXPECT_FALSE(pMainMenu->pItemInfoMenu->pForm->bOpened);
 
     ClickPart(f, 0, "icon1");
-    EXPECT_EQ(market->pSelect, f->GetFPTag(0));
+    EXPECT_EQ(market->GetSelect(), market->RowSale(f, 0));
     ItemInfoMenu* tip = pMainMenu->pItemInfoMenu;
     EXPECT_TRUE(tip->pForm->bOpened);
     EXPECT_EQ(tip->nMode, 9);
@@ -294,7 +294,7 @@ TEST_F(NASaleMenuTest, OnlyTheIconSelectsAndOpensTheTooltip) {
 
     // A listed item with an index is fetched from the server behind the spinner.
     ClickPart(f, 1, "icon1");
-    EXPECT_EQ(market->pSelect, f->GetFPTag(1));
+    EXPECT_EQ(market->GetSelect(), market->RowSale(f, 1));
     EXPECT_NE(pMainMenu->dwWaitTick, 0u);
     auto asked = Sent(53);
     ASSERT_EQ(asked.size(), 1u);
@@ -509,7 +509,7 @@ TEST_F(NASaleMenuTest, TheWireMatchesTheGroupsOwnBytes) {
 
     player->level = 30;
     player->money = 10000;
-    market->pSelect = market->pListSale->nCount ? static_cast<NASaleItem*>(market->pListSale->pItems[0]) : nullptr;
+    ASSERT_EQ(market->SelectRow(market->pFrameSale, 0), sale);
     market->RequestBuyItem();  // the search after it frees the page's records
     market->SearchSellItems(6, 2, 3, 60);
     market->ViewMySales();
@@ -526,3 +526,34 @@ TEST_F(NASaleMenuTest, TheWireMatchesTheGroupsOwnBytes) {
                                  {6, std::vector<uint8_t>(11, 0)},
                              }));
 }
+
+namespace {
+
+// A search frees the page's records while its rows still show them until reply 5 comes: a
+// touch in between selects nothing and a buy sends nothing; the new page's rows name their
+// own listings.
+TEST_F(NASaleMenuTest, RowsTouchedBetweenASearchAndItsReplyNameNoFreedListing) {
+    player->level = 30;
+    player->money = 100000;
+    ASSERT_EQ(Feed(NP::CMD_PAGE, Page(2, 3, {{41, 0, kPotion, 2, 500, 9000, 0}, {42, 0, kSword, 1, 900, 9000, 0}})), 1);
+    CCtrlFrame* f = market->pFrameSale;
+    ClickPart(f, 1, "icon1");
+    ASSERT_NE(market->GetSelect(), nullptr);
+    market->FilterUpdata(1);  // the next page is asked for; the rows stay drawn
+    Requests(NP::kGroup);
+    EXPECT_EQ(market->pListSale->nCount, 0);
+    EXPECT_EQ(market->GetSelect(), nullptr);
+    ClickPart(f, 0, "icon1");
+    EXPECT_EQ(market->GetSelect(), nullptr);
+    market->RequestBuyItem();
+    EXPECT_TRUE(Requests(NP::kGroup).empty());
+    // The reply lists another listing in the first row: touching it buys that one.
+    ASSERT_EQ(Feed(NP::CMD_PAGE, Page(1, 3, {{43, 0, kPotion, 4, 700, 9000, 0}})), 1);
+    ClickPart(f, 0, "icon1");
+    market->RequestBuyItem();
+    const auto sent = Requests(NP::kGroup);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], (std::pair<int, std::vector<uint8_t>>{NP::CMD_BUY, Payload(Bytes().u32(43).u16(4))}));
+}
+
+}  // namespace

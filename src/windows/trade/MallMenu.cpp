@@ -48,9 +48,24 @@ void LimitTip(MallGoods* g) {
     pMainMenu->PopTipMsg("%s\xcf\xde\xb9\xba:%d/%d", MallLimitWord(g->page), bought, g->limit);  // %s限购:%d/%d
 }
 
+// A goods icon keeps its page and item id, not the record: the server's goods list (53/20)
+// replaces every record while the mall shows them.
+constexpr uint64_t kGoodsKeyMark = uint64_t(1) << 63;
+
+void* GoodsKey(const MallGoods* g) {
+    return reinterpret_cast<void*>(uintptr_t(kGoodsKeyMark | uint64_t(g->page) << 32 | g->itemId));
+}
+
 MallGoods* TagOf(CCtrlFrame* frame, int row, const char* comp) {
     DComponent* c = frame ? frame->GetFPComp(row, comp) : nullptr;
-    return c ? static_cast<MallGoods*>(c->GetTag()) : nullptr;
+    const uint64_t key = c ? uint64_t(reinterpret_cast<uintptr_t>(c->GetTag())) : 0;
+    if (!(key & kGoodsKeyMark) || !Items()) return nullptr;
+    xnList* goods = Items()->mallGoods;
+    for (int i = 0; goods && i < goods->nCount; i++) {
+        MallGoods* g = static_cast<MallGoods*>(goods->pItems[i]);
+        if (g->itemId == uint32_t(key) && g->page == uint8_t(key >> 32)) return g;
+    }
+    return nullptr;
 }
 
 void ClickMallGoods(int row, char* name, void* param) {
@@ -165,7 +180,7 @@ void MallMenuEx::Update() {
         MallGoods* g = static_cast<MallGoods*>(goods->pItems[i]);
         DComponent* icon = pFrame->GetFPComp(i, "sp3");
         SetItemToDCom(icon, int(g->itemId));
-        if (icon) icon->SetTag(g);
+        if (icon) icon->SetTag(GoodsKey(g));
         SetItemNameToDCom(pFrame->GetFPComp(i, "name3"), BaseOf(g));
         DrawBadges(pFrame, i, "3", g, false, true);
     }
@@ -363,7 +378,7 @@ void MallMenu::_drawGoods() {
         snprintf(name, sizeof name, "sp%s", side);
         DComponent* icon = pFrame->GetFPComp(i / 2, name);
         SetItemToDCom(icon, int(g->itemId));
-        if (icon) icon->SetTag(g);
+        if (icon) icon->SetTag(GoodsKey(g));
         snprintf(name, sizeof name, "name%s", side);
         SetItemNameToDCom(pFrame->GetFPComp(i / 2, name), BaseOf(g));
         DrawBadges(pFrame, i / 2, side, g, nType == kBoundTab, false);

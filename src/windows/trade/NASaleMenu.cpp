@@ -138,9 +138,8 @@ void clickRow(NASaleMenu* market, CCtrlFrame* frame, int row, char* part, bool m
     if (!market || !frame) return;
     highlight(frame, row);
     if (!part || std::strcmp(part, "icon1") != 0) return;
-    auto* sale = static_cast<NASaleItem*>(frame->GetFPTag(row));
+    NASaleItem* sale = market->SelectRow(frame, row);
     if (!sale || !sale->pBase) return;
-    market->pSelect = sale;
     const char* button = mine ? "BT_JS_QH.png" : "BT_GM_CZ.png";
     void (*callback)(void*, unsigned char) = mine ? fun_cbGetMyItem : fun_cbBuyItem;
     if (sale->dwIndex != 0) {
@@ -254,7 +253,7 @@ void setCaption(DForm* form, const char* name, const char* text, int align) {
 
 NASaleMenu::NASaleMenu()
     : pForm(FormLookup::Form("jishou2")), pFormMine(FormLookup::Form("jishou")), nPage(0), nLastPage(0),
-      pSelect(nullptr), pListSale(xnList::Create()), pListMine(xnList::Create()), nProceeds(0), nMyCount(0),
+      dwSelectId(0), bySelectList(0), pListSale(xnList::Create()), pListMine(xnList::Create()), nProceeds(0), nMyCount(0),
       nKindFilter(0), nJobFilter(0), nLvFilter(0), pFrameSale(nullptr), pFrameMine(nullptr) {
     s_market = this;
     if (pForm) {
@@ -283,18 +282,47 @@ NASaleMenu::NASaleMenu()
 
 NASaleMenu::~NASaleMenu() {
     if (s_market == this) s_market = nullptr;
-    pSelect = nullptr;
+    bySelectList = 0;
     _freeList(pListSale);
     _freeList(pListMine);
     pListSale->Free();
     pListMine->Free();
 }
 
-void NASaleMenu::_freeList(xnList* list) {
-    if (pSelect) {
-        for (int i = 0; i < list->nCount; ++i)
-            if (list->pItems[i] == pSelect) pSelect = nullptr;
+// A row keeps its listing's id with a mark, so that a skipped row (null) and id 0 differ.
+constexpr uint64_t kRowKeyMark = uint64_t(1) << 63;
+
+NASaleItem* NASaleMenu::_findSale(const xnList* list, uint32_t id) {
+    for (int i = 0; list && i < list->nCount; ++i) {
+        auto* sale = static_cast<NASaleItem*>(list->pItems[i]);
+        if (sale->dwId == id) return sale;
     }
+    return nullptr;
+}
+
+NASaleItem* NASaleMenu::GetSelect() const {
+    if (bySelectList == 0) return nullptr;
+    return _findSale(bySelectList == 1 ? pListSale : pListMine, dwSelectId);
+}
+
+NASaleItem* NASaleMenu::RowSale(CCtrlFrame* frame, int row) const {
+    if (!frame || (frame != pFrameSale && frame != pFrameMine)) return nullptr;
+    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(frame->GetFPTag(row)));
+    if (!(key & kRowKeyMark)) return nullptr;
+    return _findSale(frame == pFrameSale ? pListSale : pListMine, uint32_t(key));
+}
+
+NASaleItem* NASaleMenu::SelectRow(CCtrlFrame* frame, int row) {
+    NASaleItem* sale = RowSale(frame, row);
+    if (!sale) return nullptr;
+    dwSelectId = sale->dwId;
+    bySelectList = frame == pFrameSale ? 1 : 2;
+    return sale;
+}
+
+void NASaleMenu::_freeList(xnList* list) {
+    // A selection dies with the list it was made in, even if a later list lists it again.
+    if (bySelectList == (list == pListSale ? 1 : 2)) bySelectList = 0;
     while (list->nCount > 0) delete static_cast<NASaleItem*>(list->Delete(list->nCount - 1));
 }
 
@@ -408,7 +436,7 @@ void NASaleMenu::_fillRow(CCtrlFrame* frame, int row, NASaleItem* sale, bool min
         name->SetCaption(base->name.c_str(), 1);
         name->SetSprColor(byNameColor[quality][0], byNameColor[quality][1], byNameColor[quality][2]);
     }
-    frame->SetFPTag(row, sale);
+    frame->SetFPTag(row, reinterpret_cast<void*>(uintptr_t(kRowKeyMark | sale->dwId)));
 }
 
 void NASaleMenu::_readPage(PacketReader& in) {
@@ -461,7 +489,7 @@ void NASaleMenu::OpenForm() {
     setCaption(pForm, "lvl", szLevelTxt[nLvFilter], 1);
     SearchFirstPage();
     if (pFrameSale) pFrameSale->SetFPCnt(0, false, false);
-    pSelect = nullptr;
+    bySelectList = 0;
 }
 
 void NASaleMenu::OpenMySale() {
@@ -470,7 +498,7 @@ void NASaleMenu::OpenMySale() {
     ViewMySales();
     _freeList(pListMine);
     if (pFrameMine) pFrameMine->SetFPCnt(0, false, false);
-    pSelect = nullptr;
+    bySelectList = 0;
 }
 
 void NASaleMenu::Close() {
@@ -539,30 +567,32 @@ void NASaleMenu::RequestSellItem(ItemObj* item, int price, int count) {
 }
 
 void NASaleMenu::RequestBuyItem() {
-    if (!pSelect) return;
+    NASaleItem* sale = GetSelect();
+    if (!sale) return;
     if (playerLevel() < kBuyLevel) {
         tip(kTipBuyLevel);
         return;
     }
-    if (!pChar || pChar->money < pSelect->dwPrice) {
+    if (!pChar || pChar->money < sale->dwPrice) {
         tip(kTipGold);
         return;
     }
     PacketWriter w(NP::kGroup, NP::CMD_BUY, NP::kBuySize);
-    w.PutU32(0, pSelect->dwId);
-    w.PutU16(4, pSelect->wCount);
+    w.PutU32(0, sale->dwId);
+    w.PutU16(4, sale->wCount);
     SendPacket(w.Packet());
     SearchFirstPage();
 }
 
 void NASaleMenu::RequestGetMyItem() {
-    if (!pSelect) return;
-    if (pSelect->byState == NP::kStateSold) {
+    NASaleItem* sale = GetSelect();
+    if (!sale) return;
+    if (sale->byState == NP::kStateSold) {
         tip(kTipSold);
         return;
     }
     PacketWriter w(NP::kGroup, NP::CMD_BUY, NP::kBuySize);
-    w.PutU32(0, pSelect->dwId);
+    w.PutU32(0, sale->dwId);
     w.PutU16(4, 0);
     SendPacket(w.Packet());
     ViewMySales();

@@ -61,12 +61,20 @@ public:
     void SearchFirstPage();
     // Time-left text of a listing: "" sold, "0" expired or run out, else hours.
     static void LeftText(const NASaleItem* pSale, uint32_t dwNow, char* szOut, int nSize);
+    // The selected listing while the list it came from still holds it, else null.
+    NASaleItem* GetSelect() const;
+    // The listing a row of either list shows, looked up by the id the row keeps: null for a
+    // skipped row, and once a search or a reply freed the list the row was drawn from.
+    NASaleItem* RowSale(CCtrlFrame* pFrame, int nRow) const;
+    // Selects the listing a row shows (none when it is gone).
+    NASaleItem* SelectRow(CCtrlFrame* pFrame, int nRow);
 
     DForm* pForm;        // "jishou2"
     DForm* pFormMine;    // "jishou"
     int32_t nPage;
     int32_t nLastPage;
-    NASaleItem* pSelect; // listing whose icon was clicked last, in the list it came from
+    uint32_t dwSelectId; // listing whose icon was clicked last
+    uint8_t bySelectList;  // the list it came from: 0 none, 1 the market page, 2 the player's
     xnList* pListSale;   // NASaleItem*, the market page; owned
     xnList* pListMine;   // NASaleItem*, the player's listings; owned
     int32_t nProceeds;
@@ -85,4 +93,5 @@ private:
     void _clearRow(CCtrlFrame* frame, int row);
     void _fillRow(CCtrlFrame* frame, int row, NASaleItem* sale, bool mine, uint32_t now);
     void _freeList(xnList* list);
+    static NASaleItem* _findSale(const xnList* list, uint32_t id);
 };
