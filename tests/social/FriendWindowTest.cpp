@@ -262,6 +262,32 @@ TEST_F(FriendWindowTest, ButtonsActOnTheSelectedFriend) {
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>(11, 0));
 }
 
+// The rows keep their friends' ids: a friend the server removes (52/3) while the rows still
+// show it is never read through its row, and the deletion asked about names the friend the
+// question named, or nothing once that friend is gone.
+TEST_F(FriendWindowTest, RowsAndTheDeleteQuestionOfARemovedFriendNameNoOtherFriend) {
+    Connect();
+    DForm* form = Form("haoyou");
+    FriendMenu* friends = pMainMenu->pFriendMenu;
+    Feed52(FP::CMD_LIST, List({Friend(9, "Aldo", 1), Friend(3, "Bero", 1)}, 2));
+    Feed52(FP::CMD_ONLINELIST, U32s({2, 9, 3}));
+    friends->Update();
+    ClickRow(form, 1, "n1");
+    ASSERT_NE(friends->GetSelected(), nullptr);
+    const uint32_t asked = friends->GetSelected()->dwUin;
+    Click("haoyou", "del");
+    ASSERT_EQ(AskText(), GbkText("确定删除好友？"));
+    Feed52(FP::CMD_REMOVE, U32s({asked}));  // the rows are not redrawn yet
+    EXPECT_EQ(friends->GetSelected(), nullptr);
+    ClickRow(form, 1, "get1");
+    Answer(1);
+    EXPECT_TRUE(Sent().empty());
+    friends->Update();
+    ASSERT_NE(friends->RowFriend(0), nullptr);
+    EXPECT_NE(friends->RowFriend(0)->dwUin, asked);
+    EXPECT_EQ(friends->RowFriend(1), nullptr);
+}
+
 TEST_F(FriendWindowTest, AddingByNameTakesOneToEighteenBytes) {
     Connect();
     AddFriendMenu* add = pMainMenu->pAddFriendMenu;

@@ -98,13 +98,15 @@ void CBAskPending(void* param, int answer) {
 
 bool Clicked(InterfaceEvent* ev) { return ev && ev->byEvent == INTERFACE_EVENT_CLICK; }
 
+// The question names the friend asked about: the list may change while it is up.
 void fun_cbDeleteFriend(void* param, int answer) {
-    FriendMenu* menu = static_cast<FriendMenu*>(param);
-    if (answer != 1 || !menu) return;
-    const FriendObj* f = menu->GetSelected();
-    if (!f) return;
+    FriendMenu* menu = pMainMenu ? pMainMenu->pFriendMenu : nullptr;
+    const uint32_t uin = uint32_t(reinterpret_cast<uintptr_t>(param));
+    if (answer != 1 || !menu || !pChar) return;
+    auto it = pChar->friends.find(int32_t(uin));
+    if (it == pChar->friends.end() || it->second.byRelation != 0) return;
     if (pMainMenu) pMainMenu->PopTipMsg("%s", kDeleted);
-    SendUin(CMD_DELETE, f->dwUin);
+    SendUin(CMD_DELETE, uin);
     menu->nSelect -= 1;
 }
 
@@ -124,7 +126,9 @@ const FriendObj* SelectedFor(InterfaceEvent* ev, void* param) {
 }
 
 void DeleteFriendEvent(InterfaceEvent* ev, void* param) {
-    if (SelectedFor(ev, param) && pMainMenu) pMainMenu->PopAskMsgBox(kAskDelete, fun_cbDeleteFriend, param, 1);
+    const FriendObj* f = SelectedFor(ev, param);
+    if (f && pMainMenu)
+        pMainMenu->PopAskMsgBox(kAskDelete, fun_cbDeleteFriend, reinterpret_cast<void*>(uintptr_t(f->dwUin)), 1);
 }
 
 void GiveFriendEvent(InterfaceEvent* ev, void* param) {
@@ -157,9 +161,7 @@ void ClickFriendRow(int row, char* name, void* param) {
     if (std::strcmp(name, "n1") == 0) {
         menu->Select(row);
     } else if (std::strcmp(name, "get1") == 0) {
-        CCtrlFrame* list = menu->pForm ? menu->pForm->pFrame : nullptr;
-        if (const FriendObj* f = list ? static_cast<const FriendObj*>(list->GetFPTag(row)) : nullptr)
-            SendUin(CMD_TAKE, f->dwUin);
+        if (const FriendObj* f = menu->RowFriend(row)) SendUin(CMD_TAKE, f->dwUin);
     }
 }
 
@@ -202,10 +204,18 @@ void FriendMenu::FillRow(CCtrlFrame* list, int row, const FriendObj& f, bool onl
         if (DComponent* cp = list->GetFPComp(row, c)) cp->SetSprColor(tint, tint, tint);
 }
 
-const FriendObj* FriendMenu::GetSelected() const {
+const FriendObj* FriendMenu::GetSelected() const { return RowFriend(nSelect); }
+
+// A row keeps its friend's id with a mark, so that an empty row (null) and id 0 differ.
+constexpr uint64_t kRowKeyMark = uint64_t(1) << 63;
+
+const FriendObj* FriendMenu::RowFriend(int row) const {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
-    if (!list || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
-    return static_cast<const FriendObj*>(list->GetFPTag(nSelect));
+    if (!list || !pChar || row < 0 || row >= list->GetFPCnt()) return nullptr;
+    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(list->GetFPTag(row)));
+    if (!(key & kRowKeyMark)) return nullptr;
+    auto it = pChar->friends.find(int32_t(uint32_t(key)));
+    return it != pChar->friends.end() ? &it->second : nullptr;
 }
 
 FriendMenu::~FriendMenu() = default;
@@ -364,7 +374,7 @@ void FriendMenu::Update() {
                 cp->SetVisible(_getRsValByType(f.dwUin, f.dwGiftState, 0, true));
             if (DComponent* cp = list->GetFPComp(row, "get1")) cp->SetVisible(false);
             if (DComponent* cp = list->GetFPComp(row, "yi1")) cp->SetVisible(false);
-            list->SetFPTag(row, &f);
+            list->SetFPTag(row, reinterpret_cast<void*>(uintptr_t(kRowKeyMark | f.dwUin)));
             ++row;
         }
     }
@@ -381,7 +391,7 @@ void FriendMenu::Select(int nRow) {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list) return;
     for (int i = 0; i < list->GetFPCnt(); i++) {
-        const FriendObj* f = static_cast<const FriendObj*>(list->GetFPTag(i));
+        const FriendObj* f = RowFriend(i);
         if (DComponent* cp = list->GetFPComp(i, "xz")) cp->SetVisible(i == nRow);
         if (!f) continue;
         const bool took = _getRsValByType(f->dwUin, f->dwGiftState, 1, true);
@@ -389,7 +399,7 @@ void FriendMenu::Select(int nRow) {
             cp->SetVisible(_getRsValByType(f->dwUin, f->dwGiftState, 0, false) && !took);
         if (DComponent* cp = list->GetFPComp(i, "yi1")) cp->SetVisible(took);
     }
-    const FriendObj* sel = nRow >= 0 ? static_cast<const FriendObj*>(list->GetFPTag(nRow)) : nullptr;
+    const FriendObj* sel = RowFriend(nRow);
     if (!sel) return;
     if (DComponent* cp = FormLookup::Comp(pForm, "zs"))
         cp->SetEnable(!_getRsValByType(sel->dwUin, sel->dwGiftState, 0, true));

@@ -37,6 +37,8 @@ public:
     static void FillRow(CCtrlFrame* pList, int nRow, const FriendObj& f, bool bOnline);
     // The friend of the selected row, null when none.
     const FriendObj* GetSelected() const;
+    // The friend a row shows, looked up by the id the row keeps: null once a packet removed it.
+    const FriendObj* RowFriend(int nRow) const;
 
     // A friend or duel invitation waiting for the player's answer; a newer one replaces it
     // together with its question.
