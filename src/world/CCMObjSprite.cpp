@@ -478,8 +478,13 @@ void CCMObjSprite::_updateNames() {
     const int pix = Pix();
     const int vip = rec->vipLevel ? *rec->vipLevel : 0;
     char pic[32];
-    if (!nameLabel) {
-        nameLabel = NewLabel(float(22 / pix));
+    // The own figure's status line may have made the name label alone, so the title label
+    // tells whether the labels were made here.
+    if (!titleLabel) {
+        if (!nameLabel) {
+            nameLabel = NewLabel(float(22 / pix));
+            addChild(nameLabel, Z_LABEL);
+        }
         titleLabel = NewLabel(float(18 / pix));
         line3Label = NewLabel(float(18 / pix));
         if (rec->kind == MAPOBJ_PLAYER) {
@@ -487,7 +492,6 @@ void CCMObjSprite::_updateNames() {
             vipIcon = engine::Sprite::create();
         }
         _colourLabels();
-        addChild(nameLabel, Z_LABEL);
         addChild(titleLabel, Z_LABEL);
         addChild(line3Label, Z_LABEL);
         SetGbkText(nameLabel, rec->name);

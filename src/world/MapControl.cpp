@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "core/CSoundCenter.h"
 #include "core/DisplayGlobals.h"
 #include "core/Geometry.h"
@@ -107,7 +108,11 @@ void MapControl::_clearLinkEffects() {
 
 int MapControl::EnterMap(int nMapId, int nMapIndex) {
     tileData = MapViewConfig::GetInstance() ? MapViewConfig::GetInstance()->GetMapTileData(nMapIndex) : nullptr;
-    if (!tileData) return 0;
+    if (!tileData) {
+        engine::logf(engine::LogLevel::Warn, "map: map index %d has no view entry, map %d not entered", nMapIndex,
+                     nMapId);
+        return 0;
+    }
 
     slowFrames = 0;
     slowStamp = 0;

@@ -10,6 +10,7 @@
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/Scene.h"
@@ -17,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "login/AccountPacket.h"
+#include "net/ZPacket.h"
 #include "support/HeadlessRenderer.h"
 #include "ui/DInterface.h"
 #include "world/CCMObjSprite.h"
@@ -475,6 +477,52 @@ TEST_F(MapLayerTest, EnteringAMapFreesTheTexturesOfSheetsItLetGo) {
     EXPECT_FALSE(frames->isSheetLoaded("skin/9002/1.plist"));
     EXPECT_EQ(cache->textureForKey("skin/9001/1.png"), shown);
     EXPECT_EQ(cache->textureForKey("skin/9002/1.png"), nullptr);
+}
+
+// A hostile server's map entry (101/7): map index 0xFFFF has no view entry and the own id
+// becomes another. The client stays on its map with the map's objects, the former own figure
+// is drawn as another player's (with the labels its status line had not made), and the one
+// log line says why.
+TEST_F(MapLayerTest, AMapEntryTheClientCannotEnterLeavesTheViewSound) {
+    Enter(2000, 1500);
+    for (int i = 0; i < 3; i++) {
+        layer->TryUpdate();
+        engine::Director::getInstance()->stepFrame();
+    }
+    const char kHex[] =
+        "12344100000000006507cbefd4c6d1a90000000000000000000001000000ffff0100f92a0000780000000000000000"
+        "00000064000000640000000200016500000000000101660000000000";
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; kHex[i] && kHex[i + 1]; i += 2) bytes.push_back(uint8_t(std::stoi(std::string(kHex + i, 2), nullptr, 16)));
+    ASSERT_EQ(bytes.size(), ZPACKET_HEAD_SIZE + 0x41);
+    std::vector<std::string> lines;
+    engine::setLogSink([](engine::LogLevel, const std::string& text, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(text);
+    }, &lines);
+    ZPacket* packet = ZPacket::Clone(bytes.data(), bytes.size());
+    ASSERT_NE(packet, nullptr);
+    map->PacketProcess(packet);
+    ZPacket::Free(packet);
+    engine::setLogSink(nullptr, nullptr);
+    int said = 0;
+    for (const std::string& line : lines) said += line.find("map index 65535") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(map->tileData, nullptr);
+    EXPECT_EQ(map->mapIndex, 60);
+    EXPECT_EQ(map->myId, 0x2af9u);
+    EXPECT_EQ(map->myObj, nullptr);
+    ASSERT_NE(map->GetMapObj(MAPOBJ_PLAYER, 1), nullptr);
+    for (int i = 0; i < 3; i++) {
+        clock.advanceMs(100);
+        layer->TryUpdate();
+        engine::Director::getInstance()->stepFrame();
+    }
+    EXPECT_EQ(map->GetMapWidth(), 0);
+    // A valid entry afterwards brings the map back.
+    EXPECT_EQ(map->EnterMap(7, 60), 1);
+    layer->TryUpdate();
+    engine::Director::getInstance()->stepFrame();
+    EXPECT_NE(map->tileData, nullptr);
 }
 
 TEST_F(MapLayerTest, AScreenshotShowsTilesAndFigures) {
