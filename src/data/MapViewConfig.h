@@ -65,7 +65,7 @@ struct MapEffectObj {
     int nEffID;
     int nTick;          // repeat period in ms; 0 plays once each time it comes into view
     int nLastStart;     // owned by the map view
-    void* pLiveEff;     // owned by the map view
+    void* pLiveEff;     // the map view's key of the sprite it started, null none
 };
 
 class MapEffectCfg : public CSingleton<MapEffectCfg> {

@@ -23,18 +23,28 @@ constexpr uint32_t kLinkGrowMs = 199;
 
 int Pix() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
 
-// A map-effect record whose sprite has ended points here instead of at the freed sprite:
-// it still counts as started, and nothing reaches the old sprite through it.
-char s_endedEffect;
+// A map-effect record names the sprite it started by a number the sprite keeps as its slot
+// key, never by the sprite: a record can leave both the in-view and the gone lists while its
+// sprite ends and is freed, and come back later. A number no live sprite carries still
+// counts as started and reaches nothing.
+int32_t s_lastEffectKey = 0;
+
+int32_t NextEffectKey() {
+    if (++s_lastEffectKey <= 0) s_lastEffectKey = 1;
+    return s_lastEffectKey;
+}
+
+void* KeyRef(int32_t key) { return reinterpret_cast<void*>(intptr_t(key)); }
+int32_t RefKey(const void* ref) { return int32_t(reinterpret_cast<intptr_t>(ref)); }
 
 bool IsLink(const CCEffectSprite* s) { return s->linkRecord != nullptr; }
 
-void MarkEnded(xnList* records, CCEffectSprite* sprite) {
-    if (!records) return;
-    for (int i = 0; i < records->nCount; i++) {
-        MapEffectObj* rec = static_cast<MapEffectObj*>(records->pItems[i]);
-        if (rec->pLiveEff == sprite) rec->pLiveEff = &s_endedEffect;
+CCEffectSprite* FindKeyed(xnList* sprites, int32_t key) {
+    for (int i = 0; key > 0 && i < sprites->nCount; i++) {
+        CCEffectSprite* s = static_cast<CCEffectSprite*>(sprites->pItems[i]);
+        if (!IsLink(s) && s->slotKey == key) return s;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -104,8 +114,7 @@ void MapLayer::_updateEffs() {
     while (gone && gone->nCount > 0) {
         MapEffectObj* rec = static_cast<MapEffectObj*>(gone->Delete(0));
         if (!rec->pLiveEff) continue;
-        if (rec->pLiveEff != &s_endedEffect) {
-            CCEffectSprite* s = static_cast<CCEffectSprite*>(rec->pLiveEff);
+        if (CCEffectSprite* s = FindKeyed(effectSprites, RefKey(rec->pLiveEff))) {
             effectSprites->Remove(s);
             pObjLayer->removeChild(s, false);
         }
@@ -124,7 +133,8 @@ void MapLayer::_updateEffs() {
         s->setPosition(PtMap2Layer(rec->nX, rec->nY));
         pObjLayer->addChild(s, rec->nY);
         effectSprites->Add(s);
-        rec->pLiveEff = s;
+        s->slotKey = NextEffectKey();
+        rec->pLiveEff = KeyRef(s->slotKey);
         rec->nLastStart = int(now);
     }
 
@@ -134,8 +144,6 @@ void MapLayer::_updateEffs() {
         if (s->CheckEnd(true, 0)) {
             delete link;
             s->linkRecord = nullptr;
-            MarkEnded(map->effectsInView, s);
-            MarkEnded(map->effectsGone, s);
             effectSprites->Delete(i--);
             pObjLayer->removeChild(s, false);
             continue;

@@ -11,6 +11,7 @@
 #include "data/CfgObjSkin.h"
 #include "data/MapViewConfig.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -165,6 +166,33 @@ TEST_F(MapEffectTest, EndedOnceEffectIsNotRestartedAndLeavesSafely) {
     layer->update(0);
     EXPECT_EQ(Shown(kEndless), 0);
     EXPECT_NE(gate->pLiveEff, nullptr);
+    gate->nX = 3900;
+    layer->update(0);
+    EXPECT_EQ(gate->pLiveEff, nullptr);
+    EXPECT_EQ(EffectChildren(), 0u);
+}
+
+// A record can leave the in-view list while no view step empties the gone list behind it (a
+// frame whose view step stopped before its effects): its sprite then ends and is freed with
+// no list holding the record. The record names its sprite by a key, so coming back and
+// leaving again reaches nothing freed.
+TEST_F(MapEffectTest, ARecordThatMissedItsLeavingNeverReachesItsFreedSprite) {
+    MapEffectObj* gate = AddMapEffect(1100, 1000, 0);
+    layer->update(0);
+    engine::AutoreleasePool::current()->clear();
+    ASSERT_EQ(Shown(kEndless), 1);
+    gate->nX = 3900;
+    map->Update();
+    map->Update();
+    EXPECT_EQ(map->effectsGone->nCount, 0);
+    EndNow(OnlySprite());
+    layer->update(0);
+    engine::AutoreleasePool::current()->clear();
+    EXPECT_EQ(EffectChildren(), 0u);
+    EXPECT_NE(gate->pLiveEff, nullptr);  // it still counts as started
+    gate->nX = 1100;
+    layer->update(0);
+    EXPECT_EQ(Shown(kEndless), 0);
     gate->nX = 3900;
     layer->update(0);
     EXPECT_EQ(gate->pLiveEff, nullptr);
