@@ -102,7 +102,7 @@ void MapAIObj::_startAttack(MapAIObj* target, uint8_t state) {
     if (target) {
         if (std::abs(target->x - x) + std::abs(target->y - y) > 10)
             direction = uint8_t(CalcDirection(x, y, target->x, target->y, 2));
-        target->hitTimes->Add(TickItem(now + kHitDelayMs));
+        target->AddHitTime(now + kHitDelayMs);
     }
     aiModel.time = now;
     attackTarget = target;
@@ -281,7 +281,12 @@ void MapAIObj::_followLeader() {
 }
 
 void MapAIObj::_updateHits(uint32_t now) {
-    if (pendingHits->nCount == 0) return;
+    if (pendingHits->nCount == 0) {
+        // The swing and its landing each queue a time for one hit: a time that passed with no
+        // hit waiting would hand its past to a later hit, which then lands without its delay.
+        while (hitTimes->nCount > 0 && int32_t(now - ItemTick(hitTimes->pItems[0])) > 0) hitTimes->Delete(0);
+        return;
+    }
     MapObjHit* hit = static_cast<MapObjHit*>(pendingHits->pItems[0]);
     if (hitTimes->nCount > 0) {
         if (int32_t(now - ItemTick(hitTimes->pItems[0])) <= 0) return;
@@ -323,6 +328,11 @@ void MapAIObj::AddFightNum(int value, uint8_t style) {
         return;
     }
     fightNumbers->Add(new MapObjNum{value, style});
+}
+
+void MapAIObj::AddHitTime(uint32_t tick) {
+    while (hitTimes->nCount >= kMostHitTimes) hitTimes->Delete(0);
+    hitTimes->Add(TickItem(tick));
 }
 
 void MapAIObj::AddDelayHit(int value, uint8_t style) {

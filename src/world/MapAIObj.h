@@ -84,6 +84,9 @@ public:
     void RemoveEff(int effId);
     void AddFightNum(int value, uint8_t style);
     void AddDelayHit(int value, uint8_t style);
+    // Queues a landing time for the next hit; the oldest goes once kMostHitTimes wait.
+    void AddHitTime(uint32_t tick);
+    static constexpr int kMostHitTimes = 16;
     bool IsBusy();
     bool IsAtkCD() const;
     bool IsDead() const;

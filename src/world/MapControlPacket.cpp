@@ -46,7 +46,6 @@ constexpr uint8_t kNoNumber = 99;
 constexpr uint8_t kHealStyle = 1;
 constexpr int kPartnerLinkEff = 265;
 
-void* TickItem(uint32_t tick) { return reinterpret_cast<void*>(uintptr_t(tick)); }
 
 bool IsWarMonster(uint32_t type) { return type > 8001 && type <= 8005; }
 
@@ -504,7 +503,7 @@ void MapControl::_recvHit(PacketReader& r) {
             }
         }
     } else if (t && shown) {
-        t->hitTimes->Add(TickItem(now + uint32_t(s ? s->edelay : 0)));
+        t->AddHitTime(now + uint32_t(s ? s->edelay : 0));
     }
 
     if (shown && t) t->AddDelayHit(value, CheckDispHitNum(a, t) ? style : kNoNumber);

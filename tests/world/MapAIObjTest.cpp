@@ -171,6 +171,38 @@ TEST_F(MapAIObjTest, DelayedHitsOnePerFrameInOrderAndGivenUpAfterASecond) {
     EXPECT_EQ(o->hurtStamp, hurt);  // a hit that never landed shows no hurt pose
 }
 
+// The swing (SetNAtk) and its landing each queue a time and one is used per hit: on a target
+// fought for long the unused ones must not pile up and hand their past to later hits.
+TEST_F(MapAIObjTest, HitTimesOfALongFightDoNotPileUpAndEachHitKeepsItsDelay) {
+    MapAIObj* atk = AddObj(MAPOBJ_PLAYER, 1);
+    MapAIObj* def = AddObj(MAPOBJ_MONSTER, 2);
+    def->hp = def->maxHp = 100;
+    for (int round = 0; round < 50; round++) {
+        atk->SetNAtk(def);
+        clock.advanceMs(100);
+        def->AddHitTime(clock.tickMs());
+        def->AddDelayHit(5, 0);
+        for (int frame = 0; frame < 20; frame++) {
+            clock.advanceMs(100);
+            def->Update();
+        }
+        ASSERT_EQ(def->pendingHits->nCount, 0) << round;
+    }
+    EXPECT_EQ(def->hitTimes->nCount, 0);
+    // A skill's landing 400 ms ahead still waits for it.
+    def->AddHitTime(clock.tickMs() + 400);
+    def->AddDelayHit(7, 0);
+    clock.advanceMs(300);
+    def->Update();
+    EXPECT_EQ(def->pendingHits->nCount, 1);
+    clock.advanceMs(101);
+    def->Update();
+    EXPECT_EQ(def->pendingHits->nCount, 0);
+    // However many times come at once, only the newest few wait.
+    for (int i = 0; i < 3 * MapAIObj::kMostHitTimes; i++) def->AddHitTime(clock.tickMs() + 5000);
+    EXPECT_EQ(def->hitTimes->nCount, MapAIObj::kMostHitTimes);
+}
+
 TEST_F(MapAIObjTest, FightNumbersByStyleAndOwner) {
     MapAIObj* me = AddObj(MAPOBJ_PLAYER, 1);
     MapAIObj* other = AddObj(MAPOBJ_PLAYER, 2);
