@@ -779,7 +779,9 @@ int ItemCenter::BuyMallItem(unsigned char mallType, int itemId, int count) {
         tip("\xCE\xB4\xD6\xAA\xB4\xED\xCE\xF3");  // 未知错误
         return 0;
     }
-    const uint32_t price = uint32_t(int32_t(count * int32_t(goods->price) * int32_t(goods->discount) / 100));
+    // The product wraps at 32 bits as the server computes it, then divides signed.
+    const uint32_t product = uint32_t(count) * goods->price * goods->discount;
+    const uint32_t price = uint32_t(int32_t(product) / 100);
     if (mallType != 6 && pChar->rmb < price) {
         if (pfnAsk) pfnAsk("\xD7\xEA\xCA\xAF\xB2\xBB\xD7\xE3\xA3\xAC\xCA\xC7\xB7\xF1\xC7\xB0\xCD\xF9\xB3\xE4\xD6\xB5\x3F", &RechargeReturnEvent, nullptr, kAskRecharge);  // 钻石不足，是否前往充值?
         return 0;

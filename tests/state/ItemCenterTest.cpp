@@ -572,6 +572,29 @@ TEST_F(ItemCenterTest, MallAndShopPurchasesCheckMoneyAndSpace) {
     EXPECT_EQ(sink.sent.back(), Sent(12, Bytes().i32(1).i32(20001).i32(1)));
 }
 
+// The price is count x price x discount in 32 bits, as the server computes it: a product past
+// 32 bits wraps (without undefined behaviour), then divides by 100 toward zero.
+TEST_F(ItemCenterTest, AMallPriceWrapsAtThirtyTwoBits) {
+    Bytes goods;
+    goods.i32(2).i32(20001).u32(1000000000u).i32(100).i32(-1).i32(0).u8(2);
+    goods.i32(100).u32(3000000000u).i32(1).i32(-1).i32(0).u8(2);
+    PacketCopy mall(53, 20, goods);
+    center->PacketProcess(mall.packet);
+    center->nBagSize = 40;
+    const struct {
+        int item, count;
+        uint32_t price;  // 3e11 wraps to -647710720; 3e9 to -1294967296
+    } cases[] = {{20001, 3, uint32_t(-647710720 / 100)}, {100, 1, uint32_t(-1294967296 / 100)}};
+    for (const auto& c : cases) {
+        sink.clear();
+        player->rmb = c.price - 1;
+        EXPECT_EQ(center->BuyMallItem(2, c.item, c.count), 0) << c.item;
+        EXPECT_EQ(sink.asks.size(), 1u) << c.item;
+        player->rmb = c.price;
+        EXPECT_EQ(center->BuyMallItem(2, c.item, c.count), 1) << c.item;
+    }
+}
+
 TEST_F(ItemCenterTest, SortLifeSkillAndCraftingResults) {
     EXPECT_EQ(center->SortBag(), 1);
     EXPECT_EQ(sink.sent.back(), Sent(17, {}));
