@@ -13,6 +13,7 @@
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
+#include "ui/FormLookup.h"
 #include "ui/DInterface.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
@@ -104,11 +105,12 @@ bool ACCOUNT_SIMPLEINFOS_Data::Read(PacketReader& reader) {
 }
 
 ChooseRoleMenu::ChooseRoleMenu()
-    : form(pMainInterface ? pMainInterface->GetDForm("xuanjue") : nullptr), roles(xnList::Create()),
+    : form(FormLookup::Complete("xuanjue", {"k1", "di1", "xuan", "model2", "model", "model3", "MB", "name", "lv",
+                                             "guojia", "gj", "left", "right"})),
+      roles(xnList::Create()),
       selectedIndex(engine::UserDefaults::getInstance()->getIntegerForKey(kRoleChosenKey, 0)), frame(nullptr) {
     if (!form) return;
     DComponent* base = form->GetComponent("k1");
-    if (!base) return;
     DComponent* children[kPartChildCount];
     for (int i = 0; i < kPartChildCount; i++) children[i] = form->GetComponent(kPartChildren[i]);
     frame = new CCtrlFrame(base->nX, base->nY, 3 * base->nW + 90, base->nH);
@@ -138,7 +140,7 @@ void ChooseRoleMenu::Open(const ACCOUNT_SIMPLEINFOS_Data* list) {
     }
     if (selectedIndex < 0) selectedIndex = 0;
     if (selectedIndex >= roles->nCount) selectedIndex = roles->nCount - 1;
-    form->Open(1);
+    if (form) form->Open(1);
 }
 
 void ChooseRoleMenu::Delete(int id) {

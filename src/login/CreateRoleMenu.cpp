@@ -16,6 +16,7 @@
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
+#include "ui/FormLookup.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
 
@@ -59,7 +60,8 @@ DComponent* Comp(const char* name) {
 
 void SetRandomName(int sex) {
     RandNameConfig* names = RandNameConfig::GetInstance();
-    if (names) Comp("name")->SetEdit(names->GetRndName(sex));
+    DComponent* edit = Comp("name");
+    if (names && edit) edit->SetEdit(names->GetRndName(sex));
 }
 
 std::string EditText(DComponent* c) {
@@ -71,7 +73,10 @@ std::string EditText(DComponent* c) {
 }  // namespace
 
 CreateRoleMenu::CreateRoleMenu()
-    : form(pMainInterface ? pMainInterface->GetDForm("chuangjian") : nullptr), job(1), sex(0), country(1),
+    : form(FormLookup::Complete("chuangjian", {"shaizi", "xxx", "yqm", "x", "xingxiang", "xingxiang2", "p", "p1",
+                                                "left", "right", "guo1", "guo2", "z1", "z2", "d1", "d2", "zhiye",
+                                                "zy", "xingbie", "name"})),
+      job(1), sex(0), country(1),
       suggestedCountry(0), frame(nullptr), m_idleTime(0), m_idleSec(0), m_idleSkip(false) {
     pMenu = this;
     country = int(lrand48() % 2) + 1;

@@ -45,6 +45,14 @@ DComponent* FormLookup::Comp(const char* formName, const char* name) {
     return Comp(Form(formName), name);
 }
 
+DForm* FormLookup::Complete(const char* formName, std::initializer_list<const char*> comps) {
+    DForm* form = Form(formName);
+    bool whole = form != nullptr;
+    for (const char* name : comps)
+        if (form && !Comp(form, name)) whole = false;
+    return whole ? form : nullptr;
+}
+
 const std::vector<std::string>& FormLookup::Misses() { return Log().order; }
 
 void FormLookup::Clear() {

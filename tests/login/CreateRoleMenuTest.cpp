@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -16,6 +17,7 @@
 #include "support/HeadlessRenderer.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjButton.h"
+#include "ui/FormLookup.h"
 #include "world/CCEffectSprite.h"
 #include "world/EffectCenter.h"
 
@@ -441,6 +443,60 @@ TEST_F(RoleWindowTest, FigureSheetsHoldEveryActionFrameInBothTextureForms) {
         ASSERT_TRUE(png && pvr);
         EXPECT_EQ(png->pixelsWide(), pvr->pixelsWide());
         EXPECT_EQ(png->pixelsHigh(), pvr->pixelsHigh());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An interface file whose role form lacks a component the window needs: the window stays
+// inert (opened, touched, refreshed, it does nothing) and the miss is logged once.
+TEST_F(RoleWindowTest, ARoleFormLackingAComponentLeavesItsWindowInert) {
+    const struct {
+        const char* form;
+        const char* comp;
+    } cases[] = {{"chuangjian", "p"}, {"chuangjian", "guo2"}, {"chuangjian", "xingxiang2"},
+                 {"xuanjue", "gj"}, {"xuanjue", "left"}, {"xuanjue", "k1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + "/" + c.comp);
+        DComponent* comp = pMainInterface->GetComponent(c.form, c.comp);
+        ASSERT_NE(comp, nullptr);
+        const char first = comp->szName[0];
+        comp->szName[0] = '~';  // the form now lacks it
+        FormLookup::Clear();
+        std::vector<std::string> lines;
+        engine::setLogSink([](engine::LogLevel, const std::string& text, void* user) {
+            static_cast<std::vector<std::string>*>(user)->push_back(text);
+        }, &lines);
+        InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, nullptr};
+        if (std::string(c.form) == "chuangjian") {
+            CreateRoleMenu* menu = new CreateRoleMenu();
+            EXPECT_EQ(menu->form, nullptr);
+            menu->Open();
+            menu->update(4.0f);
+            menu->TurnLeft();
+            menu->TurnRight();
+            OnCarouselStep(1);
+            RandNameEvent(&click, menu);
+            CreateRoleOKEvent(&click, login);
+            EXPECT_FALSE(pMainInterface->GetDForm("chuangjian")->bOpened);
+            delete menu;
+            CreateRoleMenu::pMenu = create;
+        } else {
+            ChooseRoleMenu* menu = new ChooseRoleMenu();
+            EXPECT_EQ(menu->form, nullptr);
+            menu->Open(nullptr);
+            menu->Update();
+            EXPECT_FALSE(pMainInterface->GetDForm("xuanjue")->bOpened);
+            delete menu;
+        }
+        engine::setLogSink(nullptr, nullptr);
+        comp->szName[0] = first;
+        EXPECT_EQ(FormLookup::Misses(), (std::vector<std::string>{std::string(c.form) + "/" + c.comp}));
+        int said = 0;
+        for (const std::string& line : lines) said += line.find("is missing") != std::string::npos;
+        EXPECT_EQ(said, 1);
     }
 }
 
