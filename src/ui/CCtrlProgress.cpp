@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "core/xnTime.h"
 #include "core/CSoundCenter.h"
+#include "core/xnClamp.h"
+#include "core/xnTime.h"
 #include "ui/DComponent.h"
 
 CCtrlProgress::CCtrlProgress(DComponent* comp)
@@ -17,8 +18,9 @@ void CCtrlProgress::_StopSound() {
 }
 
 void CCtrlProgress::SetProgress(int v, int m, int ms) {
-    int rise = v - nValue;
-    if (m != nMax) rise += nMax;
+    int64_t wide = int64_t(v) - nValue;
+    if (m != nMax) wide += nMax;
+    const int rise = xnClampI32(wide);
     if (ms == -1) ms = rise > 1000 ? 2000 : rise <= 100 ? 500 : 1000;
     if (ms == 0) {
         nMax = m;
@@ -43,26 +45,28 @@ void CCtrlProgress::_Show(int shown) {
         snprintf(label, sizeof label, " ");
     else
         snprintf(label, sizeof label, "%d/%d", shown, nMax);
-    if (pComp) pComp->SetProgress(shown, nMax, label);
+    // The bar draws between empty and full, whatever the server's values were.
+    const int drawn = int(xnClampI64(shown, 0, nMax > 0 ? nMax : 0));
+    if (pComp) pComp->SetProgress(drawn, nMax, label);
 }
 
 void CCtrlProgress::Update() {
     if (nStart == 0) return;
     const uint32_t t = xnGetTickCount() - nStart;
     if (nTime > 0 && t < uint32_t(nTime)) {
-        const int inc = static_cast<int>(int64_t(t) * nAdd / nTime);
+        const int64_t inc = int64_t(t) * nAdd / nTime;
         if (nValue + inc >= nMax) {
-            nValue -= nMax;
+            nValue = xnClampI32(int64_t(nValue) - nMax);
             nMax = nNewMax;
         }
-        _Show(nValue + inc);
+        _Show(xnClampI32(nValue + inc));
         return;
     }
     nStart = 0;
     _StopSound();
-    nValue += nAdd;
+    nValue = xnClampI32(int64_t(nValue) + nAdd);
     if (nValue >= nMax) {
-        nValue -= nMax;
+        nValue = xnClampI32(int64_t(nValue) - nMax);
         nMax = nNewMax;
     }
     _Show(nValue);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DisplayGlobals.h"
+#include "core/xnClamp.h"
 #include "core/xnTime.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
@@ -354,13 +355,13 @@ void MyBtnSetProgress(int value, int max, const char* pic, void* view) {
         p->setReverseProgress(true);
         p->setMidpoint(engine::Vec2(0.5f, 0.5f));
         p->setBarChangeRate(engine::Vec2(0, 0));
-        if (max != 0) p->setPercentage(float(value * 100 / max));
+        if (max != 0) p->setPercentage(float(xnPercent(value, max)));
         p->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         p->setPosition(p->getContentSize().width / 2, p->getContentSize().height / 2);
         b->addChild(p, 21);
         b->pCoolDown = p;
     }
-    if (max != 0) b->pCoolDown->setPercentage(float(value * 100 / max));
+    if (max != 0) b->pCoolDown->setPercentage(float(xnPercent(value, max)));
 }
 
 void Fun_BtnTouchMove(const char* prev, const char* next, void* view) {

@@ -174,6 +174,22 @@ TEST_F(ButtonViewTest, CoolDownOverlayUnwindsAndGoes) {
     EXPECT_EQ(btn->pCoolDown, nullptr);
 }
 
+// Cooldowns come from the server: a remaining time far past what 32 bits times 100 hold, or
+// past its whole, unwinds a full circle; a negative one shows nothing left.
+TEST_F(ButtonViewTest, CoolDownOverlayOfAnyServerValueStaysWithinTheCircle) {
+    comp->SetViewSpr("skill1.png");
+    const struct {
+        int value, max;
+        float percent;
+    } cases[] = {{588036136, 600000000, 98}, {2147483647, 2147483647, 100}, {2147483647, 3, 100},
+                 {-5, 60, 0}, {5, -60, 0}, {-2147483647 - 1, 2147483647, 0}};
+    for (const auto& c : cases) {
+        comp->SetProgress(c.value, c.max, "");
+        ASSERT_TRUE(btn->pCoolDown) << c.value << "/" << c.max;
+        EXPECT_FLOAT_EQ(btn->pCoolDown->getPercentage(), c.percent) << c.value << "/" << c.max;
+    }
+}
+
 TEST_F(ButtonViewTest, SwipePicturesSlideAndReportTheNewSide) {
     comp->SetViewSpr("skill1.png");
     comp->SetTouchMoveSpr("prev.png", "next.png");

@@ -141,6 +141,30 @@ TEST_F(ControlsTest, ProgressCountsUpAndRollsOverToTheNewMaximum) {
     }
 }
 
+// The control panel hands the server's experience over as it came: the rise between any two
+// values, and the rise plus the old maximum, are taken without overflow, and the bar draws
+// between empty and full.
+TEST_F(ControlsTest, ProgressOfExtremeServerValuesDrawsWithinTheBar) {
+    DComponent* bar = Comp("exp");
+    CCtrlProgress p(bar);
+    p.SetProgress(-2147483647 - 1, 100, 0);
+    p.SetProgress(13, 100, 1000);  // 13 - INT_MIN
+    EXPECT_EQ(p.nAdd, 2147483647);
+    for (int step = 0; step < 4; step++) {
+        clock.advanceMs(300);
+        p.Update();
+        EXPECT_GE(bar->nProgress, 0) << step;
+        EXPECT_LE(bar->nProgress, bar->nProgressMax) << step;
+    }
+    CCtrlProgress q(Comp("q"));
+    q.SetProgress(2147483647, 2147483647, 0);
+    q.SetProgress(-2147483647 - 1, 5, 500);  // a fall, with the old maximum added
+    clock.advanceMs(600);
+    q.Update();
+    EXPECT_GE(q.pComp->nProgress, 0);
+    EXPECT_LE(q.pComp->nProgress, q.pComp->nProgressMax);
+}
+
 TEST_F(ControlsTest, ListDrawsCellsAtTheirColumnsAndIgnoresCellsOutside) {
     DComponent* link = Comp("list");
     link->byType = COMPONENT_LINK;
