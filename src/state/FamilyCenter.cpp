@@ -240,3 +240,21 @@ int FamilyCenter::PacketProcess(ZPacket* packet) {
     }
     return 1;
 }
+
+namespace {
+constexpr uint64_t kMemberKeyMark = uint64_t(1) << 63;
+}
+
+void* HomeMemberKey(const HomeMember* member) {
+    return member ? reinterpret_cast<void*>(uintptr_t(kMemberKeyMark | member->dwUin)) : nullptr;
+}
+
+HomeMember* FindHomeMember(const xnList* list, const void* key) {
+    const uint64_t k = uint64_t(reinterpret_cast<uintptr_t>(key));
+    if (!list || !(k & kMemberKeyMark)) return nullptr;
+    for (int i = 0; i < list->nCount; i++) {
+        HomeMember* m = static_cast<HomeMember*>(list->pItems[i]);
+        if (m->dwUin == uint32_t(k)) return m;
+    }
+    return nullptr;
+}

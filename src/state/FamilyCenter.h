@@ -16,6 +16,12 @@ struct HomeMember {
     uint8_t byOnline;
 };
 
+// What a guild window's row keeps for a member or an applicant: the id, marked so that no row
+// reads as id 0; the lists are freed by every new list while the rows still show them.
+void* HomeMemberKey(const HomeMember* member);
+// The member of the list (of HomeMember) that the key names, or null.
+HomeMember* FindHomeMember(const xnList* list, const void* key);
+
 // A legion of the player's country as the server sends it.
 struct HomeInfo {
     uint8_t byLv;

@@ -176,7 +176,7 @@ TEST_F(FamilyMemberTest, OnlineMembersComeFirstTintedWhiteAndTheOnlineCountIsSho
     Load(0);
     ASSERT_EQ(List("juntuan2")->GetFPCnt(), 8);
     for (int i = 0; i < 8; i++) {
-        const HomeMember* m = static_cast<HomeMember*>(List("juntuan2")->GetFPTag(i));
+        const HomeMember* m = members->RowMember(i);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(bool(m->byOnline), i < 3) << i;
         DComponent* name = List("juntuan2")->GetFPComp(i, "name");
@@ -236,6 +236,26 @@ TEST_F(FamilyMemberTest, AppointmentsNeedAnotherSelectedMemberAndCarryDutyAndId)
     FeedInfo(3, 0, 3, {{kMe, 3, 1, "me"}});
     Click("juntuan2", "renming");
     Click("juntuan2", "fire");
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A new member list frees the records the rows were drawn from: a touch before the redraw
+// names the member its row showed if the new list still has it, and nobody once it is gone.
+TEST_F(FamilyMemberTest, ARowTouchedAfterANewMemberListNamesItsOwnMemberOrNobody) {
+    Connect();
+    Load(3);
+    ClickRow("juntuan2", RowOf("eld"), "n1");
+    // The same members in another order: the rows are not redrawn yet.
+    FeedInfo(3, 0, 3, {{206, 1, 1, "eld"}, {kMe, 3, 1, "me"}, {201, 0, 0, "off1"}});
+    ASSERT_NE(members->GetSelectMember(), nullptr);
+    EXPECT_EQ(members->GetSelectMember()->dwUin, 206u);
+    Click("juntuan2", "renming");
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].raw, Frame(51, 3, {0, 0, 2, 206, 0, 0, 0}));
+    FeedInfo(3, 0, 3, {{kMe, 3, 1, "me"}, {201, 0, 0, "off1"}, {207, 0, 0, "off5"}});
+    EXPECT_EQ(members->GetSelectMember(), nullptr);
+    Click("juntuan2", "renming");
     EXPECT_TRUE(Sent().empty());
 }
 

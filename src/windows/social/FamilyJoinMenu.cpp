@@ -60,8 +60,7 @@ void FamilyJoinMenu::Select(int nRow) {
 HomeMember* FamilyJoinMenu::GetSelectApplicant() {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list || !pLeague || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
-    void* tag = list->GetFPTag(nSelect);
-    return tag && pLeague->pListApply->IndexOf(tag) >= 0 ? static_cast<HomeMember*>(tag) : nullptr;
+    return FindHomeMember(pLeague->pListApply, list->GetFPTag(nSelect));
 }
 
 void FamilyJoinMenu::Answer(uint16_t wAccept) {
@@ -86,7 +85,7 @@ void FamilyJoinMenu::_redraw() {
         if (DComponent* cp = list->GetFPComp(i, "name")) cp->SetCaptionEx("%s", 0, name);
         if (DComponent* cp = list->GetFPComp(i, "lv")) cp->SetCaptionEx("%d", 1, int(m->byLv));
         if (DComponent* cp = list->GetFPComp(i, "job")) cp->SetCaptionEx("%s", 1, m->byJob < 5 ? szJobTxt[m->byJob] : "");
-        list->SetFPTag(i, m);
+        list->SetFPTag(i, HomeMemberKey(m));
     }
 }
 

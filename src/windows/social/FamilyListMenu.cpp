@@ -20,6 +20,9 @@
 
 namespace {
 
+// A row keeps its guild's id with a mark, so that an empty row (null) and id 0 differ.
+constexpr uint64_t kHomeKeyMark = uint64_t(1) << 63;
+
 namespace FP = FamilyPacket;
 
 constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kRowSpace = 11, kScrollStep = 50;
@@ -99,9 +102,15 @@ void FamilyListMenu::Select(int nRow) {
 HomeInfo* FamilyListMenu::GetSelectHome() {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list || !pLeague || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
-    // A row keeps its guild until the next redraw; a list that arrived since may have freed it.
-    void* tag = list->GetFPTag(nSelect);
-    return tag && pLeague->pListHome->IndexOf(tag) >= 0 ? static_cast<HomeInfo*>(tag) : nullptr;
+    // A row keeps its guild's id until the next redraw; a list that arrived since may have
+    // freed the guild it was drawn from.
+    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(list->GetFPTag(nSelect)));
+    if (!(key & kHomeKeyMark)) return nullptr;
+    for (int i = 0; i < pLeague->pListHome->nCount; i++) {
+        HomeInfo* h = static_cast<HomeInfo*>(pLeague->pListHome->pItems[i]);
+        if (h->wHomeID == uint16_t(key)) return h;
+    }
+    return nullptr;
 }
 
 void FamilyListMenu::Apply() {
@@ -152,7 +161,7 @@ void FamilyListMenu::_redraw() {
         if (DComponent* cp = list->GetFPComp(row, "leader")) cp->SetCaptionEx("%s", 1, leader);
         if (DComponent* cp = list->GetFPComp(row, "y1")) cp->SetVisible(h->byApplied != 0);
         if (h->byApplied) nApplied++;
-        list->SetFPTag(row, h);
+        list->SetFPTag(row, reinterpret_cast<void*>(uintptr_t(kHomeKeyMark | h->wHomeID)));
         row++;
     }
     _showCancel();

@@ -129,12 +129,14 @@ void FamilyMemberMenu::Select(int nRow) {
     bSelChanged = true;
 }
 
-HomeMember* FamilyMemberMenu::GetSelectMember() {
+HomeMember* FamilyMemberMenu::GetSelectMember() { return RowMember(nSelect); }
+
+HomeMember* FamilyMemberMenu::RowMember(int row) {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
-    if (!list || !pLeague || nSelect < 0 || nSelect >= list->GetFPCnt()) return nullptr;
-    // A row keeps its entry until the next redraw; a list that arrived since may have freed it.
-    void* tag = list->GetFPTag(nSelect);
-    return tag && pLeague->pListMember->IndexOf(tag) >= 0 ? static_cast<HomeMember*>(tag) : nullptr;
+    if (!list || !pLeague || row < 0 || row >= list->GetFPCnt()) return nullptr;
+    // A row keeps its member's id until the next redraw; a list that arrived since may have
+    // freed the member it was drawn from, or list it again.
+    return FindHomeMember(pLeague->pListMember, list->GetFPTag(row));
 }
 
 void FamilyMemberMenu::SendDuty(uint32_t dwUin, uint8_t byDuty) {
@@ -230,7 +232,7 @@ void FamilyMemberMenu::_redraw() {
         const int tint = m->byOnline ? 255 : 125;
         for (const char* part : kTintParts)
             if (DComponent* cp = list->GetFPComp(i, part)) cp->SetSprColor(tint, tint, tint);
-        list->SetFPTag(i, m);
+        list->SetFPTag(i, HomeMemberKey(m));
     }
     if (DComponent* cp = pForm->GetComponent("num")) cp->SetCaptionEx("%d", 0, pLeague->GetOnlineCount());
 }

@@ -19,6 +19,8 @@ public:
 
     // The member the selected row carries, null when none (or the list moved on).
     HomeMember* GetSelectMember();
+    // The member a row shows, looked up by the id the row keeps: null once a list freed it.
+    HomeMember* RowMember(int nRow);
     void Leave();
     void Transfer();
     // "renming" 2, "yuanlao" 1, "bm" 0.
