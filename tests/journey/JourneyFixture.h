@@ -130,6 +130,8 @@ protected:
         (void)tablesLoaded;
         world.reset(new ServerWorld());
         world->SetQuiet(true);
+        // The fuzz seeds of the game scene are cut from this record (tests/fuzz/make-world-seeds).
+        if (const char* traffic = std::getenv("DUSKMERE_JOURNEY_TRAFFIC")) ASSERT_TRUE(world->RecordTraffic(traffic));
         std::filesystem::create_directories(dir.file("server"));
         ASSERT_TRUE(world->Store().Open(dir.file("server")));
         ASSERT_TRUE(world->LoadLines());

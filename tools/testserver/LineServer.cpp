@@ -28,7 +28,9 @@ void LineServer::Stop() {
 }
 
 bool LineServer::Send(const Session& session, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
-    return m_server && m_server->SendTo(session.connection, group, cmd, payload);
+    if (!m_server || !m_server->SendTo(session.connection, group, cmd, payload)) return false;
+    m_world.Recorded(group, cmd, payload);
+    return true;
 }
 
 Session& LineServer::_SessionOf(int connection) {

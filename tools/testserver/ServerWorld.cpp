@@ -33,7 +33,10 @@
 
 ServerWorld::ServerWorld() : m_purse(&m_store) {}
 
-ServerWorld::~ServerWorld() { Stop(); }
+ServerWorld::~ServerWorld() {
+    Stop();
+    RecordTraffic("");
+}
 
 bool ServerWorld::LoadLines() {
     ServerLineCfg lines;
@@ -183,6 +186,22 @@ ProtocolGroup::Answer ServerWorld::Dispatch(LineServer& line, Session& session, 
 
 void ServerWorld::Connected(LineServer& line, Session& session) {
     for (auto& group : m_groups) group->OnConnect(line, session);
+}
+
+bool ServerWorld::RecordTraffic(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_trafficLock);
+    if (m_traffic) std::fclose(m_traffic);
+    m_traffic = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+    return path.empty() || m_traffic;
+}
+
+void ServerWorld::Recorded(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    std::lock_guard<std::mutex> lock(m_trafficLock);
+    if (!m_traffic || payload.size() > 0xffff) return;
+    const uint8_t head[4] = {group, cmd, uint8_t(payload.size()), uint8_t(payload.size() >> 8)};
+    std::fwrite(head, 1, sizeof head, m_traffic);
+    if (!payload.empty()) std::fwrite(payload.data(), 1, payload.size(), m_traffic);
+    std::fflush(m_traffic);
 }
 
 void ServerWorld::Log(const char* format, ...) {

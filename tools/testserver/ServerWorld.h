@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
@@ -73,6 +74,11 @@ public:
     // The log's lines go to the sink instead of stderr (a test reads them); set it before
     // the lines start.
     void SetLogSink(std::function<void(const std::string& line)> sink) { m_logSink = std::move(sink); }
+    // Appends every packet the lines send from now on to the file, as {group u8, command u8,
+    // payload length u16 little-endian, payload}: the fuzz targets' seeds are cut from a
+    // journey's record. False when the file cannot be opened.
+    bool RecordTraffic(const std::string& path);
+    void Recorded(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload);
     // The level of the roles created from now on, as a keeper of the world sets it (1 at
     // first; 0 counts as 1).
     void SetNewRoleLevel(uint8_t level) { m_newRoleLevel = level ? level : 1; }
@@ -88,6 +94,8 @@ private:
     std::mutex m_logLock;
     std::function<void(const std::string&)> m_logSink;
     bool m_quiet = false;
+    std::mutex m_trafficLock;
+    std::FILE* m_traffic = nullptr;
     std::atomic<uint8_t> m_newRoleLevel{1};
     bool m_keepRequests = true;
 };
