@@ -17,6 +17,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "ui/FormUnbind.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
 
@@ -116,6 +117,7 @@ CreateRoleMenu::CreateRoleMenu()
 
 CreateRoleMenu::~CreateRoleMenu() {
     Close();
+    gfun_UnbindForm(form, this);
     if (pMenu == this) pMenu = nullptr;
 }
 
@@ -283,9 +285,10 @@ const char* CheckRoleName(const char* name, const char* invite) {
     return nullptr;
 }
 
-void RandNameEvent(InterfaceEvent* event, void* menu) {
-    if (!IsClick(event) || !menu) return;
-    SetRandomName(static_cast<CreateRoleMenu*>(menu)->sex);
+// The live menu, not the one the button was bound with: a login scene that left deleted it.
+void RandNameEvent(InterfaceEvent* event, void*) {
+    if (!IsClick(event) || !CreateRoleMenu::pMenu) return;
+    SetRandomName(CreateRoleMenu::pMenu->sex);
 }
 
 void MoveFrmLeftEx(InterfaceEvent* event, void*) {

@@ -13,6 +13,7 @@
 #include "net/PacketCenter.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
+#include "ui/FormUnbind.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
 
@@ -139,7 +140,11 @@ LoginMenu::LoginMenu() : loginForm(nullptr), registerForm(nullptr) {
     if (DComponent* c = comp(registerForm, "ma")) c->SetCaption(kRequired, 0);
 }
 
-LoginMenu::~LoginMenu() { Close(); }
+LoginMenu::~LoginMenu() {
+    Close();
+    gfun_UnbindForm(loginForm, this);
+    gfun_UnbindForm(registerForm, this);
+}
 
 void LoginMenu::LoadConfig() {
     engine::UserDefaults* store = engine::UserDefaults::getInstance();

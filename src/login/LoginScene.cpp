@@ -180,22 +180,37 @@ void LoginScene::onEnter() {
     _StartRoad();
 }
 
+namespace {
+
+struct LoginBinding {
+    const char* form;
+    const char* comp;
+    InterfaceEventFn fn;
+};
+
+const LoginBinding kLoginBindings[] = {
+    {"denglu2", "jr", SelLineExOKEvent},        {"denglu2", "fh", SelLineExCancelEvent},
+    {"denglu2", "xuan", SelLineOpenEvent},      {"xuanxian", "ok", SelLineOKEvent},
+    {"xuanxian", "qx", SelLineCancelEvent},     {"denglu", "denglu", LoginOkEvent},
+    {"denglu", "kuaisu", SpRegidtEvent},        {"zhuce", "zhuce", LoginExOkEvent},
+    {"chuangjian", "ok", CreateRoleOKEvent},    {"chuangjian", "qx", CreateRoleCancelEvent},
+    {"xuanjue", "cj", Click2CreateRoleButton},  {"xuanjue", "ok", Click2EnterGameButton},
+    {"xuanjue", "sc", Click2DeleteRoleButton},  {"moving", "xx", LoginMoveEvent},
+    {"moving", "tiaoguo", OverMoveEvent},
+};
+
+}  // namespace
+
+void LoginScene::_UnbindLoginWindows() {
+    // The forms live for the process and the scene does not: no button may call back into a
+    // scene that has left (a later login scene binds them again as it enters).
+    for (const LoginBinding& b : kLoginBindings)
+        if (DComponent* c = Find(b.form, b.comp))
+            if (c->pEventParam == this) c->SetEvent(nullptr, nullptr);
+}
+
 void LoginScene::_BindLoginWindows() {
-    Bind("denglu2", "jr", SelLineExOKEvent, this);
-    Bind("denglu2", "fh", SelLineExCancelEvent, this);
-    Bind("denglu2", "xuan", SelLineOpenEvent, this);
-    Bind("xuanxian", "ok", SelLineOKEvent, this);
-    Bind("xuanxian", "qx", SelLineCancelEvent, this);
-    Bind("denglu", "denglu", LoginOkEvent, this);
-    Bind("denglu", "kuaisu", SpRegidtEvent, this);
-    Bind("zhuce", "zhuce", LoginExOkEvent, this);
-    Bind("chuangjian", "ok", CreateRoleOKEvent, this);
-    Bind("chuangjian", "qx", CreateRoleCancelEvent, this);
-    Bind("xuanjue", "cj", Click2CreateRoleButton, this);
-    Bind("xuanjue", "ok", Click2EnterGameButton, this);
-    Bind("xuanjue", "sc", Click2DeleteRoleButton, this);
-    Bind("moving", "xx", LoginMoveEvent, this);
-    Bind("moving", "tiaoguo", OverMoveEvent, this);
+    for (const LoginBinding& b : kLoginBindings) Bind(b.form, b.comp, b.fn, this);
     // The skip button pulses: to 0.8 and back in a second each, forever.
     if (DComponent* skip = Find("moving", "tiaoguo")) skip->byAction = 16;
 }
@@ -227,6 +242,7 @@ bool LoginScene::_ConnectRandomGateway() {
 }
 
 void LoginScene::onExit() {
+    _UnbindLoginWindows();
     delete lineMenu;
     delete loginMenu;
     delete createMenu;

@@ -75,6 +75,7 @@ private:
     // false when the server lines hold no gateway at all.
     bool _ConnectRandomGateway();
     void _BindLoginWindows();
+    void _UnbindLoginWindows();
     void _StartRoad();
 
     void _OnGreeting(ZPacket* packet);

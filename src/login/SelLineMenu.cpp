@@ -11,6 +11,7 @@
 #include "net/PacketCenter.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
+#include "ui/FormUnbind.h"
 #include "ui/DInterface.h"
 #include "ui/SpecialTextCenter.h"
 #include "windows/hud/MainMenu.h"
@@ -102,6 +103,7 @@ SelLineMenu::SelLineMenu()
 
 SelLineMenu::~SelLineMenu() {
     closeForm(chooserForm);
+    for (DForm* form : {chooserForm, panelForm, noticeForm}) gfun_UnbindForm(form, this);
     states->Clear();
     states->Free();
 }

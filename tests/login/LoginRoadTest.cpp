@@ -402,3 +402,35 @@ TEST_F(LoginRoadTest, AGreetingWithLineByteZeroReconnectsToTheGatewayAndClosesTh
 }
 
 }  // namespace
+
+namespace {
+
+// The forms outlive the login scene: once it has left (for the game), its buttons and those
+// of its line, login and creation windows call back into nothing, whatever opens the forms.
+TEST_F(LoginRoadTest, AScenesButtonsCallBackIntoNothingOnceItHasLeft) {
+    WriteDefaultLines();
+    Enter();
+    const struct {
+        const char* form;
+        const char* comp;
+    } buttons[] = {{"moving", "tiaoguo"}, {"moving", "xx"}, {"denglu", "denglu"}, {"xuanjue", "ok"},
+                   {"chuangjian", "ok"}, {"chuangjian", "shaizi"}, {"denglu", "zhuce"}, {"xuanxian", "ok"}};
+    for (const auto& b : buttons) {
+        DComponent* c = pMainInterface->GetComponent(b.form, b.comp);
+        ASSERT_NE(c, nullptr) << b.form << "/" << b.comp;
+        EXPECT_NE(c->pfnEvent, nullptr) << b.form << "/" << b.comp;
+    }
+    scene->retain();  // looked at after it has left the stage
+    director()->runWithScene(engine::Scene::create());
+    director()->stepFrame();
+    for (const auto& b : buttons) {
+        DComponent* c = pMainInterface->GetComponent(b.form, b.comp);
+        EXPECT_NE(c->pEventParam, static_cast<void*>(scene)) << b.form << "/" << b.comp;
+        InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, c};
+        if (c->pfnEvent) c->pfnEvent(&click, c->pEventParam);
+    }
+    scene->release();
+    scene = nullptr;
+}
+
+}  // namespace
