@@ -218,11 +218,21 @@ TEST_F(MiniMapMenuTest, TheListHoldsTheMapsNpcsAreasAndGates) {
 }
 
 TEST_F(MiniMapMenuTest, WorldMapRefusesTheEnemyCapitalAndCoversSmallFrames) {
-    InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, nullptr};
+    // Each country's capital button refuses a player of the other country.
+    for (const auto& [country, enemy] : {std::pair<int, const char*>{1, "201"}, {2, "101"}}) {
+        player->country = uint8_t(country);
+        Click("worldmap", enemy);
+        EXPECT_EQ(TakeLastTip(), kEnemyCapital) << enemy;
+        EXPECT_FALSE(Form("bigmap")->bOpened) << enemy;
+    }
+    // The own capital shows the royal city's picture, with no marker for a player elsewhere.
     player->country = 1;
-    mini->ClickWorldMap(&click, 201);
-    EXPECT_EQ(TakeLastTip(), kEnemyCapital);
-    EXPECT_FALSE(Form("bigmap")->bOpened);
+    Click("worldmap", "101");
+    EXPECT_EQ(mini->nShowMap, 101);
+    EXPECT_TRUE(Form("bigmap")->bOpened);
+    EXPECT_STREQ(Comp("bigmap", "show")->szSprName, "Map/3/minmap.jpg");
+    EXPECT_FALSE(Comp("bigmap", "me")->bVisible);
+    Form("bigmap")->Close();
 
     nowScreenWidth = 959;
     Click("worldmap", "3");   // the royal city of the player's country
