@@ -1,11 +1,17 @@
 #include "DesktopFeed.h"
 
-#include "engine/audio/AudioEngine.h"
+#include "core/AppDelegate.h"
 #include "engine/base/Director.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 
 namespace host {
+
+namespace {
+AppDelegate* s_app = nullptr;
+} // namespace
+
+void useApplication(AppDelegate* app) { s_app = app; }
 
 void feedEngine(const DesktopEvent& e) {
     using Kind = DesktopEvent::Kind;
@@ -26,12 +32,10 @@ void feedEngine(const DesktopEvent& e) {
         break;
     case Kind::Background:
         touches->cancelAllTouches();
-        director->stopAnimation();
-        engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+        if (s_app) s_app->applicationDidEnterBackground();
         break;
     case Kind::Foreground:
-        director->startAnimation();
-        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+        if (s_app) s_app->applicationWillEnterForeground();
         break;
     }
 }

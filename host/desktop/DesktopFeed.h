@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class AppDelegate;
+
 namespace host {
 
 // What a person did at the desktop: touches in view coordinates (pixels, origin top left,
@@ -15,9 +17,13 @@ struct DesktopEvent {
 };
 
 // Hands an event to the engine: the mouse as touch 0 of the touch dispatcher, typing to
-// the text field attached to the keyboard, a minimised window as the app going to the
-// background (touches cancelled, frames and music paused) and back.
+// the text field attached to the keyboard, a minimised window as the application going to
+// the background (the touch it held cancelled, then the application told, as a phone's host
+// tells it) and a restored one as its coming back.
 void feedEngine(const DesktopEvent& event);
+
+// The application that a minimised or restored window is reported to; null reports to none.
+void useApplication(AppDelegate* app);
 
 // The desktop's keyboard for the engine's text fields: a real keyboard covers nothing, so
 // a field attaching announces a keyboard of no height (nothing needs to move out of its

@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     // Pictures shipped beside the archive, shown before the first extraction ends.
     engine::FileUtils::getInstance()->setPackagedRoot(DUSKMERE_PACKAGED_PICTURES);
     AppDelegate app;
+    host::useApplication(&app);  // a minimised window sends it to the background
     if (options.plain) {
         director->runWithScene(host::PlainScene::create());
     } else if (!app.applicationDidFinishLaunching()) {
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
     for (const std::string& line : stats.Longest(kLongestFrames))
         engine::logf(engine::LogLevel::Info, "runner: frame times: longest %s", line.c_str());
     engine::logf(engine::LogLevel::Info, "runner: resident memory peak %.0f MB", host::FrameStats::PeakResidentMB());
+    host::useApplication(nullptr);
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);
     engine::AudioEngine::getInstance()->setBackend(nullptr);

@@ -12,13 +12,6 @@ void PacketPool::AddPacket(ZPacket* packet) {
     m_incoming.push_back(packet);
 }
 
-void PacketPool::AddPackets(std::vector<ZPacket*>& packets) {
-    if (packets.empty()) return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_incoming.insert(m_incoming.end(), packets.begin(), packets.end());
-    packets.clear();
-}
-
 void PacketPool::Flip() {
     if (m_nextOut < m_outgoing.size()) return;
     m_outgoing.clear();

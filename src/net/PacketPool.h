@@ -16,8 +16,6 @@ public:
     PacketPool& operator=(const PacketPool&) = delete;
 
     void AddPacket(ZPacket* packet);
-    // Appends a batch framed from one read (one lock for all of them); empties `packets`.
-    void AddPackets(std::vector<ZPacket*>& packets);
     // Swaps the lists unless the outgoing list still holds packets.
     void Flip();
     ZPacket* GetNextPacket();

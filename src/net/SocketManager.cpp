@@ -215,21 +215,21 @@ void SocketManager::_dropConnection() {
 void SocketManager::_frame() {
     uint8_t* buffer = m_pRecvBuf.get();
     int pos = 0;
+    bool framed = false;
     while (m_nBufLen - pos > 9) {
         int total = int(ZPACKET_HEAD_SIZE) + ZPacketDeclaredSize(buffer + pos);
         if (m_nBufLen - pos < total) break;
-        ZPacket* packet = ZPacket::Clone(buffer + pos, size_t(total));
-        if (packet) m_framed.push_back(packet);
+        if (ZPacket* packet = ZPacket::Clone(buffer + pos, size_t(total))) {
+            m_packetPool.AddPacket(packet);
+            framed = true;
+        }
         pos += total;
     }
     if (pos > 0) {
         std::memmove(buffer, buffer + pos, size_t(m_nBufLen - pos));
         m_nBufLen -= pos;
     }
-    if (!m_framed.empty()) {
-        m_packetPool.AddPackets(m_framed);
-        _notify();
-    }
+    if (framed) _notify();
 }
 
 void SocketManager::FeedBytes(const void* bytes, size_t length) {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "net/ODSocket.h"
 #include "net/PacketPool.h"
@@ -94,7 +93,6 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
     int m_wakeFd = -1;
-    std::vector<ZPacket*> m_framed;
 
     std::mutex m_eventLock;
     std::condition_variable m_event;

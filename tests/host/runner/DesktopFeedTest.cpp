@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "DesktopFeed.h"
+#include "core/AppDelegate.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/IMEDispatcher.h"
@@ -63,12 +65,24 @@ TEST_F(DesktopFeedTest, MouseIsOneTouchInViewCoordinates) {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&r);
 }
 
-TEST_F(DesktopFeedTest, BackgroundPausesFramesUntilForeground) {
+TEST_F(DesktopFeedTest, AMinimisedWindowSendsTheApplicationToTheBackgroundUntilRestored) {
     engine::Director* d = engine::Director::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackend(nullptr);
+    audio->backend()->playMusic("entry.mp3", true);  // the recording backend plays any name
+    AppDelegate app;
+    host::useApplication(&app);
     ASSERT_TRUE(d->isAnimating());
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
     host::feedEngine(event(Kind::Background));
     EXPECT_FALSE(d->isAnimating());
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     host::feedEngine(event(Kind::Foreground));
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    host::useApplication(nullptr);
+    // Told to no application, a minimised window only lets go of its touch.
+    host::feedEngine(event(Kind::Background));
     EXPECT_TRUE(d->isAnimating());
 }
 
