@@ -14,8 +14,6 @@ CfgReader::~CfgReader() {
     if (m_ex) m_ex->Free();
 }
 
-int CfgReader::SectionCount() const { return m_ex ? m_ex->nSectionCnt : 0; }
-
 bool CfgReader::SetSection(int index) {
     m_index.clear();
     if (m_ex == nullptr || m_ex->SetSection(index) != 1) return false;

@@ -20,7 +20,6 @@ public:
     CfgReader& operator=(const CfgReader&) = delete;
 
     bool IsOpen() const { return m_ex != nullptr; }
-    int SectionCount() const;
     // Makes section index current; false past the last one.
     bool SetSection(int index);
     // Makes the first section of that name current; false when there is none.

@@ -5,17 +5,6 @@
 
 HorseBaseCfg theHorseBaseCfg;
 
-int HorseBasic::GetSkinByLv(int level) const
-{
-    if (level >= 70)
-        return skin[3];
-    if (level >= 50)
-        return skin[2];
-    if (level >= 30)
-        return skin[1];
-    return skin[0];
-}
-
 HorseBaseCfg::HorseBaseCfg() : pList(xnList::Create()), pLvList(xnList::Create()) {}
 
 HorseBaseCfg::~HorseBaseCfg()

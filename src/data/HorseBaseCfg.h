@@ -18,9 +18,6 @@ struct HorseBasic : PetAttrSet {
     int speed;
     int potential;
     int skin[HORSE_SKIN_STAGES]; // growth stages 1 to 4; skin[0] is also the head picture
-
-    // The skin shown at a mount level: stage 1 below 30, 2 from 30, 3 from 50, 4 from 70.
-    int GetSkinByLv(int level) const;
 };
 
 class HorseBaseCfg : public CSingleton<HorseBaseCfg> {

@@ -62,13 +62,6 @@ void CCtrlList::SetItemData(int r, void* data) {
     static_cast<_CtrlListItem*>(pListRow->pItems[r])->pData = data;
 }
 
-void* CCtrlList::GetItemData(int r) {
-    if (r < 0 || r >= pListRow->nCount) return nullptr;
-    return static_cast<_CtrlListItem*>(pListRow->pItems[r])->pData;
-}
-
-int CCtrlList::GetRowCount() { return pListRow->nCount; }
-
 void CCtrlList::SetTxtCenter(bool center) { bTxtCenter = center; }
 
 void CCtrlList::UpdateView() {

@@ -43,8 +43,6 @@ public:
     // Rows and columns outside the list are ignored.
     void SetItemText(int nRow, int nCol, const char* szText);
     void SetItemData(int nRow, void* pData);
-    void* GetItemData(int nRow);
-    int GetRowCount();
     void SetTxtCenter(bool bCenter);
     void UpdateView();
 

@@ -33,10 +33,6 @@ TEST_F(HorseBaseCfgTest, SkinsPerGrowthStage)
             EXPECT_EQ(h->skin[s], c.skins[s]) << c.id << " stage " << s + 1;
     }
     HorseBasic* fast = horses.GetBasic(3002);
-    EXPECT_EQ(fast->GetSkinByLv(29), 3001);
-    EXPECT_EQ(fast->GetSkinByLv(30), 3002);
-    EXPECT_EQ(fast->GetSkinByLv(50), 3003);
-    EXPECT_EQ(fast->GetSkinByLv(70), 3004);
 
     HorseBasic* wind = horses.GetBasic(3001);
     EXPECT_EQ(wind->name, GbkText("疾风马"));

@@ -185,9 +185,9 @@ TEST_F(ControlsTest, ListDrawsCellsAtTheirColumnsAndIgnoresCellsOutside) {
     list.SetItemData(5, &list);
     list.SetItemData(3, &list);  // the row count itself
     list.SetItemData(2, &list);
-    EXPECT_EQ(list.GetItemData(2), &list);
-    EXPECT_EQ(list.GetItemData(3), nullptr);
-    EXPECT_EQ(list.GetItemData(-1), nullptr);
+    ASSERT_EQ(list.pListRow->nCount, 3);
+    for (int r = 0; r < 3; r++)
+        EXPECT_EQ(static_cast<_CtrlListItem*>(list.pListRow->pItems[r])->pData, r == 2 ? &list : nullptr) << r;
 
     struct Run {
         std::string text;
