@@ -9,6 +9,7 @@
 #include "core/HttpVersionManager.h"
 #include "core/PreLoginScene.h"
 #include "engine/base/FileUtils.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "support/EngineTest.h"
@@ -105,6 +106,8 @@ protected:
     }
     // Frames until the map change is `age` ms old at the next frame's update.
     void frameAtAge(uint32_t age) {
+        // From a whole millisecond the frame's 33,333 us end exactly 33 ms later.
+        clock.advanceMicros((1000 - engine::Clock::nowMicros() % 1000) % 1000);
         g_pMapCenter->enterTick = clock.tickMs() + 33 - age;
         director()->stepFrame();
     }
@@ -143,6 +146,33 @@ TEST_F(GameSceneTest, LoadingOverlayShowsFadesAndHidesByAge) {
     EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 0.f);
 }
 
+// The overlay's three phases meet at 1499/1500 and 2499/2500 ms; the screen effect of the
+// fade belongs to maps 27 and 50 alike and to no other.
+TEST_F(GameSceneTest, OverlayPhasesChangeAtTheirBoundsAndTheFadeEffectIsForTwoMaps) {
+    const struct {
+        int map;
+        uint32_t age;
+        bool picture, bar;
+        int opacity;  // -1: not checked
+        bool effect;
+    } cases[] = {
+        {27, 1499, true, true, 255, false}, {27, 1500, true, false, 250, true}, {50, 1500, true, false, 250, true},
+        {28, 1500, true, false, 250, false}, {50, 2499, true, false, 0, true},  {50, 2500, false, false, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "map " << c.map << " age " << c.age);
+        g_pMapCenter->mapIndex = c.map;
+        const int effects = pMainMenu->nPlayEffectCnt;
+        frameAtAge(c.age);
+        EXPECT_EQ(scene->pLoadSpr->isVisible(), c.picture);
+        EXPECT_EQ(scene->pBar->isVisible(), c.bar);
+        EXPECT_EQ(scene->pTip->isVisible(), c.bar);
+        if (c.opacity >= 0) EXPECT_EQ(scene->pLoadSpr->getOpacity(), c.opacity);
+        if (c.bar) EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 99.f);
+        EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + (c.effect ? 1 : 0));
+    }
+}
+
 TEST_F(GameSceneTest, LayerStackAndOverlayByTagAndZOrder) {
     const struct { int tag, z; } stack[] = {{1, 1}, {2, 2}, {3, 3}, {5, 5}, {4, 10}, {90, 90}, {91, 91},
                                             {92, 92}, {93, 93}, {94, 94}, {95, 95}};
@@ -172,6 +202,14 @@ TEST_F(GameSceneTest, SlowFramesCountAndOnlyAShortRunIsForgiven) {
     scene->extraMs = 100;  // not slower than 100 ms
     stepFrames(3);
     EXPECT_EQ(g_pMapCenter->slowFrames, 20u);
+    // Nineteen slow frames in a row are still forgiven by a fast one.
+    g_pMapCenter->slowFrames = 0;
+    scene->extraMs = 101;
+    stepFrames(19);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 19u);
+    scene->extraMs = 0;
+    stepFrames(1);
+    EXPECT_EQ(g_pMapCenter->slowFrames, 0u);
 }
 
 TEST_F(GameSceneTest, AThrowingFrameLeavesTheCounterAlone) {

@@ -66,6 +66,10 @@ TEST(xnExtstr, KeyLineRules)
         // ...but before any other byte it swallows it, "=" included
         {"k\xB5=1", {}},
         {"k\xB5==1", {"k\xB5=|1"}},
+        // the lowest lead byte is 0x81: 0x80 is a character of its own
+        {"k\x80=1", {"k\x80|1"}},
+        {"k\x81=1", {}},
+        {"k\x81==1", {"k\x81=|1"}},
     };
     for (const auto& c : cases) {
         Parsed p(std::string("[s]\n") + c.line);
@@ -86,6 +90,8 @@ TEST(xnExtstr, SectionRules)
         {"[x]]\n", {"x"}},
         // "\x81\x5D" is one character whose second byte is "]"
         {"[\x81\x5D" "a]\n", {"\x81\x5D" "a"}},
+        // 0x80 takes no second byte: the "]" after it closes the name
+        {"[\x80\x5D" "a]\n", {"\x80"}},
         {"[\xC3\xFB\xD7\xD6]\n[2]\n", {"\xC3\xFB\xD7\xD6", "2"}},
         {"#[not]\n", {}},
         {"\t[not]\n", {}},

@@ -98,6 +98,35 @@ TEST_F(GameLoadSceneTest, NothingNewGoesStraightToLogin) {
     EXPECT_EQ(http.requests().size(), 1u);  // the list only
 }
 
+// A data version of 14070099 counts as the packaged 14070100: its patch is not asked for
+// again, the next one is.
+TEST_F(GameLoadSceneTest, ADataVersionJustBelowThePackageCountsAsThePackage) {
+    ZipWriter zip;
+    zip.add("cfg/next.txt", "next");
+    http.serve("/GameUpdate3/next.zip", zip.bytes());
+    serveList("[14070100]\nurl=pack.zip\nfile=pack.zip\n[14070101]\nurl=next.zip\nfile=next.zip\nfilecnt=1\n");
+    ud()->setIntegerForKey("DataVersion", 14070099);
+    ASSERT_TRUE(runToLogin(1));
+    EXPECT_EQ(readFile(res("cfg/next.txt")), "next");
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070101);
+    for (const std::string& r : http.requests()) EXPECT_EQ(r.find("pack.zip"), std::string::npos) << r;
+}
+
+// With no base version (the first-run scene never ran) the scene stores one and checks
+// against the packaged version, whatever data version is stored.
+TEST_F(GameLoadSceneTest, AFirstStartChecksAgainstThePackageAndStoresTheBaseVersion) {
+    ZipWriter zip;
+    zip.add("cfg/first.txt", "first");
+    http.serve("/GameUpdate3/first.zip", zip.bytes());
+    serveList("[14070101]\nurl=first.zip\nfile=first.zip\nfilecnt=1\n");
+    ud()->setIntegerForKey("BaseVersion", 0);
+    ud()->setIntegerForKey("DataVersion", 14070300);
+    ASSERT_TRUE(runToLogin(1));
+    EXPECT_EQ(readFile(res("cfg/first.txt")), "first");
+    EXPECT_EQ(ud()->getIntegerForKey("BaseVersion", 0), 1);
+    EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070101);
+}
+
 TEST_F(GameLoadSceneTest, AFailedUnzipKeepsTheVersionsForTheNextCheck) {
     http.serve("/GameUpdate3/bad.zip", "this is not a zip archive");
     serveList("[14070300]\nurl=bad.zip\nfile=bad.zip\nfilecnt=3\nsize=10\n");

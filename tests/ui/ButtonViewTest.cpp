@@ -143,6 +143,47 @@ TEST_F(ButtonViewTest, PressTintLocksModalFormsAndSilentButtons) {
     EXPECT_TRUE(g_events.empty());
 }
 
+// Each of the four states that keep a button from its touches does so alone; a modal form
+// holds it back from z-orders equal to its own too, but never holds back its own buttons.
+TEST_F(ButtonViewTest, EachBlockingStateAndAModalFormOfEqualZOrderIgnoreTheTouch) {
+    const struct {
+        const char* what;
+        void (*set)(DComponent*, bool);
+    } states[] = {
+        {"locked", [](DComponent* c, bool on) { c->SetLock(on); }},
+        {"no touch", [](DComponent* c, bool on) { c->bNoTouch = on; }},
+        {"hidden", [](DComponent* c, bool on) { c->SetVisible(!on); }},
+        {"disabled", [](DComponent* c, bool on) { c->SetEnable(!on); }},
+    };
+    for (const auto& st : states) {
+        g_events.clear();
+        clock.advanceMs(1000);
+        st.set(comp, true);
+        Tap();
+        EXPECT_TRUE(g_events.empty()) << st.what;
+        st.set(comp, false);
+        clock.advanceMs(1000);
+        Tap();
+        EXPECT_EQ(g_events, (std::vector<int>{DOWN, UP, CLICK})) << st.what;
+    }
+
+    DInterface ui(nullptr);
+    pMainInterface = &ui;
+    DForm modal("modal");
+    modal.byZOrder = form.byZOrder;
+    ui.pModalForm = &modal;
+    g_events.clear();
+    clock.advanceMs(1000);
+    Tap();
+    EXPECT_EQ(g_events, (std::vector<int>{UP}));
+    ui.pModalForm = &form;  // the button's own form is modal
+    g_events.clear();
+    clock.advanceMs(1000);
+    Tap();
+    EXPECT_EQ(g_events, (std::vector<int>{DOWN, UP, CLICK}));
+    ui.pModalForm = nullptr;
+}
+
 TEST_F(ButtonViewTest, HandSignsComeBeforeTheirMoveAndTapsCloseTips) {
     DToopTipCenter tips;
     pMainToopTip = &tips;

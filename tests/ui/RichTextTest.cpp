@@ -151,6 +151,34 @@ TEST_F(RichTextTest, ChineseTextWrapsAtExactWidthsAndTheNextRunFollowsTheLastLin
     EXPECT_EQ(ls[1]->getPosition(), engine::Vec2(0, -int(lineH) - 3));
 }
 
+// Behind a run that ends near the right edge, a run of which no character fits there is cut
+// after no byte: it leaves an empty label on that line and starts whole on the next one.
+TEST_F(RichTextTest, ACutOfNoBytesInTheMiddleOfALineMovesTheWholeRunOn) {
+    SpecialTextCenter m;
+    m.AddSText(1, 0, false, "abcdefgh", 1, 1, 1);
+    m.AddSText(2, 0, false, GbkText("甲乙").c_str(), 1, 1, 1, const_cast<char*>("jia"), OnClick);
+    const int head = int(engine::LabelTTF::create("abcdefgh", "STHeitiSC-Medium", 22)->getContentSize().width);
+    ASSERT_GE(head + charW / 2, 2 * charW);  // the run fits a line of its own
+    CSpecialText* v = AddView(&m, 0, 600, float(head) + charW / 2, 400);
+    std::vector<engine::LabelTTF*> ls = Labels(v);
+    ASSERT_EQ(ls.size(), 3u);
+    EXPECT_EQ(ls[0]->getString(), "abcdefgh");
+    EXPECT_EQ(ls[1]->getString(), "");
+    EXPECT_EQ(ls[1]->getPosition(), engine::Vec2(float(head), 0));
+    EXPECT_EQ(ls[2]->getString(), Utf8(GbkText("甲乙")));
+    // The empty label's line keeps the height the whole run measured before its cut.
+    const float lineH = ls[0]->getContentSize().height;
+    EXPECT_EQ(ls[2]->getPosition(), engine::Vec2(0, -int(lineH) - 3));
+    // Only the shown text is touchable: a tap on the empty place clicks nothing.
+    touches()->touchBegan(1, engine::Vec2(float(head) + 2, 600 - lineH / 2));
+    touches()->touchEnded(1, engine::Vec2(float(head) + 2, 600 - lineH / 2));
+    EXPECT_TRUE(g_clicks.empty());
+    const float y = 600 - int(lineH) - 3 - lineH / 2;
+    touches()->touchBegan(1, engine::Vec2(4, y));
+    touches()->touchEnded(1, engine::Vec2(4, y));
+    EXPECT_EQ(g_clicks, std::vector<std::string>{"jia"});
+}
+
 TEST_F(RichTextTest, ANarrowViewStillTakesOneWholeCharacterPerLine) {
     SpecialTextCenter m;
     m.AddSText(1, 0, false, GbkText("甲乙丙").c_str(), 1, 1, 1);

@@ -211,9 +211,16 @@ TEST_F(SimpleViewsTest, MapGuidePassesEveryTouchRaw) {
     CSpBtnSprite::EventCallBack(2, 1, 1, v);
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].byEvent, INTERFACE_EVENT_UP);
-    ui.pModalForm = &form;
+    modal.byZOrder = form.byZOrder;  // as high as the map's form: still held back
+    CSpBtnSprite::EventCallBack(0, 1, 1, v);
+    EXPECT_EQ(g_events.size(), 1u);
+    modal.byZOrder = form.byZOrder - 1;
     CSpBtnSprite::EventCallBack(0, 1, 1, v);
     EXPECT_EQ(g_events.size(), 2u);
+    modal.byZOrder = 100;
+    ui.pModalForm = &form;
+    CSpBtnSprite::EventCallBack(0, 1, 1, v);
+    EXPECT_EQ(g_events.size(), 3u);
     pMainInterface = saved;
 }
 

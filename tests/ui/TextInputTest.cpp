@@ -176,6 +176,29 @@ TEST_F(TextInputTest, FocusMovesBetweenFieldsAndTheSceneClearsTheKeyboard) {
     EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
 }
 
+// Focusing keeps the field's line below a limit of 300 points on screens higher than 599
+// and of half the height on lower ones.
+TEST_F(TextInputTest, TheSceneMovesUpToALimitThatChangesAbove599) {
+    const struct {
+        int height, y;
+        float moved;
+    } cases[] = {{600, 490, 280}, {599, 489, 279}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        g_nDFScreenHeight = c.height;
+        CObjTextInput* v = View(Edit(c.height == 600 ? "a" : "b", 100, c.y, INPUT_TYPE_ALL));
+        EXPECT_EQ(v->nKeyboardLine, 20);
+        Tap(150, 90);
+        ASSERT_EQ(g_pEditCaret, v->pCaret);
+        stepFrames(8);
+        EXPECT_FLOAT_EQ(scene->getPositionY(), c.moved);
+        Tap(900, 600);  // outside: the keyboard goes and the scene comes back
+        stepFrames(8);
+        EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
+        v->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(TextInputTest, TheComponentKeepsTheTextAcrossViews) {
     DComponent* c = Edit("e", 100, 500, INPUT_TYPE_ALL);
     CObjTextInput* v = View(c);

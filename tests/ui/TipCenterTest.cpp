@@ -9,7 +9,12 @@
 #include "engine/base/FileUtils.h"
 #include "state/ChatInfo.h"
 #include "support/EngineTest.h"
+#include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/CSpecialText.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/SpecialTextCenter.h"
 #include "ui/ToopTip9Spr.h"
@@ -125,6 +130,122 @@ TEST_F(TipCenterTest, TallTextStopsAtTheScreenAndATouchOnATipClosesIt) {
     director()->getTouchDispatcher()->touchBegan(1, engine::Vec2(r.getMidX(), r.getMidY()));
     EXPECT_EQ(node->CheckUpdate(), 0);
     director()->getTouchDispatcher()->touchEnded(1, engine::Vec2(r.getMidX(), r.getMidY()));
+}
+
+TEST_F(TipCenterTest, CornerAndComponentMessagesSitByTheirComponent) {
+    DInterface ui(nullptr);
+    DInterface* saved = pMainInterface;
+    pMainInterface = &ui;
+    DForm* hud = new DForm("main4");
+    ui.pListForm->Add(hud);
+    hud->nPosX = 40;
+    hud->nPosY = 30;
+    DComponent* board = new DComponent("gonggao");
+    hud->pListComp->Add(board);
+    board->pForm = hud;
+    board->nX = 200;
+    board->nY = 10;
+    board->nW = 320;
+    board->nH = 60;
+
+    center.ShowCornerSysMsg("notice");
+    ASSERT_EQ(center.pListTip->nCount, 1);
+    ToopTip9Spr* corner = Tip(center, 0);
+    EXPECT_EQ(center.pLastMsg, corner);
+    EXPECT_EQ(center.pListNew->nCount, 1);
+    EXPECT_EQ(corner->nX, 240);
+    EXPECT_EQ(corner->nY, 40);
+    EXPECT_EQ(corner->nW, 320);
+    EXPECT_EQ(corner->nH, 60);
+    EXPECT_EQ(corner->byFlags, 2);
+    EXPECT_STREQ(corner->szFrame, "9spr2");
+    ASSERT_EQ(corner->pSText->pListSText->nCount, 1);
+    STextObj* run = Run(corner, 0);
+    EXPECT_STREQ(run->szText, "notice");
+    EXPECT_TRUE(run->bNewLine);
+    EXPECT_EQ(run->byR, 244);
+    EXPECT_EQ(run->byG, 222);
+    EXPECT_EQ(run->byB, 44);
+
+    // Left of the component while 300 pixels fit there, else right of it.
+    const struct {
+        int formX, compX, tipX;
+    } cases[] = {{100, 200, 0}, {100, 199, 100 + 199 + 50}};
+    for (const auto& c : cases) {
+        DForm f("bag");
+        f.nPosX = c.formX;
+        f.nPosY = 20;
+        DComponent comp("cell");
+        comp.pForm = &f;
+        comp.nX = c.compX;
+        comp.nY = 5;
+        comp.nW = 50;
+        center.ShowMsgTipOnComp("full", &comp);
+        ToopTip9Spr* t = Tip(center, center.pListTip->nCount - 1);
+        EXPECT_EQ(center.pLastMsg, t);
+        EXPECT_EQ(t->nX, c.tipX) << c.compX;
+        EXPECT_EQ(t->nY, 25);
+        EXPECT_EQ(t->nW, 300);
+        EXPECT_EQ(t->nH, 100);
+        EXPECT_EQ(t->byFlags, 3);
+        EXPECT_FALSE(Run(t, 0)->bNewLine);
+    }
+    pMainInterface = saved;
+}
+
+// The item-gain list fills a form bound to the center, from 8000 ms after the game entry.
+TEST_F(TipCenterTest, ItemGainsCountFromEightSecondsInAndFillTheBoundForm) {
+    UserData player;
+    pChar = &player;
+    center.AddGetTipObj("early", "t", 1, 1, 1);  // not in the game yet
+    player.enterTick = clock.tickMs() - 7999;
+    center.AddGetTipObj("early", "t", 1, 1, 1);
+    EXPECT_EQ(center.pListGet->nCount, 0);
+    EXPECT_FALSE(center.bGetChanged);
+    player.enterTick = clock.tickMs() - 8000;
+    center.AddGetTipObj("potion", "heals", 30001, 2, 1);
+    center.AddGetTipObj("gem", "shines", 50, 1, 3);
+    center.AddGetTipObj("potion", "other", 30001, 3, 1);  // same name: counted together
+    ASSERT_EQ(center.pListGet->nCount, 2);
+    EXPECT_TRUE(center.bGetChanged);
+
+    DForm form("gettip");
+    DComponent* body = new DComponent("txt");
+    form.pListComp->Add(body);
+    DComponent* close = new DComponent("close");
+    form.pListComp->Add(close);
+    DComponent base("bk"), name("name"), icon("icon"), num("num");
+    icon.byType = COMPONENT_BUTTON;
+    DComponent* parts[] = {&name, &icon, &num};
+    form.pFrame = new CCtrlFrame(0, 0, 400, 100);
+    form.pFrame->InitFParts(&base, parts, 3);
+    form.bOpened = true;
+    center.SetGetForm(&form);
+    center.Update();
+    EXPECT_FALSE(center.bGetChanged);
+    CCtrlFrame* frame = form.pFrame;
+    ASSERT_EQ(frame->GetFPCnt(), 2);
+    EXPECT_TRUE(frame->bHorizontal);
+    EXPECT_STREQ(frame->GetFPComp(0, "name")->szCaption, "gem");  // the newest first
+    EXPECT_STREQ(frame->GetFPComp(0, "icon")->szSprName, "item3/50.png");
+    EXPECT_STREQ(frame->GetFPComp(1, "icon")->szSprName, "item1/30001.png");
+    EXPECT_STREQ(frame->GetFPComp(1, "num")->szCaption, "5");
+    EXPECT_STREQ(body->szCaption, "shines");
+
+    CB_DTTipFrameEvent(1, const_cast<char*>("icon"));
+    EXPECT_STREQ(body->szCaption, "heals");
+    CB_DTTipFrameEvent(0, const_cast<char*>("name"));  // only the icons show their text
+    EXPECT_STREQ(body->szCaption, "heals");
+
+    InterfaceEvent ev{};
+    ev.byEvent = INTERFACE_EVENT_CLICK;
+    ev.pComponent = close;
+    close->pfnEvent(&ev, close->pEventParam);
+    EXPECT_EQ(center.pListGet->nCount, 0);
+    EXPECT_EQ(frame->GetFPCnt(), 0);
+    EXPECT_FALSE(form.bOpened);
+    center.SetGetForm(nullptr);
+    pChar = nullptr;
 }
 
 TEST_F(TipCenterTest, TalkBubblesParseFacesAndItemLinksFromChatText) {
