@@ -5,9 +5,8 @@
 // group index picks one of the handled groups, the length is cut to the bytes that are left.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
+#include "FuzzPacket.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "login/LoginScene.h"
@@ -81,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OpenGuildWindows();
         built = true;
     }
-    std::vector<uint8_t> buffer;
     size_t pos = 0;
     while (pos + 4 <= size) {
         const uint8_t group = kGroups[data[pos] % sizeof kGroups];
@@ -89,17 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t length = size_t(data[pos + 2]) | (size_t(data[pos + 3]) << 8);
         pos += 4;
         if (length > size - pos) length = size - pos;
-        buffer.assign(ZPACKET_HEAD_SIZE + length, 0);
-        buffer[0] = ZPACKET_MARK1;
-        buffer[1] = ZPACKET_MARK2;
-        buffer[2] = uint8_t(length);
-        buffer[3] = uint8_t(length >> 8);
-        buffer[8] = group;
-        buffer[9] = cmd;
-        if (length) std::memcpy(buffer.data() + ZPACKET_HEAD_SIZE, data + pos, length);
+        ZPacket* packet = FuzzPacket(group, cmd, data + pos, length);
         pos += length;
-        // A heap copy of exactly header and payload, as the receive thread hands them over.
-        ZPacket* packet = ZPacket::Clone(buffer.data(), buffer.size());
         if (!packet) continue;
         g_packetCenter.PacketProcess(packet);
         ZPacket::Free(packet);

@@ -15,9 +15,9 @@
 // Every input ends with one frame.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "FuzzPacket.h"
 #include "core/AppDelegate.h"
 #include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
@@ -121,16 +121,7 @@ void Frame(uint32_t ms) {
 }
 
 void Queue(uint8_t group, uint8_t cmd, const uint8_t* payload, size_t length) {
-    std::vector<uint8_t> buffer(ZPACKET_HEAD_SIZE + length, 0);
-    buffer[0] = ZPACKET_MARK1;
-    buffer[1] = ZPACKET_MARK2;
-    buffer[2] = uint8_t(length);
-    buffer[3] = uint8_t(length >> 8);
-    buffer[8] = group;
-    buffer[9] = cmd;
-    if (length) std::memcpy(buffer.data() + ZPACKET_HEAD_SIZE, payload, length);
-    // A heap copy of exactly header and payload, as the receive thread hands them over.
-    if (ZPacket* packet = ZPacket::Clone(buffer.data(), buffer.size())) s_queued.push_back(packet);
+    if (ZPacket* packet = FuzzPacket(group, cmd, payload, length)) s_queued.push_back(packet);
 }
 
 } // namespace
