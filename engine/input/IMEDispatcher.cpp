@@ -127,6 +127,7 @@ void IMEDispatcher::reset() {
     m_hook = nullptr;
     m_share = 0.4f;
     m_shown = false;
+    m_onScreen = true;
 }
 
 } // namespace engine

@@ -69,6 +69,10 @@ public:
     void setKeyboardHook(KeyboardHook hook) { m_hook = std::move(hook); }
     // Height of the simulated keyboard as a share of the window height.
     void setSimulatedKeyboardShare(float share) { m_share = share; }
+    // Whether a keyboard appears over the window while a field takes text: a phone's does,
+    // a desktop types on a keyboard of its own and covers nothing.
+    void setOnScreenKeyboard(bool onScreen) { m_onScreen = onScreen; }
+    bool hasOnScreenKeyboard() const { return m_onScreen; }
     // Back to the start state (tests).
     void reset();
 
@@ -80,6 +84,7 @@ private:
     KeyboardHook m_hook;
     float m_share = 0.4f;
     bool m_shown = false;
+    bool m_onScreen = true;
 };
 
 } // namespace engine

@@ -41,6 +41,7 @@ void feedEngine(const DesktopEvent& e) {
 }
 
 void useDesktopKeyboard(std::function<void(bool on)> switchTextInput) {
+    engine::IMEDispatcher::getInstance()->setOnScreenKeyboard(false);
     engine::IMEDispatcher::getInstance()->setKeyboardHook([switchTextInput](bool show) {
         engine::IMEDispatcher* ime = engine::IMEDispatcher::getInstance();
         if (show == ime->isKeyboardShown()) return;

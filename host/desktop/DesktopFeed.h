@@ -26,8 +26,9 @@ void feedEngine(const DesktopEvent& event);
 void useApplication(AppDelegate* app);
 
 // The desktop's keyboard for the engine's text fields: a real keyboard covers nothing, so
-// a field attaching announces a keyboard of no height (nothing needs to move out of its
-// way) and switches the window's text input on; detaching switches it off.
+// the engine is told there is no on-screen keyboard, a field attaching announces a keyboard
+// of no height (nothing needs to move out of its way) and switches the window's text input
+// on; detaching switches it off.
 void useDesktopKeyboard(std::function<void(bool on)> switchTextInput);
 
 } // namespace host

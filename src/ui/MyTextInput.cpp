@@ -180,6 +180,9 @@ bool MyTextInput::onClickTrackNode(bool inside) {
 
 bool MyTextInput::onTextFieldAttachWithIME(engine::TextFieldTTF* sender) {
     sender->setPlaceHolder("");
+    // The lift keeps a low field clear of a keyboard drawn over the window; a platform that
+    // types on a keyboard of its own has nothing to clear.
+    if (!engine::IMEDispatcher::getInstance()->hasOnScreenKeyboard()) return false;
     const int H = g_nDFScreenHeight;
     const int L = H > 599 ? 300 : H / 2;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

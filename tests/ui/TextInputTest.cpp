@@ -199,6 +199,24 @@ TEST_F(TextInputTest, TheSceneMovesUpToALimitThatChangesAbove599) {
     }
 }
 
+TEST_F(TextInputTest, WithoutAnOnScreenKeyboardTheSceneStaysWhereItIs) {
+    // A field whose line is 100 points up a 320-high screen, on a platform that types on a
+    // keyboard of its own.
+    g_nDFScreenHeight = 320;
+    ime()->setOnScreenKeyboard(false);
+    CObjTextInput* low = View(Edit("low", 100, 130, INPUT_TYPE_ALL));
+    Tap(150, 170);
+    ASSERT_TRUE(low->pTextField->isAttachedWithIME());
+    Type("ab");
+    stepFrames(8);
+    EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
+    EXPECT_EQ(low->strText, "ab");
+    Type("\n");
+    stepFrames(8);
+    EXPECT_FALSE(low->pTextField->isAttachedWithIME());
+    EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
+}
+
 TEST_F(TextInputTest, TheComponentKeepsTheTextAcrossViews) {
     DComponent* c = Edit("e", 100, 500, INPUT_TYPE_ALL);
     CObjTextInput* v = View(c);

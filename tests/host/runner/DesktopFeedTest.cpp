@@ -11,7 +11,13 @@
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/TextFieldTTF.h"
+#include "core/DisplayGlobals.h"
+#include "support/TestClock.h"
+#include "ui/CObjTextInput.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
 
 namespace {
 
@@ -118,6 +124,50 @@ TEST_F(DesktopFeedTest, KeyboardTypesIntoTheAttachedFieldAndNothingCoversTheWind
     EXPECT_EQ(keyboardHeights, (std::vector<float>{0.f, 0.f}));
     engine::NotificationCenter::getInstance()->removeAllObservers(&observer);
     field->release();
+}
+
+TEST_F(DesktopFeedTest, TypingIntoALowFieldLeavesTheSceneWhereItIs) {
+    // A login-sized field low on the design screen: on a phone it would lift the scene by
+    // 300 - 202 = 98 points to clear the keyboard; the desktop covers nothing.
+    host::useDesktopKeyboard(nullptr);
+    EXPECT_FALSE(engine::IMEDispatcher::getInstance()->hasOnScreenKeyboard());
+    TestClock clock;
+    g_nDFScreenPix = 1;
+    g_nDFScreenWidth = 960;
+    g_nDFScreenHeight = 640;
+    nowRateW = nowRateH = 0;
+    engine::Director* d = engine::Director::getInstance();
+    d->setFrameSize(engine::Size(960, 640));
+    engine::Scene* scene = engine::Scene::create();
+    d->runWithScene(scene);
+    d->stepFrame();
+    DForm form("f");
+    DComponent* c = new DComponent("account");
+    form.pListComp->Add(c);
+    c->byType = COMPONENT_EDIT;
+    c->byStyle = INPUT_TYPE_ALL;
+    c->pForm = &form;
+    c->nX = 100;
+    c->nY = 348;
+    c->nW = 240;
+    c->nH = 40;
+    CObjTextInput* field = CObjTextInput::create(c);
+    scene->addChild(field);
+    ASSERT_EQ(field->nKeyboardLine, 202);
+
+    host::feedEngine(event(Kind::TouchBegan, 150, 370));
+    host::feedEngine(event(Kind::TouchEnded, 150, 370));
+    ASSERT_TRUE(field->pTextField->isAttachedWithIME());
+    host::feedEngine(event(Kind::Text, 0, 0, "walker"));
+    d->stepFrames(8);
+    EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
+    EXPECT_EQ(field->strText, "walker");
+    host::feedEngine(event(Kind::Enter));
+    d->stepFrames(8);
+    EXPECT_FALSE(field->pTextField->isAttachedWithIME());
+    EXPECT_FLOAT_EQ(scene->getPositionY(), 0);
+    scene->removeAllChildren();
+    g_pEditCaret = nullptr;
 }
 
 } // namespace
