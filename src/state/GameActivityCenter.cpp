@@ -10,6 +10,7 @@
 #include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
 #include "data/TransPointCfg.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "net/PacketCenter.h"
 #include "net/PacketReader.h"
@@ -238,6 +239,10 @@ void GameActivityCenter::GoToNpc(int npcId) {
 void GameActivityCenter::OpenActWarnMenu() {
     DForm* hud = pMainInterface ? pMainInterface->GetDForm("main4") : nullptr;
     if (!hud || !hud->bOpened || !byWarn || !pChar) return;
+    // A reconnection enters the game anew: the HUD still open belongs to the scene being
+    // replaced, and a window opened now would come up in the new scene before its HUD,
+    // under it. The reminder waits for the new scene's HUD.
+    if (engine::Director::getInstance()->getNextScene()) return;
     RechargeAwardCenter* recharge = pChar->rechargeAward;
     if (!recharge || !recharge->byRefreshed) return;
     if (recharge->byUnclaimed) {

@@ -10,6 +10,8 @@
 #include "StatePackets.h"
 #include "core/xnList.h"
 #include "data/GameActivityCfg.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 #include "data/ItemConfig.h"
 #include "data/MCopyConfig.h"
 #include "data/TransPointCfg.h"
@@ -18,10 +20,13 @@
 #include "state/GameActivityCenter.h"
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
+#include "state/LoginAwardCenter.h"
 #include "state/MounthAwardCenter.h"
+#include "state/RechargeAwardCenter.h"
 #include "support/FakeGameServer.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
+#include "ui/DForm.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
@@ -285,6 +290,39 @@ TEST_F(ActivityGuideTest, DungeonQuestionNamesTheCostInTensOfThousands) {
     // A copy the table lacks asks nothing.
     Feed(31, Bytes().u16(13).i32(0));
     EXPECT_EQ(AskText(), "");
+}
+
+// The reminder's window and the HUD it opens over: a reconnection enters the game anew while
+// the scene being replaced still shows its HUD.
+class ActivityReminderTest : public CenterFixture {
+protected:
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        CenterFixture::TearDown();
+    }
+};
+
+TEST_F(ActivityReminderTest, TheReminderWaitsWhileTheSceneIsReplaced) {
+    GameActivityCenter* act = player->activityCenter;
+    DForm* hud = pMainInterface->GetDForm("main4");
+    DForm* sign = pMainInterface->GetDForm("jiangli2");
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(sign, nullptr);
+    player->rechargeAward->byRefreshed = 1;
+    player->loginAward->byRefreshed = 1;
+    act->byWarn = GameActivityCenter::WARN_SIGN;
+    hud->Open(1);
+    engine::Director* d = engine::Director::getInstance();
+    d->runWithScene(engine::Scene::create());
+    d->stepFrame();
+    d->replaceScene(engine::Scene::create());  // the game scene of the new entry
+    pMainMenu->Update();
+    EXPECT_FALSE(sign->bOpened);
+    EXPECT_EQ(act->byWarn, GameActivityCenter::WARN_SIGN);
+    d->stepFrame();
+    pMainMenu->Update();
+    EXPECT_TRUE(sign->bOpened);  // the monthly sign-in, after the HUD it opens over
+    EXPECT_EQ(act->byWarn, GameActivityCenter::WARN_NONE);
 }
 
 } // namespace
