@@ -58,6 +58,7 @@ TEST(PreLoginSceneTest, ExtractionPercentOfTheHostCount) {
     // Counts past 21 million must not wrap the product (999999 and above read as one file).
     EXPECT_EQ(PreLoginScene::ExtractPercent(999998), 100);
     EXPECT_DOUBLE_EQ(PreLoginScene::LightScaleY(10, 768), 0.5);
+    EXPECT_DOUBLE_EQ(PreLoginScene::LightScaleY(39, 768), 59 / 60.0);  // still rising
     EXPECT_DOUBLE_EQ(PreLoginScene::LightScaleY(40, 768), 1.0);
     EXPECT_EQ(PreLoginScene::LightX(50, 960, 1), 480 - 384 + 383);
 }
@@ -171,6 +172,13 @@ TEST_F(GameSceneTest, OverlayPhasesChangeAtTheirBoundsAndTheFadeEffectIsForTwoMa
         if (c.bar) EXPECT_FLOAT_EQ(scene->pBar->getPercentage(), 99.f);
         EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + (c.effect ? 1 : 0));
     }
+    // The light grows until 599 ms and shrinks from 600.
+    frameAtAge(599);
+    EXPECT_FLOAT_EQ(scene->pLight->getScaleY(), 799 / 800.f);
+    frameAtAge(600);
+    EXPECT_FLOAT_EQ(scene->pLight->getScaleY(), 1.f);
+    frameAtAge(1200);
+    EXPECT_FLOAT_EQ(scene->pLight->getScaleY(), 0.5f);
 }
 
 TEST_F(GameSceneTest, LayerStackAndOverlayByTagAndZOrder) {

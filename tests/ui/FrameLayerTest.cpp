@@ -178,6 +178,23 @@ TEST_F(FrameLayerTest, LongSnapsMarkSnappingAndCanRefuseTouches) {
     touches()->touchBegan(1, Vec2(200, 150));
     EXPECT_TRUE(g_bIFLayerClicked);
     touches()->touchEnded(1, Vec2(200, 150));
+    Settle();
+
+    // Snapping alone refuses nothing: without the flag a touch is taken and stops the
+    // content where the snap has brought it.
+    fl->bNoTouchWhileSnapping = false;
+    fl->setPosition(Vec2(131, 200));
+    t = fl->getPosition();
+    fl->SetStopPositon(t, false, true, 0.5f);
+    ASSERT_TRUE(fl->bSnapping);
+    stepFrames(2);
+    const Vec2 midway = fl->getPosition();
+    touches()->touchBegan(1, Vec2(200, 150));
+    EXPECT_TRUE(g_bIFLayerClicked);
+    EXPECT_EQ(fl->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(fl->getPosition(), midway);
+    touches()->touchEnded(1, Vec2(200, 150));
+    Settle();
 
     fl->bTouchOff = true;
     touches()->touchBegan(1, Vec2(200, 150));

@@ -165,6 +165,28 @@ TEST_F(SpriteViewTest, LaterChangesReachTheViewAtOnce) {
     EXPECT_EQ(c.pListTagSpr->nCount, 0);
 }
 
+// The selection overlay takes its place in front of or behind the picture when it is made;
+// a later picture keeps that place, whatever side it asks for, until the overlay goes.
+TEST_F(SpriteViewTest, TheSelectionOverlayKeepsTheSideItWasMadeOn) {
+    DComponent& c = Comp("c", COMPONENT_SSPR);
+    c.SetViewSpr("BT_KG.png");
+    CObjSSprite* v = Build(&c);
+    c.SetSelectSpr("BT_SEL.png", true);
+    engine::Node* sel = v->getChildByTag(9999);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->getZOrder(), 1);
+    EXPECT_EQ(sel->getAnchorPoint(), engine::Vec2(0, 0));
+    c.SetSelectSpr("BT_KG.png", false);
+    ASSERT_EQ(v->getChildByTag(9999), sel);
+    EXPECT_EQ(sel->getZOrder(), 1);
+    EXPECT_FALSE(c.bSelectFront);
+    c.SetSelectSpr("", false);
+    EXPECT_EQ(v->getChildByTag(9999), nullptr);
+    c.SetSelectSpr("BT_SEL.png", false);
+    ASSERT_NE(v->getChildByTag(9999), nullptr);
+    EXPECT_EQ(v->getChildByTag(9999)->getZOrder(), -1);
+}
+
 TEST_F(SpriteViewTest, CaptionOfAViewWithoutPictureHangsFromTheAnchor) {
     DComponent& c = Comp("c", COMPONENT_SSPR);
     c.bCaptionWrap = true;
