@@ -47,7 +47,7 @@ FakeGameServer::~FakeGameServer() {
 }
 
 bool FakeGameServer::Start(uint16_t port) {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listenFd < 0) return false;
     int on = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -56,7 +56,7 @@ bool FakeGameServer::Start(uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, 8) != 0) {
+        ::listen(m_listenFd, kListenBacklog) != 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
         return false;
@@ -64,8 +64,11 @@ bool FakeGameServer::Start(uint16_t port) {
     socklen_t length = sizeof address;
     ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_stop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_ioLock);
+        m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        m_stop = false;
+    }
     m_thread = std::thread([this] { Run(); });
     return true;
 }
@@ -82,6 +85,7 @@ void FakeGameServer::Stop() {
     std::lock_guard<std::mutex> lock(m_ioLock);
     for (Client& client : m_clients) ::close(client.fd);
     m_clients.clear();
+    m_tasks.clear();
     if (m_listenFd >= 0) ::close(m_listenFd);
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_listenFd = m_wakeFd = -1;
@@ -219,10 +223,25 @@ void FakeGameServer::DropClient() {
     if (newest.out.empty()) ::shutdown(newest.fd, SHUT_RDWR);
 }
 
+void FakeGameServer::Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    if (m_stop || m_wakeFd < 0) return;
+    m_tasks.push_back(std::move(task));
+    Wake();
+}
+
 void FakeGameServer::Run() {
     std::vector<pollfd> fds;
     std::vector<int> overflowed;
+    std::vector<std::function<void()>> tasks;
     for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_ioLock);
+            if (m_stop) return;
+            tasks.swap(m_tasks);
+        }
+        for (const auto& task : tasks) task();
+        tasks.clear();
         {
             std::lock_guard<std::mutex> lock(m_ioLock);
             if (m_stop) return;
@@ -266,19 +285,23 @@ void FakeGameServer::Run() {
 }
 
 void FakeGameServer::Accept() {
-    int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    {
+    int taken = 0;
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0 && errno == EINTR) continue;
+        if (fd < 0) break;  // none left, or out of descriptors: the next wake tries again
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::lock_guard<std::mutex> lock(m_ioLock);
         Client client;
         client.fd = fd;
         client.id = ++m_nextId;
         m_clients.push_back(std::move(client));
+        ++taken;
     }
+    if (taken == 0) return;
     std::lock_guard<std::mutex> lock(m_lock);
-    ++m_live;
+    m_live += taken;
     m_changed.notify_all();
 }
 

@@ -30,6 +30,9 @@ public:
     using OverflowHook = std::function<void(FakeGameServer&, int connection, size_t queued)>;
 
     static constexpr int kWaitMs = 5000;
+    // Connections the kernel completes while the server thread is busy: a crowd arriving at
+    // once waits there instead of retrying its handshake a second later.
+    static constexpr int kListenBacklog = 1024;
     // Bytes a client may leave unread beyond what its socket holds.
     static constexpr size_t kDefaultOutputLimit = size_t(16) << 20;
 
@@ -66,6 +69,9 @@ public:
     // Closes the newest connection once what was sent to it is written (the client sees
     // the end of the stream).
     void DropClient();
+    // Runs the task on the server thread at its next wake, after the tasks posted before;
+    // dropped when the server is not running or stops first.
+    void Post(std::function<void()> task);
 
 
     std::vector<Request> Requests();
@@ -99,6 +105,7 @@ private:
     };
 
     void Run();
+    // Takes every connection that waits.
     void Accept();
     // False when the client is to be closed.
     bool Read(Client& client);
@@ -122,6 +129,7 @@ private:
     std::vector<Client> m_clients;
     int m_nextId = 0;
     size_t m_outputLimit = kDefaultOutputLimit;
+    std::vector<std::function<void()>> m_tasks;
 
     std::mutex m_lock;            // records, counters, hooks
     std::condition_variable m_changed;

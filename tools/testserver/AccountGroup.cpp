@@ -160,6 +160,17 @@ void AccountGroup::_SendLineInfo(LineServer& line, Session& session) {
     line.Send(session, AP::kGroup, AP::CMD_LINE_STATES, LineStates(states));
 }
 
+uint8_t AccountGroup::_LoginCode(TestStore::Login result) {
+    switch (result) {
+    case TestStore::Login::NoAccount: return AP::RESULT_NO_ACCOUNT;
+    case TestStore::Login::WrongPassword: return AP::RESULT_WRONG_PASSWORD;
+    case TestStore::Login::Banned: return AP::RESULT_BANNED;
+    default: return AP::RESULT_OK;
+    }
+}
+
+// Every request that hashes a password is answered through the line's deferred work: the
+// hashing runs on the world's workers, the answer on the line's thread.
 ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     PacketReader reader(r.payload.data(), r.payload.size());
     const std::string account = reader.Text(0, AP::kAccountWidth);
@@ -167,40 +178,51 @@ ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session,
     const uint8_t mode = reader.U8(36);
     if (reader.IsShort() || r.payload.size() < AP::kAccountSize || mode > AP::MODE_REGISTER) return Answer::Malformed;
     ServerWorld& world = line.World();
-    TestStore& store = world.Store();
     if (!line.IsGateway()) {
         world.Log("account: request of mode %u on a game line, dropped", unsigned(mode));
         return Answer::Handled;
     }
-    TestStore::Account found;
+    LineServer* on = &line;
     if (mode == AP::MODE_LOGIN) {
-        const TestStore::Login result = store.CheckLogin(account, password, &found);
-        uint8_t code = AP::RESULT_OK;
-        if (result == TestStore::Login::NoAccount) code = AP::RESULT_NO_ACCOUNT;
-        if (result == TestStore::Login::WrongPassword) code = AP::RESULT_WRONG_PASSWORD;
-        if (result == TestStore::Login::Banned) code = AP::RESULT_BANNED;
-        world.Log("account: login of \"%s\": result %u", account.c_str(), unsigned(code));
-        if (code == AP::RESULT_OK) {
-            session.accountId = found.id;
-            session.account = account;
-            _SendLineInfo(line, session);
-        }
-        line.Send(session, AP::kGroup, AP::CMD_LOGIN_RESULT, AccountResult(code, 0, 0, WireAreaLock(found.areaLock)));
+        line.Defer(session, [on, account, password]() -> LineServer::Finish {
+            ServerWorld& world = on->World();
+            TestStore::Account found;
+            const uint8_t code = _LoginCode(world.Store().CheckLogin(account, password, &found));
+            world.Log("account: login of \"%s\": result %u", account.c_str(), unsigned(code));
+            return [on, account, found, code](Session& session) {
+                if (code == AP::RESULT_OK) {
+                    session.accountId = found.id;
+                    session.account = account;
+                    _SendLineInfo(*on, session);
+                }
+                on->Send(session, AP::kGroup, AP::CMD_LOGIN_RESULT,
+                         AccountResult(code, 0, 0, WireAreaLock(found.areaLock)));
+            };
+        });
         return Answer::Handled;
     }
-    uint8_t code = AP::RESULT_OK;
-    if (mode == AP::MODE_QUICK_REGISTER && store.FindAccount(account, nullptr)) {
-        // The installation registered before: its own password logs it in again.
-        if (store.CheckLogin(account, password, &found) != TestStore::Login::Ok) code = AP::RESULT_ACCOUNT_TAKEN;
-    } else if (account.size() < 6 || password.size() < 6 ||
-               (mode == AP::MODE_REGISTER && !ValidAccountName(account))) {
-        code = AP::RESULT_NO_ACCOUNT;
-    } else if (!store.CreateAccount(account, password) || !store.FindAccount(account, &found)) {
-        code = AP::RESULT_ACCOUNT_TAKEN;
-    }
-    world.Log("account: %s of \"%s\": result %u", mode == AP::MODE_REGISTER ? "registration" : "quick registration",
-              account.c_str(), unsigned(code));
-    _SendRegisterResult(line, session, code, found, account, password);
+    line.Defer(session, [on, account, password, mode]() -> LineServer::Finish {
+        ServerWorld& world = on->World();
+        TestStore& store = world.Store();
+        TestStore::Account found;
+        uint8_t code = AP::RESULT_OK;
+        if (mode == AP::MODE_QUICK_REGISTER && store.FindAccount(account, nullptr)) {
+            // The installation registered before: its own password logs it in again.
+            if (store.CheckLogin(account, password, &found) != TestStore::Login::Ok) code = AP::RESULT_ACCOUNT_TAKEN;
+        } else if (account.size() < 6 || password.size() < 6 ||
+                   (mode == AP::MODE_REGISTER && !ValidAccountName(account))) {
+            code = AP::RESULT_NO_ACCOUNT;
+        } else if (!store.CreateAccount(account, password, -1, _RandomText(16)) ||
+                   !store.FindAccount(account, &found)) {
+            code = AP::RESULT_ACCOUNT_TAKEN;
+        }
+        world.Log("account: %s of \"%s\": result %u", mode == AP::MODE_REGISTER ? "registration" : "quick registration",
+                  account.c_str(), unsigned(code));
+        const std::string backKey = code == AP::RESULT_OK ? _BackKeyOf(store, found) : "";
+        return [on, code, found, account, password, backKey](Session& session) {
+            _SendRegisterResult(*on, session, code, found, account, password, backKey);
+        };
+    });
     return Answer::Handled;
 }
 
@@ -213,39 +235,49 @@ ProtocolGroup::Answer AccountGroup::_TokenLogin(LineServer& line, Session& sessi
     if (reader.IsShort() || r.payload.size() < (isLong ? AP::kLongTokenLoginSize : AP::kTokenLoginSize))
         return Answer::Malformed;
     ServerWorld& world = line.World();
-    TestStore& store = world.Store();
     // Only the token's length is logged, never the token.
     world.Log("account: token login of platform %u, id %s, token of %zu bytes", unsigned(platform), loginId.c_str(),
               token.size());
     if (!line.IsGateway()) return Answer::Handled;
-    uint8_t code = AP::RESULT_OK;
-    TestStore::Account found;
     const std::string account = "tp" + std::to_string(platform) + "_" + loginId;
-    // A fresh password per token login: the client logs in to the game line with it.
-    const std::string password = _RandomText(14);
-    if (token.empty() || loginId.empty()) {
-        code = AP::RESULT_WRONG_PASSWORD;
-    } else if (store.FindAccount(account, &found)) {
-        if (found.banned) code = AP::RESULT_BANNED;
-        else if (!store.SetPassword(found.id, password)) code = AP::RESULT_WRONG_PASSWORD;
-    } else if (!store.CreateAccount(account, password) || !store.FindAccount(account, &found)) {
-        code = AP::RESULT_ACCOUNT_TAKEN;
-    }
-    _SendRegisterResult(line, session, code, found, account, password);
+    LineServer* on = &line;
+    const bool missing = token.empty() || loginId.empty();
+    line.Defer(session, [on, account, missing]() -> LineServer::Finish {
+        TestStore& store = on->World().Store();
+        uint8_t code = AP::RESULT_OK;
+        TestStore::Account found;
+        // A fresh password per token login: the client logs in to the game line with it.
+        const std::string password = _RandomText(14);
+        if (missing) {
+            code = AP::RESULT_WRONG_PASSWORD;
+        } else if (store.FindAccount(account, &found)) {
+            if (found.banned) code = AP::RESULT_BANNED;
+            else if (!store.SetPassword(found.id, password)) code = AP::RESULT_WRONG_PASSWORD;
+        } else if (!store.CreateAccount(account, password, -1, _RandomText(16)) ||
+                   !store.FindAccount(account, &found)) {
+            code = AP::RESULT_ACCOUNT_TAKEN;
+        }
+        const std::string backKey = code == AP::RESULT_OK ? _BackKeyOf(store, found) : "";
+        return [on, code, found, account, password, backKey](Session& session) {
+            _SendRegisterResult(*on, session, code, found, account, password, backKey);
+        };
+    });
     return Answer::Handled;
 }
 
-// An accepted account takes the session (and a back key once); every answer carries the code.
+// A new account has its key from the start (one write fewer); one made otherwise gets it here.
+std::string AccountGroup::_BackKeyOf(TestStore& store, const TestStore::Account& account) {
+    if (!account.backKey.empty()) return account.backKey;
+    const std::string backKey = _RandomText(16);
+    store.SetBackKey(account.id, backKey);
+    return backKey;
+}
+
+// An accepted account takes the session; every answer carries the code.
 void AccountGroup::_SendRegisterResult(LineServer& line, Session& session, uint8_t code,
                                        const TestStore::Account& found, const std::string& account,
-                                       const std::string& password) {
-    std::string backKey;
+                                       const std::string& password, const std::string& backKey) {
     if (code == AP::RESULT_OK) {
-        backKey = found.backKey;
-        if (backKey.empty()) {
-            backKey = _RandomText(16);
-            line.World().Store().SetBackKey(found.id, backKey);
-        }
         session.accountId = found.id;
         session.account = account;
         _SendLineInfo(line, session);
@@ -264,20 +296,24 @@ ProtocolGroup::Answer AccountGroup::_GameLogin(LineServer& line, Session& sessio
         world.Log("account: game-line login on a gateway, dropped");
         return Answer::Handled;
     }
-    TestStore::Account found;
-    const TestStore::Login result = world.Store().CheckLogin(account, password, &found);
-    uint8_t code = AP::RESULT_OK;
-    if (result == TestStore::Login::NoAccount) code = AP::RESULT_NO_ACCOUNT;
-    if (result == TestStore::Login::WrongPassword) code = AP::RESULT_WRONG_PASSWORD;
-    if (result == TestStore::Login::Banned) code = AP::RESULT_BANNED;
-    if (code == AP::RESULT_OK && !AreaAllowed(found.areaLock, line.Index())) code = AP::RESULT_SERVER_FULL;
-    world.Log("account: game login of \"%s\" on line %d: result %u", account.c_str(), line.Index(), unsigned(code));
-    line.Send(session, AP::kGroup, AP::CMD_LOGIN_RESULT, AccountResult(code, 1, 0, WireAreaLock(found.areaLock)));
-    if (code != AP::RESULT_OK) return Answer::Handled;
-    session.accountId = found.id;
-    session.account = account;
-    // A player coming back chooses the role to play, even the only one; a new role enters at once.
-    line.Send(session, AP::kGroup, AP::CMD_ROLE_LIST, RoleList(world.Store().ListRoles(found.id, line.Index()), true));
+    LineServer* on = &line;
+    line.Defer(session, [on, account, password]() -> LineServer::Finish {
+        ServerWorld& world = on->World();
+        TestStore::Account found;
+        uint8_t code = _LoginCode(world.Store().CheckLogin(account, password, &found));
+        if (code == AP::RESULT_OK && !AreaAllowed(found.areaLock, on->Index())) code = AP::RESULT_SERVER_FULL;
+        world.Log("account: game login of \"%s\" on line %d: result %u", account.c_str(), on->Index(), unsigned(code));
+        return [on, account, found, code](Session& session) {
+            on->Send(session, AP::kGroup, AP::CMD_LOGIN_RESULT, AccountResult(code, 1, 0, WireAreaLock(found.areaLock)));
+            if (code != AP::RESULT_OK) return;
+            session.accountId = found.id;
+            session.account = account;
+            // A player coming back chooses the role to play, even the only one; a new role
+            // enters at once.
+            on->Send(session, AP::kGroup, AP::CMD_ROLE_LIST,
+                     RoleList(on->World().Store().ListRoles(found.id, on->Index()), true));
+        };
+    });
     return Answer::Handled;
 }
 

@@ -45,8 +45,12 @@ private:
     Answer _GameLogin(LineServer& line, Session& session, const FakeGameServer::Request& r);
     Answer _EnterGame(LineServer& line, Session& session, const FakeGameServer::Request& r);
     // Notice and line states, sent before an accepted account's result.
-    void _SendLineInfo(LineServer& line, Session& session);
-    void _SendRegisterResult(LineServer& line, Session& session, uint8_t code, const TestStore::Account& found,
-                             const std::string& account, const std::string& password);
+    static void _SendLineInfo(LineServer& line, Session& session);
+    // The account's back key, made and stored the first time it is asked for.
+    static std::string _BackKeyOf(TestStore& store, const TestStore::Account& account);
+    static void _SendRegisterResult(LineServer& line, Session& session, uint8_t code, const TestStore::Account& found,
+                                    const std::string& account, const std::string& password,
+                                    const std::string& backKey);
+    static uint8_t _LoginCode(TestStore::Login result);
     static std::string _RandomText(size_t length);
 };

@@ -49,6 +49,7 @@ void LineServer::_OnDisconnect(int connection) {
     Session gone;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        m_waiting.erase(connection);
         auto it = m_sessions.find(connection);
         if (it == m_sessions.end()) return;
         gone = it->second;
@@ -58,7 +59,65 @@ void LineServer::_OnDisconnect(int connection) {
     if (gone.roleId) m_world.Disconnected(*this, gone);
 }
 
+void LineServer::Defer(Session& session, std::function<Finish()> work) {
+    const int connection = session.connection;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_waiting[connection].deferred = true;
+    }
+    FakeGameServer* server = m_server.get();
+    const bool posted = m_world.Workers().Post([this, server, connection, work] {
+        Finish finish = work();
+        server->Post([this, connection, finish] { _Finish(connection, finish); });
+    });
+    if (!posted) m_world.Log("line %d: connection %d: the world is stopping, request dropped", m_index, connection);
+}
+
+void LineServer::_Finish(int connection, const Finish& finish) {
+    Session* session = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_sessions.find(connection);
+        if (it == m_sessions.end()) return;  // closed meanwhile: nobody to answer
+        session = &it->second;
+        m_waiting[connection].deferred = false;
+    }
+    if (finish) finish(*session);
+    // Sessions and waits change only on this thread, so the entries stay while it answers.
+    for (;;) {
+        FakeGameServer::Request next;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto it = m_waiting.find(connection);
+            if (it == m_waiting.end() || it->second.deferred) return;
+            if (it->second.requests.empty()) {
+                m_waiting.erase(it);
+                return;
+            }
+            next = std::move(it->second.requests.front());
+            it->second.requests.pop_front();
+        }
+        _Dispatch(next);
+    }
+}
+
 void LineServer::_OnRequest(const FakeGameServer::Request& r) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_waiting.find(r.connection);
+        if (it != m_waiting.end()) {
+            const bool room = it->second.requests.size() < kMaxWaiting;
+            if (room) it->second.requests.push_back(r);
+            if (!room)
+                m_world.Log("line %d: connection %d: %u/%u dropped, %zu requests wait already", m_index, r.connection,
+                            unsigned(r.group), unsigned(r.cmd), kMaxWaiting);
+            return;
+        }
+    }
+    _Dispatch(r);
+}
+
+void LineServer::_Dispatch(const FakeGameServer::Request& r) {
     m_world.Log("line %d: connection %d sent %u/%u (%zu bytes)", m_index, r.connection, unsigned(r.group),
                 unsigned(r.cmd), r.payload.size());
     switch (m_world.Dispatch(*this, _SessionOf(r.connection), r)) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,16 +48,35 @@ public:
     bool Send(const Session& session, uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload);
     int LiveClients() { return m_server ? m_server->LiveClients() : 0; }
 
+    // The slow part of a request: work runs on the world's workers and touches neither the
+    // session nor the line; what it returns runs on the line's thread with the session,
+    // unless the connection closed meanwhile. The requests the connection sends until then
+    // wait, so that they are answered in the order they came.
+    using Finish = std::function<void(Session&)>;
+    void Defer(Session& session, std::function<Finish()> work);
+    // Requests a connection may have waiting behind deferred work; later ones are dropped.
+    static constexpr size_t kMaxWaiting = 64;
+
 private:
     Session& _SessionOf(int connection);
     void _OnConnect(int connection);
     void _OnRequest(const FakeGameServer::Request& request);
+    void _Dispatch(const FakeGameServer::Request& request);
+    void _Finish(int connection, const Finish& finish);
     void _OnDisconnect(int connection);
+
+    // A connection whose deferred work has not finished, or whose waiting requests are
+    // still being answered.
+    struct Waiting {
+        bool deferred = false;
+        std::deque<FakeGameServer::Request> requests;
+    };
 
     ServerWorld& m_world;
     int m_index;
     std::string m_name;
     std::unique_ptr<FakeGameServer> m_server;
-    std::mutex m_lock;  // sessions
+    std::mutex m_lock;  // sessions and waiting connections
     std::map<int, Session> m_sessions;
+    std::map<int, Waiting> m_waiting;
 };

@@ -136,6 +136,7 @@ void ServerWorld::Disconnected(LineServer& line, const Session& session) {
 }
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
+    m_workers.Start();
     // Game lines first: a gateway's greeting lists them, so it takes clients only after.
     std::vector<LineInfo> order;
     for (const LineInfo& info : m_lines)
@@ -157,6 +158,8 @@ bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
 
 void ServerWorld::Stop() {
     for (auto& server : m_servers) server->Stop();
+    // What the workers still do answers through stopped lines: it goes nowhere.
+    m_workers.Stop();
     // Groups that send on their own stop before the lines they send on go away.
     for (auto& group : m_groups) group->OnStop();
     m_roster.Clear();  // its entries point at the lines

@@ -13,6 +13,7 @@
 #include "RolePurse.h"
 #include "RoleRoster.h"
 #include "TestStore.h"
+#include "WorkerPool.h"
 
 class LineServer;
 class MapGroup;
@@ -38,6 +39,9 @@ public:
     RolePurse& Purse() { return m_purse; }
     // The roles in the game now, where they stand and their connections.
     RoleRoster& Roster() { return m_roster; }
+    // Where the lines' slow work runs (LineServer::Defer); running while the lines are.
+    WorkerPool& Workers() { return m_workers; }
+    static constexpr size_t kWorkers = 4;
     // The lines of "Servercfg.ini" under the resource root (the client's own reader);
     // false when it names no gateway.
     bool LoadLines();
@@ -91,6 +95,7 @@ private:
     std::vector<LineInfo> m_lines;
     std::vector<std::unique_ptr<ProtocolGroup>> m_groups;
     std::vector<std::unique_ptr<LineServer>> m_servers;
+    WorkerPool m_workers{kWorkers};
     std::mutex m_logLock;
     std::function<void(const std::string&)> m_logSink;
     bool m_quiet = false;

@@ -16,6 +16,10 @@ const size_t kHashBytes = 32;
 
 const char* const kSchema[] = {
     "PRAGMA foreign_keys = ON",
+    // One flush per commit instead of the rollback journal's several: a crowd registering at
+    // once waits on the disk far less, and every acknowledged write is still on it.
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = FULL",
     "CREATE TABLE IF NOT EXISTS accounts ("
     " id INTEGER PRIMARY KEY,"
     " name BLOB NOT NULL UNIQUE,"
@@ -213,14 +217,16 @@ std::string TestStore::HashPassword(const std::string& password, const std::stri
     return std::string(reinterpret_cast<char*>(out), sizeof out);
 }
 
-bool TestStore::CreateAccount(const std::string& name, const std::string& password, int areaLock) {
+bool TestStore::CreateAccount(const std::string& name, const std::string& password, int areaLock,
+                              const std::string& backKey) {
     const std::string salt = NewSalt();
     const std::string hash = HashPassword(password, salt);
     if (salt.empty() || hash.empty()) return false;
     std::lock_guard<std::mutex> lock(m_lock);
-    Statement st(m_db,
-                 "INSERT OR IGNORE INTO accounts(name, salt, hash, area_lock, created) VALUES(?, ?, ?, ?, ?)");
-    st.BindBlob(name).BindBlob(salt).BindBlob(hash).Bind(areaLock).Bind(int64_t(std::time(nullptr)));
+    Statement st(m_db, "INSERT OR IGNORE INTO accounts(name, salt, hash, area_lock, back_key, created) "
+                       "VALUES(?, ?, ?, ?, ?, ?)");
+    st.BindBlob(name).BindBlob(salt).BindBlob(hash).Bind(areaLock).BindBlob(backKey).Bind(
+        int64_t(std::time(nullptr)));
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
 

@@ -71,7 +71,8 @@ public:
     void Close();
 
     // False when the name is taken (or the store failed).
-    bool CreateAccount(const std::string& name, const std::string& password, int areaLock = -1);
+    bool CreateAccount(const std::string& name, const std::string& password, int areaLock = -1,
+                       const std::string& backKey = "");
     Login CheckLogin(const std::string& name, const std::string& password, Account* out = nullptr);
     bool FindAccount(const std::string& name, Account* out);
     // Replaces the password hash (token accounts get a fresh password per token login).
