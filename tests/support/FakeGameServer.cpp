@@ -46,7 +46,8 @@ FakeGameServer::~FakeGameServer() {
     OnConnectionDropped(*this, nullptr);
 }
 
-bool FakeGameServer::Start(uint16_t port) {
+bool FakeGameServer::Listen(uint16_t port) {
+    if (m_listenFd >= 0) return true;
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listenFd < 0) return false;
     int on = 1;
@@ -69,6 +70,12 @@ bool FakeGameServer::Start(uint16_t port) {
         m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         m_stop = false;
     }
+    return true;
+}
+
+bool FakeGameServer::Start(uint16_t port) {
+    if (m_thread.joinable()) return true;
+    if (!Listen(port)) return false;
     m_thread = std::thread([this] { Run(); });
     return true;
 }

@@ -41,7 +41,10 @@ public:
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
-    // port 0: an ephemeral port.
+    // Binds and listens (port 0: an ephemeral port): Port() holds from then on, while no
+    // thread runs yet.
+    bool Listen(uint16_t port = 0);
+    // The server thread; listens first unless Listen did.
     bool Start(uint16_t port = 0);
     void Stop();
     uint16_t Port() const { return m_port; }

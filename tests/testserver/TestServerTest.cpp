@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AccountGroup.h"
+#include "RawGameClient.h"
 #include "ServerWorldFixture.h"
 #include "TestStore.h"
 #include "login/AccountPacket.h"
@@ -86,6 +94,19 @@ protected:
     Recorder rec;
 };
 
+// A port of 127.0.0.1 that nothing listens on now.
+uint16_t freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
 TEST_F(TestServerTest, GatewayGreetingListsTheGameLinesWithTheirPorts) {
     Connect(world->Gateway());
     PacketReader r(rec.Last(AP::CMD_GREETING)->payload.data(), rec.Last(AP::CMD_GREETING)->payload.size());
@@ -101,6 +122,34 @@ TEST_F(TestServerTest, GatewayGreetingListsTheGameLinesWithTheirPorts) {
         EXPECT_EQ(r.U16(at + AP::kLineRecordPort), world->FindLine(index)->Port());
     }
     EXPECT_FALSE(r.IsShort());
+}
+
+// A client that reaches the gateway's configured port the moment it listens, while the world
+// is still starting, is greeted with every game line.
+TEST_F(TestServerTest, AClientAtTheGatewayAsItOpensIsGreetedWithEveryGameLine) {
+    world.reset();
+    const uint16_t gate = freePort(), one = freePort(), eleven = freePort();
+    ASSERT_TRUE(gate && one && eleven);
+    world.reset(new ServerWorld());
+    world->SetQuiet(true);
+    ASSERT_TRUE(world->Store().Open(data.path()));
+    world->AddLine({0, "gate", gate});
+    world->AddLine({kLine, "one", one});
+    world->AddLine({1101, "eleven", eleven});
+    world->AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
+    size_t lines = 0;
+    std::thread knocker([&] {
+        RawGameClient client;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!client.Connect(gate) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        RawGameClient::Packet greeting;
+        if (client.WaitPacket([](const RawGameClient::Packet& p) { return p.cmd == AP::CMD_GREETING; }, &greeting))
+            lines = PacketReader(greeting.payload.data(), greeting.payload.size()).U8(AP::kGreetCount);
+    });
+    const bool started = world->Start("", false);
+    knocker.join();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(TestServerTest, RegistrationThenLoginAtTheGateway) {

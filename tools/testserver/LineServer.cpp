@@ -8,7 +8,7 @@ LineServer::LineServer(ServerWorld& world, int index, std::string name)
 
 LineServer::~LineServer() { Stop(); }
 
-bool LineServer::Start(uint16_t port, const std::string& greeting, bool keepRequests) {
+bool LineServer::Listen(uint16_t port, const std::string& greeting, bool keepRequests) {
     Stop();
     m_server.reset(new FakeGameServer(greeting));
     m_server->KeepRequests(keepRequests);
@@ -20,8 +20,10 @@ bool LineServer::Start(uint16_t port, const std::string& greeting, bool keepRequ
     m_server->OnConnect([this](FakeGameServer&, int connection) { _OnConnect(connection); });
     m_server->OnRequest([this](FakeGameServer&, const FakeGameServer::Request& r) { _OnRequest(r); });
     OnConnectionDropped(*m_server, [this](int connection) { _OnDisconnect(connection); });
-    return m_server->Start(port);
+    return m_server->Listen(port);
 }
+
+bool LineServer::Start() { return m_server && m_server->Start(); }
 
 void LineServer::Stop() {
     if (m_server) m_server->Stop();

@@ -34,8 +34,10 @@ public:
     LineServer(const LineServer&) = delete;
     LineServer& operator=(const LineServer&) = delete;
 
-    // keepRequests: the line's server keeps every request for tests to read.
-    bool Start(uint16_t port, const std::string& greeting, bool keepRequests = true);
+    // Listens (keepRequests: the line's server keeps every request for tests to read); the
+    // port is known from then on. Start runs the line's thread.
+    bool Listen(uint16_t port, const std::string& greeting, bool keepRequests = true);
+    bool Start();
     void Stop();
     uint16_t Port() const { return m_server ? m_server->Port() : 0; }
     int Index() const { return m_index; }

@@ -137,22 +137,32 @@ void ServerWorld::Disconnected(LineServer& line, const Session& session) {
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
     m_workers.Start();
-    // Game lines first: a gateway's greeting lists them, so it takes clients only after.
+    // Game lines first: a gateway's greeting lists them.
     std::vector<LineInfo> order;
     for (const LineInfo& info : m_lines)
         if (info.index / 100 != 0) order.push_back(info);
     for (const LineInfo& info : m_lines)
         if (info.index / 100 == 0) order.push_back(info);
+    std::vector<std::unique_ptr<LineServer>> lines;
     for (const LineInfo& info : order) {
         std::unique_ptr<LineServer> server(new LineServer(*this, info.index, info.name));
-        if (!server->Start(freePorts ? 0 : info.port, greeting, m_keepRequests)) {
+        if (!server->Listen(freePorts ? 0 : info.port, greeting, m_keepRequests)) {
             Log("line %d: cannot listen on 127.0.0.1:%u", info.index, unsigned(info.port));
             Stop();
             return false;
         }
         Log("line %d: listening on 127.0.0.1:%u", info.index, unsigned(server->Port()));
-        m_servers.push_back(std::move(server));
+        lines.push_back(std::move(server));
     }
+    // Every line's thread reads the list (a gateway's greeting names the game lines): it is
+    // whole before the first of them runs and does not change while they do.
+    m_servers = std::move(lines);
+    for (auto& server : m_servers)
+        if (!server->Start()) {
+            Log("line %d: cannot start", server->Index());
+            Stop();
+            return false;
+        }
     return Gateway() != nullptr;
 }
 
