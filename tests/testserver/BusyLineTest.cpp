@@ -120,25 +120,11 @@ class BusyLineTest : public ServerWorldFixture<> {
 protected:
     void SetUp() override {
         ServerWorldFixture::SetUp();
-        world->SetQuiet(false);
-        world->SetLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_logLock);
-            m_log.push_back(line);
-        });
+        KeepLog();
         AddEntryGroups();
         AddGroup<RankGroup>();
         StartWorld();
     }
-    bool Logged(const std::string& part) {
-        std::lock_guard<std::mutex> lock(m_logLock);
-        for (const std::string& line : m_log)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    std::mutex m_logLock;
-    std::vector<std::string> m_log;
 };
 
 TEST_F(BusyLineTest, AClientThatStopsReadingIsDroppedAndHoldsUpNoOther) {

@@ -175,6 +175,12 @@ TEST_F(RoleGroupTest, RefusesTakenForbiddenAndMalformedCreations) {
         {"xbad1x", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
         {"abc", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
         {"7abc", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
+        {"Ab\r\ncd", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
+        {"\x1b[1mAbc", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
+        {"Abc\x7f", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},
+        {"Abc\xd5" "1de", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},     // a lead byte before a digit
+        {"Ab\x80" "cd", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},       // no GBK lead byte
+        {"Ab\xfe\xfe", 1, 1, 2, "", RoleGroup::ERROR_NAME_INVALID},       // a code GBK leaves unmapped
         {"Walker", 1, 3, 2, "", RoleGroup::ERROR_JOB_COUNTRY},
         {"Walker", 1, 1, 5, "", RoleGroup::ERROR_JOB_COUNTRY},
         {"Walker", 2, 1, 2, "", RoleGroup::ERROR_JOB_COUNTRY},
@@ -186,6 +192,12 @@ TEST_F(RoleGroupTest, RefusesTakenForbiddenAndMalformedCreations) {
     }
     EXPECT_EQ(world->Store().ListRoles(account.id, 101).size(), 1u);
     EXPECT_EQ(rec.Count(AP::kGroup, AP::CMD_ROLE_LIST), 2u);   // the login's and the creation's
+
+    // Whole GBK characters pass: six bytes, three characters.
+    Create("\xd5\xc5\xc8\xfd\xb7\xe1");  // 张三丰
+    ASSERT_TRUE(Await(AP::kGroup, AP::CMD_ROLE_LIST));
+    TestStore::Role made;
+    EXPECT_TRUE(world->Store().FindRoleByName("\xd5\xc5\xc8\xfd\xb7\xe1", &made));  // 张三丰
 }
 
 TEST_F(RoleGroupTest, DeletesRolesUpToLevelTwentyAndListsTheRest) {

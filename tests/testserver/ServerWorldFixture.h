@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "AccountGroup.h"
 #include "LineServer.h"
@@ -76,6 +79,23 @@ protected:
         AddGroup<PlayerGroup>(world->Purse());
     }
     void StartWorld() { ASSERT_TRUE(world->Start("", true)); }
+    // The world's log is kept for the test to read instead of silenced; before StartWorld.
+    void KeepLog() {
+        world->SetQuiet(false);
+        world->SetLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_logLock);
+            m_log.push_back(line);
+        });
+    }
+    std::vector<std::string> LogLines() {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_log;
+    }
+    bool Logged(const std::string& part) {
+        for (const std::string& line : LogLines())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
     LineServer* Line() { return world->FindLine(kLine); }
     uint16_t Port() { return Line()->Port(); }
 
@@ -106,4 +126,6 @@ protected:
 
 private:
     bool m_running = false;
+    std::mutex m_logLock;
+    std::vector<std::string> m_log;
 };

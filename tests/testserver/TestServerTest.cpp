@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AccountGroup.h"
+#include "OutsideText.h"
 #include "RawGameClient.h"
 #include "ServerWorldFixture.h"
 #include "TestStore.h"
@@ -60,10 +61,11 @@ protected:
         ServerWorldFixture::SetUp();
         Complete();
     }
-    // A second game line and every group, then the start.
+    // A second game line and every group, then the start; the log is kept.
     void Complete() {
         world->AddLine({1101, "eleven", 0});
         world->AddDefaultGroups();
+        KeepLog();
         StartWorld();
     }
     // The world again on the same store.
@@ -180,6 +182,67 @@ TEST_F(TestServerTest, RegistrationThenLoginAtTheGateway) {
     EXPECT_EQ(ok.payload[AP::kResultCode], AP::RESULT_OK);
     EXPECT_EQ(ok.payload[AP::kResultStage], 0);
     EXPECT_EQ(ok.payload[AP::kResultAreaLock], 255);  // no lock
+}
+
+// An account's name is whole GBK characters without control bytes: any other is refused with
+// the answer to a bad name, never stored, and the login of such a name finds no account.
+TEST_F(TestServerTest, AccountNamesAreWholeGbkCharactersWithoutControlBytes) {
+    Connect(world->Gateway());
+    struct Case {
+        const char* account;
+        uint8_t mode;
+        uint8_t code;
+    } cases[] = {
+        {"walker\r\nab", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},
+        {"walker\x1b[2J", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},
+        {"walker\x7f" "ab", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},
+        {"walker\xb0" "1", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},   // a lead byte before a digit
+        {"walker\x80\x80", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},   // no GBK lead byte
+        {"walker\xa1\x40", AP::MODE_REGISTER, AP::RESULT_NO_ACCOUNT},   // a code GBK leaves unmapped
+        {"device\t0001", AP::MODE_QUICK_REGISTER, AP::RESULT_NO_ACCOUNT},
+        {"walker\xd5\xc5", AP::MODE_REGISTER, AP::RESULT_OK},           // walker张
+        {"device\xd5\xc5\xc8\xfd", AP::MODE_QUICK_REGISTER, AP::RESULT_OK},  // device张三
+    };
+    for (const Case& c : cases) {
+        SendAccount(c.account, "secret99", c.mode);
+        EXPECT_EQ(Await(AP::CMD_REGISTER_RESULT).payload[0], c.code) << OutsideText::ForLog(c.account);
+        EXPECT_EQ(world->Store().FindAccount(c.account, nullptr), c.code == AP::RESULT_OK)
+            << OutsideText::ForLog(c.account);
+    }
+    SendAccount("walker\xd5\xc5", "secret99", AP::MODE_LOGIN);  // walker张
+    EXPECT_EQ(Await(AP::CMD_LOGIN_RESULT).payload[AP::kResultCode], AP::RESULT_OK);
+    SendAccount("walker\r\nab", "secret99", AP::MODE_LOGIN);
+    EXPECT_EQ(Await(AP::CMD_LOGIN_RESULT).payload[AP::kResultCode], AP::RESULT_NO_ACCOUNT);
+
+    // A platform id names its account too.
+    PacketWriter token(AP::kGroup, AP::CMD_TOKEN_LOGIN, AP::kTokenLoginSize);
+    token.PutU8(0, 13);
+    token.PutText(1, AP::kLoginIdWidth, "42\r\n42");
+    token.PutText(21, AP::kTokenWidth, "token");
+    rec.SendPacket(token.Packet());
+    EXPECT_EQ(Await(AP::CMD_REGISTER_RESULT).payload[0], AP::RESULT_WRONG_PASSWORD);
+    EXPECT_FALSE(world->Store().FindAccount("tp13_42\r\n42", nullptr));
+}
+
+// No text a client sends can end a log line or start one that passes for the server's own.
+TEST_F(TestServerTest, TextsFromClientsGoIntoTheLogEscaped) {
+    Connect(world->Gateway());
+    SendAccount("ab\ntestserver: x\"", "secret99", AP::MODE_LOGIN);
+    Await(AP::CMD_LOGIN_RESULT);
+    SendAccount("walker\x1b[2J", "secret99", AP::MODE_REGISTER);
+    Await(AP::CMD_REGISTER_RESULT);
+    PacketWriter token(AP::kGroup, AP::CMD_TOKEN_LOGIN, AP::kTokenLoginSize);
+    token.PutU8(0, 13);
+    token.PutText(1, AP::kLoginIdWidth, "7\r7");
+    token.PutText(21, AP::kTokenWidth, "token");
+    rec.SendPacket(token.Packet());
+    Await(AP::CMD_REGISTER_RESULT);
+    for (const std::string& line : LogLines())
+        for (const char c : line)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << OutsideText::ForLog(line);
+    EXPECT_TRUE(Logged("account: login of \"ab\\x0Atestserver: x\\\"\": result 1"));
+    EXPECT_TRUE(Logged("account: registration of \"walker\\x1B[2J\": result 1"));
+    EXPECT_TRUE(Logged("id \"7\\x0D7\""));
 }
 
 TEST_F(TestServerTest, QuickRegistrationLogsTheSameInstallationInAgain) {

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include "LineServer.h"
+#include "OutsideText.h"
 #include "ServerWorld.h"
 #include "login/AccountPacket.h"
 #include "login/ChooseRoleMenu.h"
@@ -20,6 +21,7 @@ std::vector<uint8_t> PayloadOf(const PacketWriter& w) {
     return std::vector<uint8_t>(w.Bytes() + ZPACKET_HEAD_SIZE, w.Bytes() + w.TotalSize());
 }
 
+// The registration form's rules: 6 to 16 bytes, an ASCII letter first.
 bool ValidAccountName(const std::string& name) {
     if (name.size() < 6 || name.size() > 16) return false;
     const char c = name[0];
@@ -183,12 +185,15 @@ ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session,
         return Answer::Handled;
     }
     LineServer* on = &line;
+    // No account has a name of broken or control bytes: such a login is an unknown account.
+    const bool cleanName = OutsideText::IsCleanGbk(account);
     if (mode == AP::MODE_LOGIN) {
-        line.Defer(session, [on, account, password]() -> LineServer::Finish {
+        line.Defer(session, [on, account, password, cleanName]() -> LineServer::Finish {
             ServerWorld& world = on->World();
             TestStore::Account found;
-            const uint8_t code = _LoginCode(world.Store().CheckLogin(account, password, &found));
-            world.Log("account: login of \"%s\": result %u", account.c_str(), unsigned(code));
+            const uint8_t code = cleanName ? _LoginCode(world.Store().CheckLogin(account, password, &found))
+                                           : uint8_t(AP::RESULT_NO_ACCOUNT);
+            world.Log("account: login of \"%s\": result %u", OutsideText::ForLog(account).c_str(), unsigned(code));
             return [on, account, found, code](Session& session) {
                 if (code == AP::RESULT_OK) {
                     session.accountId = found.id;
@@ -201,12 +206,14 @@ ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session,
         });
         return Answer::Handled;
     }
-    line.Defer(session, [on, account, password, mode]() -> LineServer::Finish {
+    line.Defer(session, [on, account, password, mode, cleanName]() -> LineServer::Finish {
         ServerWorld& world = on->World();
         TestStore& store = world.Store();
         TestStore::Account found;
         uint8_t code = AP::RESULT_OK;
-        if (mode == AP::MODE_QUICK_REGISTER && store.FindAccount(account, nullptr)) {
+        if (!cleanName) {
+            code = AP::RESULT_NO_ACCOUNT;  // the answer to every name the forms would not send
+        } else if (mode == AP::MODE_QUICK_REGISTER && store.FindAccount(account, nullptr)) {
             // The installation registered before: its own password logs it in again.
             if (store.CheckLogin(account, password, &found) != TestStore::Login::Ok) code = AP::RESULT_ACCOUNT_TAKEN;
         } else if (account.size() < 6 || password.size() < 6 ||
@@ -217,7 +224,7 @@ ProtocolGroup::Answer AccountGroup::_Account(LineServer& line, Session& session,
             code = AP::RESULT_ACCOUNT_TAKEN;
         }
         world.Log("account: %s of \"%s\": result %u", mode == AP::MODE_REGISTER ? "registration" : "quick registration",
-                  account.c_str(), unsigned(code));
+                  OutsideText::ForLog(account).c_str(), unsigned(code));
         const std::string backKey = code == AP::RESULT_OK ? _BackKeyOf(store, found) : "";
         return [on, code, found, account, password, backKey](Session& session) {
             _SendRegisterResult(*on, session, code, found, account, password, backKey);
@@ -236,12 +243,13 @@ ProtocolGroup::Answer AccountGroup::_TokenLogin(LineServer& line, Session& sessi
         return Answer::Malformed;
     ServerWorld& world = line.World();
     // Only the token's length is logged, never the token.
-    world.Log("account: token login of platform %u, id %s, token of %zu bytes", unsigned(platform), loginId.c_str(),
-              token.size());
+    world.Log("account: token login of platform %u, id \"%s\", token of %zu bytes", unsigned(platform),
+              OutsideText::ForLog(loginId).c_str(), token.size());
     if (!line.IsGateway()) return Answer::Handled;
     const std::string account = "tp" + std::to_string(platform) + "_" + loginId;
     LineServer* on = &line;
-    const bool missing = token.empty() || loginId.empty();
+    // The id names the account: one the store would not take is refused like a missing one.
+    const bool missing = token.empty() || loginId.empty() || !OutsideText::IsCleanGbk(loginId);
     line.Defer(session, [on, account, missing]() -> LineServer::Finish {
         TestStore& store = on->World().Store();
         uint8_t code = AP::RESULT_OK;
@@ -297,12 +305,15 @@ ProtocolGroup::Answer AccountGroup::_GameLogin(LineServer& line, Session& sessio
         return Answer::Handled;
     }
     LineServer* on = &line;
-    line.Defer(session, [on, account, password]() -> LineServer::Finish {
+    const bool cleanName = OutsideText::IsCleanGbk(account);
+    line.Defer(session, [on, account, password, cleanName]() -> LineServer::Finish {
         ServerWorld& world = on->World();
         TestStore::Account found;
-        uint8_t code = _LoginCode(world.Store().CheckLogin(account, password, &found));
+        uint8_t code = cleanName ? _LoginCode(world.Store().CheckLogin(account, password, &found))
+                                 : uint8_t(AP::RESULT_NO_ACCOUNT);
         if (code == AP::RESULT_OK && !AreaAllowed(found.areaLock, on->Index())) code = AP::RESULT_SERVER_FULL;
-        world.Log("account: game login of \"%s\" on line %d: result %u", account.c_str(), on->Index(), unsigned(code));
+        world.Log("account: game login of \"%s\" on line %d: result %u", OutsideText::ForLog(account).c_str(),
+                  on->Index(), unsigned(code));
         return [on, account, found, code](Session& session) {
             on->Send(session, AP::kGroup, AP::CMD_LOGIN_RESULT, AccountResult(code, 1, 0, WireAreaLock(found.areaLock)));
             if (code != AP::RESULT_OK) return;

@@ -5,6 +5,7 @@
 
 #include "AccountGroup.h"
 #include "LineServer.h"
+#include "OutsideText.h"
 #include "ServerWorld.h"
 #include "TestStore.h"
 #include "data/RandNameConfig.h"
@@ -43,6 +44,7 @@ std::vector<uint8_t> RoleGroup::DeletedPayload(uint32_t roleId) {
 }
 
 bool RoleGroup::_NameAllowed(const std::string& name) {
+    if (!OutsideText::IsCleanGbk(name)) return false;
     if (name.size() < 4 || name.size() > 12) return false;
     if (std::atoi(name.c_str()) != 0 && name[0] != '0') return false;
     RandNameConfig* names = RandNameConfig::GetInstance();

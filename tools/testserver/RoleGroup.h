@@ -35,6 +35,7 @@ private:
     Answer _Create(LineServer& line, Session& session, const FakeGameServer::Request& r);
     Answer _Delete(LineServer& line, Session& session, const FakeGameServer::Request& r);
     void _SendRoles(LineServer& line, Session& session);
-    // Name rules of the client (4 to 12 bytes, no leading number, no forbidden word).
+    // Whole GBK characters without control bytes, and the creation form's rules (4 to 12
+    // bytes, no leading number, no forbidden word).
     bool _NameAllowed(const std::string& name);
 };
