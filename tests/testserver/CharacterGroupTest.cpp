@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -63,17 +65,41 @@ TEST_F(CharacterGroupTest, OnlyTheNextStarIsLitAndReported) {
     EXPECT_EQ(rec.got[1].second, (std::vector<uint8_t>{PP::VAL_STAR_LEVEL, 12, 0, 0, 0}));
 }
 
-TEST_F(CharacterGroupTest, ARenameOfFourToTwelveBytesIsConfirmedAndShortRequestsAreDropped) {
-    std::vector<uint8_t> shortName(CP::kRenameWidth, 0), goodName(CP::kRenameWidth, 0);
-    for (int i = 0; i < 3; i++) shortName[i] = 'a';
-    for (int i = 0; i < 4; i++) goodName[i] = 'b';
-    Request(CP::REQ_RENAME, shortName);
+// A new name is confirmed when a new role could take it: each rename is followed by the next
+// star, whose answer always comes, so every rename's answer (or none) is told apart.
+TEST_F(CharacterGroupTest, ARenameIsConfirmedOnlyForANameANewRoleCouldTake) {
+    struct Case {
+        const char* name;
+        bool confirmed;
+    } cases[] = {
+        {"aaa", false},
+        {"bbbb", true},
+        {"abcdefghijkl", true},
+        {"abcdefghijklm", false},
+        {"7bbbb", false},
+        {"bb\r\nbb", false},
+        {"bb\x1b[2J", false},
+        {"bb\x80" "bb", false},                     // no GBK lead byte
+        {"\xd5\xc5\xc8\xfd", true},               // 张三
+    };
+    int star = 11;  // the first star
+    for (const Case& c : cases) {
+        std::vector<uint8_t> name(CP::kRenameWidth, 0);
+        std::copy(c.name, c.name + std::strlen(c.name), name.begin());
+        Request(CP::REQ_RENAME, name);
+        Request(CP::REQ_LIGHT_STAR, {uint8_t(star++)});
+        ASSERT_TRUE(PumpUntil([&] { return !rec.got.empty() && rec.got.back().first == PP::CMD_VALUE; }));
+        ASSERT_EQ(rec.got.size(), c.confirmed ? 2u : 1u) << c.name;
+        if (c.confirmed) {
+            EXPECT_EQ(rec.got[0].first, PP::CMD_RENAMED);
+        }
+        rec.got.clear();
+    }
     Request(CP::REQ_RENAME, {1, 2});        // shorter than its field: malformed
     Request(CP::REQ_FISH_RESULT, {1});      // shorter than its five bytes
-    Request(CP::REQ_RENAME, goodName);
+    Request(CP::REQ_LIGHT_STAR, {uint8_t(star)});
     ASSERT_TRUE(PumpUntil([&] { return !rec.got.empty(); }));
-    ASSERT_EQ(rec.got.size(), 1u);
-    EXPECT_EQ(rec.got[0].first, PP::CMD_RENAMED);
+    EXPECT_EQ(rec.got.size(), 1u);
     EXPECT_EQ(line->LiveClients(), 1);
 }
 

@@ -1,9 +1,10 @@
 #include "CharacterGroup.h"
 
-#include <cstring>
 #include <vector>
 
 #include "LineServer.h"
+#include "RoleGroup.h"
+#include "net/PacketReader.h"
 #include "state/CharacterPacket.h"
 #include "state/PlayerPacket.h"
 
@@ -39,8 +40,9 @@ ProtocolGroup::Answer CharacterGroup::OnRequest(LineServer& line, Session& sessi
     }
     case CP::REQ_RENAME: {
         if (request.payload.size() < CP::kRenameWidth) return Answer::Malformed;
-        const size_t length = strnlen(reinterpret_cast<const char*>(request.payload.data()), CP::kRenameWidth);
-        if (length >= 4 && length <= 12) line.Send(session, PP::kGroup, PP::CMD_RENAMED, {});
+        PacketReader reader(request.payload.data(), request.payload.size());
+        if (RoleGroup::NameAllowed(reader.Text(0, CP::kRenameWidth)))
+            line.Send(session, PP::kGroup, PP::CMD_RENAMED, {});
         return Answer::Handled;
     }
     case CP::REQ_FISH_RESULT:

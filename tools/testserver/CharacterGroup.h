@@ -6,8 +6,8 @@
 #include "ProtocolGroup.h"
 
 // The character requests of the player group (50) in the test server: lighting the next star
-// answers with the new star level, a rename of 4 to 12 bytes with its confirmation, a
-// fishing result is taken without an answer.
+// answers with the new star level, a rename to a name a new role could take with its
+// confirmation, a fishing result is taken without an answer.
 class CharacterGroup : public ProtocolGroup {
 public:
     uint8_t Group() const override;

@@ -43,7 +43,7 @@ std::vector<uint8_t> RoleGroup::DeletedPayload(uint32_t roleId) {
     return {uint8_t(roleId), uint8_t(roleId >> 8), uint8_t(roleId >> 16), uint8_t(roleId >> 24)};
 }
 
-bool RoleGroup::_NameAllowed(const std::string& name) {
+bool RoleGroup::NameAllowed(const std::string& name) {
     if (!OutsideText::IsCleanGbk(name)) return false;
     if (name.size() < 4 || name.size() > 12) return false;
     if (std::atoi(name.c_str()) != 0 && name[0] != '0') return false;
@@ -74,7 +74,7 @@ ProtocolGroup::Answer RoleGroup::_Create(LineServer& line, Session& session, con
     }
     TestStore& store = world.Store();
     uint8_t error = 0;
-    if (!_NameAllowed(name))
+    if (!NameAllowed(name))
         error = ERROR_NAME_INVALID;
     else if (job < 1 || job > 4 || sex > 1 || country < 1 || country > 2)
         error = ERROR_JOB_COUNTRY;

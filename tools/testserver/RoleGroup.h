@@ -30,12 +30,12 @@ public:
     static std::vector<uint8_t> RoleErrorPayload(uint8_t code);
     // The deletion payload: the role id.
     static std::vector<uint8_t> DeletedPayload(uint32_t roleId);
+    // A role's name, made or changed: whole GBK characters without control bytes, and the
+    // creation form's rules (4 to 12 bytes, no leading number, no forbidden word).
+    static bool NameAllowed(const std::string& name);
 
 private:
     Answer _Create(LineServer& line, Session& session, const FakeGameServer::Request& r);
     Answer _Delete(LineServer& line, Session& session, const FakeGameServer::Request& r);
     void _SendRoles(LineServer& line, Session& session);
-    // Whole GBK characters without control bytes, and the creation form's rules (4 to 12
-    // bytes, no leading number, no forbidden word).
-    bool _NameAllowed(const std::string& name);
 };
