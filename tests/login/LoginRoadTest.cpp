@@ -120,7 +120,7 @@ TEST_F(LoginRoadTest, TheWholeRoadToTheGameLineAndOneRoleEnteredAtOnce) {
     line.OnConnect([](FakeGameServer& s, int) { s.Send(1, 0, Greeting(1, 4, {})); });
     line.OnRequest([](FakeGameServer& s, const FakeGameServer::Request& r) {
         if (r.group != 1 || r.cmd != 1) return;
-        s.Send(1, 2, Result(0, 1, 0));
+        s.Send(1, 2, Result(0, 1, 1));   // another lock than the gateway's
         s.Send(1, 4, Roles(1, 1));
     });
     Enter();
@@ -154,6 +154,7 @@ TEST_F(LoginRoadTest, TheWholeRoadToTheGameLineAndOneRoleEnteredAtOnce) {
     ASSERT_TRUE(Frames([&] { return BoxText() == GbkText("即将进入游戏，请耐心等候..."); }));
     EXPECT_NE(scene->requestTick, 0u);
     EXPECT_EQ(pChar->level, 10);
+    EXPECT_EQ(g_nClientAreaLock, 0) << "the gateway's result fixed the lock; the game line's leaves it";
     // The accepted game line is where the reconnect model goes back to.
     EXPECT_EQ(theReconnectModel.GetHost(), "127.0.0.1");
     EXPECT_EQ(theReconnectModel.GetPort(), line.Port());

@@ -12,6 +12,8 @@
 #include "state/StateCenter.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "ui/ToopTip9Spr.h"
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/FishMenu.h"
 #include "windows/hud/MainMenu.h"
@@ -140,6 +142,34 @@ TEST_F(CommandExecutorTest, GateRequestsComeAtMostEveryTwoSeconds) {
     Frame();
     EXPECT_EQ(Count(Sent(), 50, 16), 0u);
     EXPECT_NE(player->gateTick, 0u);
+}
+
+// The level gate tips while its level is above the player's and opens from that level on.
+TEST_F(CommandExecutorTest, TheLevelGateOpensAtItsOwnLevel) {
+    Hud hud(tree.path());
+    Frame();   // outside every gate: the arrival lock lifts
+    own->x = 900;
+    own->y = 900;   // gate 703 needs level 30
+    const std::string tip = "\xd0\xe8\xd2\xaa\xb5\xc8\xbc\xb6\xb4\xef\xb5\xbd 30 \xbc\xb6";  // 需要等级达到 30 级
+    struct Case {
+        int level;
+        bool opens;
+    } cases[] = {{29, false}, {30, true}, {31, true}};
+    for (const Case& c : cases) {
+        player->level = c.level;
+        clock.advanceMs(2100);
+        Frame();
+        const auto sent = Sent();
+        EXPECT_EQ(Count(sent, 50, 16), c.opens ? 1u : 0u) << c.level;
+        for (const auto& r : sent)
+            if (r.group == 50 && r.cmd == 16) EXPECT_EQ(r.payload, (std::vector<uint8_t>{0xBF, 0x02, 0, 0})) << c.level;
+        if (!c.opens) {
+            xnList* tips = pMainToopTip->pListTip;
+            ASSERT_GT(tips->nCount, 0) << c.level;
+            const char* shown = static_cast<ToopTip9Spr*>(tips->pItems[tips->nCount - 1])->szText;
+            EXPECT_EQ(std::string(shown ? shown : ""), tip) << c.level;
+        }
+    }
 }
 
 TEST_F(CommandExecutorTest, DungeonGateRefusesAPartyOncePerStay) {
@@ -361,6 +391,50 @@ TEST_F(CommandExecutorTest, LinkWatchRecoversAndRechargeFreezesTheCount) {
     EXPECT_EQ(player->linkCount, 1);
     EXPECT_EQ(player->linkStage, 1) << "no question while the recharge is pending";
     g_pTPObj = prev;
+}
+
+// Each watch waits both for its silence and for five steps after the keep-alive: quick steps
+// leave the silence to bind, slow steps the count.
+TEST_F(CommandExecutorTest, LinkWatchWaitsForTheLaterOfItsTimeAndItsSteps) {
+    struct Case {
+        const char* what;
+        bool map;
+        uint32_t probeAt, stepMs;
+        int quietSteps;   // steps after the keep-alive that still wait
+        uint32_t lastMs;  // the step that moves on
+    } cases[] = {
+        // General question: more than 15000 ms and a count above 5.
+        {"general, time binds", false, 5100, 100, 99, 1},    // 15000 ms waits, 15001 asks
+        {"general, steps bind", false, 5001, 3000, 4, 3000},  // 17001 ms at count 5 waits
+        // Map stage 2: more than 12000 ms and a count above 5.
+        {"map, time binds", true, 5100, 100, 69, 1},         // 12000 ms waits, 12001 moves on
+        {"map, steps bind", true, 5001, 3000, 4, 3000},       // 17001 ms at count 5 waits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->linkStage = player->mapLinkStage = 0;
+        player->linkCount = player->mapLinkCount = 0;
+        const uint32_t start = clock.tickMs();
+        g_packetCenter.dwLastRecvTick = c.map ? 0 : start;
+        g_packetCenter.dwLastMapRecvTick = c.map ? start : 0;
+        uint8_t& stage = c.map ? player->mapLinkStage : player->linkStage;
+        clock.advanceMs(c.probeAt);
+        player->CheckNetLink();
+        ASSERT_EQ(stage, 1);
+        for (int s = 0; s < c.quietSteps; ++s) {
+            clock.advanceMs(c.stepMs);
+            player->CheckNetLink();
+        }
+        EXPECT_EQ(stage, 1) << "after " << clock.tickMs() - start << " ms";
+        clock.advanceMs(c.lastMs);
+        player->CheckNetLink();
+        if (c.map) {
+            EXPECT_EQ(stage, 2) << "after " << clock.tickMs() - start << " ms";
+        } else {
+            EXPECT_EQ(stage, 0) << "after " << clock.tickMs() - start << " ms";
+            EXPECT_EQ(g_packetCenter.dwLastRecvTick, clock.tickMs()) << "the question restarts the watch";
+        }
+    }
 }
 
 TEST_F(CommandExecutorTest, HeartbeatAfter20SecondsOnlyWithAMapObject) {
