@@ -60,17 +60,8 @@ TEST_F(MallConfigTest, LookupsSearchTheServersMallList) {
     EXPECT_EQ(cfg.GetCfg(1001), nullptr);     // the file's records are not searched
     const MallGoods* g = cfg.GetCfg(2, 7);
     EXPECT_EQ(g->price * 1 * g->discount / 100, 40u);
-    xnList* page6 = xnList::Create();
-    items.GetMallItemByType(page6, 6);
-    EXPECT_EQ(page6->nCount, 2);
-    page6->Free();
 
-    // A count larger than the payload holds takes only the whole records; a short payload none.
-    auto lying = payload(sent, 1000);
-    items.SetMallGoods(lying.data(), int(lying.size()) - 1);
-    EXPECT_EQ(items.mallGoods->nCount, 2);
-    items.SetMallGoods(lying.data(), 3);
-    EXPECT_EQ(items.mallGoods->nCount, 0);
+    // An empty list from the server leaves nothing to find.
     auto none = payload({}, 0);
     items.SetMallGoods(none.data(), int(none.size()));
     EXPECT_EQ(cfg.GetCfg(7), nullptr);

@@ -314,15 +314,46 @@ TEST_F(ItemCenterTest, Group53Packets) {
     EXPECT_EQ(center->PacketProcess(full.packet), 1);
     ASSERT_EQ(sink.tips.size(), 1u);
     EXPECT_EQ(sink.tips[0], std::string("\xB1\xB3\xB0\xFC\xBF\xD5\xBC\xE4\xB2\xBB\xD7\xE3\xA3\xA1"));
-    // 20: a count of 5 with two whole records and part of a third.
-    Bytes goods;
-    goods.i32(5);
-    for (int i = 0; i < 2; ++i) goods.i32(100 + i).i32(10).i32(100).i32(-1).i32(0).u8(2);
-    goods.i32(7).i32(7);
+    // 20: a count of 5 with two whole records and part of a third, each record's fields at
+    // their own offsets: item 0, price 4, discount 8, limit flag 12, limit 16, type 20.
+    const std::vector<uint8_t> goods = {
+        5, 0, 0, 0,                                                  // n
+        0x64, 0, 0, 0, 10, 0, 0, 0, 80, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 2,  // 100
+        0x65, 0, 0, 0, 0x2C, 0x01, 0, 0, 100, 0, 0, 0, 0x09, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 6,  // 101
+        7, 0, 0, 0, 7, 0, 0, 0,                                      // part of a third
+    };
     PacketCopy mall(53, 20, goods);
     EXPECT_EQ(center->PacketProcess(mall.packet), 1);
-    EXPECT_EQ(center->mallGoods->nCount, 2);
+    ASSERT_EQ(center->mallGoods->nCount, 2);
     EXPECT_EQ(center->byMenuFlag[ItemCenter::MENU_MALL], 1);
+    const auto* first = static_cast<const MallGoods*>(center->mallGoods->pItems[0]);
+    const auto* second = static_cast<const MallGoods*>(center->mallGoods->pItems[1]);
+    EXPECT_EQ(first->itemId, 100u);
+    EXPECT_EQ(first->price, 10u);
+    EXPECT_EQ(first->discount, 80u);
+    EXPECT_EQ(first->limitCounter, -1);
+    EXPECT_EQ(first->limit, 0);
+    EXPECT_EQ(first->page, 2);
+    EXPECT_EQ(second->itemId, 101u);
+    EXPECT_EQ(second->price, 300u);
+    EXPECT_EQ(second->limitCounter, 0x10009);
+    EXPECT_EQ(second->limit, -1);
+    EXPECT_EQ(second->page, 6);
+    xnList* page6 = xnList::Create();
+    center->GetMallItemByType(page6, 6);
+    ASSERT_EQ(page6->nCount, 1);
+    EXPECT_EQ(page6->pItems[0], second);
+    page6->Free();
+    // One byte short of its only record, the list is emptied and takes none.
+    std::vector<uint8_t> cut(goods.begin(), goods.begin() + 4 + 20);
+    cut[0] = 1;
+    PacketCopy shortMall(53, 20, cut);
+    center->PacketProcess(shortMall.packet);
+    EXPECT_EQ(center->mallGoods->nCount, 0);
+    center->PacketProcess(mall.packet);
+    PacketCopy headless(53, 20, std::vector<uint8_t>{5, 0, 0});
+    center->PacketProcess(headless.packet);
+    EXPECT_EQ(center->mallGoods->nCount, 0) << "a payload shorter than its count takes none";
     PacketCopy empty(53, 20, Bytes().i32(0));
     center->PacketProcess(empty.packet);
     EXPECT_EQ(center->mallGoods->nCount, 0);

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "WorldFixture.h"
 #include "support/GbkText.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "world/WorldFixture.h"
 
 namespace {
 
