@@ -12,6 +12,16 @@ namespace {
 
 using DC = ACDegreeCenter;
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_AWARD = 9;
+constexpr uint8_t CMD_BOSSES = 19;
+constexpr uint8_t CMD_DEGREE = 7;
+constexpr uint8_t CMD_LEVEL = 8;
+constexpr uint8_t kGroup = 203;
+}  // namespace wire
+
 // Tasks worth 10, 20 and 30 points; levels at 10, 30, 50 and 60 points.
 class ACDegreeTest : public CenterFixture {
 protected:
@@ -40,7 +50,7 @@ protected:
         for (int i = 0; i < ACTIVE_DEGREE_LEVELS; i++) table->levels[i].nPoint = savedLevels[i];
         CenterFixture::TearDown();
     }
-    int Degree(const Bytes& b) { return Feed(center, DC::kGroup, DC::CMD_DEGREE, b); }
+    int Degree(const Bytes& b) { return Feed(center, wire::kGroup, wire::CMD_DEGREE, b); }
     std::vector<int> Entries() {
         std::vector<int> out;
         for (int i = 0; i < center->pList->nCount; i++) {
@@ -94,13 +104,13 @@ TEST_F(ACDegreeTest, CountsAndPayloadsOnlyAsFarAsWholeEntriesCame) {
     Degree(Bytes().i32(0).u8(1));
     EXPECT_EQ(center->byLevel, 4);
     EXPECT_EQ(center->byChanged, 0);
-    EXPECT_EQ(Feed(center, DC::kGroup, DC::CMD_LEVEL, Bytes().u8(2)), 1);
+    EXPECT_EQ(Feed(center, wire::kGroup, wire::CMD_LEVEL, Bytes().u8(2)), 1);
     EXPECT_EQ(center->byLevel, 2);
-    EXPECT_EQ(Feed(center, DC::kGroup, DC::CMD_LEVEL, {}), 1);
+    EXPECT_EQ(Feed(center, wire::kGroup, wire::CMD_LEVEL, {}), 1);
     EXPECT_EQ(center->byLevel, 2);
     // The wheel's and the quiz's commands are for the other centers of the group.
-    EXPECT_EQ(Feed(center, DC::kGroup, 15, Bytes().i32(1)), 0);
-    EXPECT_EQ(Feed(center, 52, DC::CMD_DEGREE, Bytes().i32(0).u8(0).u8(0)), 0);
+    EXPECT_EQ(Feed(center, wire::kGroup, 15, Bytes().i32(1)), 0);
+    EXPECT_EQ(Feed(center, 52, wire::CMD_DEGREE, Bytes().i32(0).u8(0).u8(0)), 0);
 }
 
 TEST_F(ACDegreeTest, TheClaimGoesOutOnlyAboveTheClaimedLevel) {
@@ -113,15 +123,15 @@ TEST_F(ACDegreeTest, TheClaimGoesOutOnlyAboveTheClaimedLevel) {
     EXPECT_EQ(center->GetPoints(), 30);
     EXPECT_EQ(center->RequestForAward(), 0);
     EXPECT_NE(LastTip(), "");
-    Feed(center, DC::kGroup, DC::CMD_LEVEL, Bytes().u8(1));
+    Feed(center, wire::kGroup, wire::CMD_LEVEL, Bytes().u8(1));
     EXPECT_EQ(center->RequestForAward(), 1);
     EXPECT_EQ(LastTip(), "");
     // Entries past the table's tasks add nothing.
     Degree(Bytes().i32(4).u8(3).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(1));
     EXPECT_EQ(center->GetPoints(), 0);
-    const auto sent = Sent(DC::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].cmd, DC::CMD_AWARD);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_AWARD);
 }
 
 TEST_F(ACDegreeTest, LivingBossesJoinTheBossWindowsListUpToItsCap) {
@@ -137,7 +147,7 @@ TEST_F(ACDegreeTest, LivingBossesJoinTheBossWindowsListUpToItsCap) {
         for (int i = 0; i < menu->pListAlive->nCount; i++) out.push_back(int(uintptr_t(menu->pListAlive->pItems[i])));
         return out;
     };
-    auto bosses = [&](const Bytes& b) { return Feed(center, DC::kGroup, DC::CMD_BOSSES, b); };
+    auto bosses = [&](const Bytes& b) { return Feed(center, wire::kGroup, wire::CMD_BOSSES, b); };
     EXPECT_EQ(bosses(Bytes().i32(2).u16(301).u16(302)), 1);
     EXPECT_EQ(alive(), (std::vector<int>{301, 302}));
     // A count beyond the payload takes the whole ids that came; a short head changes nothing.

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr uint8_t G = AmzDataManager::kGroup;
+constexpr uint8_t G = 200;  // the wire's own number, not the layout constant the test server shares
 
 int record(AmzDataManager& m, uint8_t kind, int32_t id, std::initializer_list<int32_t> values, int32_t length = -1) {
     Bytes b;
     b.u8(kind).i32(id).i32(length >= 0 ? length : int32_t(values.size() * 4));
     for (int32_t v : values) b.i32(v);
-    PacketCopy p(G, AmzDataManager::CMD_RECORD, b);
+    PacketCopy p(G, 0, b);
     return m.PacketProcess(p.packet);
 }
 

@@ -101,6 +101,28 @@ TEST_F(AwardCenterTest, OnlineGiftCountsDownWithTheClock) {
     EXPECT_EQ(Feed(&online, AP::CMD_MONTH, {}), 0);
 }
 
+// The group's numbers and the 5-byte online state and 16-byte month written out as bytes, not
+// through the layout constants the test server shares.
+TEST_F(AwardCenterTest, TheWireMatchesTheGroupsOwnBytes) {
+    AwardTables t;
+    t.Online(1);
+    t.Online(5);
+    auto feed = [&](PacketListener* l, uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(205, cmd, payload);
+        return l->PacketProcess(p.packet);
+    };
+    OnlineAwardCenter& online = *player->onlineAward;
+    EXPECT_EQ(feed(&online, 0, {1, 60, 0, 0, 0}), 1);  // step 1 with 60 s counted
+    EXPECT_EQ(online.byStep, 1);
+    EXPECT_EQ(online.nRemain, 240);
+    MounthAwardCenter& month = *player->monthAward;
+    EXPECT_EQ(feed(&month, 4, {3, 0, 0, 0, 0xEA, 0x07, 0, 0, 12, 0, 0, 0, 15, 0, 0, 0}), 1);
+    EXPECT_EQ(month.nFirstCell, 3);
+    EXPECT_EQ(month.nYear, 2026);
+    EXPECT_EQ(month.nMonth, 12);
+    EXPECT_EQ(month.nToday, 15);
+}
+
 TEST_F(AwardCenterTest, MonthCalendarFromTheFlags) {
     AwardTables t;
     t.Sign(2);
@@ -192,16 +214,19 @@ TEST_F(AwardCenterTest, ClaimsGoOutOnlyWhenAllowed) {
     EXPECT_EQ(player->rechargeAward->RequestGift(2), 1);
     player->monthAward->RequestSign(false);
     player->monthAward->RequestGift(4);
-    ASSERT_TRUE(server.WaitForRequest(AP::kGroup, AP::CMD_MONTH_GIFT));
+    // The group's numbers written out, not through the layout the test server shares.
+    ASSERT_TRUE(server.WaitForRequest(205, 6));
     std::vector<FakeGameServer::Request> sent;
     for (auto& r : server.Requests())
-        if (r.group == AP::kGroup) sent.push_back(r);
+        if (r.group == 205) sent.push_back(r);
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[0].cmd, AP::CMD_ONLINE_GIFT);
+    EXPECT_EQ(sent[0].cmd, 1);  // online gift
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{0});
-    EXPECT_EQ(sent[1].cmd, AP::CMD_RECHARGE_GIFT);
+    EXPECT_EQ(sent[1].cmd, 8);  // recharge gift
     EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(sent[2].cmd, 5);  // sign: 0 signs a missed day
     EXPECT_EQ(sent[2].payload, std::vector<uint8_t>{0});
+    EXPECT_EQ(sent[3].cmd, 6);  // month gift
     EXPECT_EQ(sent[3].payload, (std::vector<uint8_t>{4, 0, 0, 0}));
     g_packetCenter.Stop();
     server.Stop();

@@ -11,6 +11,17 @@ namespace {
 
 using AC = CAchievementCenter;
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_COMPLETED = 22;
+constexpr uint8_t CMD_GIFT = 23;
+constexpr uint8_t CMD_LIST = 20;
+constexpr uint8_t CMD_ONE = 21;
+constexpr uint8_t kGroup = 203;
+constexpr size_t kRecordSize = 17;
+}  // namespace wire
+
 Bytes& record(Bytes& b, int32_t id, int32_t count, uint8_t done, int32_t floor, int32_t group) {
     return b.i32(id).i32(count).u8(done).i32(floor).i32(group);
 }
@@ -58,7 +69,7 @@ protected:
         CenterFixture::TearDown();
     }
     std::vector<xnList*> Lists() { return {table->pGroupList, table->pFloorList, table->pObjList, table->pAwardList}; }
-    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, AC::kGroup, cmd, payload); }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, wire::kGroup, cmd, payload); }
 
     AchievementCfg* table = nullptr;
     std::vector<std::vector<void*>> saved;
@@ -75,17 +86,17 @@ TEST_F(AchievementTest, RecordsAddUpThePointsOfCompletedKnownAchievements) {
     record(b, 1, 3, 1, 11, 5);
     record(b, 2, 0, 0, 11, 5);
     record(b, 77, 1, 1, 11, 5);  // not in the table: neither points nor count
-    EXPECT_EQ(Feed(AC::CMD_LIST, b), 1);
+    EXPECT_EQ(Feed(wire::CMD_LIST, b), 1);
     EXPECT_EQ(center->pList->nCount, 3);
     EXPECT_EQ(center->nPoint, 10);
     EXPECT_EQ(center->nCompleted, 1);
     // An update of a held id overwrites it; an id not held is appended.
     Bytes one;
-    EXPECT_EQ(Feed(AC::CMD_ONE, record(one, 2, 1, 1, 11, 5)), 1);
+    EXPECT_EQ(Feed(wire::CMD_ONE, record(one, 2, 1, 1, 11, 5)), 1);
     EXPECT_EQ(center->pList->nCount, 3);
     EXPECT_EQ(center->nPoint, 35);
     Bytes other;
-    Feed(AC::CMD_ONE, record(other, 3, 0, 0, 12, 6));
+    Feed(wire::CMD_ONE, record(other, 3, 0, 0, 12, 6));
     EXPECT_EQ(center->pList->nCount, 4);
     ASSERT_NE(center->GetObj(3), nullptr);
     EXPECT_EQ(center->GetObj(3)->nFloor, 12);
@@ -94,13 +105,13 @@ TEST_F(AchievementTest, RecordsAddUpThePointsOfCompletedKnownAchievements) {
     Bytes more;
     more.i32(50);
     record(more, 1, 3, 1, 11, 5);
-    record(more, 9, 0, 0, 0, 0).cut(4 + AC::kRecordSize + 16);
-    Feed(AC::CMD_LIST, more);
+    record(more, 9, 0, 0, 0, 0).cut(4 + wire::kRecordSize + 16);
+    Feed(wire::CMD_LIST, more);
     EXPECT_EQ(center->pList->nCount, 5);  // the list is not emptied first
     Bytes cut;
-    Feed(AC::CMD_ONE, record(cut, 4, 0, 1, 0, 0).cut(AC::kRecordSize - 1));
+    Feed(wire::CMD_ONE, record(cut, 4, 0, 1, 0, 0).cut(wire::kRecordSize - 1));
     EXPECT_EQ(center->GetObj(4), nullptr);
-    Feed(AC::CMD_LIST, Bytes().u16(1));
+    Feed(wire::CMD_LIST, Bytes().u16(1));
     EXPECT_EQ(center->pList->nCount, 5);
     EXPECT_EQ(Feed(19, {}), 0);
 }
@@ -110,7 +121,7 @@ TEST_F(AchievementTest, RewardsByPointsFloorsAndGroups) {
     b.i32(2);
     record(b, 1, 0, 0, 11, 5);
     record(b, 2, 0, 1, 11, 5);
-    Feed(AC::CMD_LIST, b);
+    Feed(wire::CMD_LIST, b);
     EXPECT_EQ(center->CheckAward(0), 0);  // 25 of 30 points
     // The floor counts records that are not completed as well.
     EXPECT_EQ(center->CheckAward(1), 1);
@@ -120,31 +131,31 @@ TEST_F(AchievementTest, RewardsByPointsFloorsAndGroups) {
     EXPECT_EQ(center->CheckAward(5), 0);
     EXPECT_EQ(center->CheckAward(-1), 0);
     Bytes one;
-    Feed(AC::CMD_ONE, record(one, 1, 3, 1, 11, 5));
+    Feed(wire::CMD_ONE, record(one, 1, 3, 1, 11, 5));
     EXPECT_EQ(center->CheckAward(0), 1);
     EXPECT_EQ(center->RequestForGift(4), 1);
     EXPECT_EQ(center->RequestForGift(5), 0);  // equal to the reward count
     EXPECT_EQ(center->RequestForGift(-1), 0);
-    const auto sent = Sent(AC::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].cmd, AC::CMD_GIFT);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_GIFT);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{4, 0, 0, 0}));
 }
 
 TEST_F(AchievementTest, CompletedIdsQueueCappedDroppingTheOldest) {
-    for (int i = 0; i < AC::kMaxCompleted; i++) Feed(AC::CMD_COMPLETED, Bytes().i32(100 + i));
+    for (int i = 0; i < AC::kMaxCompleted; i++) Feed(wire::CMD_COMPLETED, Bytes().i32(100 + i));
     EXPECT_EQ(center->pListCompleted->nCount, AC::kMaxCompleted);
     EXPECT_EQ(xnListGetInt(center->pListCompleted, 0), 100);
-    Feed(AC::CMD_COMPLETED, Bytes().i32(999));
+    Feed(wire::CMD_COMPLETED, Bytes().i32(999));
     EXPECT_EQ(center->pListCompleted->nCount, AC::kMaxCompleted);
     EXPECT_EQ(xnListGetInt(center->pListCompleted, 0), 101);
     EXPECT_EQ(xnListGetInt(center->pListCompleted, AC::kMaxCompleted - 1), 999);
-    Feed(AC::CMD_COMPLETED, Bytes().u16(5));  // short
+    Feed(wire::CMD_COMPLETED, Bytes().u16(5));  // short
     EXPECT_EQ(xnListGetInt(center->pListCompleted, AC::kMaxCompleted - 1), 999);
     // The records are capped the same way.
     for (int i = 0; i <= AC::kMaxRecords; i++) {
         Bytes one;
-        Feed(AC::CMD_ONE, record(one, 1000 + i, 0, 0, 0, 0));
+        Feed(wire::CMD_ONE, record(one, 1000 + i, 0, 0, 0, 0));
     }
     EXPECT_EQ(center->pList->nCount, AC::kMaxRecords);
     EXPECT_EQ(center->GetObj(1000), nullptr);

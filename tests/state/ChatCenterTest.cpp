@@ -180,6 +180,60 @@ TEST_F(ChatCenterTest, PlainLinesGoToTheSystemPageAndRecent) {
     EXPECT_EQ(chat->PacketProcess(other.packet), 0);
 }
 
+// The group's numbers and the 608-byte chat line written out as bytes, not through the layout
+// constants the test server shares: a slip in those constants shows here.
+TEST_F(ChatCenterTest, TheWireMatchesTheGroupsOwnBytes) {
+    // type 0, sender 2 (20 bytes), uin 22, vip 26, addressee 27 (20 bytes), its uin 47, its vip
+    // 51, link count 52, links 56 (5 x {show id, item id}), text 96 (512 bytes).
+    std::vector<uint8_t> line(608, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) line[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    line[0] = 3;
+    std::memcpy(&line[2], "Ann", 3);
+    put32(22, 0x01020304);
+    line[26] = 2;
+    std::memcpy(&line[27], "Bob", 3);
+    put32(47, 0x0A0B0C0D);
+    line[51] = 4;
+    put32(52, 1);
+    put32(56, 31);
+    put32(60, 1001);
+    std::memcpy(&line[96], "hi", 2);
+    PacketCopy message(202, 1, line);
+    ASSERT_EQ(chat->PacketProcess(message.packet), 1);
+    ASSERT_EQ(chat->pListPage[6]->nCount, 1);  // the private page
+    const ChatInfo* c = At(chat->pListPage[6], 0);
+    EXPECT_EQ(c->byType, 3);
+    EXPECT_STREQ(c->szName, "Ann");
+    EXPECT_EQ(c->dwUin, 0x01020304u);
+    EXPECT_EQ(c->bySenderVip, 2);
+    EXPECT_STREQ(c->szTargetName, "Bob");
+    EXPECT_EQ(c->dwTargetUin, 0x0A0B0C0Du);
+    EXPECT_EQ(c->byTargetVip, 4);
+    EXPECT_EQ(c->nLinkCnt, 1);
+    EXPECT_EQ(c->xLinks[0].dwShowID, 31u);
+    EXPECT_EQ(c->xLinks[0].dwItemID, 1001u);
+    EXPECT_STREQ(c->szText, "hi");
+    line.pop_back();
+    PacketCopy cut(202, 1, line);
+    chat->PacketProcess(cut.packet);
+    EXPECT_EQ(chat->pListPage[6]->nCount, 1) << "one byte short of 608";
+
+    // 4 an announcement: kind 0, repeat 1, text 5; 5 a plain line.
+    PacketCopy notice(202, 4, {3, 2, 0, 0, 0, 'n', 'o', 't', 'e', 0});
+    chat->PacketProcess(notice.packet);
+    ASSERT_EQ(chat->pListSystem->nCount, 1);
+    const auto* m = static_cast<const ChatSystemMsg*>(chat->pListSystem->pItems[0]);
+    EXPECT_EQ(m->byKind, 3);
+    EXPECT_EQ(m->nRepeat, 2);
+    EXPECT_STREQ(m->szText, "note");
+    PacketCopy plain(202, 5, {'p', 'l', 'a', 'i', 'n'});
+    chat->PacketProcess(plain.packet);
+    ASSERT_EQ(chat->pListPage[0]->nCount, 1);
+    EXPECT_STREQ(At(chat->pListPage[0], 0)->szText, "plain");
+}
+
 // Shown items are built by the player's item center from tables of the test's own.
 class ChatItemTest : public StateFixture {
 protected:

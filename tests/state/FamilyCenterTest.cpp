@@ -149,6 +149,51 @@ TEST_F(FamilyCenterTest, ApplicantsAreReplacedAndKeepOnlyTheirListFields) {
     EXPECT_EQ(guild.PacketProcess(other.packet), 0);
 }
 
+// The group's command numbers written out rather than taken from the layout the test server
+// shares, over the records' bytes laid down in their wire order: a slip in those constants
+// shows here.
+TEST_F(FamilyCenterTest, TheWireMatchesTheGroupsOwnNumbers) {
+    auto feed = [&](uint8_t cmd, const std::vector<uint8_t>& payload = {}) {
+        PacketCopy p(51, cmd, payload);
+        return guild.PacketProcess(p.packet);
+    };
+    Bytes info = Info(1, 321, 2);
+    Member(info, 77, 2, 450, 1);
+    ASSERT_EQ(std::vector<uint8_t>(info).size(), 134u + 28u);
+    feed(14, info);
+    EXPECT_STREQ(guild.szName, "Wolves");
+    EXPECT_EQ(player->homeID, 321u);
+    ASSERT_EQ(guild.pListMember->nCount, 1);
+    EXPECT_EQ(guild.GetContribute(), 450);
+    feed(17, {77, 0, 0, 0, 1});
+    EXPECT_EQ(guild.GetDuty(), 1);
+    feed(26, {4});
+    EXPECT_EQ(guild.byResearchLv, 4);
+
+    Bytes legions;
+    legions.u8(1).u16(1);
+    Legion(legions, 2, 11, 1);
+    ASSERT_EQ(std::vector<uint8_t>(legions).size(), 3u + 47u);
+    feed(15, legions);
+    ASSERT_EQ(guild.pListHome->nCount, 1);
+    feed(27, {11, 0});
+    EXPECT_EQ(guild.GetHomeInfoByID(11)->byApplied, 1);
+    feed(29, {11, 0});
+    EXPECT_EQ(guild.GetHomeInfoByID(11)->byApplied, 0);
+
+    Bytes applicants;
+    applicants.i32(1);
+    Member(applicants, 5, 3, 99, 1);
+    feed(16, applicants);
+    ASSERT_EQ(guild.pListApply->nCount, 1);
+    EXPECT_EQ(static_cast<HomeMember*>(guild.pListApply->pItems[0])->dwUin, 5u);
+
+    feed(4);
+    EXPECT_EQ(player->homeID, 0u);
+    feed(31);
+    EXPECT_EQ(guild.pListMember->nCount, 0);
+}
+
 TEST_F(FamilyCenterTest, OnlyTheLeaderDissolves) {
     g_packetCenter.Start();
     FakeGameServer server;

@@ -18,6 +18,27 @@ namespace {
 
 using FC = FortCenter;
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ASK_MANOR = 41;
+constexpr uint8_t CMD_CHALLENGERS = 12;
+constexpr uint8_t CMD_FIGHT = 26;
+constexpr uint8_t CMD_FRIEND_MANOR = 39;
+constexpr uint8_t CMD_HARVEST_ALL = 23;
+constexpr uint8_t CMD_MANOR_VALUE = 16;
+constexpr uint8_t CMD_OWN = 38;
+constexpr uint8_t CMD_RECORDS = 36;
+constexpr uint8_t CMD_SEED = 18;
+constexpr uint8_t CMD_TOP_TEN = 33;
+constexpr uint8_t CMD_UNLOCK = 19;
+constexpr uint8_t CMD_WAR_RANK = 24;
+constexpr size_t kEntrySize = 33;
+constexpr uint8_t kGroup = 52;
+constexpr size_t kManorSize = 529;
+constexpr size_t kWarRankSize = 12;
+}  // namespace wire
+
 Bytes& manor(Bytes& b, uint32_t bought, int32_t exp, uint8_t level, int32_t base) {
     b.u32(bought).i32(exp).u8(level);
     for (int k = 0; k < 10; k++) b.i32(base + k);           // planting times
@@ -39,9 +60,9 @@ protected:
         center = player->fortCenter;
         player->uin = 7;
     }
-    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, FC::kGroup, cmd, payload); }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, wire::kGroup, cmd, payload); }
     int Value(uint8_t kind, uint32_t uin, uint8_t plot, int32_t value) {
-        return Feed(FC::CMD_MANOR_VALUE, Bytes().u8(kind).u32(uin).u8(plot).i32(value));
+        return Feed(wire::CMD_MANOR_VALUE, Bytes().u8(kind).u32(uin).u8(plot).i32(value));
     }
     FC* center = nullptr;
 };
@@ -50,8 +71,8 @@ TEST_F(FortTest, OwnManorAndStandingLayOutAsOnTheWire) {
     Bytes b;
     b.u32(7);
     manor(b, 5, 1200, 3, 1000).i32(4).i32(880).i32(9);
-    ASSERT_EQ(b.size(), 4 + FC::kManorSize + FC::kWarRankSize);
-    EXPECT_EQ(Feed(FC::CMD_OWN, b), 1);
+    ASSERT_EQ(b.size(), 4 + wire::kManorSize + wire::kWarRankSize);
+    EXPECT_EQ(Feed(wire::CMD_OWN, b), 1);
     ManorDataEx* m = center->GetManorData(7);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->dwBought, 5u);
@@ -70,19 +91,19 @@ TEST_F(FortTest, OwnManorAndStandingLayOutAsOnTheWire) {
     // One byte short: nothing is stored.
     Bytes c;
     c.u32(8);
-    manor(c, 0, 0, 0, 0).i32(0).i32(1).cut(4 + FC::kManorSize + FC::kWarRankSize - 1);
-    Feed(FC::CMD_OWN, c);
+    manor(c, 0, 0, 0, 0).i32(0).i32(1).cut(4 + wire::kManorSize + wire::kWarRankSize - 1);
+    Feed(wire::CMD_OWN, c);
     EXPECT_EQ(center->GetManorData(8), nullptr);
-    Feed(FC::CMD_WAR_RANK, Bytes().u32(8).i32(-1).i32(50).i32(0));
+    Feed(wire::CMD_WAR_RANK, Bytes().u32(8).i32(-1).i32(50).i32(0));
     EXPECT_EQ(center->GetWarRankScore(8), 50);
-    Feed(FC::CMD_WAR_RANK, Bytes().u32(8).i32(-1).i32(60).cut(15));
+    Feed(wire::CMD_WAR_RANK, Bytes().u32(8).i32(-1).i32(60).cut(15));
     EXPECT_EQ(center->GetWarRankScore(8), 50);
 }
 
 TEST_F(FortTest, OneValueChangesAHeldManorOnly) {
     Bytes b;
     b.u32(7);
-    Feed(FC::CMD_OWN, manor(b, 0, 0, 1, 0).i32(0).i32(10).i32(0));
+    Feed(wire::CMD_OWN, manor(b, 0, 0, 1, 0).i32(0).i32(10).i32(0));
     ManorDataEx* m = center->GetManorData(7);
     Value(FC::VAL_LEVEL, 7, 0, 300);
     EXPECT_EQ(m->byLevel, 44);  // the low byte
@@ -117,7 +138,7 @@ TEST_F(FortTest, OneValueChangesAHeldManorOnly) {
     EXPECT_EQ(center->GetManorData(8), nullptr);
     EXPECT_EQ(center->GetWarRankData(8), nullptr);
     EXPECT_EQ(pMainMenu->pWarRankMenu->byDirty, 1);
-    EXPECT_EQ(Feed(FC::CMD_MANOR_VALUE, Bytes().u8(5).u32(7).u8(0).u16(1)), 1);  // short
+    EXPECT_EQ(Feed(wire::CMD_MANOR_VALUE, Bytes().u8(5).u32(7).u8(0).u16(1)), 1);  // short
     EXPECT_EQ(m->nExp, 77);
 }
 
@@ -126,33 +147,33 @@ TEST_F(FortTest, FriendManorsSwitchOnlyForTheOneAsked) {
     EXPECT_EQ(center->dwFriendManorAsked, 30u);
     Bytes other;
     other.u32(31);
-    Feed(FC::CMD_FRIEND_MANOR, manor(other, 0, 0, 2, 0));
+    Feed(wire::CMD_FRIEND_MANOR, manor(other, 0, 0, 2, 0));
     EXPECT_NE(center->GetManorData(31), nullptr);
     EXPECT_EQ(center->dwFriendManorAsked, 30u);
     EXPECT_EQ(pMainMenu->pManorMenu->dwShowUin, 0u);  // updated silently
     Bytes asked;
     asked.u32(30);
-    Feed(FC::CMD_FRIEND_MANOR, manor(asked, 0, 0, 2, 0));
+    Feed(wire::CMD_FRIEND_MANOR, manor(asked, 0, 0, 2, 0));
     EXPECT_EQ(center->dwFriendManorAsked, 0u);
     EXPECT_EQ(pMainMenu->pManorMenu->dwShowUin, 30u);  // the manor window switches to it
     EXPECT_EQ(pMainMenu->pManorMenu->byDirty, 1);
     // Friends seen longest ago go first, the player's own manor stays.
     Bytes own;
     own.u32(7);
-    Feed(FC::CMD_OWN, manor(own, 0, 0, 1, 0).i32(0).i32(0).i32(0));
+    Feed(wire::CMD_OWN, manor(own, 0, 0, 1, 0).i32(0).i32(0).i32(0));
     for (uint32_t uin = 100; uin < 100 + FC::kMaxPlayers; uin++) {
         Bytes f;
         f.u32(uin);
-        Feed(FC::CMD_FRIEND_MANOR, manor(f, 0, 0, 1, 0));
+        Feed(wire::CMD_FRIEND_MANOR, manor(f, 0, 0, 1, 0));
     }
     EXPECT_EQ(int(center->mapManor.size()), FC::kMaxPlayers);
     EXPECT_NE(center->GetManorData(7), nullptr);
     EXPECT_EQ(center->GetManorData(31), nullptr);
     EXPECT_EQ(center->GetManorData(30), nullptr);
     EXPECT_NE(center->GetManorData(101), nullptr);
-    const auto sent = Sent(FC::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].cmd, FC::CMD_ASK_MANOR);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_ASK_MANOR);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{30, 0, 0, 0}));
 }
 
@@ -161,7 +182,7 @@ TEST_F(FortTest, ListsAndRecordsTakeWholeEntries) {
     b.u8(3);
     entry(b, 1, 0, "robot", 100);
     entry(b, 2, 1, std::string(16, 'x'), 200);
-    EXPECT_EQ(Feed(FC::CMD_CHALLENGERS, b), 1);  // count 3, two whole
+    EXPECT_EQ(Feed(wire::CMD_CHALLENGERS, b), 1);  // count 3, two whole
     ASSERT_EQ(center->pListChallenger->nCount, 2);
     auto* second = static_cast<ArenaEntry*>(center->pListChallenger->pItems[1]);
     EXPECT_EQ(std::string(second->szName), std::string(15, 'x'));
@@ -170,8 +191,8 @@ TEST_F(FortTest, ListsAndRecordsTakeWholeEntries) {
     Bytes top;
     top.u8(1);
     entry(top, 5, 0, "best", 999);
-    Feed(FC::CMD_TOP_TEN, top);
-    Feed(FC::CMD_TOP_TEN, Bytes(top).cut(1 + FC::kEntrySize - 1));  // replaced by none
+    Feed(wire::CMD_TOP_TEN, top);
+    Feed(wire::CMD_TOP_TEN, Bytes(top).cut(1 + wire::kEntrySize - 1));  // replaced by none
     EXPECT_EQ(center->pListTopTen->nCount, 0);
 
     Bytes r;
@@ -179,32 +200,32 @@ TEST_F(FortTest, ListsAndRecordsTakeWholeEntries) {
         .text("Bob", 20);
     ASSERT_NE(pMainMenu->pManorRecordMenu->pForm, nullptr);
     EXPECT_FALSE(pMainMenu->pManorRecordMenu->pForm->bOpened);
-    EXPECT_EQ(Feed(FC::CMD_RECORDS, r), 1);
+    EXPECT_EQ(Feed(wire::CMD_RECORDS, r), 1);
     EXPECT_TRUE(pMainMenu->pManorRecordMenu->pForm->bOpened);  // the records window opens on them
     ASSERT_EQ(center->mapRecord.size(), 3u);
     EXPECT_EQ(center->mapRecord.begin()->first, 1);
     EXPECT_STREQ(center->GetManorRocordName(50), "Ann");  // the lower sequence number
     EXPECT_EQ(std::string(center->GetManorRocordName(51)), std::string(19, 'z'));
     EXPECT_STREQ(center->GetManorRocordName(52), "");
-    Feed(FC::CMD_RECORDS, Bytes().u16(0));
+    Feed(wire::CMD_RECORDS, Bytes().u16(0));
     EXPECT_TRUE(center->mapRecord.empty());
 }
 
 TEST_F(FortTest, ArenaFightsAndTheFriendsCommands) {
-    EXPECT_EQ(Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).i32(4)), 1);
+    EXPECT_EQ(Feed(wire::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).i32(4)), 1);
     EXPECT_EQ(nTempPos, 5);
     EXPECT_EQ(pMainMenu->nPlayEffect, FC::kWinEffect);
-    Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).i32(INT32_MAX));
+    Feed(wire::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).i32(INT32_MAX));
     EXPECT_EQ(nTempPos, INT32_MAX);
-    Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_LOST));
+    Feed(wire::CMD_FIGHT, Bytes().u8(FC::FIGHT_LOST));
     EXPECT_EQ(pMainMenu->nPlayEffect, FC::kLoseEffect);
     const int effects = pMainMenu->nPlayEffectCnt;
-    Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).u16(1));  // short: no effect
+    Feed(wire::CMD_FIGHT, Bytes().u8(FC::FIGHT_WON).u16(1));  // short: no effect
     pMainMenu->pFortMenu->pForm->Open(0);
     pMainMenu->pWarRankMenu->Open();
-    Feed(FC::CMD_FIGHT, Bytes().u8(9));
+    Feed(wire::CMD_FIGHT, Bytes().u8(9));
     EXPECT_TRUE(pMainMenu->pFortMenu->pForm->bOpened);
-    Feed(FC::CMD_FIGHT, Bytes().u8(FC::FIGHT_LEAVE));
+    Feed(wire::CMD_FIGHT, Bytes().u8(FC::FIGHT_LEAVE));
     EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects);
     EXPECT_FALSE(pMainMenu->pFortMenu->pForm->bOpened);  // leaving closes the hub and the arena
     EXPECT_FALSE(pMainMenu->pWarRankMenu->pForm->bOpened);
@@ -224,13 +245,13 @@ TEST_F(FortTest, RequestsCarryTheirFieldsInOrder) {
     center->WarRankPos(-1);
     center->GetManorReward(0x01020304ul, 3);
     center->FastManorPos(0x01020304ul, 3);
-    const auto sent = Sent(FC::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 7u);
-    EXPECT_EQ(sent[0].cmd, FC::CMD_SEED);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_SEED);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, 0xE1, 0x10, 0, 0}));
-    EXPECT_EQ(sent[1].cmd, FC::CMD_UNLOCK);
+    EXPECT_EQ(sent[1].cmd, wire::CMD_UNLOCK);
     EXPECT_EQ(sent[2].payload, std::vector<uint8_t>{6});
-    EXPECT_EQ(sent[3].cmd, FC::CMD_HARVEST_ALL);
+    EXPECT_EQ(sent[3].cmd, wire::CMD_HARVEST_ALL);
     EXPECT_EQ(sent[4].payload, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(sent[5].payload, (std::vector<uint8_t>{4, 3, 2, 1, 3}));
     EXPECT_EQ(sent[6].payload, (std::vector<uint8_t>{3, 4, 3, 2, 1}));

@@ -37,6 +37,12 @@
 #include "world/MapObj.h"
 #include "world/MapObjManager.h"
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t kGroup = 203;
+}  // namespace wire
+
 namespace {
 
 class GameActivityTest : public StateFixture {
@@ -62,7 +68,7 @@ protected:
         StateFixture::TearDown();
     }
     int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketCopy p(GameActivityCenter::kGroup, cmd, payload);
+        PacketCopy p(wire::kGroup, cmd, payload);
         return player->activityCenter->PacketProcess(p.packet);
     }
     static std::vector<int> Ids(xnList* list) {
@@ -179,7 +185,7 @@ protected:
         CenterFixture::TearDown();
     }
     int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        return CenterFixture::Feed(player->activityCenter, GameActivityCenter::kGroup, cmd, payload);
+        return CenterFixture::Feed(player->activityCenter, wire::kGroup, cmd, payload);
     }
     void write(const char* name, const char* text) { std::ofstream(dir.file(name), std::ios::binary) << text; }
     void GiveTeleportItem() {

@@ -292,3 +292,63 @@ TEST_F(HorseCCenterTest, RequestChecksInOrder) {
 }
 
 } // namespace
+
+// The group's numbers and the 70-byte mount record written out as bytes, not through the
+// layout constants the test server shares: a slip in those constants shows here.
+TEST_F(HorseCCenterTest, TheWireMatchesTheGroupsOwnBytes) {
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    // owner 0, id 4, name 8 (20 bytes), base 28, spare 32, level 33, exp 34, devoured 38,
+    // cultivated 42 (7 x 4).
+    std::vector<uint8_t> rec(70, 0);
+    put32(rec, 0, 7);
+    put32(rec, 4, 21);
+    rec[8] = 'b', rec[9] = 'a', rec[10] = 'y';
+    put32(rec, 28, 10);
+    rec[32] = 1, rec[33] = 4;
+    put32(rec, 34, 40);
+    put32(rec, 38, 3);
+    put32(rec, 42, 5);
+    put32(rec, 42 + 4 * 6, 8);
+    std::vector<uint8_t> list = {2, 0, 0, 0};
+    list.insert(list.end(), rec.begin(), rec.end());
+    put32(rec, 4, 22);
+    list.insert(list.end(), rec.begin(), rec.end());
+    list.push_back(0);  // a byte past the second record: still two
+    auto feed = [&](uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(201, cmd, payload);
+        return center->PacketProcess(p.packet);
+    };
+    ASSERT_EQ(feed(130, list), 1);
+    ASSERT_EQ(center->pList->nCount, 2);
+    const HorseCData* horse = center->GetHorse(21);
+    ASSERT_NE(horse, nullptr);
+    EXPECT_EQ(horse->owner, 7u);
+    EXPECT_EQ(horse->name, "bay");
+    EXPECT_EQ(horse->baseId, 10);
+    EXPECT_EQ(horse->spare, 1);
+    EXPECT_EQ(horse->level, 4);
+    EXPECT_EQ(horse->exp, 40);
+    EXPECT_EQ(horse->devour, 3);
+    EXPECT_EQ(horse->cult[0], 5);
+    EXPECT_EQ(horse->cult[6], 8);
+
+    // 131 one record, 132 experience, 135 a cultivation, 134 the worn mount, 143 riding, 133 removal.
+    put32(rec, 4, 23);
+    feed(131, rec);
+    ASSERT_NE(center->GetHorse(23), nullptr);
+    feed(132, {21, 0, 0, 0, 0x10, 0x27, 0, 0, 30});
+    EXPECT_EQ(center->GetHorse(21)->exp, 10000);
+    EXPECT_EQ(center->GetHorse(21)->level, 30);
+    feed(135, {22, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(center->GetHorse(22)->pending[0], 1);
+    EXPECT_EQ(center->GetHorse(22)->pending[6], 1);
+    feed(134, {22, 0, 0, 0, 1});
+    EXPECT_EQ(center->GetHorse(22)->equipped, 1);
+    EXPECT_EQ(center->byRide, 1);
+    feed(143, {0});
+    EXPECT_EQ(center->byRide, 0);
+    feed(133, {23, 0, 0, 0});
+    EXPECT_EQ(center->GetHorse(23)->state, HorseCData::STATE_REMOVED);
+}

@@ -15,6 +15,31 @@ namespace {
 
 using MA = MarryClient;
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ASK_SEEKERS = 26;
+constexpr uint8_t CMD_BREAK = 28;
+constexpr uint8_t CMD_CANCEL = 47;
+constexpr uint8_t CMD_INSTRUCT = 27;
+constexpr uint8_t CMD_MESSAGE = 40;
+constexpr uint8_t CMD_PROPOSAL = 34;
+constexpr uint8_t CMD_PROPOSAL_ANSWER = 35;
+constexpr uint8_t CMD_RELATIONS = 21;
+constexpr uint8_t CMD_RELATION_ADD = 23;
+constexpr uint8_t CMD_RELATION_DEL = 25;
+constexpr uint8_t CMD_RELATION_SET = 24;
+constexpr uint8_t CMD_RING = 33;
+constexpr uint8_t CMD_SEEKERS = 20;
+constexpr uint8_t CMD_SEEKING = 22;
+constexpr uint8_t CMD_TITLE_SHOWN = 41;
+constexpr uint8_t CMD_UP_SKILL = 29;
+constexpr uint8_t CMD_VOW = 37;
+constexpr uint8_t CMD_VOW_ANSWER = 38;
+constexpr uint8_t kGroup = 207;
+constexpr size_t kRelationSize = 153;
+}  // namespace wire
+
 Bytes& marriage(Bytes& b, int32_t id, uint8_t stage, uint32_t husband, uint32_t wife, const std::string& wifeName = "Wife") {
     b.i32(id).u8(stage).i32(100).i32(200).i32(300).i32(400).u32(husband).u32(wife).text("Hub", 20).text(wifeName, 20)
         .text("HomeA", 20).text(std::string(20, 'g'), 20).u8(1).u8(2).u8(50).u8(51);
@@ -29,10 +54,10 @@ protected:
         center = player->marryClient;
         player->uin = 7;
     }
-    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, MA::kGroup, cmd, payload); }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, wire::kGroup, cmd, payload); }
     void Add(int32_t id, uint8_t stage, uint32_t husband, uint32_t wife) {
         Bytes b;
-        Feed(MA::CMD_RELATION_ADD, marriage(b, id, stage, husband, wife));
+        Feed(wire::CMD_RELATION_ADD, marriage(b, id, stage, husband, wife));
     }
     MA* center = nullptr;
 };
@@ -42,7 +67,7 @@ TEST_F(MarryTest, RelationsLayOutAsOnTheWireAndTheFirstBondCounts) {
     b.i32(2);
     marriage(b, 1, 0, 7, 8);
     marriage(b, 2, 1, 7, 9, std::string(25, 'w'));
-    EXPECT_EQ(Feed(MA::CMD_RELATIONS, b), 1);
+    EXPECT_EQ(Feed(wire::CMD_RELATIONS, b), 1);
     ASSERT_EQ(center->pListMarry->nCount, 2);
     ClientMarryData* bond = center->GetRelation();
     ASSERT_NE(bond, nullptr);
@@ -56,16 +81,16 @@ TEST_F(MarryTest, RelationsLayOutAsOnTheWireAndTheFirstBondCounts) {
     EXPECT_EQ(bond->nWifeSkill[4], 9);
     center->byMarryChanged = 0;
     Bytes set;
-    Feed(MA::CMD_RELATION_SET, marriage(set, 1, 2, 7, 8, "Set"));
+    Feed(wire::CMD_RELATION_SET, marriage(set, 1, 2, 7, 8, "Set"));
     EXPECT_EQ(center->GetRelation()->nID, 1);
     EXPECT_EQ(center->byMarryChanged, 1);
-    Feed(MA::CMD_RELATION_DEL, Bytes().i32(1));
+    Feed(wire::CMD_RELATION_DEL, Bytes().i32(1));
     EXPECT_EQ(center->GetRelation()->nID, 2);
     Bytes cut;
     b.cut(0);
-    Feed(MA::CMD_RELATIONS, Bytes().i32(5).raw(std::string(MA::kRelationSize - 1, '\0')));
+    Feed(wire::CMD_RELATIONS, Bytes().i32(5).raw(std::string(wire::kRelationSize - 1, '\0')));
     EXPECT_EQ(center->pListMarry->nCount, 1);
-    Feed(MA::CMD_RELATION_ADD, marriage(cut, 3, 1, 1, 2).cut(MA::kRelationSize - 1));
+    Feed(wire::CMD_RELATION_ADD, marriage(cut, 3, 1, 1, 2).cut(wire::kRelationSize - 1));
     EXPECT_EQ(center->pListMarry->nCount, 1);
     // The mentoring commands are not the marriage client's.
     EXPECT_EQ(Feed(12, Bytes().u8(0).i32(0).i32(0)), 0);
@@ -74,28 +99,28 @@ TEST_F(MarryTest, RelationsLayOutAsOnTheWireAndTheFirstBondCounts) {
 TEST_F(MarryTest, SeekersMessageAndSwitches) {
     Bytes s;
     s.u8(1).i32(55).i32(3).u32(20).u8(1).u8(33).u8(1).text("Al", 20).u32(21).u8(2).u8(34).u8(0).text("Bea", 20);
-    EXPECT_EQ(Feed(MA::CMD_SEEKERS, s), 1);
+    EXPECT_EQ(Feed(wire::CMD_SEEKERS, s), 1);
     EXPECT_EQ(center->pListRequest->nCount, 2);
     EXPECT_EQ(center->nListStamp, 55);
     // Replace 0 appends to the old seekers.
     Bytes more;
     more.u8(0).i32(56).i32(1).u32(22).u8(1).u8(35).u8(1).text("Cy", 20);
-    Feed(MA::CMD_SEEKERS, more);
+    Feed(wire::CMD_SEEKERS, more);
     EXPECT_EQ(center->pListRequest->nCount, 3);
     EXPECT_STREQ(static_cast<MarryRequest*>(center->pListRequest->pItems[2])->szName, "Cy");
-    Feed(MA::CMD_SEEKING, Bytes().u8(1));
-    Feed(MA::CMD_TITLE_SHOWN, Bytes().u8(1));
+    Feed(wire::CMD_SEEKING, Bytes().u8(1));
+    Feed(wire::CMD_TITLE_SHOWN, Bytes().u8(1));
     EXPECT_EQ(center->bySeeking, 1);
     EXPECT_EQ(center->byTitleShown, 1);
     // The message is cut to its fields and terminated.
     Bytes msg;
     msg.raw(std::string(22, 'T')).raw(std::string(128, 'x'));
-    EXPECT_EQ(Feed(MA::CMD_MESSAGE, msg), 1);
+    EXPECT_EQ(Feed(wire::CMD_MESSAGE, msg), 1);
     EXPECT_EQ(std::string(center->szMsgTitle), std::string(21, 'T'));
     EXPECT_EQ(std::string(center->szMsgText), std::string(127, 'x'));
     EXPECT_EQ(center->byMsgWaiting, 1);
     center->byMsgWaiting = 0;
-    Feed(MA::CMD_MESSAGE, Bytes(msg).cut(149));
+    Feed(wire::CMD_MESSAGE, Bytes(msg).cut(149));
     EXPECT_EQ(center->byMsgWaiting, 0);
     // A return to login: relations and seekers go, the message and the title switch stay.
     Add(4, 1, 7, 8);
@@ -133,9 +158,9 @@ TEST_F(MarryTest, RingsAreCheckedInOrder) {
         EXPECT_EQ(LastTip(), c.tip);
         sentCount += c.sent;
     }
-    const auto sent = Sent(MA::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(int(sent.size()), sentCount);
-    EXPECT_EQ(sent.back().cmd, MA::CMD_RING);
+    EXPECT_EQ(sent.back().cmd, wire::CMD_RING);
     EXPECT_EQ(sent.back().payload, std::vector<uint8_t>{3});
 }
 
@@ -170,37 +195,37 @@ TEST_F(MarryTest, RequestsAndTheQuestionsAnswers) {
         box->ClickAnswer(yes);
         return true;
     };
-    EXPECT_EQ(Feed(MA::CMD_PROPOSAL, Bytes().u32(0x0A0B0C0D).raw(std::string(40, 'p'))), 1);
+    EXPECT_EQ(Feed(wire::CMD_PROPOSAL, Bytes().u32(0x0A0B0C0D).raw(std::string(40, 'p'))), 1);
     EXPECT_FALSE(Answer(1));  // not the common question box
     EXPECT_STREQ(box->pTitle->szCaption, "\xc7\xf3\xbb\xe9");
     EXPECT_TRUE(answerBox(true));
     EXPECT_FALSE(box->pForm->bOpened);
-    Feed(MA::CMD_PROPOSAL, Bytes().u32(5).raw("Ann"));
+    Feed(wire::CMD_PROPOSAL, Bytes().u32(5).raw("Ann"));
     EXPECT_NE(std::string(box->pText->szCaption).find("Ann"), std::string::npos);
     EXPECT_TRUE(answerBox(false));
-    Feed(MA::CMD_PROPOSAL, Bytes().u16(5));  // short: no question
+    Feed(wire::CMD_PROPOSAL, Bytes().u16(5));  // short: no question
     EXPECT_FALSE(answerBox(true));
-    EXPECT_EQ(Feed(MA::CMD_VOW, Bytes().raw(std::string(300, 'v'))), 1);
+    EXPECT_EQ(Feed(wire::CMD_VOW, Bytes().raw(std::string(300, 'v'))), 1);
     EXPECT_STREQ(box->pTitle->szCaption, "\xc7\xf3\xbb\xe9");
     EXPECT_TRUE(answerBox(false));
     center->GetRequestList();
     center->CancelInstruct();
     center->ShowMarryTitle(true);
     center->SendActionEvent(6);
-    const auto sent = Sent(MA::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 10u);
-    EXPECT_EQ(sent[0].cmd, MA::CMD_INSTRUCT);
-    EXPECT_EQ(sent[1].cmd, MA::CMD_UP_SKILL);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_INSTRUCT);
+    EXPECT_EQ(sent[1].cmd, wire::CMD_UP_SKILL);
     EXPECT_EQ(sent[1].payload, std::vector<uint8_t>{uint8_t(skills - 1)});
-    EXPECT_EQ(sent[2].cmd, MA::CMD_BREAK);
-    EXPECT_EQ(sent[3].cmd, MA::CMD_PROPOSAL_ANSWER);
+    EXPECT_EQ(sent[2].cmd, wire::CMD_BREAK);
+    EXPECT_EQ(sent[3].cmd, wire::CMD_PROPOSAL_ANSWER);
     EXPECT_EQ(sent[3].payload, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
     EXPECT_EQ(sent[4].payload, (std::vector<uint8_t>{0, 5, 0, 0, 0}));
-    EXPECT_EQ(sent[5].cmd, MA::CMD_VOW_ANSWER);
+    EXPECT_EQ(sent[5].cmd, wire::CMD_VOW_ANSWER);
     EXPECT_EQ(sent[5].payload, std::vector<uint8_t>{0});
-    EXPECT_EQ(sent[6].cmd, MA::CMD_ASK_SEEKERS);
+    EXPECT_EQ(sent[6].cmd, wire::CMD_ASK_SEEKERS);
     EXPECT_EQ(sent[6].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(sent[7].cmd, MA::CMD_CANCEL);
+    EXPECT_EQ(sent[7].cmd, wire::CMD_CANCEL);
     EXPECT_EQ(sent[8].payload, std::vector<uint8_t>{1});
     EXPECT_EQ(sent[9].payload, std::vector<uint8_t>{6});
 }

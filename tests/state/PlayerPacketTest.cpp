@@ -302,3 +302,87 @@ TEST_F(PlayerPacketTest, LevelUpsShowTheirEffectsOnlyAfterTheFirst8Seconds) {
     delete g_pMapCenter;
     g_pMapCenter = nullptr;
 }
+
+// The group's command numbers, value kinds and offsets written out as bytes rather than taken
+// from the layout the test server shares: a slip in those constants shows here.
+TEST_F(PlayerPacketTest, TheWireMatchesTheGroupsOwnBytes) {
+    using B = std::vector<uint8_t>;
+    ClientFlagCenter& f = *player->flagCenter;
+    SkillCenter& s = *player->skillCenter;
+    const uint32_t now = clock.tickMs();
+    auto stats = [] {
+        B b;
+        for (uint8_t i = 1; i <= 13; ++i) b.insert(b.end(), {i, 0, 0, 0});
+        return b;
+    };
+    B identity = {0x92, 0x10, 0, 0, 3, 1, 2, 'h', 'e', 'r', 'o'};  // uin 4242, job, sex, country, name at 7
+    identity.resize(27, 0);
+    Run({
+        {"0 identity", 0, identity,
+         [](UserData& u) {
+             EXPECT_EQ(u.uin, 4242u);
+             EXPECT_EQ(u.job, 3);
+             EXPECT_EQ(u.sex, 1);
+             EXPECT_EQ(u.country, 2);
+             EXPECT_STREQ(u.name, "hero");
+         }},
+        {"13 stats", 13, stats(), [](UserData& u) { EXPECT_EQ(u.stats[12], 13); }},
+        {"17 all flags", 17, B{1, 0, 5, 0, 0xF9, 0xFF, 0xFF, 0xFF}, [&](UserData&) { EXPECT_EQ(f.GetFlag(5), -7); }},
+        {"18 one flag", 18, B{19, 0, 3, 0, 0, 0}, [&](UserData&) { EXPECT_EQ(f.GetFlag(19), 3); }},
+        {"19 all switches", 19, B{2, 0, 1, 2}, [&](UserData&) { EXPECT_EQ(f.GetSLimitF(1), 2); }},
+        {"20 one switch", 20, B{31, 0, 0xFF, 1, 0, 0}, [&](UserData&) { EXPECT_EQ(f.GetSLimitF(31), 0xFF); }},
+        {"21 quest flags", 21, B{1, 0, 2, 0, 2, 0, 5, 30, 0, 1},  // a = 1 steps, b = 2 records in all
+         [&](UserData&) {
+             EXPECT_EQ(f.GetQLineStep(2), 5);
+             EXPECT_EQ(f.GetQDayTime(30), 1);
+         }},
+        {"22 one quest step", 22, B{0, 3, 0, 6}, [&](UserData&) { EXPECT_EQ(f.GetQLineStep(3), 6); }},
+        {"22 one quest day count", 22, B{1, 3, 0, 2}, [&](UserData&) { EXPECT_EQ(f.GetQDayTime(3), 2); }},
+        {"23 kind 0 rmb", 23, B{0, 0xF4, 1, 0, 0}, [](UserData& u) { EXPECT_EQ(u.rmb, 500u); }},
+        {"23 kind 1 money", 23, B{1, 0x70, 0x11, 1, 0}, [](UserData& u) { EXPECT_EQ(u.money, 70000u); }},
+        {"23 kind 2 level", 23, B{2, 10, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.level, 10); }},
+        {"23 kind 3 exp", 23, B{3, 12, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.exp, 12u); }},
+        {"23 kind 4 stamina", 23, B{4, 30, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.stamina, 30u); }},
+        {"23 kind 5 skill points", 23, B{5, 5, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.skillPoints, 5); }},
+        {"23 kind 6 vip level", 23, B{6, 3, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.vipLvl, 3); }},
+        {"23 kind 7 vip points", 23, B{7, 77, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.vipPoints, 77u); }},
+        {"23 kind 8 pets today", 23, B{8, 4, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.petsToday, 4u); }},
+        {"23 kind 9 honor", 23, B{9, 150, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.honor, 150u); }},
+        {"23 kind 10 star level", 23, B{10, 9, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.starLv, 9); }},
+        {"23 kind 11 bound rmb", 23, B{11, 8, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.bindRmb, 8u); }},
+        {"37 all skills", 37, B{1, 101, 0, 2}, [&](UserData&) {
+             ASSERT_NE(s.GetSkill(101), nullptr);
+             EXPECT_EQ(s.GetSkill(101)->byLv, 2);
+         }},
+        {"36 one skill", 36, B{101, 0, 3}, [&](UserData&) { EXPECT_EQ(s.GetSkill(101)->byLv, 3); }},
+        {"24 quest info", 24, B{1, 0, 4, 0},
+         [](UserData& u) {
+             ClientQuest* q = u.questCenter->GetCurQuest(1);
+             ASSERT_NE(q, nullptr);
+             ASSERT_NE(q->pwProgress, nullptr);
+             EXPECT_EQ(q->pwProgress[0], 4);
+         }},
+        {"25 quest removed", 25, B{1, 0, 1}, [](UserData& u) { EXPECT_EQ(u.questCenter->GetCurQuest(1), nullptr); }},
+        {"42 legion note", 42, B{'a', 'b', 'c', 'd', 'e'}, [](UserData& u) { EXPECT_EQ(u.legionNote[4], 'e'); }},
+        {"48 server time", 48, B{0x00, 0xF1, 0x53, 0x65}, [](UserData& u) { EXPECT_EQ(u.GetServerTime(), 1700000000u + 5u); }},
+        {"61 quick potion", 61, B{0x21, 0x4E, 0, 0}, [](UserData& u) { EXPECT_EQ(u.quickItemId, 20001u); }},
+        {"75 all cooldowns", 75, B{1, 0, 4, 0, 10, 0, 0, 0}, [&](UserData&) { EXPECT_EQ(uint32_t(f.mapCoolDown[4]), now + 10000); }},
+        {"76 one cooldown", 76, B{6, 0, 3, 0, 0, 0}, [&](UserData&) { EXPECT_EQ(uint32_t(f.mapCoolDown[6]), now + 3000); }},
+        {"84 all limits", 84, B{1, 0, 0xE9, 0x03, 2}, [&](UserData&) { EXPECT_EQ(f.GetCPlimitF(1001), 2); }},
+        {"85 one limit", 85, B{0xEA, 0x03, 0, 0, 9}, [&](UserData&) { EXPECT_EQ(f.GetCPlimitF(1002), 9); }},
+        {"87 rates", 87, B{200, 0, 0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         [](UserData& u) {
+             EXPECT_EQ(u.expRate, 200);
+             EXPECT_EQ(u.petExpRate, 150);
+         }},
+        {"100 life skill", 100, B{6, 0xFA, 0, 0, 0},
+         [](UserData& u) {
+             EXPECT_EQ(u.lifeSkill, 6);
+             EXPECT_EQ(u.vigor, 250u);
+         }},
+        {"113 login days", 113, B{6, 0, 0, 0}, [](UserData& u) { EXPECT_EQ(u.loginDays, 6u); }},
+        {"114 country change", 114, B{}, [&](UserData& u) { EXPECT_EQ(u.backLoginTick, now); }},
+        {"122 shutdown", 122, B{60, 0, 0, 0}, [&](UserData& u) { EXPECT_EQ(u.shutdownTick, now + 60000); }},
+        {"124 contribution ceiling", 124, B{0x84, 0x03, 0, 0}, [](UserData& u) { EXPECT_EQ(u.contribCap, 900u); }},
+    });
+}

@@ -18,6 +18,12 @@
 #include "support/PacketPump.h"
 #include "support/TempDir.h"
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t kGroup = 204;
+}  // namespace wire
+
 namespace {
 
 Bytes& Row(Bytes& b, uint32_t uin, int32_t pos, int32_t board, const std::string& text = "Ann") {
@@ -39,7 +45,7 @@ Bytes User(uint32_t uin, const std::string& name, uint8_t slot0Len) {
 class RankCenterTest : public ::testing::Test {
 protected:
     int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketCopy p(RankCenter::kGroup, cmd, payload);
+        PacketCopy p(wire::kGroup, cmd, payload);
         return rank.PacketProcess(p.packet);
     }
     const Rank_Data* RowAt(int board, int i) { return static_cast<Rank_Data*>(rank.boards[board].pListRows->pItems[i]); }
@@ -144,7 +150,7 @@ protected:
         StateFixture::TearDown();
     }
     int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketCopy p(RankCenter::kGroup, cmd, payload);
+        PacketCopy p(wire::kGroup, cmd, payload);
         return rank->PacketProcess(p.packet);
     }
     // A character view with item data in slots 0 (star 2, claiming more than its slot) and 3,

@@ -432,3 +432,79 @@ TEST_F(SlaveCCenterTest, SummonResults) {
 }
 
 } // namespace
+
+namespace {
+
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+} // namespace
+
+// The group's numbers and the 89-byte pet record written out as bytes, not through the layout
+// constants the test server shares: a slip in those constants shows here.
+TEST_F(SlaveCCenterTest, TheWireMatchesTheGroupsOwnBytes) {
+    // owner 0, id 4, name 8 (20 bytes), base 28, spare 32, level 33, variation 34, exp 35, hp 39,
+    // life 43, strengthen 47 (6 x 4), skills 71 (6 x 2), skill levels 83 (6 x 1).
+    std::vector<uint8_t> rec(89, 0);
+    put32(rec, 0, 7);
+    put32(rec, 4, 0x0101);
+    rec[8] = 'f', rec[9] = 'o', rec[10] = 'x';
+    put32(rec, 28, 100);
+    rec[32] = 1, rec[33] = 5, rec[34] = 2;
+    put32(rec, 35, 1234);
+    put32(rec, 39, 50);
+    put32(rec, 43, 90);
+    put32(rec, 47 + 4 * 5, 9);
+    rec[71 + 2 * 5] = 0x91, rec[72 + 2 * 5] = 0x01;  // skill 401
+    rec[83 + 5] = 2;
+    std::vector<uint8_t> list = {2, 0, 0, 0};
+    list.insert(list.end(), rec.begin(), rec.end());
+    put32(rec, 4, 0x0102);
+    list.insert(list.end(), rec.begin(), rec.end());
+    list.push_back(0);  // a byte past the second record: still two
+    auto feed = [&](uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(201, cmd, payload);
+        return center->PacketProcess(p.packet);
+    };
+    ASSERT_EQ(feed(0, list), 1);
+    ASSERT_EQ(center->pList->nCount, 2);
+    const SlaveCData* pet = center->GetSlave(0x0101);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->owner, 7u);
+    EXPECT_EQ(pet->name, "fox");
+    EXPECT_EQ(pet->baseId, 100);
+    EXPECT_EQ(pet->spare, 1);
+    EXPECT_EQ(pet->level, 5);
+    EXPECT_EQ(pet->variatLv, 2);
+    EXPECT_EQ(pet->exp, 1234);
+    EXPECT_EQ(pet->hp, 50);
+    EXPECT_EQ(pet->life, 90);
+    EXPECT_EQ(pet->strengthen[5], 9);
+    EXPECT_EQ(pet->skillIds[5], 401);
+    EXPECT_EQ(pet->skillLvs[5], 2);
+    ASSERT_NE(center->GetSlave(0x0102), nullptr);
+
+    // 1 one record, 2 experience, 6 the fighting pet, 3 removal.
+    put32(rec, 4, 0x0103);
+    feed(1, rec);
+    ASSERT_NE(center->GetSlave(0x0103), nullptr);
+    feed(2, {0x01, 0x01, 0, 0, 0x10, 0x27, 0, 0, 6});
+    EXPECT_EQ(center->GetSlave(0x0101)->exp, 10000);
+    EXPECT_EQ(center->GetSlave(0x0101)->level, 6);
+    feed(6, {0x02, 0x01, 0, 0, 0x2A, 0, 0, 0});
+    EXPECT_EQ(center->GetSlave(0x0102)->active, 1);
+    EXPECT_EQ(center->GetSlave(0x0102)->mapObjId, 42u);
+    feed(3, {0x03, 0x01, 0, 0});
+    EXPECT_EQ(center->GetSlave(0x0103)->state, SlaveCData::STATE_REMOVED);
+
+    // 14 one summoned kind, 15 ten of them.
+    feed(14, {100, 0, 0, 0});
+    EXPECT_EQ(center->byGetPetOpen, 1);
+    EXPECT_EQ(center->pListGetPet->nCount, 1);
+    std::vector<uint8_t> ten(40, 0);
+    put32(ten, 0, 100);
+    put32(ten, 36, 200);
+    feed(15, ten);
+    EXPECT_EQ(center->pListGetPet->nCount, 2);
+}

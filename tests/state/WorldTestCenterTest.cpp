@@ -15,6 +15,21 @@ namespace {
 
 using WT = WorldTestCenter;
 
+// The wire's own numbers and sizes, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ANSWER = 1;
+constexpr uint8_t CMD_GIFT = 6;
+constexpr uint8_t CMD_GIVEUP = 4;
+constexpr uint8_t CMD_QUESTION = 0;
+constexpr uint8_t CMD_RANKING = 5;
+constexpr uint8_t CMD_START = 2;
+constexpr uint8_t CMD_STARTED = 3;
+constexpr uint8_t kGroup = 203;
+constexpr size_t kQuestionSize = 29;
+constexpr size_t kRankingSize = 248;
+}  // namespace wire
+
 class WorldTestTest : public CenterFixture {
 protected:
     void SetUp() override {
@@ -26,13 +41,13 @@ protected:
         b.i32(index).i32(40).i32(id).u8(finished).i32(3).i32(seconds).i32(7).u8(2).u8(1).u8(4).u8(0);
         return b;
     }
-    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, WT::kGroup, cmd, payload); }
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) { return CenterFixture::Feed(center, wire::kGroup, cmd, payload); }
     WT* center = nullptr;
 };
 
 TEST_F(WorldTestTest, AQuestionSetsItsDeadlineOnTheWallClock) {
     ASSERT_NE(TestLibraryCfg::GetInstance()->GetTest(1), nullptr);
-    EXPECT_EQ(Feed(WT::CMD_QUESTION, Question(2, 1, 0, 20)), 1);
+    EXPECT_EQ(Feed(wire::CMD_QUESTION, Question(2, 1, 0, 20)), 1);
     EXPECT_EQ(center->nIndex, 2);
     EXPECT_EQ(center->nScore, 40);
     EXPECT_EQ(center->nRight, 3);
@@ -48,16 +63,16 @@ TEST_F(WorldTestTest, AQuestionSetsItsDeadlineOnTheWallClock) {
     clock.advanceMs(1000);
     EXPECT_EQ(center->GetTimeLeft(), 0);
     // No limit, and an id the table lacks shows no question.
-    Feed(WT::CMD_QUESTION, Question(3, 99999, 0, 0));
+    Feed(wire::CMD_QUESTION, Question(3, 99999, 0, 0));
     EXPECT_EQ(center->nDeadline, 0);
     EXPECT_EQ(center->GetTimeLeft(), 0);
     EXPECT_EQ(center->pQuestion, nullptr);
     // A server count of seconds past 32 bits of wall time is held at the largest time.
-    Feed(WT::CMD_QUESTION, Question(3, 0, 0, INT32_MAX));
+    Feed(wire::CMD_QUESTION, Question(3, 0, 0, INT32_MAX));
     EXPECT_EQ(center->nDeadline, INT32_MAX);
     // One byte short: the old question stays.
     center->byNewQuestion = 0;
-    Feed(WT::CMD_QUESTION, Bytes(Question(5, 1, 0, 9)).cut(WT::kQuestionSize - 1));
+    Feed(wire::CMD_QUESTION, Bytes(Question(5, 1, 0, 9)).cut(wire::kQuestionSize - 1));
     EXPECT_EQ(center->nIndex, 3);
     EXPECT_EQ(center->byNewQuestion, 0);
 }
@@ -65,23 +80,23 @@ TEST_F(WorldTestTest, AQuestionSetsItsDeadlineOnTheWallClock) {
 TEST_F(WorldTestTest, AnswersGoOnlyForARunningQuestionAndSlot) {
     // Finished starts at 1: nothing before the first question.
     EXPECT_EQ(center->AnswerQuestion(0), 0);
-    Feed(WT::CMD_QUESTION, Question(9, 1, 0, 10));
+    Feed(wire::CMD_QUESTION, Question(9, 1, 0, 10));
     EXPECT_EQ(center->AnswerQuestion(4), 0);
     EXPECT_EQ(center->AnswerQuestion(3), 1);
-    Feed(WT::CMD_QUESTION, Question(10, 1, 0, 10));
+    Feed(wire::CMD_QUESTION, Question(10, 1, 0, 10));
     EXPECT_EQ(center->AnswerQuestion(0), 0);
-    Feed(WT::CMD_QUESTION, Question(1, 1, 1, 10));
+    Feed(wire::CMD_QUESTION, Question(1, 1, 1, 10));
     EXPECT_EQ(center->AnswerQuestion(0), 0);
     center->RequestStart();
     center->RequestGiveup();
     center->RequestForGift();
-    const auto sent = Sent(WT::kGroup);
+    const auto sent = Sent(wire::kGroup);
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[0].cmd, WT::CMD_ANSWER);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_ANSWER);
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{3});
-    EXPECT_EQ(sent[1].cmd, WT::CMD_START);
-    EXPECT_EQ(sent[2].cmd, WT::CMD_GIVEUP);
-    EXPECT_EQ(sent[3].cmd, WT::CMD_GIFT);
+    EXPECT_EQ(sent[1].cmd, wire::CMD_START);
+    EXPECT_EQ(sent[2].cmd, wire::CMD_GIVEUP);
+    EXPECT_EQ(sent[3].cmd, wire::CMD_GIFT);
 }
 
 TEST_F(WorldTestTest, StartResultsTipOnlyForPauseAndAbort) {
@@ -96,11 +111,11 @@ TEST_F(WorldTestTest, StartResultsTipOnlyForPauseAndAbort) {
     ASSERT_NE(quiz, nullptr);
     for (const auto& c : cases) {
         quiz->Close();
-        EXPECT_EQ(Feed(WT::CMD_STARTED, Bytes().i32(c.result)), 1);
+        EXPECT_EQ(Feed(wire::CMD_STARTED, Bytes().i32(c.result)), 1);
         EXPECT_EQ(LastTip(), c.tip) << c.result;
         EXPECT_EQ(quiz->bOpened, c.result == 1) << c.result;  // only a started quiz opens its window
     }
-    EXPECT_EQ(Feed(WT::CMD_STARTED, Bytes().u16(0xFFFE)), 1);
+    EXPECT_EQ(Feed(wire::CMD_STARTED, Bytes().u16(0xFFFE)), 1);
     EXPECT_EQ(LastTip(), "");
 }
 
@@ -114,10 +129,10 @@ TEST_F(WorldTestTest, TheRankingKeepsTenTerminatedRows) {
     DForm* ranking = pMainMenu->pWTestRankMenu->pForm;
     ASSERT_TRUE(quiz && ranking);
     pMainMenu->pWTestMenu->Open();
-    Feed(WT::CMD_RANKING, Bytes(b).cut(WT::kRankingSize - 1));  // short: the quiz stays
+    Feed(wire::CMD_RANKING, Bytes(b).cut(wire::kRankingSize - 1));  // short: the quiz stays
     EXPECT_TRUE(quiz->bOpened);
     EXPECT_FALSE(ranking->bOpened);
-    EXPECT_EQ(Feed(WT::CMD_RANKING, b), 1);
+    EXPECT_EQ(Feed(wire::CMD_RANKING, b), 1);
     EXPECT_FALSE(quiz->bOpened);  // the ranking replaces the quiz
     EXPECT_TRUE(ranking->bOpened);
     EXPECT_EQ(center->nRankCnt, WT::kRankRows);
@@ -131,10 +146,10 @@ TEST_F(WorldTestTest, TheRankingKeepsTenTerminatedRows) {
     for (int i = 0; i < WT::kRankRows; i++) c.text("", 20);
     for (int i = 0; i < WT::kRankRows; i++) c.i32(0);
     c.i32(INT32_MAX);
-    Feed(WT::CMD_RANKING, c);
+    Feed(wire::CMD_RANKING, c);
     EXPECT_EQ(center->nRankCnt, 0);
     EXPECT_EQ(center->nRankEnd, INT32_MAX);
-    Feed(WT::CMD_RANKING, Bytes(b).cut(WT::kRankingSize - 1));
+    Feed(wire::CMD_RANKING, Bytes(b).cut(wire::kRankingSize - 1));
     EXPECT_EQ(center->nRankCnt, 0);
     EXPECT_EQ(Feed(7, {}), 0);
 }

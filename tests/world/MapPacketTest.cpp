@@ -783,3 +783,72 @@ TEST_F(MapPacketTest, VipLevelAndCooldownResetCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// The group's command numbers written out rather than taken from the layout the test server
+// shares, over payloads laid down field by field in their wire order: a slip in those
+// constants shows here. Kind 3 is a monster.
+class MapWireTest : public MapPacketTest {
+protected:
+    int Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
+        PacketCopy p(101, cmd, payload);
+        return map->PacketProcess(p.packet);
+    }
+};
+
+TEST_F(MapWireTest, TheGroupsCommandNumbersAreTheWiresOwn) {
+    Feed(0, MonsterIn(11, 1001, 500, 100, 100));
+    MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
+    ASSERT_NE(wolf, nullptr);
+    Feed(1, PetIn(61, 998));
+    EXPECT_NE(map->GetMapObj(MAPOBJ_PET, 61), nullptr);
+    Feed(2, PlayerIn(40, "Ann", "", ""));
+    EXPECT_NE(map->GetMapObj(MAPOBJ_PLAYER, 40), nullptr);
+
+    Feed(3, Bytes().u32(11).u8(3).u32(77));
+    EXPECT_EQ(wolf->aiModel.cmd, 3);
+    EXPECT_EQ(wolf->aiModel.param, 77u);
+    Feed(10, Bytes().u8(3).u32(11).u16(5100));
+    EXPECT_EQ(wolf->states->CheckState(5100), 1);
+    Feed(11, Bytes().u8(3).u32(11).u16(5100));
+    EXPECT_EQ(wolf->states->CheckState(5100), 0);
+    Feed(9, Bytes().u8(3).u32(11).u8(2).u16(5100).u16(5200));
+    EXPECT_EQ(wolf->states->pListState->nCount, 2);
+    Feed(12, Bytes().u8(3).u32(11).i32(420));
+    EXPECT_EQ(wolf->hp, 420);
+    Feed(18, Bytes().u8(3).u32(11).i32(10).i32(20).u8(9).u16(70).u16(7001).u16(7002).u16(7003));
+    EXPECT_EQ(wolf->level, 9);
+    Feed(19, Bytes().u32(11).u8(3).u16(700).u16(800));
+    EXPECT_EQ(wolf->x, 700);
+    Feed(22, Bytes().text("Alpha", 22).u32(40).u8(1));
+    EXPECT_STREQ(map->GetMapObj(MAPOBJ_PLAYER, 40)->title, "Alpha");
+    Feed(23, Bytes().u32(11).u8(3).u16(90));
+    EXPECT_EQ(wolf->speed, 90);
+    Feed(27, Bytes().u32(11).u8(3).u8(1).u16(750).u16(800));
+    EXPECT_EQ(wolf->rushType, 1);
+    Feed(38, Bytes().u8(3).u32(11).u16(5));
+    EXPECT_EQ(wolf->camp, 5);
+    Feed(42, Bytes().u8(3).u32(11).u8(101).u32(12));
+    EXPECT_EQ(wolf->mode, 101);
+    Feed(32, Bytes().u8(3).u32(11).i32(900).i32(300));
+    EXPECT_EQ(wolf->maxHp, 900);
+    EXPECT_EQ(wolf->hp, 300);
+    Feed(6, Bytes().u8(3).u32(60).u32(11));
+    EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
+
+    // The player record's own values.
+    Feed(21, Bytes().i32(33).i32(44));
+    EXPECT_EQ(player->mp, 33);
+    EXPECT_EQ(player->maxMp, 44);
+    Feed(26, Bytes().u16(70));
+    EXPECT_EQ(player->fury, 70);
+    Bytes attrs;
+    for (int i = 1; i <= 10; ++i) attrs.i32(i * 10);
+    Feed(34, attrs);
+    EXPECT_EQ(player->attrs[9], 100);
+    Feed(29, Bytes().u8(2).u8(1));
+    EXPECT_EQ(player->bans[2], 1);
+}
+
+} // namespace
