@@ -18,6 +18,15 @@
 namespace {
 
 namespace PP = PlayerPacket;
+
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ALL_CARDS = 90;
+constexpr uint8_t CMD_COPY_CARDS = 50;
+constexpr uint8_t CMD_ONE_CARD = 52;
+constexpr uint8_t kGroup = 50;
+}  // namespace wire
 constexpr uint8_t kFlip = 51, kFlipAll = 89, kLeave = 34;
 
 // The dungeon result over the client's forms, with dungeons of its own in the dungeon table
@@ -58,12 +67,12 @@ protected:
         m_added.push_back(c);
     }
     void Feed(uint8_t cmd, const std::vector<uint8_t>& payload) {
-        PacketCopy p(PP::kGroup, cmd, payload);
+        PacketCopy p(wire::kGroup, cmd, payload);
         EXPECT_EQ(player->PacketProcess(p.packet), 1);
     }
     // A result of dungeon 930 whose form has opened.
     void OpenResult(uint8_t rating = 1) {
-        Feed(PP::CMD_COPY_CARDS, Bytes().u16(930).u8(rating));
+        Feed(wire::CMD_COPY_CARDS, Bytes().u16(930).u8(rating));
         clock.advanceMs(MCAwardMenu::kDelayMs + 1);
         result->Update();
         ASSERT_TRUE(result->pForm->bOpened);
@@ -88,7 +97,7 @@ private:
 
 TEST_F(MCAwardMenuTest, TheResultShowsItsRewardsByRatingAndOpensThreeSecondsLater) {
     const int effects = pMainMenu->nPlayEffectCnt;
-    Feed(PP::CMD_COPY_CARDS, Bytes().u16(930).u8(2));
+    Feed(wire::CMD_COPY_CARDS, Bytes().u16(930).u8(2));
     EXPECT_EQ(pMainMenu->nPlayEffect, MCAwardMenu::kResultEffect);
     EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + 1);
     EXPECT_EQ(Caption("money"), "1500");
@@ -104,7 +113,7 @@ TEST_F(MCAwardMenuTest, TheResultShowsItsRewardsByRatingAndOpensThreeSecondsLate
     result->Update();
     EXPECT_EQ(Caption("time"), "117");  // the countdown ran from the result
     // A rating past the factor table is paid as the best one.
-    Feed(PP::CMD_COPY_CARDS, Bytes().u16(930).u8(7));
+    Feed(wire::CMD_COPY_CARDS, Bytes().u16(930).u8(7));
     EXPECT_EQ(Caption("money"), "2000");
     EXPECT_STREQ(result->pForm->GetComponent("assess")->szSprName, "MB_FB_RLT3.png");
 }
@@ -118,7 +127,7 @@ TEST_F(MCAwardMenuTest, DungeonsWithoutCardsLeaveAfterThreeSecondsAndUnknownOnes
     } cases[] = {{410, true, true}, {931, false, true}, {933, true, true}, {999, false, false}};
     for (const Case& c : cases) {
         const int effects = pMainMenu->nPlayEffectCnt;
-        Feed(PP::CMD_COPY_CARDS, Bytes().u16(c.copy).u8(1));
+        Feed(wire::CMD_COPY_CARDS, Bytes().u16(c.copy).u8(1));
         EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + (c.effect ? 1 : 0)) << c.copy;
         clock.advanceMs(MCAwardMenu::kDelayMs);
         result->Update();
@@ -195,7 +204,7 @@ TEST_F(MCAwardMenuTest, OpenAllWithTwentyDiamondsTakesTheCardsItCanPayAndStops) 
     EXPECT_TRUE(Sent().empty());
     // The ids fill the turning cards from the end of the list; a count past the payload
     // takes the ids that arrived.
-    Feed(PP::CMD_ALL_CARDS, Bytes().u16(3).u32(1001).u32(1002));
+    Feed(wire::CMD_ALL_CARDS, Bytes().u16(3).u32(1001).u32(1002));
     ItemConfig* items = ItemConfig::GetInstance();
     EXPECT_EQ(std::string(result->pName[0]->szCaption), items->GetItemBase(1002)->name);
     EXPECT_EQ(std::string(result->pName[1]->szCaption), items->GetItemBase(1001)->name);
@@ -210,7 +219,7 @@ TEST_F(MCAwardMenuTest, OpenAllWithTwentyDiamondsTakesTheCardsItCanPayAndStops) 
     EXPECT_EQ(result->nBusy, -1);
     EXPECT_EQ(result->byOpened[0] + result->byOpened[1] + result->byOpened[2], 2);
     // An answer after the animation has ended fills no card.
-    Feed(PP::CMD_ALL_CARDS, Bytes().u16(1).u32(1001));
+    Feed(wire::CMD_ALL_CARDS, Bytes().u16(1).u32(1001));
     EXPECT_STREQ(result->pName[2]->szCaption, "");
     // With every card open there is nothing left to pay for.
     for (uint8_t& opened : result->byOpened) opened = 1;
@@ -240,7 +249,7 @@ TEST_F(MCAwardMenuTest, ASingleFlipTurnsTheCardShowsItsItemAndEndsAfterEightHund
     result->Update();
     EXPECT_FALSE(result->pBack[2]->bVisible);
     EXPECT_TRUE(result->pName[2]->bVisible);
-    Feed(PP::CMD_ONE_CARD, Bytes().u32(0x70000 | 1002));
+    Feed(wire::CMD_ONE_CARD, Bytes().u32(0x70000 | 1002));
     EXPECT_EQ(std::string(result->pName[2]->szCaption), ItemConfig::GetInstance()->GetItemBase(1002)->name);
     EXPECT_STREQ(result->pPic[2]->szSprName, "item/1002.png");
     EXPECT_EQ(Caption("need"), "5");
@@ -298,7 +307,7 @@ TEST_F(MCAwardMenuTest, TheLeaveButtonsAskFirst) {
 
 TEST_F(MCAwardMenuTest, ADreamStagePicksOneCardAndLeavesOneAndAHalfSecondsLater) {
     Connect();
-    Feed(PP::CMD_COPY_CARDS, Bytes().u16(932).u8(1));
+    Feed(wire::CMD_COPY_CARDS, Bytes().u16(932).u8(1));
     ASSERT_NE(result->pForm, nullptr);
     EXPECT_STREQ(result->pForm->szName, "meng1");
     EXPECT_TRUE(result->bPickMode);
@@ -321,7 +330,7 @@ TEST_F(MCAwardMenuTest, ADreamStagePicksOneCardAndLeavesOneAndAHalfSecondsLater)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].cmd, kLeave);
     // The next ordinary dungeon shows the card form again.
-    Feed(PP::CMD_COPY_CARDS, Bytes().u16(930).u8(1));
+    Feed(wire::CMD_COPY_CARDS, Bytes().u16(930).u8(1));
     EXPECT_STREQ(result->pForm->szName, "fuben2");
     EXPECT_FALSE(result->bPickMode);
 }

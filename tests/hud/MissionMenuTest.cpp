@@ -21,6 +21,15 @@ namespace {
 
 namespace PP = PlayerPacket;
 
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t REQ_QUEST_ACCEPT = 26;
+constexpr uint8_t REQ_QUEST_COMPLETE = 27;
+constexpr uint8_t REQ_QUEST_GIVEUP = 28;
+constexpr uint16_t kQuestReqSize = 2;
+}  // namespace wire
+
 class MissionMenuTest : public QuestSkillFixture {
 protected:
     std::string QuestTable() override {
@@ -206,7 +215,7 @@ TEST_F(MissionMenuTest, CompletedQuestPointsAtItsHandInNpc) {
     Touch(mission->pDlgBtn);
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].cmd, PP::REQ_QUEST_COMPLETE);
+    EXPECT_EQ(sent[0].cmd, wire::REQ_QUEST_COMPLETE);
     EXPECT_EQ(sent[0].payload, Bytes16(3));
 }
 
@@ -225,7 +234,7 @@ TEST_F(MissionMenuTest, TransformationQuestsWithoutTheirStateAreGivenUp) {
         auto sent = Sent();
         if (quest >= 5100 && quest <= 5199) {
             ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0].cmd, PP::REQ_QUEST_GIVEUP);
+            EXPECT_EQ(sent[0].cmd, wire::REQ_QUEST_GIVEUP);
             EXPECT_EQ(sent[0].payload, Bytes16(uint16_t(quest)));
             EXPECT_EQ(TakeLastTip(), GbkText("任务变身失效，任务失败"));
             EXPECT_EQ(g_pMapCommand->guidePoint, nullptr);
@@ -340,11 +349,11 @@ TEST_F(MissionMenuTest, LogButtonsFollowTheSelectedQuestAndSendItsId) {
 
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].cmd, PP::REQ_QUEST_GIVEUP);
+    EXPECT_EQ(sent[0].cmd, wire::REQ_QUEST_GIVEUP);
     EXPECT_EQ(sent[0].payload, Bytes16(1));
-    EXPECT_EQ(sent[1].cmd, PP::REQ_QUEST_GIVEUP);
+    EXPECT_EQ(sent[1].cmd, wire::REQ_QUEST_GIVEUP);
     EXPECT_EQ(sent[1].payload, Bytes16(3));
-    EXPECT_EQ(sent[2].cmd, PP::REQ_QUEST_COMPLETE);
+    EXPECT_EQ(sent[2].cmd, wire::REQ_QUEST_COMPLETE);
     EXPECT_EQ(sent[2].payload, Bytes16(3));
 }
 
@@ -379,11 +388,11 @@ TEST_F(MissionMenuTest, NpcOffersTheHandInFirstThenAnOffer) {
     Touch(mission->pDlgBtn);
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].cmd, PP::REQ_QUEST_COMPLETE);
+    EXPECT_EQ(sent[0].cmd, wire::REQ_QUEST_COMPLETE);
     EXPECT_EQ(sent[0].payload, Bytes16(2));
-    EXPECT_EQ(sent[1].cmd, PP::REQ_QUEST_ACCEPT);
+    EXPECT_EQ(sent[1].cmd, wire::REQ_QUEST_ACCEPT);
     EXPECT_EQ(sent[1].payload, Bytes16(6));
-    EXPECT_EQ(sent[1].raw.size(), size_t(ZPACKET_HEAD_SIZE + PP::kQuestReqSize));
+    EXPECT_EQ(sent[1].raw.size(), size_t(ZPACKET_HEAD_SIZE + wire::kQuestReqSize));
 }
 
 TEST_F(MissionMenuTest, DetailShowsGoalsRewardsAndTheDialogLine) {

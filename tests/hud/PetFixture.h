@@ -33,6 +33,9 @@
 class PetFixture : public HudFixture {
 protected:
     static constexpr uint8_t kMarkGroup = 250;
+    // The pet and mount group, its records 89 and 70 bytes: the wire's own numbers, not the
+    // layout constants the test server shares.
+    static constexpr uint8_t kPetGroup = 201;
 
     void SetUp() override {
         HudFixture::SetUp();
@@ -113,7 +116,7 @@ protected:
 
     // Packets of group 201 as the server sends them.
     void Feed(PacketListener* to, uint8_t cmd, const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> wire = FakeGameServer::Frame(SlavePacket::kGroup, cmd, payload);
+        std::vector<uint8_t> wire = FakeGameServer::Frame(kPetGroup, cmd, payload);
         ZPacket* p = ZPacket::Clone(wire.data(), wire.size());
         to->PacketProcess(p);
         ZPacket::Free(p);
@@ -122,7 +125,7 @@ protected:
         for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
     std::vector<uint8_t> PetRecord(uint32_t id, int base, int level, int hp = 50, int life = 100, const char* name = "pet") {
-        std::vector<uint8_t> b(SlavePacket::kPetRecordSize, 0);
+        std::vector<uint8_t> b(89, 0);
         Put32(b, 4, id);
         for (size_t i = 0; name[i] && i < 20; ++i) b[8 + i] = uint8_t(name[i]);
         Put32(b, 28, uint32_t(base));
@@ -132,11 +135,11 @@ protected:
         return b;
     }
     void AddPet(uint32_t id, int base, int level, int hp = 50, int life = 100) {
-        Feed(player->slaveCenter, SlavePacket::CMD_ONE, PetRecord(id, base, level, hp, life));
+        Feed(player->slaveCenter, 1, PetRecord(id, base, level, hp, life));
         Frame();
     }
     void AddHorse(uint32_t id, int base, int level, int exp = 0, int devour = 0, int potential = 0) {
-        std::vector<uint8_t> b(SlavePacket::kHorseRecordSize, 0);
+        std::vector<uint8_t> b(70, 0);
         Put32(b, 4, id);
         b[8] = 'h';
         Put32(b, 28, uint32_t(base));
@@ -144,7 +147,7 @@ protected:
         Put32(b, 34, uint32_t(exp));
         Put32(b, 38, uint32_t(devour));
         Put32(b, 42 + 24, uint32_t(potential));
-        Feed(player->horseCenter, SlavePacket::CMD_HORSE_ONE, b);
+        Feed(player->horseCenter, 131, b);
         Frame();
     }
     // A stack of an item in the bag, through the item records of group 200.
@@ -207,7 +210,7 @@ protected:
         std::vector<std::pair<int, std::vector<uint8_t>>> out;
         const std::vector<FakeGameServer::Request> all = server.Requests();
         for (size_t i = m_seen; i < all.size(); ++i)
-            if (all[i].group == SlavePacket::kGroup) out.push_back({all[i].cmd, all[i].payload});
+            if (all[i].group == kPetGroup) out.push_back({all[i].cmd, all[i].payload});
         m_seen = all.size();
         return out;
     }

@@ -24,6 +24,30 @@
 namespace {
 
 using namespace SlavePacket;
+
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ACTIVE = 6;
+constexpr uint8_t CMD_EXCHANGE = 5;
+constexpr uint8_t CMD_GET_ONE = 14;
+constexpr uint8_t CMD_GET_PET = 12;
+constexpr uint8_t CMD_GET_TEN = 15;
+constexpr uint8_t CMD_HORSE_ANSWER = 138;
+constexpr uint8_t CMD_HORSE_CULT = 135;
+constexpr uint8_t CMD_HORSE_EAT = 139;
+constexpr uint8_t CMD_HORSE_EQUIP = 134;
+constexpr uint8_t CMD_HORSE_FEED = 136;
+constexpr uint8_t CMD_HORSE_TRAIN = 137;
+constexpr uint8_t CMD_LEARN = 9;
+constexpr uint8_t CMD_LIST = 0;
+constexpr uint8_t CMD_ONE = 1;
+constexpr uint8_t CMD_QUICK_GET = 13;
+constexpr uint8_t CMD_REMOVE = 3;
+constexpr uint8_t CMD_RENAME = 7;
+constexpr uint8_t CMD_STRENGTHEN = 4;
+constexpr uint8_t CMD_VARIAT = 10;
+}  // namespace wire
 using Request = std::pair<int, std::vector<uint8_t>>;
 
 class PetWindowsTest : public PetFixture {
@@ -43,7 +67,7 @@ protected:
         rec[34] = uint8_t(variat);
         int i = 0;
         for (int s : strengthen) Put32(rec, 47 + 4 * size_t(i++), uint32_t(s));
-        Feed(player->slaveCenter, CMD_ONE, rec);
+        Feed(player->slaveCenter, wire::CMD_ONE, rec);
         Frame();
     }
     static std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -65,7 +89,7 @@ protected:
 
 TEST_F(PetWindowsTest, PickerOffersRestingPetsAndKeepsIds) {
     for (uint32_t id = 1; id <= 7; ++id) AddPet(id, 100, uint8_t(20 - id));  // list order 1 .. 7
-    Feed(player->slaveCenter, CMD_ACTIVE, Ids({2, 0}));
+    Feed(player->slaveCenter, wire::CMD_ACTIVE, Ids({2, 0}));
     player->level = 40;
     OpenPets(4);
     ASSERT_TRUE(Form("cwbianyi")->bOpened);
@@ -81,7 +105,7 @@ TEST_F(PetWindowsTest, PickerOffersRestingPetsAndKeepsIds) {
     ClickPart("xuancw", 0, "mb");  // unticked
     ClickPart("xuancw", 4, "mb");
     // Pet 4 leaves while the picker is open: it leaves the rows and the choice.
-    Feed(player->slaveCenter, CMD_REMOVE, Ids({4}));
+    Feed(player->slaveCenter, wire::CMD_REMOVE, Ids({4}));
     Frame();
     ClickPart("xuancw", 0, "mb");
     ASSERT_EQ(picker->pListAll->nCount, 4);
@@ -96,7 +120,7 @@ TEST_F(PetWindowsTest, PickerOffersRestingPetsAndKeepsIds) {
 
 TEST_F(PetWindowsTest, MountPickerNeverOffersTheTargetNorTheWornMount) {
     for (uint32_t id = 11; id <= 14; ++id) AddHorse(id, 10, 1);
-    Feed(player->horseCenter, CMD_HORSE_EQUIP, Cat(Ids({12}), {0}));
+    Feed(player->horseCenter, wire::CMD_HORSE_EQUIP, Cat(Ids({12}), {0}));
     player->level = 45;
     OpenHorses(3);
     ASSERT_TRUE(Form("zqtuanshi")->bOpened);
@@ -133,12 +157,12 @@ TEST_F(PetWindowsTest, RenameCutsWholeCharactersAndAsksAboutACopy) {
     edit->SetEdit("Foxy");
     Click("cwgaiming", "ok");
     edit->SetEdit("Other");  // typed after asking: the answer keeps what was asked
-    Feed(player->slaveCenter, CMD_ONE, PetRecord(2, 100, 12));  // pet 2 is first now
+    Feed(player->slaveCenter, wire::CMD_ONE, PetRecord(2, 100, 12));  // pet 2 is first now
     Frame();
     ASSERT_TRUE(Answer(1));
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].first, CMD_RENAME);
+    EXPECT_EQ(sent[0].first, wire::CMD_RENAME);
     std::vector<uint8_t> want = Ids({2});
     want.resize(24, 0);
     for (int i = 0; i < 4; ++i) want[4 + size_t(i)] = uint8_t("Foxy"[i]);
@@ -167,9 +191,9 @@ TEST_F(PetWindowsTest, EvolutionShowsItsGoldModelAndMaterials) {
     EXPECT_TRUE(Sent().empty());  // materials missing
     AddPet(3, 300, 1);
     Click("cwjinhua", "jinhua");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_EXCHANGE, Ids({1})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_EXCHANGE, Ids({1})}}));
     // The last evolution level costs nothing; an unknown evolved kind shows the pet itself.
-    Feed(player->slaveCenter, CMD_REMOVE, Ids({1}));
+    Feed(player->slaveCenter, wire::CMD_REMOVE, Ids({1}));
     AddPet(4, 400, 60);
     ClickPart("cwjinhua", 0, "slave1");
     Frame();
@@ -205,7 +229,7 @@ TEST_F(PetWindowsTest, VariationSumsTheSupportsOfItsMaterials) {
     EXPECT_EQ(Caption("cwbianyi", "cgl"), "22.50%");
     EXPECT_STREQ(Comp("cwbianyi", "cs4")->szSprName, "head/1101.png");
     Click("cwbianyi", "jinhua");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_VARIAT, Ids({1, 2, 3, 4, 5, 4})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_VARIAT, Ids({1, 2, 3, 4, 5, 4})}}));
     EXPECT_EQ(tab->nMaterialCnt, 0);
     // A material chosen then picked away in the carousel: the choice is dropped.
     tab->dwMaterial[0] = 2;
@@ -245,7 +269,7 @@ TEST_F(PetWindowsTest, StrengtheningShowsBonusesColoursAndTheNextStep) {
     EXPECT_EQ(Caption("cwqianghua", "cgl"), "0%");
     menu->pPetStrengthenMenu->pRadio->SetSel(0);
     Click("cwqianghua", "qh");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_STRENGTHEN, Cat(Ids({1}), {0})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_STRENGTHEN, Cat(Ids({1}), {0})}}));
 }
 
 TEST_F(PetWindowsTest, TheStrengtheningColourStepsJustAboveFiftyOneHundredTenAndOneHundredEighty) {
@@ -278,7 +302,7 @@ TEST_F(PetWindowsTest, SkillBooksSelectOrOfferTheMall) {
     EXPECT_EQ(Tag(books->GetFPComp(0, "sk1"), 1).rfind("MB_PZ", 0), 0u) << Tag(books->GetFPComp(0, "sk1"), 1);
     const int index = static_cast<ItemObj*>(menu->pPetSkillMenu->pListBook->pItems[2])->GetVal(ItemObj::VAL_INDEX);
     Click("cwskill", "xuexi");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_LEARN, Ids({1, uint32_t(index)})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_LEARN, Ids({1, uint32_t(index)})}}));
     menu->pPetTab->Close();
     EXPECT_FALSE(Form("cwskil2")->bOpened);
 }
@@ -299,7 +323,7 @@ TEST_F(PetWindowsTest, SummonCountsAndTheFullListQuestion) {
     // 490 pets: ten more still fit; 491: the ten-summon asks first, one summon does not.
     std::vector<uint8_t> list = Ids({490});
     for (uint32_t id = 1; id <= 490; ++id) list = Cat(list, PetRecord(id, 100, 1));
-    Feed(player->slaveCenter, CMD_LIST, list);
+    Feed(player->slaveCenter, wire::CMD_LIST, list);
     Frame();
     Click("cwchoujiang", "t2");
     EXPECT_EQ(menu->pMessageBox->pfnCallback, nullptr);
@@ -308,17 +332,17 @@ TEST_F(PetWindowsTest, SummonCountsAndTheFullListQuestion) {
     Click("cwchoujiang", "t2");
     ASSERT_EQ(menu->pMessageBox->pfnCallback, &msgFunQuick);
     ASSERT_TRUE(Answer(1));
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_QUICK_GET, Ids({2})}, {CMD_GET_PET, Ids({3})}, {CMD_QUICK_GET, Ids({2})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_QUICK_GET, Ids({2})}, {wire::CMD_GET_PET, Ids({3})}, {wire::CMD_QUICK_GET, Ids({2})}}));
     Click("cwchoujiang", "close");
     EXPECT_FALSE(form->bOpened);
 }
 
 TEST_F(PetWindowsTest, SummonResultsShowOneOrTen) {
-    Feed(player->slaveCenter, CMD_GET_ONE, Ids({0}));
+    Feed(player->slaveCenter, wire::CMD_GET_ONE, Ids({0}));
     Frame();
     EXPECT_FALSE(Form("cwhuode")->bOpened);
     EXPECT_EQ(TakeLastTip(), kTipGetFail);
-    Feed(player->slaveCenter, CMD_GET_ONE, Ids({200}));
+    Feed(player->slaveCenter, wire::CMD_GET_ONE, Ids({200}));
     Frame();
     ASSERT_TRUE(Form("cwhuode")->bOpened);
     EXPECT_TRUE(Comp("cwhuode", "gezi11")->bVisible);
@@ -328,7 +352,7 @@ TEST_F(PetWindowsTest, SummonResultsShowOneOrTen) {
     EXPECT_EQ(Caption("cwhuode", "s11"), "big fox");
     Click("cwhuode", "ok");
     EXPECT_FALSE(Form("cwhuode")->bOpened);
-    Feed(player->slaveCenter, CMD_GET_TEN, Ids({100, 200, 300, 100, 200, 300, 100, 200, 300, 12345}));
+    Feed(player->slaveCenter, wire::CMD_GET_TEN, Ids({100, 200, 300, 100, 200, 300, 100, 200, 300, 12345}));
     Frame();
     ASSERT_TRUE(Form("cwhuode")->bOpened);
     EXPECT_FALSE(Comp("cwhuode", "gezi11")->bVisible);
@@ -359,8 +383,8 @@ TEST_F(PetWindowsTest, FeedingFramesTheFoodAndAsksWithoutIt) {
     Answer(0);
     Click("zqweiyang", "c1");
     Click("zqweiyang", "wy1");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_HORSE_FEED, Cat(Cat(Ids({11}), {0}), Ids({4}))},
-                                            {CMD_HORSE_FEED, Cat(Cat(Ids({11}), {0}), Ids({1}))}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_HORSE_FEED, Cat(Cat(Ids({11}), {0}), Ids({4}))},
+                                            {wire::CMD_HORSE_FEED, Cat(Cat(Ids({11}), {0}), Ids({1}))}}));
 }
 
 TEST_F(PetWindowsTest, CultivationShowsThePendingResultAndTheModeCost) {
@@ -384,7 +408,7 @@ TEST_F(PetWindowsTest, CultivationShowsThePendingResultAndTheModeCost) {
         EXPECT_STREQ(Comp("zqpeiyang", "jb")->szSprName, m.mark) << m.mode;
     }
     Click("zqpeiyang", "py");
-    Feed(player->horseCenter, CMD_HORSE_CULT, Ids({11, 5, uint32_t(-3), 0, 0, 0, 0, 1}));
+    Feed(player->horseCenter, wire::CMD_HORSE_CULT, Ids({11, 5, uint32_t(-3), 0, 0, 0, 0, 1}));
     Frame();
     EXPECT_FALSE(Comp("zqpeiyang", "py")->bVisible);
     EXPECT_TRUE(Comp("zqpeiyang", "wy1")->bVisible);
@@ -395,7 +419,7 @@ TEST_F(PetWindowsTest, CultivationShowsThePendingResultAndTheModeCost) {
     EXPECT_EQ(Rgb("zqpeiyang", "mp2"), (std::vector<int>{220, 0, 0}));
     EXPECT_EQ(Caption("zqpeiyang", "wg2"), "");
     Click("zqpeiyang", "wy1");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_HORSE_TRAIN, Cat(Ids({11}), {3})}, {CMD_HORSE_ANSWER, Cat(Ids({11}), {1})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_HORSE_TRAIN, Cat(Ids({11}), {3})}, {wire::CMD_HORSE_ANSWER, Cat(Ids({11}), {1})}}));
 }
 
 TEST_F(PetWindowsTest, DevourPreviewCapsThePotential) {
@@ -422,7 +446,7 @@ TEST_F(PetWindowsTest, DevourPreviewCapsThePotential) {
     EXPECT_EQ(Caption("zqtuanshi", "lv2"), "4");  // 50 experience from level 2: 20 to level 3, 30 to level 4
     EXPECT_STREQ(Comp("zqtuanshi", "c1")->szSprName, "head/4001.png");
     Click("zqtuanshi", "ts");
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_HORSE_EAT, Ids({11, 12, 13, 14, 15, 4})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_HORSE_EAT, Ids({11, 12, 13, 14, 15, 4})}}));
     EXPECT_EQ(tab->nMaterialCnt, 0);
     // Past 2999 the player is asked first; no keeps the choice, yes devours.
     AddHorse(11, 10, 2, 0, 3000, 7);
@@ -435,7 +459,7 @@ TEST_F(PetWindowsTest, DevourPreviewCapsThePotential) {
     EXPECT_TRUE(Sent().empty());
     Click("zqtuanshi", "ts");
     Answer(1);
-    EXPECT_EQ(Sent(), (std::vector<Request>{{CMD_HORSE_EAT, Ids({11, 12, 0, 0, 0, 1})}}));
+    EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_HORSE_EAT, Ids({11, 12, 0, 0, 0, 1})}}));
 }
 
 TEST_F(PetWindowsTest, DevourWorthFollowsEachQualityOfTheMaterial) {

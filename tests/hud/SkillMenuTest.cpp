@@ -18,6 +18,17 @@ namespace {
 
 namespace PP = PlayerPacket;
 
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ONE_SKILL = 36;
+constexpr uint8_t REQ_RAGE_REMOVE = 83;
+constexpr uint8_t REQ_SKILL_LVUP = 35;
+constexpr uint8_t REQ_SKILL_RESET = 41;
+constexpr uint8_t REQ_SKILL_SLOT = 38;
+constexpr uint8_t kGroup = 50;
+}  // namespace wire
+
 std::vector<std::string> Runs(DComponent* c) {
     std::vector<std::string> out;
     for (int i = 0; c && c->pSText && i < c->pSText->pListSText->nCount; i++)
@@ -153,7 +164,7 @@ TEST_F(SkillWindowTest, LevelUpWaitsEightHundredMillisecondsBetweenRequests) {
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     for (const auto& r : sent) {
-        EXPECT_EQ(r.cmd, PP::REQ_SKILL_LVUP);
+        EXPECT_EQ(r.cmd, wire::REQ_SKILL_LVUP);
         EXPECT_EQ(r.payload, Bytes16(11));
     }
 }
@@ -237,7 +248,7 @@ TEST_F(SkillWindowTest, ResetIsFreeBelowThirtyFiveElseCostsThirtyDiamonds) {
     auto sent = Sent();
     ASSERT_EQ(int(sent.size()), resets);
     for (const auto& r : sent) {
-        EXPECT_EQ(r.cmd, PP::REQ_SKILL_RESET);
+        EXPECT_EQ(r.cmd, wire::REQ_SKILL_RESET);
         EXPECT_EQ(r.payload, std::vector<uint8_t>(11, 0));
     }
 }
@@ -261,18 +272,18 @@ TEST_F(SkillWindowTest, ShortcutEditorSendsTheWireSlot) {
     EXPECT_FALSE(Form("skill3")->bOpened);
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].cmd, PP::REQ_SKILL_SLOT);
+    EXPECT_EQ(sent[0].cmd, wire::REQ_SKILL_SLOT);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{11, 0, 3}));
     EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{11, 0, 0}));
 }
 
 TEST_F(SkillWindowTest, ServerLevelRebuildsTheOpenPopupOfThatSkill) {
     skillMenu->ViewSkillInfo(S(11), 0);
-    PacketCopy p(PP::kGroup, PP::CMD_ONE_SKILL, {11, 0, 1});
+    PacketCopy p(wire::kGroup, wire::CMD_ONE_SKILL, {11, 0, 1});
     EXPECT_EQ(player->PacketProcess(p.packet), 1);
     EXPECT_EQ(Caption(Comp("skill2", "dj")), "1");
     EXPECT_FALSE(Comp("skill2", "xx")->bVisible);
-    PacketCopy other(PP::kGroup, PP::CMD_ONE_SKILL, {12, 0, 1});
+    PacketCopy other(wire::kGroup, wire::CMD_ONE_SKILL, {12, 0, 1});
     player->PacketProcess(other.packet);
     EXPECT_EQ(Caption(Comp("skill2", "dj")), "1");
     EXPECT_EQ(Caption(Comp("skill2", "name")), "Slash");
@@ -341,13 +352,13 @@ TEST_F(SkillWindowTest, RagePopupActivatesOnSlotFiveAndDeletesAfterTheQuestion) 
     ASSERT_TRUE(Answer(1));
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].cmd, PP::REQ_SKILL_SLOT);
+    EXPECT_EQ(sent[0].cmd, wire::REQ_SKILL_SLOT);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x91, 0x01, 5}));
-    EXPECT_EQ(sent[1].cmd, PP::REQ_RAGE_REMOVE);
+    EXPECT_EQ(sent[1].cmd, wire::REQ_RAGE_REMOVE);
     EXPECT_EQ(sent[1].payload, Bytes16(401));
 
     // The server takes it away while the list is open: the list follows.
-    PacketCopy gone(PP::kGroup, PP::CMD_ONE_SKILL, {0x91, 0x01, 0});
+    PacketCopy gone(wire::kGroup, wire::CMD_ONE_SKILL, {0x91, 0x01, 0});
     player->PacketProcess(gone.packet);
     EXPECT_FALSE(Comp("nuqi1", "j1")->bVisible);
 }
