@@ -46,6 +46,26 @@ TEST(FramingTest, PacketSplitByteByByteIsDeliveredOnceWhenComplete) {
     EXPECT_EQ(framer.socket.BufferedLength(), 0);
 }
 
+// The header as the wire has it, written out rather than built by the framing the test server
+// shares: marks 0x12 0x34, payload length at 2, four reserved bytes, group at 8, command at 9.
+TEST(FramingTest, TheHeaderIsReadAndBuiltAsTheWireLaysItOut) {
+    const std::vector<uint8_t> wire = {0x12, 0x34, 2, 0, 0, 0, 0, 0, 7, 9, 0xAA, 0xBB};
+    EXPECT_EQ(FakeGameServer::Frame(7, 9, {0xAA, 0xBB}), wire);
+    Framer framer;
+    std::vector<uint8_t> odd = wire;
+    odd[4] = 0x55;  // reserved bytes are not read
+    framer.socket.FeedBytes(odd.data(), odd.size());
+    EXPECT_EQ(framer.Take(), std::vector<std::vector<uint8_t>>{odd});
+    ZPacket* p = ZPacket::Clone(odd.data(), odd.size());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->wSize, 2);
+    EXPECT_EQ(p->byGroup, 7);
+    EXPECT_EQ(p->byCmd, 9);
+    EXPECT_EQ(p->data[0], 0xAA);
+    EXPECT_EQ(p->data[1], 0xBB);
+    ZPacket::Free(p);
+}
+
 TEST(FramingTest, NineBytesWaitAndAnEmptyPayloadIsATenBytePacket) {
     Framer framer;
     std::vector<uint8_t> header = FakeGameServer::Frame(1, 0);
