@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "login/AccountPacket.h"
+#include "net/PacketReader.h"
+#include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "support/GbkText.h"
 
@@ -143,6 +145,34 @@ TEST(AccountPacketTest, ResultCodesAndTheirBoxes) {
     EXPECT_EQ(AP::ResultText(7, false), nullptr);  // the login reply shows nothing for 7
     EXPECT_EQ(std::string(AP::ResultText(7, true)), GbkText("服务器临时维护,请联系GM"));
     EXPECT_EQ(AP::ResultText(8, true), nullptr);
+}
+
+TEST(AccountPacketTest, GameLoginLayout) {
+    PacketWriter login = AccountPacket::GameLogin("account-name-longer-than-twenty", "password-too-long-here", 0,
+                                                  "0123456789012345678901234567890123", 42);
+    ZPacket* packet = login.Packet();
+    ASSERT_EQ(packet->wSize, 171);
+    EXPECT_EQ(packet->byGroup, 1);
+    EXPECT_EQ(packet->byCmd, 1);
+    PacketReader reader(packet);
+    EXPECT_EQ(reader.Text(0, 20), "account-name-longer");  // 19 bytes, terminated
+    EXPECT_EQ(reader.Text(20, 16), "password-too-lo");
+    EXPECT_EQ(reader.U8(36), 0);
+    EXPECT_EQ(reader.U8(37), 1);
+    EXPECT_EQ(reader.Text(38, 32), "012345678901234567890123456789");  // at most 30 bytes
+    EXPECT_EQ(reader.U8(70), 42);
+    for (size_t i = 71; i < 171; ++i) ASSERT_EQ(reader.U8(i), 0) << i;
+}
+
+TEST(AccountPacketTest, EnterGameLayoutAndNullAccount) {
+    PacketWriter enter = AccountPacket::EnterGame(0xA1B2C3D4);
+    const std::vector<uint8_t> payload(enter.Bytes() + 10, enter.Bytes() + enter.TotalSize());
+    EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1}));
+
+    PacketWriter login = AccountPacket::GameLogin(nullptr, nullptr, 1, nullptr, 0);
+    PacketReader reader(login.Packet());
+    EXPECT_EQ(reader.Text(0, 20), "");
+    EXPECT_EQ(reader.U8(36), 1);
 }
 
 }  // namespace

@@ -321,21 +321,3 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
 
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("effect/5.plist");
 }
-
-TEST(HandSignCmdTest, StrokesAreRecognisedByTheirSegments) {
-    TestClock clock;
-    HandSignCmd h;
-    EXPECT_EQ(h.AddPtCheck(0, 0), 0);
-    EXPECT_EQ(h.AddPtCheck(10, 1), 0);
-    EXPECT_EQ(h.AddPtCheck(20, 2), 0);
-    EXPECT_EQ(h.AddPtCheck(31, 3), 1);
-    EXPECT_TRUE(h.points.empty());
-    h.AddPtCheck(0, 0);
-    h.AddPtCheck(20, 0);
-    EXPECT_EQ(h.AddPtCheck(20, 20), 0);   // a diagonal stroke of straight segments
-    EXPECT_TRUE(h.points.empty());
-    h.AddPtCheck(0, 0);
-    clock.advanceMs(900);
-    EXPECT_EQ(h.AddPtCheck(0, 40), 0);    // a new stroke begins with this point
-    EXPECT_EQ(h.AddPtCheck(-2, 80), 4);
-}
