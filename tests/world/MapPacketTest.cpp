@@ -28,6 +28,46 @@
 
 namespace MP = MapPacket;
 
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ACT_SKILLS = 20;
+constexpr uint8_t CMD_ADD_STATE = 10;
+constexpr uint8_t CMD_ATTRS = 34;
+constexpr uint8_t CMD_BAN = 29;
+constexpr uint8_t CMD_CAMP = 38;
+constexpr uint8_t CMD_ENTER_MAP = 7;
+constexpr uint8_t CMD_FURY = 26;
+constexpr uint8_t CMD_HEAL = 37;
+constexpr uint8_t CMD_HIT = 13;
+constexpr uint8_t CMD_HP = 12;
+constexpr uint8_t CMD_HP_MAX = 32;
+constexpr uint8_t CMD_JUMP = 19;
+constexpr uint8_t CMD_LEAVE = 6;
+constexpr uint8_t CMD_LINE3 = 39;
+constexpr uint8_t CMD_LOOK = 18;
+constexpr uint8_t CMD_MANA = 21;
+constexpr uint8_t CMD_MODE = 42;
+constexpr uint8_t CMD_MONSTER_AI = 3;
+constexpr uint8_t CMD_MONSTER_IN = 0;
+constexpr uint8_t CMD_MONSTER_IN2 = 31;
+constexpr uint8_t CMD_OWNER = 24;
+constexpr uint8_t CMD_PARTNER = 40;
+constexpr uint8_t CMD_PET_AI = 4;
+constexpr uint8_t CMD_PET_IN = 1;
+constexpr uint8_t CMD_PLAYER_AI = 5;
+constexpr uint8_t CMD_PLAYER_IN = 2;
+constexpr uint8_t CMD_REMOVE_STATE = 11;
+constexpr uint8_t CMD_RESET_CD = 35;
+constexpr uint8_t CMD_RUSH = 27;
+constexpr uint8_t CMD_SPEED = 23;
+constexpr uint8_t CMD_STATES = 9;
+constexpr uint8_t CMD_TITLE = 22;
+constexpr uint8_t CMD_VIP = 36;
+constexpr size_t kAiCmdSize = 9;
+constexpr uint8_t kGroup = 101;
+}  // namespace wire
+
 namespace {
 
 const char kPetOfMe[] = "Hero\xb5\xc4\xb3\xe8\xce\xef";            // "Hero的宠物"
@@ -113,7 +153,7 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(tree.path() + "/" + rel).parent_path());
         std::ofstream(tree.path() + "/" + rel) << text;
     }
-    int Send(uint8_t cmd, const std::vector<uint8_t>& payload, uint8_t group = MP::kGroup) {
+    int Send(uint8_t cmd, const std::vector<uint8_t>& payload, uint8_t group = wire::kGroup) {
         PacketCopy p(group, cmd, payload);
         return map->PacketProcess(p.packet);
     }
@@ -131,7 +171,7 @@ protected:
     MapAIObj* Me() {
         map->myId = 500;
         map->myKind = MAPOBJ_PLAYER;
-        Send(MP::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
+        Send(wire::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
         map->myObj = map->GetMapObj(MAPOBJ_PLAYER, 500);
         return map->myObj;
     }
@@ -147,7 +187,7 @@ private:
 };
 
 TEST_F(MapPacketTest, MonsterComesIntoViewWithItsTypeAndPacketFields) {
-    ASSERT_EQ(Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 300, 320, {5100}, "Alpha")), 1);
+    ASSERT_EQ(Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 300, 320, {5100}, "Alpha")), 1);
     MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, 11);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->mapStamp, 60);
@@ -170,7 +210,7 @@ TEST_F(MapPacketTest, MonsterComesIntoViewWithItsTypeAndPacketFields) {
     EXPECT_EQ(Effects(o), (std::vector<int>{101, 102}));  // no appear effect: outside the view
 
     // A repeated announcement updates the same object and replaces its states.
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 400, 310, 320, {5200}));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 400, 310, 320, {5200}));
     EXPECT_EQ(map->monsters->objList->nCount, 1);
     EXPECT_EQ(o->hp, 400);
     EXPECT_EQ(o->states->CheckState(5100), 0);
@@ -186,7 +226,7 @@ TEST_F(MapPacketTest, MonsterMaximumHpFromTypeOrPacket) {
     };
     uint32_t id = 20;
     for (const Case& c : cases) {
-        Send(MP::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
+        Send(wire::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
         MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->maxHp, c.maxHp) << c.type;
@@ -194,16 +234,16 @@ TEST_F(MapPacketTest, MonsterMaximumHpFromTypeOrPacket) {
 }
 
 TEST_F(MapPacketTest, UnknownMonsterTypeIsDropped) {
-    EXPECT_EQ(Send(MP::CMD_MONSTER_IN, MonsterIn(11, 4242, 500, 0, 0)), 1);
+    EXPECT_EQ(Send(wire::CMD_MONSTER_IN, MonsterIn(11, 4242, 500, 0, 0)), 1);
     EXPECT_EQ(map->monsters->objList->nCount, 0);
 }
 
 TEST_F(MapPacketTest, EnterViewRecordsNeedTheirFixedPartAndReadOnlyWholeStates) {
     struct Case { uint8_t cmd; Bytes bytes; size_t fixed; MapObjManager* manager; };
     std::vector<Case> cases = {
-        {MP::CMD_MONSTER_IN, MonsterIn(1, 1001, 10, 0, 0), MP::MonsterIn::kStates, map->monsters},
-        {MP::CMD_PET_IN, PetIn(1, 0), MP::PetIn::kStates, map->pets},
-        {MP::CMD_PLAYER_IN, PlayerIn(1, "A", "", ""), MP::PlayerIn::kStates, map->players},
+        {wire::CMD_MONSTER_IN, MonsterIn(1, 1001, 10, 0, 0), MP::MonsterIn::kStates, map->monsters},
+        {wire::CMD_PET_IN, PetIn(1, 0), MP::PetIn::kStates, map->pets},
+        {wire::CMD_PLAYER_IN, PlayerIn(1, "A", "", ""), MP::PlayerIn::kStates, map->players},
     };
     for (Case& c : cases) {
         ASSERT_EQ(c.bytes.size(), c.fixed) << int(c.cmd);
@@ -213,7 +253,7 @@ TEST_F(MapPacketTest, EnterViewRecordsNeedTheirFixedPartAndReadOnlyWholeStates) 
         EXPECT_EQ(c.manager->objList->nCount, 0) << int(c.cmd);
         // Five states announced, one and a half in the payload: the whole one only.
         std::vector<uint8_t> counted = c.bytes;
-        counted[c.fixed - (c.cmd == MP::CMD_PET_IN ? 5 : 1)] = 5;
+        counted[c.fixed - (c.cmd == wire::CMD_PET_IN ? 5 : 1)] = 5;
         counted.insert(counted.end(), {0xec, 0x13, 0x50});
         EXPECT_EQ(Send(c.cmd, counted), 1);
         ASSERT_EQ(c.manager->objList->nCount, 1) << int(c.cmd);
@@ -227,7 +267,7 @@ TEST_F(MapPacketTest, SecondMonsterFormTakesSkinsAndHpFromThePacket) {
     Bytes b;
     b.u32(31).u16(8003).u16(5001).u16(5002).u16(5003).i32(70).i32(90).u16(40).u16(50).u8(0).u8(44).u16(120);
     b.u32(0).u32(9).u16(1).u8(0);
-    Send(MP::CMD_MONSTER_IN2, b);
+    Send(wire::CMD_MONSTER_IN2, b);
     MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, 31);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->skins[MSKIN_BODY], 5001);
@@ -242,7 +282,7 @@ TEST_F(MapPacketTest, SecondMonsterFormTakesSkinsAndHpFromThePacket) {
 }
 
 TEST_F(MapPacketTest, PlayerNamesFromThePacketOrGenerated) {
-    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "Guild", "Title"));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(40, "Ann", "Guild", "Title"));
     MapPlayer* p = static_cast<MapPlayer*>(map->GetMapObj(MAPOBJ_PLAYER, 40));
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name, "Ann");
@@ -258,7 +298,7 @@ TEST_F(MapPacketTest, PlayerNamesFromThePacketOrGenerated) {
     EXPECT_EQ(p->mode, 2);
     EXPECT_EQ(p->vipLevel, 4);
 
-    Send(MP::CMD_PLAYER_IN, PlayerIn(41, "", std::string("\x01\x02\x03", 3), "", 0));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(41, "", std::string("\x01\x02\x03", 3), "", 0));
     MapAIObj* q = map->GetMapObj(MAPOBJ_PLAYER, 41);
     ASSERT_NE(q, nullptr);
     const std::string expected = names->GetRndName(0, 1, 2, 3);
@@ -268,7 +308,7 @@ TEST_F(MapPacketTest, PlayerNamesFromThePacketOrGenerated) {
 }
 
 TEST_F(MapPacketTest, OverlongTextsStopAtTheSmallerOfFieldAndStore) {
-    Send(MP::CMD_PLAYER_IN, PlayerIn(40, std::string(16, 'N'), std::string(22, 'T'), std::string(32, 'L')));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(40, std::string(16, 'N'), std::string(22, 'T'), std::string(32, 'L')));
     MapAIObj* p = map->GetMapObj(MAPOBJ_PLAYER, 40);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(std::string(p->name), std::string(16, 'N'));
@@ -276,44 +316,44 @@ TEST_F(MapPacketTest, OverlongTextsStopAtTheSmallerOfFieldAndStore) {
     EXPECT_EQ(std::string(p->line3), std::string(31, 'L'));
 
     // Command 22: the 22-byte text, never the id bytes that follow it.
-    Send(MP::CMD_TITLE, Bytes().text(std::string(22, 'X'), 22).u32(40).u8(1));
+    Send(wire::CMD_TITLE, Bytes().text(std::string(22, 'X'), 22).u32(40).u8(1));
     EXPECT_EQ(std::string(p->title), std::string(22, 'X'));
-    Send(MP::CMD_LINE3, Bytes().text(std::string(32, 'Y'), 32).u32(40).u8(1));
+    Send(wire::CMD_LINE3, Bytes().text(std::string(32, 'Y'), 32).u32(40).u8(1));
     EXPECT_EQ(std::string(p->line3), std::string(31, 'Y'));
     // Short: nothing changes.
-    Send(MP::CMD_TITLE, Bytes().text("Z", 22).u32(40));
+    Send(wire::CMD_TITLE, Bytes().text("Z", 22).u32(40));
     EXPECT_EQ(std::string(p->title), std::string(22, 'X'));
 }
 
 TEST_F(MapPacketTest, PetOwnerLine) {
-    Send(MP::CMD_PET_IN, PetIn(60, 7));
+    Send(wire::CMD_PET_IN, PetIn(60, 7));
     MapAIObj* mine = map->GetMapObj(MAPOBJ_PET, 60);
     ASSERT_NE(mine, nullptr);
     EXPECT_STREQ(mine->name, "Fang");
     EXPECT_STREQ(mine->title, kPetOfMe);
     EXPECT_EQ(mine->level, 7);
 
-    Send(MP::CMD_PET_IN, PetIn(61, 999));
+    Send(wire::CMD_PET_IN, PetIn(61, 999));
     MapAIObj* stray = map->GetMapObj(MAPOBJ_PET, 61);
     EXPECT_STREQ(stray->title, kSomeonesPet);
-    Send(MP::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
+    Send(wire::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
     EXPECT_STREQ(stray->title, kSomeonesPet);
     EXPECT_EQ(stray->ownerId, 998u);
     EXPECT_EQ(stray->camp, 3);
     EXPECT_EQ(map->players->objList->nCount, 0);
 
-    Send(MP::CMD_PLAYER_IN, PlayerIn(998, "Bo", "", ""));
-    Send(MP::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(998, "Bo", "", ""));
+    Send(wire::CMD_OWNER, Bytes().u8(MAPOBJ_PET).u16(3).u32(61).u32(998));
     EXPECT_STREQ(stray->title, "Bo\xb5\xc4\xb3\xe8\xce\xef");
 }
 
 TEST_F(MapPacketTest, LeaveOnlyForTheCurrentMap) {
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
-    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(61).u32(11));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    Send(wire::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(61).u32(11));
     EXPECT_NE(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
-    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11).cut(8));
+    Send(wire::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11).cut(8));
     EXPECT_NE(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
-    Send(MP::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11));
+    Send(wire::CMD_LEAVE, Bytes().u8(MAPOBJ_MONSTER).u32(60).u32(11));
     EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, 11), nullptr);
 }
 
@@ -330,7 +370,7 @@ TEST_F(MapPacketTest, MapEntryEntersTheMapAndFillsTheBar) {
     b.u8(5).u8(1).u16(202).i32(4000);
     b.u8(1).u8(1);  // the third record is cut short
     player->gateFirstTick = 9;
-    ASSERT_EQ(Send(MP::CMD_ENTER_MAP, b), 1);
+    ASSERT_EQ(Send(wire::CMD_ENTER_MAP, b), 1);
     EXPECT_EQ(map->mapId, 61);
     EXPECT_EQ(map->mapIndex, 61);
     EXPECT_NE(map->tileData, nullptr);
@@ -350,21 +390,21 @@ TEST_F(MapPacketTest, MapEntryEntersTheMapAndFillsTheBar) {
     EXPECT_NE(sc->CheckUserSkill(201), nullptr);
 
     // The own object is found once the server announces it, and the camera follows it.
-    Send(MP::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(500, "Hero", "", ""));
     map->Update();
     EXPECT_EQ(map->myObj, map->GetMapObj(MAPOBJ_PLAYER, 500));
     const int W = MapControl::ScreenW();
     EXPECT_EQ(map->viewLeft, std::min(std::max(500 - W / 2, 0), map->GetMapWidth() - W));
 
     // Too short for its fixed part: nothing changes.
-    Send(MP::CMD_ENTER_MAP, Bytes().text("Hero", 16).u32(2).cut(MP::EnterMap::kSkills - 1));
+    Send(wire::CMD_ENTER_MAP, Bytes().text("Hero", 16).u32(2).cut(MP::EnterMap::kSkills - 1));
     EXPECT_EQ(map->mapId, 61);
 }
 
 TEST_F(MapPacketTest, HitNumbersByTheAlgorithm) {
     MapAIObj* me = Me();
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
-    Send(MP::CMD_MONSTER_IN, MonsterIn(12, 1001, 500, 0, 0));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(12, 1001, 500, 0, 0));
     MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
     MapAIObj* other = map->GetMapObj(MAPOBJ_MONSTER, 12);
     struct Case { MapAIObj* attacker; MapAIObj* target; uint8_t style; int32_t value; std::vector<int> styles; } cases[] = {
@@ -376,7 +416,7 @@ TEST_F(MapPacketTest, HitNumbersByTheAlgorithm) {
     };
     for (const Case& c : cases) {
         while (c.target->pendingHits->nCount) delete static_cast<MapObjHit*>(c.target->pendingHits->Delete(0));
-        Send(MP::CMD_HIT, Hit(c.attacker->kind, c.attacker->id, c.target->kind, c.target->id, 0, c.style, 1, c.value));
+        Send(wire::CMD_HIT, Hit(c.attacker->kind, c.attacker->id, c.target->kind, c.target->id, 0, c.style, 1, c.value));
         EXPECT_EQ(Styles(c.target), c.styles) << int(c.style) << " " << c.value;
     }
     EXPECT_EQ(player->fightTick, clock.tickMs());
@@ -384,10 +424,10 @@ TEST_F(MapPacketTest, HitNumbersByTheAlgorithm) {
 
 TEST_F(MapPacketTest, AttackStartPlaysOtherAttackersAndRestartsTheOwnCooldown) {
     MapAIObj* me = Me();
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 600, 600));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 600, 600));
     MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
     wolf->aiModel.SetCmd(MObjAIModel::CMD_WALK, 5);
-    Send(MP::CMD_HIT, Hit(MAPOBJ_MONSTER, 11, MAPOBJ_PLAYER, 500, 0, 0, 0, 0));
+    Send(wire::CMD_HIT, Hit(MAPOBJ_MONSTER, 11, MAPOBJ_PLAYER, 500, 0, 0, 0, 0));
     EXPECT_EQ(wolf->aiModel.cmd, MObjAIModel::CMD_IDLE);
     EXPECT_EQ(wolf->actState, 2);
     EXPECT_EQ(wolf->attackTarget, me);
@@ -396,7 +436,7 @@ TEST_F(MapPacketTest, AttackStartPlaysOtherAttackersAndRestartsTheOwnCooldown) {
     player->skillCenter->SetActSkill(201, 1, 0, 0);
     player->skillTick = 5;
     player->skillId = 201;
-    Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 0, 0, 0));
+    Send(wire::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 0, 0, 0));
     EXPECT_EQ(me->actState, 0);  // the own attack is played when it is asked for
     EXPECT_EQ(player->skillTick, 0u);
     EXPECT_EQ(player->skillId, 0);
@@ -414,9 +454,9 @@ TEST_F(MapPacketTest, AttackStartPlaysOtherAttackersAndRestartsTheOwnCooldown) {
 
 TEST_F(MapPacketTest, LandingHitsQueueTheirTimeAndSurviveTheMostNegativeValue) {
     Me();
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 0, 0));
     MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
-    Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 1, 1, INT_MIN));
+    Send(wire::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, 11, 201, 1, 1, INT_MIN));
     ASSERT_EQ(wolf->hitTimes->nCount, 1);
     EXPECT_EQ(uint32_t(reinterpret_cast<uintptr_t>(wolf->hitTimes->pItems[0])), clock.tickMs() + 200);
     clock.advanceMs(201);
@@ -424,46 +464,46 @@ TEST_F(MapPacketTest, LandingHitsQueueTheirTimeAndSurviveTheMostNegativeValue) {
     ASSERT_EQ(wolf->fightNumbers->nCount, 1);
     EXPECT_EQ(static_cast<MapObjNum*>(wolf->fightNumbers->pItems[0])->value, INT_MAX);
 
-    Send(MP::CMD_HEAL, Bytes().u32(11).u8(MAPOBJ_MONSTER).i32(INT_MIN));
+    Send(wire::CMD_HEAL, Bytes().u32(11).u8(MAPOBJ_MONSTER).i32(INT_MIN));
     ASSERT_EQ(wolf->pendingHits->nCount, 1);
     EXPECT_EQ(static_cast<MapObjHit*>(wolf->pendingHits->pItems[0])->value, INT_MAX);
 }
 
 TEST_F(MapPacketTest, ShortCommandsChangeTheirObject) {
-    Send(MP::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 100, 100));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(11, 1001, 500, 100, 100));
     MapAIObj* wolf = map->GetMapObj(MAPOBJ_MONSTER, 11);
-    Send(MP::CMD_MONSTER_AI, Bytes().u32(11).u8(3).u32((200u << 16) | 150u));
+    Send(wire::CMD_MONSTER_AI, Bytes().u32(11).u8(3).u32((200u << 16) | 150u));
     EXPECT_EQ(wolf->aiModel.cmd, 3);
     EXPECT_EQ(wolf->aiModel.param, (200u << 16) | 150u);
-    Send(MP::CMD_ADD_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
+    Send(wire::CMD_ADD_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
     EXPECT_EQ(wolf->states->CheckState(5100), 1);
-    Send(MP::CMD_REMOVE_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
+    Send(wire::CMD_REMOVE_STATE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(5100));
     EXPECT_EQ(wolf->states->CheckState(5100), 0);
-    Send(MP::CMD_STATES, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(9).u16(5100).u16(5200));
+    Send(wire::CMD_STATES, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(9).u16(5100).u16(5200));
     EXPECT_EQ(wolf->states->pListState->nCount, 2);
-    Send(MP::CMD_SPEED, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(90));
+    Send(wire::CMD_SPEED, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(90));
     EXPECT_EQ(wolf->speed, 90);
     EXPECT_EQ(wolf->speedChanged, 1);
-    Send(MP::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(7001).u16(7002).u16(7003));
+    Send(wire::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(7001).u16(7002).u16(7003));
     EXPECT_EQ(wolf->skins[MSKIN_HORSE], 7003);
     EXPECT_EQ(wolf->maxHp, 20);
     EXPECT_EQ(wolf->level, 9);
-    Send(MP::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(1001).u16(1).u16(2));
+    Send(wire::CMD_LOOK, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(10).i32(20).u8(9).u16(70).u16(1001).u16(1).u16(2));
     EXPECT_EQ(wolf->skins[MSKIN_BODY], 2001);
     EXPECT_EQ(wolf->skins[MSKIN_WEAPON], 3001);
     EXPECT_EQ(wolf->skins[MSKIN_HORSE], 0);
-    Send(MP::CMD_JUMP, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(700).u16(800));
+    Send(wire::CMD_JUMP, Bytes().u32(11).u8(MAPOBJ_MONSTER).u16(700).u16(800));
     EXPECT_EQ(wolf->x, 700);
     EXPECT_EQ(wolf->y, 800);
-    Send(MP::CMD_RUSH, Bytes().u32(11).u8(MAPOBJ_MONSTER).u8(1).u16(750).u16(800));
+    Send(wire::CMD_RUSH, Bytes().u32(11).u8(MAPOBJ_MONSTER).u8(1).u16(750).u16(800));
     EXPECT_EQ(wolf->targetX, 750);
     EXPECT_EQ(wolf->rushType, 1);
-    Send(MP::CMD_CAMP, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(0x0105));
+    Send(wire::CMD_CAMP, Bytes().u8(MAPOBJ_MONSTER).u32(11).u16(0x0105));
     EXPECT_EQ(wolf->camp, 5);
-    Send(MP::CMD_MODE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(101).u32(12));
+    Send(wire::CMD_MODE, Bytes().u8(MAPOBJ_MONSTER).u32(11).u8(101).u32(12));
     EXPECT_EQ(wolf->mode, 101);
     EXPECT_EQ(wolf->ownerId, 12u);
-    Send(MP::CMD_HP_MAX, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(900).i32(0));
+    Send(wire::CMD_HP_MAX, Bytes().u8(MAPOBJ_MONSTER).u32(11).i32(900).i32(0));
     EXPECT_EQ(wolf->maxHp, 900);
     EXPECT_TRUE(wolf->IsDead());
     EXPECT_EQ(wolf->states->pListState->nCount, 0);  // death clears the states
@@ -471,23 +511,23 @@ TEST_F(MapPacketTest, ShortCommandsChangeTheirObject) {
 }
 
 TEST_F(MapPacketTest, PlayerRecordValuesAndBans) {
-    Send(MP::CMD_MANA, Bytes().i32(33).i32(44));
+    Send(wire::CMD_MANA, Bytes().i32(33).i32(44));
     EXPECT_EQ(player->mp, 33);
     EXPECT_EQ(player->maxMp, 44);
-    Send(MP::CMD_FURY, Bytes().u16(70));
+    Send(wire::CMD_FURY, Bytes().u16(70));
     EXPECT_EQ(player->fury, 70);
     Bytes attrs;
     for (int i = 1; i <= 10; ++i) attrs.i32(i * 10);
-    Send(MP::CMD_ATTRS, attrs);
+    Send(wire::CMD_ATTRS, attrs);
     EXPECT_EQ(player->attrs[0], 10);
     EXPECT_EQ(player->attrs[9], 100);
-    Send(MP::CMD_BAN, Bytes().u8(2).u8(1));
+    Send(wire::CMD_BAN, Bytes().u8(2).u8(1));
     EXPECT_EQ(player->bans[2], 1);
-    Send(MP::CMD_BAN, Bytes().u8(6).u8(1));
+    Send(wire::CMD_BAN, Bytes().u8(6).u8(1));
     EXPECT_EQ(player->rideBanPending, 1);
     uint8_t before[UserData::kBanCount];
     std::memcpy(before, player->bans, sizeof before);
-    Send(MP::CMD_BAN, Bytes().u8(7).u8(1));
+    Send(wire::CMD_BAN, Bytes().u8(7).u8(1));
     EXPECT_EQ(std::memcmp(before, player->bans, sizeof before), 0);
     // The riding ban comes back after a map change.
     player->ChgMapEvent();
@@ -499,7 +539,7 @@ TEST_F(MapPacketTest, SkillListReplacesTheBarWithWholeRecordsOnly) {
     player->skillCenter->SetActSkill(202, 1, 4, 0);
     Bytes b;
     b.u8(3).u8(0).u8(1).u16(201).i32(0).u8(1).u8(1).u16(202).i32(0).u8(2);
-    Send(MP::CMD_ACT_SKILLS, b);
+    Send(wire::CMD_ACT_SKILLS, b);
     EXPECT_EQ(player->skillCenter->CheckSkillSetting(201), 1);
     EXPECT_EQ(player->skillCenter->CheckSkillSetting(202), 2);
     EXPECT_EQ(player->skillCenter->pActSkill[4], nullptr);
@@ -516,12 +556,12 @@ int LinkEffects(MapControl* map, int effId) {
 }
 
 TEST_F(MapPacketTest, PartnersAreLinkedOnlyWhenBothNameEachOther) {
-    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
-    Send(MP::CMD_PLAYER_IN, PlayerIn(41, "Bo", "", ""));
-    Send(MP::CMD_PARTNER, Bytes().u32(41).u32(40).u8(MAPOBJ_PLAYER));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(41, "Bo", "", ""));
+    Send(wire::CMD_PARTNER, Bytes().u32(41).u32(40).u8(MAPOBJ_PLAYER));
     EXPECT_EQ(map->GetMapObj(MAPOBJ_PLAYER, 40)->linkId, 41);
     EXPECT_EQ(LinkEffects(map, 265), 0);  // Bo names nobody yet
-    Send(MP::CMD_PARTNER, Bytes().u32(40).u32(41).u8(MAPOBJ_PLAYER));
+    Send(wire::CMD_PARTNER, Bytes().u32(40).u32(41).u8(MAPOBJ_PLAYER));
     ASSERT_EQ(LinkEffects(map, 265), 1);
     const MapLinkEff* link = static_cast<MapLinkEff*>(map->linkEffects->pItems[map->linkEffects->nCount - 1]);
     EXPECT_EQ(link->a, intptr_t(map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 41)));
@@ -561,7 +601,7 @@ private:
 // client and the test server share would hide a wrong offset from a round trip).
 TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
     const uint32_t walk = (620u << 16) | 510u;
-    Send(MP::CMD_MONSTER_IN, Fields(56).u32(0, 11).u16(4, 1001).u32(6, 500).u16(10, 301).u16(12, 302).u8(14, 3)
+    Send(wire::CMD_MONSTER_IN, Fields(56).u32(0, 11).u16(4, 1001).u32(6, 500).u16(10, 301).u16(12, 302).u8(14, 3)
                                  .u16(15, 150).u32(17, walk).u32(21, 9).u16(25, 2).u8(27, 1).text(31, "Alpha")
                                  .u8(53, 1).u16(54, 5100));
     MapAIObj* m = map->GetMapObj(MAPOBJ_MONSTER, 11);
@@ -579,7 +619,7 @@ TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
     EXPECT_STREQ(m->title, "Alpha");
     EXPECT_EQ(m->states->CheckState(5100), 1);
 
-    Send(MP::CMD_MONSTER_IN2, Fields(41).u32(0, 12).u16(4, 8003).u16(6, 5001).u16(8, 5002).u16(10, 5003)
+    Send(wire::CMD_MONSTER_IN2, Fields(41).u32(0, 12).u16(4, 8003).u16(6, 5001).u16(8, 5002).u16(10, 5003)
                                   .u32(12, 70).u32(16, 90).u16(20, 401).u16(22, 402).u8(24, 3).u8(25, 44)
                                   .u16(26, 120).u32(28, walk).u32(32, 19).u16(36, 1).u8(38, 1).u16(39, 5200));
     MapAIObj* w = map->GetMapObj(MAPOBJ_MONSTER, 12);
@@ -600,7 +640,7 @@ TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
     EXPECT_EQ(w->camp, 1);
     EXPECT_EQ(w->states->CheckState(5200), 1);
 
-    Send(MP::CMD_PET_IN, Fields(55).u32(0, 60).text(4, "Fang").u16(20, 3001).u16(22, 501).u16(24, 502)
+    Send(wire::CMD_PET_IN, Fields(55).u32(0, 60).text(4, "Fang").u16(20, 3001).u16(22, 501).u16(24, 502)
                              .u32(26, 90).u32(30, 100).u8(34, 3).u16(35, 140).u32(37, walk).u32(41, 7)
                              .u8(45, 8).u16(46, 2).u8(48, 1).u32(49, 77).u16(53, 5100));
     MapAIObj* p = map->GetMapObj(MAPOBJ_PET, 60);
@@ -622,7 +662,7 @@ TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
     EXPECT_EQ(Effects(p).front(), 77);
     EXPECT_EQ(p->states->CheckState(5100), 1);
 
-    Send(MP::CMD_PLAYER_IN, Fields(113).u32(0, 40).u16(4, 601).u16(6, 602).text(8, "Ann").text(24, "Guild")
+    Send(wire::CMD_PLAYER_IN, Fields(113).u32(0, 40).u16(4, 601).u16(6, 602).text(8, "Ann").text(24, "Guild")
                                 .text(46, "Line").u32(78, 41).u32(82, 300).u32(86, 400).u16(90, 180)
                                 .u16(92, 1011).u16(94, 2011).u16(96, 3011).u8(98, 3).u32(99, walk).u8(103, 33)
                                 .u8(104, 0).u8(105, 2).u16(106, 2).u8(108, 1).u8(109, 4).u8(110, 1)
@@ -655,13 +695,13 @@ TEST_F(MapPacketTest, EveryAnnouncedFieldIsReadAtItsOffset) {
 // "At 0 or below": both hp commands at 1, 0 and -1.
 TEST_F(MapPacketTest, HpAtZeroOrBelowKillsTheObjectInBothHpCommands) {
     uint32_t id = 20;
-    for (const uint8_t cmd : {MP::CMD_HP, MP::CMD_HP_MAX}) {
+    for (const uint8_t cmd : {wire::CMD_HP, wire::CMD_HP_MAX}) {
         for (const int32_t hp : {1, 0, -1}) {
-            Send(MP::CMD_MONSTER_IN, MonsterIn(++id, 1003, 100, 0, 0));
+            Send(wire::CMD_MONSTER_IN, MonsterIn(++id, 1003, 100, 0, 0));
             MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
             ASSERT_NE(o, nullptr);
             const size_t effects = size_t(o->effects->nCount);
-            if (cmd == MP::CMD_HP)
+            if (cmd == wire::CMD_HP)
                 Send(cmd, Bytes().u8(MAPOBJ_MONSTER).u32(id).i32(hp));
             else
                 Send(cmd, Bytes().u8(MAPOBJ_MONSTER).u32(id).i32(300).i32(hp));
@@ -678,12 +718,12 @@ TEST_F(MapPacketTest, HpAtZeroOrBelowKillsTheObjectInBothHpCommands) {
 
 // The three AI commands, one per kind, each only for its own kind.
 TEST_F(MapPacketTest, AiCommandsReachTheirOwnKindOnly) {
-    Send(MP::CMD_MONSTER_IN, MonsterIn(5, 1001, 500, 0, 0));
-    Send(MP::CMD_PET_IN, PetIn(5, 7));
-    Send(MP::CMD_PLAYER_IN, PlayerIn(5, "Ann", "", ""));
+    Send(wire::CMD_MONSTER_IN, MonsterIn(5, 1001, 500, 0, 0));
+    Send(wire::CMD_PET_IN, PetIn(5, 7));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(5, "Ann", "", ""));
     MapAIObj* objs[] = {map->GetMapObj(MAPOBJ_MONSTER, 5), map->GetMapObj(MAPOBJ_PET, 5),
                         map->GetMapObj(MAPOBJ_PLAYER, 5)};
-    const uint8_t cmds[] = {MP::CMD_MONSTER_AI, MP::CMD_PET_AI, MP::CMD_PLAYER_AI};
+    const uint8_t cmds[] = {wire::CMD_MONSTER_AI, wire::CMD_PET_AI, wire::CMD_PLAYER_AI};
     for (int k = 0; k < 3; ++k) {
         for (MapAIObj* o : objs) o->aiModel.SetCmd(MObjAIModel::CMD_WALK, 1);
         Send(cmds[k], Bytes().u32(5).u8(10).u32(77));
@@ -691,7 +731,7 @@ TEST_F(MapPacketTest, AiCommandsReachTheirOwnKindOnly) {
             EXPECT_EQ(objs[j]->aiModel.cmd, j == k ? 10 : 3) << int(cmds[k]) << " on kind " << j;
             EXPECT_EQ(objs[j]->aiModel.param, j == k ? 77u : 1u) << int(cmds[k]) << " on kind " << j;
         }
-        Send(cmds[k], Bytes().u32(5).u8(0).u32(1).cut(MP::kAiCmdSize - 1));
+        Send(cmds[k], Bytes().u32(5).u8(0).u32(1).cut(wire::kAiCmdSize - 1));
         EXPECT_EQ(objs[k]->aiModel.cmd, 10) << "short: unchanged";
     }
 }
@@ -711,7 +751,7 @@ TEST_F(MapPacketTest, OnlyTypes8002To8005AreWarMonsters) {
     } cases[] = {{8001, false}, {8002, true}, {8005, true}, {8006, false}};
     uint32_t id = 40;
     for (const auto& c : cases) {
-        Send(MP::CMD_MONSTER_IN2, MonsterIn2(++id, c.type, 44));
+        Send(wire::CMD_MONSTER_IN2, MonsterIn2(++id, c.type, 44));
         MapAIObj* o = map->GetMapObj(MAPOBJ_MONSTER, id);
         ASSERT_NE(o, nullptr) << c.type;
         EXPECT_EQ(o->level, c.war ? 44 : 3) << c.type;
@@ -733,9 +773,9 @@ TEST_F(MapPacketTest, HomeDungeonMonstersTakeTheTeamsLevel) {
     for (const int index : {9, 8}) {
         map->mapIndex = index;
         const uint32_t id = uint32_t(100 + index);
-        Send(MP::CMD_MONSTER_IN, MonsterIn(id, 1001, 500, 0, 0));
+        Send(wire::CMD_MONSTER_IN, MonsterIn(id, 1001, 500, 0, 0));
         EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, id)->level, index == 9 ? 30 : 12) << index;
-        Send(MP::CMD_MONSTER_IN2, MonsterIn2(id + 50, 1001, 44));
+        Send(wire::CMD_MONSTER_IN2, MonsterIn2(id + 50, 1001, 44));
         EXPECT_EQ(map->GetMapObj(MAPOBJ_MONSTER, id + 50)->level, 12) << index;
     }
 }
@@ -758,27 +798,27 @@ TEST_F(MapPacketTest, TheFuryFlameNeedsAHitAboveTheMonstersHp) {
     } cases[] = {{1001, 40, 41, true}, {1001, 40, 40, false}, {77, 40, 41, false}};
     uint32_t id = 70;
     for (const auto& c : cases) {
-        Send(MP::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
+        Send(wire::CMD_MONSTER_IN, MonsterIn(++id, c.type, c.hp, 0, 0));
         const int before = particles.pListRequest->nCount;
-        Send(MP::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, id, 0, 1, 1, c.value));
+        Send(wire::CMD_HIT, Hit(MAPOBJ_PLAYER, 500, MAPOBJ_MONSTER, id, 0, 1, 1, c.value));
         EXPECT_EQ(particles.pListRequest->nCount - before, c.flame ? 1 : 0) << c.type << " " << c.value;
     }
     pParticleCenter = prev;
 }
 
 TEST_F(MapPacketTest, VipLevelAndCooldownResetCommands) {
-    Send(MP::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
+    Send(wire::CMD_PLAYER_IN, PlayerIn(40, "Ann", "", ""));
     MapAIObj* a = map->GetMapObj(MAPOBJ_PLAYER, 40);
-    Send(MP::CMD_VIP, Bytes().u8(7).u32(40).u8(MAPOBJ_PLAYER));
+    Send(wire::CMD_VIP, Bytes().u8(7).u32(40).u8(MAPOBJ_PLAYER));
     EXPECT_EQ(a->vipLevel, 7);
-    Send(MP::CMD_VIP, Bytes().u8(9).u32(40));
+    Send(wire::CMD_VIP, Bytes().u8(9).u32(40));
     EXPECT_EQ(a->vipLevel, 7) << "short: unchanged";
 
     player->skillCenter->SetActSkill(202, 1, 0, 0);
     ASSERT_NE(player->skillCenter->CheckUserSkill(202), nullptr);
-    Send(MP::CMD_RESET_CD, Bytes().u16(202).cut(1));
+    Send(wire::CMD_RESET_CD, Bytes().u16(202).cut(1));
     EXPECT_NE(player->skillCenter->CheckUserSkill(202), nullptr) << "short: unchanged";
-    Send(MP::CMD_RESET_CD, Bytes().u16(202));
+    Send(wire::CMD_RESET_CD, Bytes().u16(202));
     EXPECT_EQ(player->skillCenter->CheckUserSkill(202), nullptr) << "cooling down again";
 }
 

@@ -12,6 +12,14 @@ namespace {
 
 namespace MP = MapPacket;
 
+// The wire's own numbers and offsets, written out rather than taken from the layout
+// constants the test server shares: a slip in those constants shows here.
+namespace wire {
+constexpr uint8_t CMD_ATTACK = 17;
+constexpr uint8_t CMD_STRIKE = 28;
+constexpr uint8_t kGroup = 101;
+}  // namespace wire
+
 // The server's strike prompt (101/28) on the client's own forms: skill 101 needs a target
 // within 150 pixels; a wolf of the other country stands 70 pixels away, selected.
 class StrikePacketTest : public ControlFixture {
@@ -35,7 +43,7 @@ protected:
         ControlFixture::TearDown();
     }
     int Strike(std::vector<uint8_t> payload) {
-        PacketWriter w(MP::kGroup, MP::CMD_STRIKE, uint16_t(payload.size()));
+        PacketWriter w(wire::kGroup, wire::CMD_STRIKE, uint16_t(payload.size()));
         if (!payload.empty()) w.PutBytes(0, payload.data(), payload.size());
         return map->PacketProcess(w.Packet());
     }
@@ -78,8 +86,8 @@ TEST_F(StrikePacketTest, ThePromptShowsAndASwipeThroughItsCentreSendsTheStrike) 
     player->_checkUserCommand(true);
     const std::vector<FakeGameServer::Request> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].group, MP::kGroup);
-    EXPECT_EQ(sent[0].cmd, MP::CMD_ATTACK);
+    EXPECT_EQ(sent[0].group, wire::kGroup);
+    EXPECT_EQ(sent[0].cmd, wire::CMD_ATTACK);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{MAPOBJ_MONSTER, 32, 0, 0, 0, 101, 0}));
 }
 
