@@ -151,8 +151,6 @@ void ChooseRoleMenu::Delete(int id) {
         delete role;
         break;
     }
-    // The mark stays on a role the list still has.
-    if (selectedIndex >= roles->nCount) selectedIndex = roles->nCount - 1;
 }
 
 void ChooseRoleMenu::Close() {

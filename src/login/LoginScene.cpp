@@ -218,7 +218,10 @@ void LoginScene::_BindLoginWindows() {
 void LoginScene::_StartRoad() {
     if (HostOwnsLogin() && g_pTPObj->nLoginStep > 1) {
         // Back from the game with the host's login done: straight to the remembered line.
-        _OpenChosenLine();
+        if (lineMenu) {
+            lineMenu->SetSelLine(g_nServerID);
+            if (lineMenu->panelForm) lineMenu->panelForm->Open(1);
+        }
         return;
     }
     if (!_ConnectRandomGateway()) {

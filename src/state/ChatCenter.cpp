@@ -14,6 +14,7 @@
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
 #include "state/ItemCenter.h"
+#include "state/ItemDisplay.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
 #include "windows/hud/MainMenu.h"
@@ -24,6 +25,8 @@
 namespace CP = ChatPacket;
 
 namespace {
+
+constexpr int kViewOnlyTip = 6;  // tooltip mode without action buttons
 
 const char kItemExpired[] = "\xce\xef\xc6\xb7\xd0\xc5\xcf\xa2\xd2\xd1\xb9\xfd\xc6\xda";  // 物品信息已过期
 const char kFriendOffline[] = "\xb8\xc3\xba\xc3\xd3\xd1\xb2\xbb\xd4\xda\xcf\xdf\xa3\xa1";  // 该好友不在线！
@@ -236,7 +239,7 @@ void ChatCenter::AddShowItem(uint32_t showId, const uint8_t* data, int length) {
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
     if (items && data && length > 0) shown->pItem = items->CreateItemByData(reinterpret_cast<const char*>(data), length);
     pListShowItem->Add(shown);
-    if (shown->pItem) ItemCenter::ShowItemTip(shown->pItem, 6);
+    if (shown->pItem) ShowItemTooltip(shown->pItem, kViewOnlyTip);
     while (pListShowItem->nCount > kMaxShowItems) delete static_cast<ShowItemObj*>(pListShowItem->Delete(0));
 }
 

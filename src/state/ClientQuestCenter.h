@@ -37,6 +37,8 @@ public:
     void ReCheckCanAccept();
     // Per frame: whether every target of each current quest is met.
     void Update();
+    // Run by the per-second pass with the award centers; the quests keep no clock of their own.
+    void UpdateSec() {}
     // A new or updated quest: its id and `count` progress values as they arrived.
     void RecvQuestInfo(unsigned short id, const unsigned short* values, int count);
     void RecvDeleteQuest(unsigned short id, bool completed);

@@ -11,6 +11,7 @@
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/UserParamMenu.h"
 
 namespace FP = FamilyPacket;
 
@@ -76,6 +77,8 @@ void FamilyCenter::_clearLists() {
 void FamilyCenter::_familyUpdate() {
     ++dwUpdateCnt;
     ++dwHomeListCnt;
+    // The character sheet shows the legion too.
+    if (pMainMenu && pMainMenu->pUserParamMenu) pMainMenu->pUserParamMenu->byDirty = 1;
 }
 
 HomeMember* FamilyCenter::_myMember() {

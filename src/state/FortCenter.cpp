@@ -145,7 +145,7 @@ int FortCenter::PacketProcess(ZPacket* packet) {
             if (WarRankData* w = GetWarRankData(uin)) w->nScore = value;
             break;
         case VAL_EFFECT:
-            if (plot && pMainMenu && pMainMenu->pManorMenu && pMainMenu->pManorMenu->pPlot[k])
+            if (m && plot && pMainMenu && pMainMenu->pManorMenu && pMainMenu->pManorMenu->pPlot[k])
                 pMainMenu->pManorMenu->pPlot[k]->SetEffect(value, 1);
             break;
         default:

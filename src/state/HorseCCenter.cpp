@@ -14,6 +14,8 @@
 #include "state/UserData.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/trade/MallMenu.h"
+#include "windows/trade/RechargeMenu.h"
 #include "world/MapAIObj.h"
 
 namespace {
@@ -408,12 +410,16 @@ int HorseCCenter::RequestRide(bool ride, bool tips) {
 }
 
 void HorseCCenter::GoMallEvent3(void*, int button) {
-    // The item mall window is not part of the client yet; the other answer opens the activities.
-    if (button != 1 && pMainMenu && pMainMenu->pActivityTab) pMainMenu->pActivityTab->Open(0, -1);
+    if (!pMainMenu) return;
+    if (button == 1) {
+        if (pMainMenu->pMallMenu) pMainMenu->pMallMenu->Open();
+    } else if (pMainMenu->pActivityTab) {
+        pMainMenu->pActivityTab->Open(0, -1);
+    }
 }
 
-void HorseCCenter::RechargeReturn5Event(void*, int) {
-    // The recharge window is not part of the client yet: nothing to open.
+void HorseCCenter::RechargeReturn5Event(void*, int button) {
+    if (button == 1 && pMainMenu && pMainMenu->pRechargeMenu) pMainMenu->pRechargeMenu->OpenForm(2);
 }
 
 void HorseCCenter::MsgboxFeedhorse(void* user, int button) {

@@ -75,6 +75,12 @@ void closeForm(const char* name) {
     if (f && f->bOpened) f->Close();
 }
 
+// The bag window closes itself, through its own tab operation, when it is open.
+void closeBag() {
+    BagMenu* bag = pMainMenu ? pMainMenu->pBagMenu : nullptr;
+    if (bag && bag->pForm && bag->pForm->bOpened) bag->Close();
+}
+
 // The question boxes' styles of the main menu.
 constexpr unsigned char kAskTwoButtons = 1, kAskRecharge = 3, kAskMallActivity = 5, kAskMallDungeon = 6;
 
@@ -106,8 +112,7 @@ void (*ItemCenter::pfnSend)(PacketListener*, ZPacket*) = &defaultSend;
 ItemCenter::ItemCenter(AmzDataManager* records)
     : pAmzData(records), pListItems(xnList::Create()), byRepair(0), nBagSize(kDefaultBagSize),
       mallGoods(xnList::Create()), nBagCount(0), pListTemp(xnList::Create()), pListRequest(xnList::Create()),
-      byMenuFlag{}, pLvUpEquip(nullptr), pTransferPick(nullptr), byMakeKind(0), byMakeStart(0), pTipBase(nullptr), byTipEquip(0),
-      byTipMode(0) {}
+      byMenuFlag{}, pLvUpEquip(nullptr), pTransferPick(nullptr), byMakeKind(0), byMakeStart(0) {}
 
 ItemCenter::~ItemCenter() {
     ClearItems();
@@ -225,8 +230,8 @@ void ItemCenter::Update() {
 
 void ItemCenter::ClearItems() {
     while (pListItems->nCount > 0) {
-        ItemObj* item = itemAt(pListItems, pListItems->nCount - 1);
-        pListItems->Delete(pListItems->nCount - 1);
+        ItemObj* item = itemAt(pListItems, 0);
+        pListItems->Delete(0);
         OnItemRemove(item);
         delete item;
     }
@@ -259,18 +264,6 @@ void ItemCenter::_updateMenu() {
         m->pMallMenu->byDirty = 1;
         if (m->pMallMenu->pMallEx) m->pMallMenu->pMallEx->byDirty = 1;
     }
-}
-
-void ItemCenter::ShowTip(ItemExBase* base, int mode) {
-    pTipBase = base;
-    // Fashion pieces are described by the item tooltip.
-    byTipEquip = (base && base->type == 2 && base->slot != 9) ? 1 : 0;
-    byTipMode = uint8_t(mode);
-    if (!base || !pMainMenu) return;
-    if (byTipEquip && pMainMenu->pEquipInfoMenu)
-        pMainMenu->pEquipInfoMenu->Open(base, mode, nullptr);
-    else if (!byTipEquip && pMainMenu->pItemInfoMenu)
-        pMainMenu->pItemInfoMenu->Open(base, mode, nullptr);
 }
 
 void ItemCenter::ShowItemTip(ItemObj* item, int mode) {
@@ -533,8 +526,8 @@ int ItemCenter::UseItem(ItemObj* item, bool castFirst) {
     if (!item || !item->pBase || item->pBase->type == 0) return 0;
     ItemExBase* base = item->pBase;
     if (base->id == kRenameItem) {
-        if (DForm* rename = form("rwgaiming")) rename->Open();
-        closeForm("bag");
+        if (DForm* rename = form("rwgaiming")) rename->Open(1);
+        closeBag();
         return 0;
     }
     if (base->useKind == 4 && pChar->stamina >= 50) {
@@ -587,7 +580,7 @@ int ItemCenter::UseItem(ItemObj* item, bool castFirst) {
     }
     if (!JudgeChangeCountryItem(base->id)) return 0;
     _sendIndex(CMD_USE, item);
-    if (base->id == kHomeItem) closeForm("bag");
+    if (base->id == kHomeItem) closeBag();
     return 1;
 }
 

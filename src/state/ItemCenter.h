@@ -83,9 +83,6 @@ public:
     static bool CheckSkin(int skin) { return skin >= 1500 && skin <= 1999; }
 
     void _updateMenu();
-    // Asks for the tooltip of an item table entry (the equipment tooltip for equipment); the
-    // tooltip windows show the asked entry on their next update.
-    void ShowTip(struct ItemExBase* base, int mode);
     // Opens the tooltip of an item object: the equipment tooltip for equipment other than
     // fashion, else the item tooltip.
     static void ShowItemTip(ItemObj* item, int mode);
@@ -149,9 +146,6 @@ public:
     ItemObj* pTransferPick;    // equipment last picked in the transfer list, or null
     uint8_t byMakeKind;        // life-skill kind the crafting window is asked to show (53/26)
     uint8_t byMakeStart;       // the crafting window is asked to start its recipe (53/23)
-    struct ItemExBase* pTipBase;  // entry whose tooltip was asked for, or null
-    uint8_t byTipEquip;        // 1: the equipment tooltip, 0: the item tooltip
-    uint8_t byTipMode;         // 6 = view only
 
 private:
     void _send(uint8_t cmd, const uint8_t* payload, uint16_t size);

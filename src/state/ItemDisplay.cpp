@@ -5,9 +5,18 @@
 
 #include "core/xnList.h"
 #include "data/ItemConfig.h"
-#include "state/ItemCenter.h"
-#include "state/UserData.h"
+#include "state/ItemObj.h"
 #include "ui/DComponent.h"
+#include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/ItemInfoMenu.h"
+#include "windows/hud/MainMenu.h"
+
+namespace {
+
+constexpr int kViewOnly = 6;   // tooltip mode without action buttons
+constexpr int kEquipType = 2;
+
+} // namespace
 
 void ShowItemInfoOnComp(DComponent* comp, int itemId, int count) {
     if (!comp) return;
@@ -35,9 +44,25 @@ void ClickShowCompEvent(InterfaceEvent* event, void* param) {
     if (!event || event->byEvent != INTERFACE_EVENT_CLICK) return;
     ItemConfig* table = ItemConfig::GetInstance();
     ItemExBase* base = table ? table->GetItemBase(static_cast<unsigned short>(intptr_t(param))) : nullptr;
-    if (!base || !pChar || !pChar->itemCenter) return;
-    // The view-only tooltip of the entry: the equipment tooltip for equipment, else the item's.
-    pChar->itemCenter->ShowTip(base, 6);
+    if (base) ShowItemTooltip(base, kViewOnly);
+}
+
+void ShowItemTooltip(ItemObj* item, int mode) {
+    if (!item || !item->pBase || !pMainMenu) return;
+    if (item->pBase->type == kEquipType) {
+        if (pMainMenu->pEquipInfoMenu) pMainMenu->pEquipInfoMenu->Open(item, mode);
+    } else if (pMainMenu->pItemInfoMenu) {
+        pMainMenu->pItemInfoMenu->Open(item, mode);
+    }
+}
+
+void ShowItemTooltip(ItemExBase* base, int mode) {
+    if (!base || !pMainMenu) return;
+    if (base->type == kEquipType) {
+        if (pMainMenu->pEquipInfoMenu) pMainMenu->pEquipInfoMenu->Open(base, mode, nullptr);
+    } else if (pMainMenu->pItemInfoMenu) {
+        pMainMenu->pItemInfoMenu->Open(base, mode, nullptr);
+    }
 }
 
 void SetBagItem(DComponent** comps, int count, xnList* items, void (*callback)(InterfaceEvent*, void*), int first) {

@@ -11,10 +11,13 @@
 #include "state/ItemObj.h"
 #include "state/UserData.h"
 #include "windows/activity/RankMenuObj.h"
+#include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
 
 namespace {
+
+constexpr int kViewOnlyTip = 6;  // tooltip mode without action buttons
 
 bool readRow(PacketReader& r, size_t at, Rank_Data& row) {
     if (!r.Has(at, RankCenter::kRowSize)) return false;
@@ -116,7 +119,8 @@ int RankCenter::PacketProcess(ZPacket* packet) {
         view.byItemLen = clampLen(r.U8(kEquipLen));
         std::memcpy(view.itemData, r.Bytes(kEquipData, kSlotWidth), kSlotWidth);
         RankEquipView* shown = AddUserEquip(view);
-        if (shown && shown->pItem) ItemCenter::ShowItemTip(shown->pItem, 6);
+        EquipInfoMenu* tip = pMainMenu ? pMainMenu->pEquipInfoMenu : nullptr;
+        if (shown && shown->pItem && tip) tip->Open(shown->pItem, kViewOnlyTip);
         break;
     }
     case CMD_NOTHING:

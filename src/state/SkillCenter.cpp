@@ -4,6 +4,7 @@
 #include "data/SkillConfig.h"
 #include "state/SkillObj.h"
 #include "state/UserData.h"
+#include "windows/hud/AutoMenu.h"
 #include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 
@@ -14,8 +15,10 @@ const char kNoHp[] = "\xc9\xfa\xc3\xfc\xc1\xbf\xb2\xbb\xd7\xe3";  // 生命量�
 const char kNoMp[] = "\xc4\xa7\xb7\xa8\xd6\xb5\xb2\xbb\xd7\xe3";  // 魔法值不足
 const char kNoSp[] = "\xc5\xad\xc6\xf8\xd6\xb5\xb2\xbb\xd7\xe3";  // 怒气值不足
 
+// Auto-play casts by itself and keeps trying: it is not told why a skill waits.
 void Refuse(const char* tip) {
-    if (pMainMenu) pMainMenu->PopTipMsg("%s", tip);
+    if (!pMainMenu || (pMainMenu->pAutoMenu && pMainMenu->pAutoMenu->bActive)) return;
+    pMainMenu->PopTipMsg("%s", tip);
 }
 
 // Costs as percentages of a maximum; 64-bit so large maxima cannot overflow.

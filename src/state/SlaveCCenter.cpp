@@ -12,6 +12,9 @@
 #include "net/PacketReader.h"
 #include "net/ZPacket.h"
 #include "state/SlavePacket.h"
+#include "core/xnList.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/ShowPetGetMenu.h"
 
 namespace {
 
@@ -80,20 +83,17 @@ void SlaveCData::RecalParam() {
     }
 }
 
-SlaveCCenter::SlaveCCenter() : pList(xnList::Create()), pListGetPet(xnList::Create()) {}
+SlaveCCenter::SlaveCCenter() : pList(xnList::Create()) {}
 
 SlaveCCenter::~SlaveCCenter() {
     ClearList();
     pList->Free();
-    pListGetPet->Free();
 }
 
 void SlaveCCenter::ClearList() {
     for (int i = 0; i < pList->nCount; ++i) delete static_cast<SlaveCData*>(pList->pItems[i]);
     pList->Clear();
     pActive = nullptr;
-    pListGetPet->Clear();
-    byGetPetOpen = 0;
     byChanged = 1;
 }
 
@@ -284,21 +284,25 @@ int SlaveCCenter::PacketProcess(ZPacket* packet) {
     case CMD_GET_ONE: {
         int32_t baseId = r.I32(0);
         if (r.IsShort()) return 1;
-        pListGetPet->Clear();
+        ShowPetGetMenu* result = pMainMenu ? pMainMenu->pShowPetGetMenu : nullptr;
+        if (result) result->ReFreshMenu();
         if (baseId == 0) {
             petTip(kTipGetFail);
             return 1;
         }
-        if (SlaveBasic* row = SlaveBaseCfg::GetInstance()->GetBaseInfo(baseId)) pListGetPet->Add(row);
-        byGetPetOpen = 1;
+        if (SlaveBasic* row = SlaveBaseCfg::GetInstance()->GetBaseInfo(baseId))
+            if (result) result->pListResult->Add(row);
+        if (result) result->Open();
         return 1;
     }
     case CMD_GET_TEN: {
         if (!r.Has(0, 4 * kSummonSlots)) return 1;
-        pListGetPet->Clear();
+        ShowPetGetMenu* result = pMainMenu ? pMainMenu->pShowPetGetMenu : nullptr;
+        if (!result) return 1;
+        result->ReFreshMenu();
         for (int i = 0; i < kSummonSlots; ++i)
-            if (SlaveBasic* row = SlaveBaseCfg::GetInstance()->GetBaseInfo(r.I32(4 * i))) pListGetPet->Add(row);
-        byGetPetOpen = 1;
+            if (SlaveBasic* row = SlaveBaseCfg::GetInstance()->GetBaseInfo(r.I32(4 * i))) result->pListResult->Add(row);
+        result->Open();
         return 1;
     }
     default: return 0;

@@ -91,10 +91,6 @@ public:
     uint8_t byExtraSlots = 0;    // pet slots beyond kMaxPets
     SlaveCData* pActive = nullptr;
     uint32_t dwReviveTick = 0;   // 0 = none
-    // The summon result window's rows (SlaveBasic*, not owned) and its open request, which
-    // that window takes and clears.
-    xnList* pListGetPet;
-    uint8_t byGetPetOpen = 0;
 
 private:
     SlaveCData* _at(int index) const;    // 1-based; null when missing (state 3 too)

@@ -13,6 +13,8 @@
 #include "state/UserData.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/trade/MallMenu.h"
+#include "windows/trade/RechargeMenu.h"
 
 namespace SlavePacket {
 
@@ -46,7 +48,7 @@ uint32_t gold() { return pChar ? pChar->money : 0; }
 uint32_t diamonds() { return pChar ? pChar->rmb : 0; }
 
 void openMall() {
-    // The item mall window is not part of the client yet: nothing to open.
+    if (pMainMenu && pMainMenu->pMallMenu) pMainMenu->pMallMenu->Open();
 }
 
 void openActivity() {
@@ -328,6 +330,6 @@ void SlaveCCenter::PetGoMallEvent(void*, int button) {
 
 void SlaveCCenter::GoMallEvent2(void* user, int button) { PetGoMallEvent(user, button); }
 
-void SlaveCCenter::RechargeReturn1Event(void*, int) {
-    // The recharge window is not part of the client yet: nothing to open.
+void SlaveCCenter::RechargeReturn1Event(void*, int button) {
+    if (button == 1 && pMainMenu && pMainMenu->pRechargeMenu) pMainMenu->pRechargeMenu->OpenForm(2);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // One member slot of the team, 41 bytes: exactly the server's team member record.
@@ -12,11 +13,19 @@ struct _TeamNet {
     int32_t nMaxHp;
     uint8_t byJob;
     int32_t nLv;
-    char szName[20];         // GBK; a full field has no terminator
-    uint8_t bySex;
+    // The name field, char[21] at offset 20: at most 20 bytes of GBK text. Its last byte is
+    // where the server puts the member's sex, which the marriage proposal compares.
+    union {
+        char szName[21];
+        struct {
+            char szNameText[20];
+            uint8_t bySex;
+        };
+    };
 };
 #pragma pack(pop)
 static_assert(sizeof(_TeamNet) == 41, "team member record as on the wire");
+static_assert(offsetof(_TeamNet, szName) == 20 && offsetof(_TeamNet, bySex) == 40, "name at 20, its last byte at 40");
 
 // The player's team: the five member slots the server fills (one of them normally the
 // player), the selected row of the team window and its redraw flag. The player record

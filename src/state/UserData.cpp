@@ -55,17 +55,23 @@
 #include "state/SlaveCCenter.h"
 #include "state/TurntableCenter.h"
 #include "state/WorldTestCenter.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/BagMenu.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/ShopMenu.h"
 #include "windows/hud/StarSysMenu.h"
 #include "windows/social/MapCopyMenu.h"
 #include "windows/hud/SkillMenu.h"
 #include "windows/hud/SkillSPMenu.h"
+#include "windows/activity/LoginAwardMenu.h"
+#include "windows/activity/WarRankMenu.h"
 #include "windows/social/FriendMenu.h"
 #include "windows/trade/MakeSkillMenu.h"
+#include "windows/trade/MallMenu.h"
 #include "world/GuideCenter.h"
 #include "world/MapAIObj.h"
 #include "world/MapCommand.h"
@@ -82,6 +88,8 @@ using namespace PlayerPacket;
 bool s_bCfgLoadStarted = false;
 
 constexpr uint32_t kBackLoginMs = 2000;
+// The client flags that the fortress ranking window shows.
+constexpr uint16_t kWarRankFlagA = 19, kWarRankFlagB = 31;
 
 // The message services of the main menu; without one (a tool, a test) the text still reaches the log.
 void systemMsg(const char* gbk, bool wait) {
@@ -106,6 +114,20 @@ DComponent* findComponent(const char* form, const char* comp) {
 void closeForm(const char* name) {
     DForm* form = findForm(name);
     if (form && form->bOpened) form->Close();
+}
+
+// A list back at its start: the frame is laid out again from its first part.
+void resetScroll(CCtrlFrame* list) {
+    if (!list) return;
+    list->nScrollPos = 0;
+    list->nMoveX = list->nMoveY = list->nGoX = list->nGoY = 0;
+    list->bRebuild = true;
+}
+
+// The bag window closes itself, through its own tab operation, when it is open.
+void closeBag() {
+    BagMenu* bag = pMainMenu ? pMainMenu->pBagMenu : nullptr;
+    if (bag && bag->pForm && bag->pForm->bOpened) bag->Close();
 }
 
 void logShort(ZPacket* packet, const PacketReader& reader) {
@@ -273,11 +295,13 @@ int UserData::PacketProcess(ZPacket* packet) {
         sex = s;
         country = c;
         copyName(reader, kIdentityName, name, sizeof name);
+        if (pMainMenu) pMainMenu->byIdentityMark = 1;
         if (DComponent* portrait = findComponent("team", "tx1")) {
             char pic[32];
             std::snprintf(pic, sizeof pic, "MB_S_MAN%d.png", 2 * int(job) - (sex ? 1 : 0));
             portrait->SetViewSpr(pic);
         }
+        // Auto buy, repair and skills are kept per role.
         if (pMainMenu && pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->LoadPersonalCfg();
         const char* extra = g_szBackKey && g_szBackKey[0] ? g_szBackKey : (g_szZoneName ? g_szZoneName : "");
         JniUtil().TPSubmitUser(int(uin), g_nServerID, level, name, extra);
@@ -335,6 +359,8 @@ int UserData::PacketProcess(ZPacket* packet) {
         const int32_t value = reader.I32(2);
         if (reader.IsShort()) break;
         flagCenter->mapFlag[id] = value;
+        if ((id == kWarRankFlagA || id == kWarRankFlagB) && pMainMenu && pMainMenu->pWarRankMenu)
+            pMainMenu->pWarRankMenu->byDirty = 1;
         return 1;
     }
     case CMD_ALL_SWITCHES: {
@@ -391,16 +417,17 @@ int UserData::PacketProcess(ZPacket* packet) {
         if (reader.IsShort()) break;
         std::vector<unsigned short> counters(wholeRecords(reader, 2, 2, reader.Size()));
         for (size_t i = 0; i < counters.size(); ++i) counters[i] = reader.U16(2 + 2 * i);
-        questCenter->RecvQuestInfo(id, counters.data(), int(counters.size()));
+        // The guide sees the quest before the quest center takes it.
         if (pGuideCenter) pGuideCenter->SetQuestInfoGuide(&id);
+        questCenter->RecvQuestInfo(id, counters.data(), int(counters.size()));
         return 1;
     }
     case CMD_QUEST_REMOVED: {
         const uint16_t id = reader.U16(0);
         const uint8_t completed = reader.U8(2);
         if (reader.IsShort()) break;
-        questCenter->RecvDeleteQuest(id, completed != 0);
         if (pGuideCenter) pGuideCenter->SetQuestRemoveGuide(&id);
+        questCenter->RecvDeleteQuest(id, completed != 0);
         return 1;
     }
     case CMD_SCREEN_EFFECT: {
@@ -519,6 +546,7 @@ int UserData::PacketProcess(ZPacket* packet) {
     }
     case CMD_COUNTRY_CHANGE:
         backLoginTick = xnGetTickCount();
+        closeBag();
         systemMsg("\xD5\xFD\xD4\xDA\xD7\xAA\xB9\xFA\xD6\xD0\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF2...", true);  // 正在转国中，请稍候...
         return 1;
     case CMD_RENAMED:
@@ -605,8 +633,15 @@ int UserData::PacketProcess(ZPacket* packet) {
 
 void UserData::_RecvValueByKind(uint8_t kind, uint32_t value) {
     switch (kind) {
-    case VAL_RMB: rmb = value; break;
-    case VAL_MONEY: money = value; break;
+    case VAL_RMB:
+        rmb = value;
+        if (pMainMenu && pMainMenu->pMallMenu) pMainMenu->pMallMenu->byDirty = 1;
+        if (pMainMenu && pMainMenu->pShopMenu) pMainMenu->pShopMenu->byDirty = 1;
+        break;
+    case VAL_MONEY:
+        money = value;
+        if (pMainMenu && pMainMenu->pShopMenu) pMainMenu->pShopMenu->byDirty = 1;
+        break;
     case VAL_LEVEL: _RecvLevel(value); break;
     case VAL_EXP: exp = value; break;
     case VAL_STAMINA:
@@ -777,18 +812,18 @@ void UserData::InitData() {
     itemCenter->ClearItems();
     amzData->ClearData();
     questCenter->ClearQuest();
-    skillCenter->ClearSkill();
-    chatCenter->ClearList();
     slaveCenter->ClearList();
     horseCenter->ClearList();
+    chatCenter->ClearList();
     mentoring->ClearList();
     achievement->ClearList();
+    skillCenter->ClearSkill();
     marryClient->ClearList();
     activityCenter->dwListStamp = 0;
     mails.clear();
     if (pMainMenu) pMainMenu->StopCast();
-    ClearTeamData();
     FriendMenu::ClearAll();
+    ClearTeamData();
 
     level = 1;
     money = rmb = bindRmb = stamina = exp = 0;
@@ -799,7 +834,15 @@ void UserData::InitData() {
     skillTick = 0;
     noReconnect = 1;
     expRate = petExpRate = 100;
+    if (pMainMenu && pMainMenu->pStarSysMenu) pMainMenu->pStarSysMenu->SetStarLv(0);
     petsToday = loginDays = shutdownTick = 0;
+
+    if (!pMainMenu) return;
+    // The next role's pet mode goes to the server again.
+    if (pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->bPetStateRq = true;
+    if (pMainMenu->pBagMenu) resetScroll(pMainMenu->pBagMenu->pFrame);
+    if (pMainMenu->pLoginAwardMenu && pMainMenu->pLoginAwardMenu->pForm)
+        resetScroll(pMainMenu->pLoginAwardMenu->pForm->pFrame);
 }
 
 void UserData::ReturnLogin() {
@@ -879,6 +922,11 @@ namespace {
 
 void payMessage(const char* gbk) { systemMsg(gbk, false); }
 
+// 1/24: the login account in a 50-byte field, then the platform's receipt and its NUL.
+constexpr uint8_t kPayConfirmCmd = 24;
+constexpr size_t kPayAccountWidth = 50;
+constexpr size_t kPayReceiptMax = ZPACKET_MAX_DATA - kPayAccountWidth - 1;
+
 } // namespace
 
 void UserData::Update() {
@@ -894,33 +942,28 @@ void UserData::Update() {
     const uint32_t now = xnGetTickCount();
     if (g_packetCenter.byLink != 1) ReConnect();
     IosThirdPlat* tp = g_pTPObj;
-    if (tp && tp->TP_GetPlat() == kPayPlatform) {
-        if (tp->nPayState == 0) {
+    // A recharge the host ended by itself leaves no wait behind for the next one to inherit.
+    if (tp && tp->TP_GetPlat() == kPayPlatform && tp->nPayState == 0) payWaitTick = 0;
+    if (tp && tp->TP_GetPlat() == kPayPlatform && tp->nPayState != 0) {
+        if (payWaitTick == 0) payWaitTick = now;
+        if (pMainMenu) pMainMenu->ShowNetWaiting(0);
+        // The receipt goes whole or not at all: one that a packet cannot carry fails the recharge.
+        const char* receipt = tp->szPayReceipt ? tp->szPayReceipt : "";
+        const size_t length = std::strlen(receipt);
+        if (tp->nPayState == 2 && length <= kPayReceiptMax) {
+            tp->nPayState = 0;
+            PacketWriter w(AccountPacket::kGroup, kPayConfirmCmd, uint16_t(kPayAccountWidth + length + 1));
+            w.PutText(0, kPayAccountWidth, g_szLoginAcc ? g_szLoginAcc : "");
+            w.PutBytes(kPayAccountWidth, receipt, length + 1);
+            SendPacket(w.Packet());
+            if (pMainMenu) pMainMenu->HideNetWaiting();
             payWaitTick = 0;
-        } else {
-            if (payWaitTick == 0) payWaitTick = now;
-            const bool expired = uint32_t(now - payWaitTick) > kPayTimeoutMs;
-            // A confirmation carries the receipt the platform gave; without one there is nothing to confirm.
-            const bool haveReceipt = tp->szPayReceipt && tp->szPayReceipt[0];
-            bool sent = false;
-            if (tp->nPayState == 2 && haveReceipt) {
-                const size_t len = std::strlen(tp->szPayReceipt);
-                if (len <= 0xFFFF - 51) {
-                    PacketWriter w(AccountPacket::kGroup, 24, uint16_t(51 + len));
-                    w.PutText(0, 50, g_szLoginAcc ? g_szLoginAcc : "");
-                    w.PutBytes(50, tp->szPayReceipt, len + 1);
-                    SendPacket(w.Packet());
-                    tp->nPayState = 0;
-                    payWaitTick = 0;
-                    payMessage("\xB3\xE4\xD6\xB5\xB3\xC9\xB9\xA6,\xD7\xEA\xCA\xAF\xBC\xB4\xBD\xAB\xB5\xBD\xD5\xCB!");  // 充值成功,钻石即将到账!
-                    sent = true;
-                }
-            }
-            if (!sent && (tp->nPayState == 2 || tp->nPayState == 9 || expired)) {
-                tp->nPayState = 0;
-                payWaitTick = 0;
-                payMessage("\xB3\xE4\xD6\xB5\xC3\xBB\xD3\xD0\xB3\xC9\xB9\xA6!");  // 充值没有成功!
-            }
+            payMessage("\xB3\xE4\xD6\xB5\xB3\xC9\xB9\xA6,\xD7\xEA\xCA\xAF\xBC\xB4\xBD\xAB\xB5\xBD\xD5\xCB!");  // 充值成功,钻石即将到账!
+        } else if (tp->nPayState == 2 || tp->nPayState == 9 || uint32_t(now - payWaitTick) > kPayTimeoutMs) {
+            tp->nPayState = 0;
+            if (pMainMenu) pMainMenu->HideNetWaiting();
+            payWaitTick = 0;
+            payMessage("\xB3\xE4\xD6\xB5\xC3\xBB\xD3\xD0\xB3\xC9\xB9\xA6!");  // 充值没有成功!
         }
     }
     UpdateCatchFishSkin();

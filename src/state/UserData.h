@@ -261,7 +261,6 @@ public:
 
     TeamTable team;                      // the five member slots of the team window
     ClientUserInfo viewUser = {};        // the other player shown last (50/65); its items owned here
-    uint16_t menuValue = 0;              // 50/123, kept for the main menu
 
 private:
     // The group-50 commands of mail, team, duel, views and windows; false when short.

@@ -14,6 +14,7 @@
 #include "engine/storage/UserDefaults.h"
 #include "net/PacketWriter.h"
 #include "state/ClientFlagCenter.h"
+#include "state/HorseCCenter.h"
 #include "state/SkillCenter.h"
 #include "state/UserData.h"
 #include "ui/DForm.h"
@@ -122,6 +123,8 @@ int UserData::_checkUseSkill(unsigned short skill, MapAIObj* t) {
         if (g_pMapCommand) g_pMapCommand->skillId = 0;
         return 0;
     }
+    // Skills are cast on foot.
+    horseCenter->RequestRide(false, true);
     if (!t) {
         if (!own->IsAtkCD()) {
             if (g_pMapCommand) g_pMapCommand->skillId = 0;
@@ -184,7 +187,7 @@ void UserData::_checkUserCommand(bool now) {
 
     // Auto-play in a dungeon keeps fighting: the selected monster, else the copy's goal.
     AutoMenu* autoPlay = autoMenu();
-    if (g_pMapCenter->mapId > 999 && autoPlay && autoPlay->bActive && int32_t(tick - autoAtkTick) > 0) {
+    if (g_pMapCenter->mapId > 999 && autoPlay && autoPlay->bActive && tick > autoAtkTick) {
         if (g_pMapCenter->selected) {
             if (MapAIObj* sel = g_pMapCenter->selected->obj) {
                 cmd->CmdNormalAtk(sel, true);
@@ -215,6 +218,7 @@ void UserData::_checkUserCommand(bool now) {
                                       : nullptr;
         if (base && base->byAtkType == ENEMY_ATKTYPE_GATHER) {
             if (d <= kGatherReach) {
+                if (horseCenter->byRide) horseCenter->RequestRide(false, true);
                 const int kind = base->nID;
                 if (kind == 1500 && !CheckSkill(MAKE_SKILL_MINE)) {
                     tip(kNeedMining);
@@ -246,6 +250,7 @@ void UserData::_checkUserCommand(bool now) {
         } else if (hostile(own, t)) {
             if (skill && _checkUseSkill(skill, t)) return;
             if (range >= d) {
+                if (horseCenter->byRide) horseCenter->RequestRide(false, true);
                 if (own->IsAtkCD() || bans[4]) return;
                 own->SetNAtk(t);
                 g_pMapCenter->AddCharNAtkEff(own, t);

@@ -6,6 +6,7 @@
 #include "core/xnTime.h"
 #include "net/PacketCenter.h"
 #include "net/PacketWriter.h"
+#include "state/ClientQuestCenter.h"
 #include "state/HorseCCenter.h"
 #include "state/LoginAwardCenter.h"
 #include "state/LvupAwardCenter.h"
@@ -108,6 +109,7 @@ void UserData::UpdateSec() {
     if (heartTick == 0) heartTick = now;
     CheckNetLink();
     if (!GetMyMapObj()) return;
+    questCenter->UpdateSec();
     onlineAward->UpdateSec();
     monthAward->UpdateSec();
     lvupAward->UpdateSec();

@@ -53,12 +53,11 @@ void askName(const char* format, const char* name, MainMenu::AskFn callback) {
     pMainMenu->PopAskMsgBox(text, callback, nullptr, 1);
 }
 
-// The notice icon of an answered or lapsed request goes; the notice bar closes when empty.
+// The notice icon of an answered or lapsed request goes, set back to its pulse for the next
+// request; the notice bar closes when empty.
 void hideNotice(DComponent* FastEquipMenu::*icon) {
     FastEquipMenu* notices = pMainMenu ? pMainMenu->pFastEquipMenu : nullptr;
-    if (!notices) return;
-    if (DComponent* shown = notices->*icon) shown->SetVisible(false);
-    notices->CheckListFormClose();
+    if (notices) notices->HideIcon(notices->*icon);
 }
 
 bool autoTeamOn() {
@@ -234,7 +233,7 @@ bool UserData::_RecvTeamState(PacketReader& reader) {
         if (reader.IsShort()) return false;
         if (pos >= TeamTable::kSlots) break;  // no such slot: nothing to clear or name
         _TeamNet& slot = team.slots[pos];
-        const std::string who = boundedName(slot.szName, sizeof slot.szName, sizeof slot.szName + 1);
+        const std::string who = boundedName(slot.szName, sizeof slot.szName, sizeof slot.szName);
         if (slot.dwUin != uin)
             slot.dwUin = 0;
         else
@@ -255,12 +254,7 @@ bool UserData::_RecvTeamMember(PacketReader& reader) {
     const uint8_t* record = reader.Bytes(0, kTeamMember);
     if (!record) return false;
     if (record[0] >= TeamTable::kSlots) return true;
-    _TeamNet& slot = team.slots[record[0]];
-    std::memcpy(&slot, record, sizeof slot);
-    // The name keeps at most 19 bytes so that every reader finds it terminated.
-    const std::string name = boundedName(slot.szName, sizeof slot.szName, sizeof slot.szName);
-    std::memset(slot.szName, 0, sizeof slot.szName);
-    std::memcpy(slot.szName, name.data(), name.size());
+    std::memcpy(&team.slots[record[0]], record, sizeof(_TeamNet));
     team.byDirty = 1;
     return true;
 }

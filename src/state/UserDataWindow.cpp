@@ -272,7 +272,7 @@ bool UserData::_RecvWindowPacket(uint8_t cmd, PacketReader& reader) {
     case CMD_MENU_VALUE: {
         const uint16_t value = reader.U16(0);
         if (reader.IsShort()) return false;
-        menuValue = value;
+        if (pMainMenu) pMainMenu->wMenuValue = value;
         return true;
     }
     default:

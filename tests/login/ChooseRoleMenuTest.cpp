@@ -213,13 +213,21 @@ TEST_F(ChooseRoleTest, DeletesARoleOfLevelTwentyAfterTheQuestionButNotOneAbove) 
     EXPECT_EQ(BoxText(), GbkText("正在删除角色..."));
     EXPECT_NE(login->requestTick, 0u);
 
-    // The server confirms: the role leaves the list and the selection stays on one it holds.
+    // The server confirms: the role leaves the list, and no role is chosen until the list
+    // that follows brings the selection back inside it.
     ASSERT_TRUE(server->Send(AP::kGroup, AP::CMD_ROLE_DELETED, {9, 0, 0, 0}));
     ASSERT_TRUE(PumpUntil([&] { return choose->RoleCount() == 1; }));
-    EXPECT_EQ(choose->selectedIndex, 0);
+    EXPECT_EQ(choose->selectedIndex, 1);
     Frame();
     EXPECT_EQ(choose->frame->GetFPCnt(), 1);
     EXPECT_EQ(Caption(0, "name"), "Alpha");
+    EXPECT_FALSE(Visible(0, "xuan"));
+    Click(Comp("xuanjue", "ok"));
+    EXPECT_EQ(BoxText(), GbkText("请先选择角色"));
+    ASSERT_TRUE(server->Send(AP::kGroup, AP::CMD_ROLE_LIST, RoleList(1 + 100, {{7, 21, 1, 1, 1, "Alpha"}})));
+    ASSERT_TRUE(PumpUntil([&] { return choose->selectedIndex == 0; }));
+    Frame();
+    EXPECT_TRUE(Visible(0, "xuan"));
 }
 
 TEST_F(ChooseRoleTest, CreationRefusedAtFourRolesAndOpenedAfterADeletion) {

@@ -391,6 +391,13 @@ TEST_F(RoleWindowTest, TheServersCountryPresetAndSuggestionReachTheForm) {
     ASSERT_TRUE(PumpUntil([&] { return create->country == 2; }));
     ASSERT_TRUE(server->Send(AccountPacket::kGroup, AccountPacket::CMD_COUNTRY_SUGGEST, {1}));
     ASSERT_TRUE(PumpUntil([&] { return create->suggestedCountry == 1; }));
+    // A later, different suggestion leaves the first one (the preset after it only shows that
+    // it went by).
+    ASSERT_TRUE(server->Send(AccountPacket::kGroup, AccountPacket::CMD_COUNTRY_SUGGEST, {2}));
+    ASSERT_TRUE(server->Send(AccountPacket::kGroup, AccountPacket::CMD_COUNTRY_PRESET, {0, 0, 0, 0, 1}));
+    ASSERT_TRUE(PumpUntil([&] { return create->country == 1; }));
+    EXPECT_EQ(create->suggestedCountry, 1);
+    create->country = 2;
     create->Open();
     EXPECT_EQ(create->country, 1);
 }

@@ -37,6 +37,9 @@ protected:
         EngineTest::SetUp();
         ASSERT_NE(TestJvm::get(DUSKMERE_TEST_CLASSPATH), nullptr) << TestJvm::error();
         TestHost::reset();
+        // Each test is a fresh process as far as the login globals go.
+        g_nClientAreaLock = -1;
+        g_bySvrLockClient = 0;
         UseClientRoot(dir);
         g_packetCenter.Start();
         ASSERT_TRUE(gate.Start());

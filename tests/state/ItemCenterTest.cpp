@@ -91,7 +91,8 @@ const char* kItems =
     "[302]\ntype=6\nnum=20\nsexlimit=1\n"
     "[303]\ntype=6\nnum=20\nlv=60\n"
     "[304]\ntype=6\nnum=20\njob=10000\n"
-    "[45015]\ntype=6\nnum=1\n";
+    "[45015]\ntype=6\nnum=1\n"
+    "[109]\ntype=2\nslot=9\nquatity=3\nskin=1600\n";
 const char* kAttach = "[7]\nbaseatr=10|0|20|30\n";
 const char* kStar = "[header]\nitemID=20002\nitemCnt=2\n[1]\nper=1000\ngold=500\nexper=100\n[2]\nper=2000\ngold=800\nexper=200\n"
                     "[3]\nper=3000\ngold=900\n";
@@ -820,16 +821,8 @@ TEST_F(ItemCenterTest, ItemsShowOnComponents) {
     EXPECT_STREQ(static_cast<DCompTagSpr*>(comp.pListTagSpr->pItems[0])->szName, "MB_PZ3.png");
     ASSERT_GE(comp.pListEffect->nCount, 1);
     EXPECT_EQ(static_cast<DCompEffect*>(comp.pListEffect->pItems[comp.pListEffect->nCount - 1])->nEffectID, 174);
-    // A drag opens nothing; a click asks for the view-only equipment tooltip.
-    InterfaceEvent drag{0, 0, INTERFACE_EVENT_DOWN, &comp};
-    comp.pfnEvent(&drag, comp.pEventParam);
-    EXPECT_EQ(center->pTipBase, nullptr);
-    InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, &comp};
-    comp.pfnEvent(&click, comp.pEventParam);
-    ASSERT_NE(center->pTipBase, nullptr);
-    EXPECT_EQ(center->pTipBase->id, 101);
-    EXPECT_EQ(center->byTipEquip, 1);
-    EXPECT_EQ(center->byTipMode, 6);
+    ASSERT_EQ(comp.pfnEvent, &ClickShowCompEvent);
+    EXPECT_EQ(intptr_t(comp.pEventParam), 101);
     // An unknown id clears the component.
     ShowItemInfoOnComp(&comp, 999, 3);
     EXPECT_EQ(comp.pListEffect->nCount, 0);
@@ -1002,4 +995,55 @@ TEST_F(ItemWindowsTest, ShownItemsAndOtherPlayersViewsOpenTheirWindows) {
         player->rankCenter->PacketProcess(p.packet);
     }
     EXPECT_NE(pMainMenu->pSelObjInfoMenu->pInfo, cached);
+}
+
+TEST_F(ItemWindowsTest, LinksBoardsAndShownItemsOpenTheEquipmentTooltipForCostumesToo) {
+    EquipInfoMenu* equipTip = pMainMenu->pEquipInfoMenu;
+    ItemInfoMenu* itemTip = pMainMenu->pItemInfoMenu;
+    const auto closeBoth = [&] {
+        equipTip->Close();
+        itemTip->Close();
+    };
+    // A component showing an item by id: a press or a drag opens nothing, a click opens the
+    // view-only tooltip of the entry.
+    struct Case {
+        int id;
+        bool equip;
+    } cases[] = {{101, true}, {109, true}, {300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        DComponent comp("icon");
+        ShowItemInfoOnComp(&comp, c.id, 1);
+        InterfaceEvent drag{0, 0, INTERFACE_EVENT_DOWN, &comp};
+        comp.pfnEvent(&drag, comp.pEventParam);
+        EXPECT_FALSE(Opened(equipTip->pForm) || Opened(itemTip->pForm));
+        InterfaceEvent click{0, 0, INTERFACE_EVENT_CLICK, &comp};
+        comp.pfnEvent(&click, comp.pEventParam);
+        EXPECT_EQ(Opened(equipTip->pForm), c.equip);
+        EXPECT_EQ(Opened(itemTip->pForm), !c.equip);
+        EXPECT_EQ(c.equip ? equipTip->nMode : itemTip->nMode, 6);
+        closeBoth();
+    }
+    // A costume shown in chat.
+    Bytes shown;
+    shown.u32(41).u32(0).u32(33);
+    const std::vector<uint8_t> costume = ItemDataBytes(0, 62, 109);
+    for (size_t i = 0; i < 256; i++) shown.u8(i < costume.size() ? costume[i] : 0);
+    PacketCopy show(202, 3, shown.u8(1));
+    player->chatCenter->PacketProcess(show.packet);
+    EXPECT_TRUE(Opened(equipTip->pForm));
+    EXPECT_FALSE(Opened(itemTip->pForm));
+    EXPECT_EQ(equipTip->pItem, player->chatCenter->GetShowInfo(41)->pItem);
+    closeBoth();
+    // A costume on the equipment board.
+    Bytes board;
+    board.u32(77).i32(5).u8(0).u8(0);
+    for (size_t i = 0; i < 128; i++) board.u8(i < costume.size() ? costume[i] : 0);
+    PacketCopy watched(204, 8, board.u8(uint8_t(costume.size())));
+    player->rankCenter->PacketProcess(watched.packet);
+    EXPECT_TRUE(Opened(equipTip->pForm));
+    EXPECT_FALSE(Opened(itemTip->pForm));
+    ASSERT_NE(equipTip->pItem, nullptr);
+    EXPECT_EQ(equipTip->pItem->GetVal(ItemObj::VAL_BASE), 109);
+    closeBoth();
 }

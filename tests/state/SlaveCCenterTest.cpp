@@ -7,6 +7,7 @@
 #include "StateFixture.h"
 #include "StatePackets.h"
 #include "TipCapture.h"
+#include "core/xnList.h"
 #include "data/SkillConfig.h"
 #include "data/SlaveBaseCfg.h"
 #include "data/StateConfig.h"
@@ -20,6 +21,7 @@
 #include "ui/ToopTip9Spr.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/MyMessageBox.h"
+#include "windows/hud/ShowPetGetMenu.h"
 
 using namespace SlavePacket;
 
@@ -417,18 +419,14 @@ TEST_F(SlaveCCenterTest, GoldButtonOfTheLifeQuestion) {
 }
 
 TEST_F(SlaveCCenterTest, SummonResults) {
-    Send(CMD_GET_ONE, Bytes().i32(0));
+    // The result window shows the pets (the windows' suites); here only what the center says.
+    EXPECT_EQ(Send(CMD_GET_ONE, Bytes().i32(0)), 1);
     EXPECT_EQ(LastTip(), kTipGetFail);
-    EXPECT_EQ(center->byGetPetOpen, 0);
-    Send(CMD_GET_ONE, Bytes().i32(100));
-    EXPECT_EQ(center->pListGetPet->nCount, 1);
-    EXPECT_EQ(center->byGetPetOpen, 1);
+    EXPECT_EQ(Send(CMD_GET_ONE, Bytes().i32(100)), 1);
     Bytes ten;
-    for (int i = 0; i < 10; ++i) ten.i32(i % 2 ? 200 : 999);  // unknown kinds are skipped
-    Send(CMD_GET_TEN, ten);
-    EXPECT_EQ(center->pListGetPet->nCount, 5);
-    Send(CMD_GET_TEN, Bytes(ten).cut(39));  // short: unchanged
-    EXPECT_EQ(center->pListGetPet->nCount, 5);
+    for (int i = 0; i < 10; ++i) ten.i32(i % 2 ? 200 : 999);
+    EXPECT_EQ(Send(CMD_GET_TEN, ten), 1);
+    EXPECT_EQ(Send(CMD_GET_TEN, Bytes(ten).cut(39)), 1);  // short: taken, nothing shown
 }
 
 } // namespace
@@ -498,13 +496,17 @@ TEST_F(SlaveCCenterTest, TheWireMatchesTheGroupsOwnBytes) {
     feed(3, {0x03, 0x01, 0, 0});
     EXPECT_EQ(center->GetSlave(0x0103)->state, SlaveCData::STATE_REMOVED);
 
-    // 14 one summoned kind, 15 ten of them.
+    // 14 one summoned kind, 15 ten of them; without its form the result window keeps its list.
+    xnList* results = pMainMenu->pShowPetGetMenu->pListResult;
     feed(14, {100, 0, 0, 0});
-    EXPECT_EQ(center->byGetPetOpen, 1);
-    EXPECT_EQ(center->pListGetPet->nCount, 1);
+    ASSERT_EQ(results->nCount, 1);
+    EXPECT_EQ(static_cast<SlaveBasic*>(results->pItems[0])->id, 100);
+    results->Clear();
     std::vector<uint8_t> ten(40, 0);
     put32(ten, 0, 100);
     put32(ten, 36, 200);
     feed(15, ten);
-    EXPECT_EQ(center->pListGetPet->nCount, 2);
+    ASSERT_EQ(results->nCount, 2);
+    EXPECT_EQ(static_cast<SlaveBasic*>(results->pItems[0])->id, 100);
+    EXPECT_EQ(static_cast<SlaveBasic*>(results->pItems[1])->id, 200);
 }

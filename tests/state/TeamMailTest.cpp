@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,7 +255,8 @@ TEST_F(TeamMailTest, MemberRecordsFillTheirSlots) {
         EXPECT_EQ(SlotIds(), c.ids);
     }
     const _TeamNet slot = player->team.slots[4];
-    EXPECT_EQ(std::string(slot.szName), std::string(19, 'z'));  // bounded and terminated
+    // A name of the field's whole 20 bytes is kept whole; the byte after it is the sex.
+    EXPECT_EQ(std::string(slot.szName, strnlen(slot.szName, sizeof slot.szName - 1)), full);
     const int state = slot.byState, maxHp = slot.nMaxHp, level = slot.nLv, sex = slot.bySex;
     EXPECT_EQ(state, 1);
     EXPECT_EQ(maxHp, 200);
@@ -361,6 +363,7 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     EXPECT_TRUE(notices->bOpened);
     EXPECT_TRUE(duelIcon->bVisible);
     EXPECT_TRUE(teamIcon->bVisible);
+    duelIcon->byAction = teamIcon->byAction = 0;  // as the shown icons' pulse started
     clock.advanceMs(14000);
     pMainMenu->Update();
     EXPECT_EQ(player->duelPending, 1);  // 14 s: still pending
@@ -369,6 +372,8 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     EXPECT_EQ(player->duelPending, 0);
     EXPECT_EQ(player->duelSec, 0u);
     EXPECT_FALSE(duelIcon->bVisible);
+    EXPECT_EQ(duelIcon->byAction, 16) << "back to its pulse for the next request";
+    EXPECT_EQ(teamIcon->byAction, 0);
     EXPECT_TRUE(notices->bOpened);  // the invitation's icon still shows
     EXPECT_EQ(player->teamPending, 1);
     clock.advanceMs(14000);
@@ -379,6 +384,7 @@ TEST_F(TeamMailTest, PendingRequestsExpireOnTheSecondClock) {
     pMainMenu->Update();
     EXPECT_EQ(player->teamPending, 0);
     EXPECT_FALSE(teamIcon->bVisible);
+    EXPECT_EQ(teamIcon->byAction, 16);
     EXPECT_FALSE(notices->bOpened);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);  // the duel refusal only: a lapsed invitation sends nothing
@@ -554,7 +560,7 @@ TEST_F(TeamMailTest, GrantsNoticesAndValues) {
     EXPECT_EQ(player->fortNotice, 1);
     Send(wire::CMD_MENU_VALUE, Bytes().u16(0xBEEF));
     Send(wire::CMD_MENU_VALUE, Bytes().u8(1));
-    EXPECT_EQ(player->menuValue, 0xBEEF);
+    EXPECT_EQ(pMainMenu->wMenuValue, 0xBEEF);
 }
 
 TEST_F(TeamMailTest, PlayerViewsBuildTheirEquipment) {

@@ -199,7 +199,8 @@ TEST_F(UserDataLifeTest, ReconnectEmptiesOnceAndOnlyAfterAMapEntry) {
     ExpectEmptied();
     EXPECT_TRUE(theReconnectModel.GetModelWorked());
     Fill();
-    player->ReConnect();  // the model already works: nothing again
+    player->noReconnect = 0;  // as after the next map entry: only the working model holds it back
+    player->ReConnect();      // the model already works: nothing again
     EXPECT_EQ(player->money, 500u);
     theReconnectModel.SetModelWorked(false);
 }

@@ -504,11 +504,11 @@ TEST_F(PlayerEntryTest, PetAndMountRequestsAreAnswered) {
     };
     pChar->rmb = 1000;
     pChar->money = 1000000;
+    // The summoned pets join the list (the result window is the pet windows' to show).
     ASSERT_EQ(pets->RequestGetPet(3), 1);
-    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 2 && pets->byGetPetOpen; }));
-    EXPECT_EQ(pets->pListGetPet->nCount, 1);
+    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 2; }));
     ASSERT_EQ(pets->RequestQuickGetPet(3), 1);
-    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 12 && pets->pListGetPet->nCount == 10; }));
+    ASSERT_TRUE(Frames([&] { return pets->pList->nCount == 12; }));
 
     ASSERT_EQ(pets->RequestChangeName(at(fox), const_cast<char*>("Foxy")), 1);
     ASSERT_TRUE(Frames([&] { return pets->GetSlave(fox)->name == "Foxy"; }));

@@ -639,6 +639,7 @@ void MainMenu::HideNetWaiting() {
 
 void MainMenu::Update() {
     const uint32_t now = xnGetTickCount();
+    byIdentityMark = 0;
     // 1. the windows with a per-frame refresh, in their fixed order
     Tick(pMiniMapMenu);
     Tick(pBagMenu);
@@ -724,7 +725,6 @@ void MainMenu::Update() {
     Tick(pPetExchangeMenu);
     Tick(pPetVariatMenu);
     Tick(pPetGetMenu);
-    Tick(pShowPetGetMenu);
     Tick(pAutoMenu);
     Tick(pSettingMenu);
     Tick(pHorseFeedMenu);

@@ -346,6 +346,8 @@ public:
     xnList* pListEffect;     // effect ids started by PlayEffect and not finished (intptr)
     uint8_t byGuideReset;    // inverted on each return to login; the tutorial guide reads and clears it
     uint8_t byLeftPanel;     // 1 = "main7", 0 = "renwuxs"
+    uint8_t byIdentityMark;  // the role's identity (50/0) came since the last update; the update clears it
+    uint16_t wMenuValue;     // the value of 50/123, kept as the server sent it
     MakeSkillMenu* pMakeSkillMenu;
     FaqHelpMenu* pFaqHelpMenu;
     FaqHelpMenuEx* pFaqHelpMenuEx;

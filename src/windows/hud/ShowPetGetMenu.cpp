@@ -4,8 +4,6 @@
 
 #include "core/xnList.h"
 #include "data/SlaveBaseCfg.h"
-#include "state/SlaveCCenter.h"
-#include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
@@ -79,17 +77,6 @@ void ShowPetGetMenu::Open() {
     }
     pForm->Open(1);
     pListResult->Clear();
-}
-
-void ShowPetGetMenu::Update() {
-    SlaveCCenter* center = pChar ? pChar->slaveCenter : nullptr;
-    if (!center || !center->byGetPetOpen) return;
-    center->byGetPetOpen = 0;
-    ReFreshMenu();
-    pListResult->Clear();
-    for (int i = 0; i < center->pListGetPet->nCount; ++i) pListResult->Add(center->pListGetPet->pItems[i]);
-    center->pListGetPet->Clear();
-    Open();
 }
 
 void ClickToClose(InterfaceEvent* ev, void* param) {

@@ -18,8 +18,6 @@ public:
     void ReFreshMenu();
     // Shows the result list and empties it; nothing for an empty list.
     void Open();
-    // Takes the summoned pets the pet center received and shows them.
-    void Update();
 
     xnList* pListResult;   // SlaveBasic*, not owned
     DForm* pForm;          // "cwhuode"

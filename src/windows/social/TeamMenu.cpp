@@ -169,8 +169,9 @@ void TeamMenu::Update() {
     for (const _TeamNet& m : team->slots) {
         if (row >= kRows) break;
         if (m.dwUin == 0 || m.dwUin == MyUin() || m.byState == TeamTable::STATE_INVITED) continue;
-        char name[sizeof m.szName + 1] = {};
-        std::memcpy(name, m.szName, sizeof m.szName);
+        // At most 20 bytes: the field's last byte is the member's sex.
+        char name[sizeof m.szName] = {};
+        std::memcpy(name, m.szName, sizeof m.szName - 1);
         if (DComponent* cp = RowComp(pForm, "name%d", row)) cp->SetCaptionEx("%s", 1, name);
         if (DComponent* cp = RowComp(pForm, "hp%d", row)) cp->SetProgress(m.nHp, m.nMaxHp, "");
         if (DComponent* cp = RowComp(pForm, "lv%d", row)) cp->SetCaptionEx("%d", 1, m.nLv);
