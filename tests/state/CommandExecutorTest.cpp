@@ -277,6 +277,75 @@ TEST_F(CommandExecutorTest, AutoPlayAndTheShopTakeTheirPartOfTheExecutor) {
     EXPECT_TRUE(menu->pShopMenu->pForm->bOpened);
 }
 
+// At the end of a guided walk auto-play starts when the player is at most 299 from the monsters'
+// guide point and above level 3; each bound is driven on its own.
+TEST_F(CommandExecutorTest, AGuidedWalkHandsOverToAutoPlayNearItsMonsters) {
+    Hud hud(tree.path());
+    AutoMenu* autoPlay = hud.menu->pAutoMenu;
+    ASSERT_NE(autoPlay, nullptr);
+    struct Case {
+        int dist;
+        uint8_t level;
+        bool starts;
+    } cases[] = {{299, 4, true}, {300, 4, false}, {299, 3, false}, {0, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dist) + " at level " + std::to_string(c.level));
+        PathObj guide;
+        guide.byKind = GUIDEPT_MONSTER;
+        guide.nID = 301;
+        guide.nMap = 60;
+        guide.nX = own->x + c.dist;
+        guide.nY = own->y;
+        player->level = c.level;
+        autoPlay->bActive = false;
+        g_pMapCommand->Reset(false);
+        g_pMapCommand->guidePoint = &guide;
+        Frame(200);   // the fresh command hands out the standing place
+        Frame(200);
+        EXPECT_EQ(autoPlay->bActive, c.starts);
+        g_pMapCommand->guidePoint = nullptr;
+    }
+    autoPlay->bActive = false;
+}
+
+// An NPC's guide value picks its shop up to 100, nothing from 101 to 1000, and a function
+// request from 1001 on.
+TEST_F(CommandExecutorTest, NpcGuideValuesAtTheEdgesOfTheirRanges) {
+    Hud hud(tree.path(), "\n[INTERFACE_shop]\nPosition=0,0\nSize=400,300\n\n[INTERFACE_shop2]\nPosition=400,0\nSize=400,300\n");
+    ShopMenu* shop = hud.menu->pShopMenu;
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->pForm, nullptr);
+    struct Case {
+        int value;
+        bool opensShop;
+        bool request;
+    } cases[] = {{0, true, false}, {100, true, false}, {101, false, false},
+                 {1000, false, false}, {1001, false, true}};
+    uint32_t id = 610;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ++id;
+        WriteText("cfg/edge_npc.txt", "[" + std::to_string(id) + "]\nname=e\nmap=60\nposx=600\nposy=800\nshop=" +
+                                          std::to_string(c.value) + "\n");
+        npcTable->LoadFile("cfg/edge_npc.txt");
+        shop->Close();
+        MapAIObj* npc = AddObj(MAPOBJ_NPC, id);
+        npc->x = own->x + 50;
+        npc->y = own->y;
+        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(npc, true));
+        Frame(200);
+        EXPECT_EQ(shop->pForm->bOpened, c.opensShop);
+        if (c.opensShop) EXPECT_EQ(shop->pGoods->nShopId, c.value);
+        const auto sent = Sent();
+        ASSERT_EQ(Count(sent, 50, 66), c.request ? 1u : 0u);
+        if (c.request) {
+            for (const auto& r : sent)
+                if (r.group == 50 && r.cmd == 66) EXPECT_EQ(r.payload, (std::vector<uint8_t>{0xE9, 0x03, 0, 0}));
+        }
+        map->npcs->DelMapObj(id);
+    }
+}
+
 TEST_F(CommandExecutorTest, FishingStateAndWindowChangesAreReportedOnce) {
     Hud hud(tree.path());
     MainMenu* menu = hud.menu.get();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "TipCapture.h"
+#include "core/Geometry.h"
 #include "data/EnemyBaseCfg.h"
 #include "data/SkillConfig.h"
+#include "state/ClientFlagCenter.h"
 #include "state/HorseCCenter.h"
 #include "state/SkillCenter.h"
 #include "state/SlavePacket.h"
@@ -166,6 +168,83 @@ TEST_F(ExecutorCallsTest, SkillCostTipsAreSilentWhileAutoPlayRuns) {
         }
     }
     pMainMenu->pAutoMenu->bActive = false;
+}
+
+// Each gathering kind asks for its own skill; the daily limit of 1520 holds from its 20th on and
+// leaves the order pending, so every run of the executor tips again.
+TEST_F(ExecutorCallsTest, GatheringKindsCheckTheirSkillsAndTheDailyLimit) {
+    const std::string gather = GbkText("正在采集物品中．．．");
+    struct Case {
+        int kind;
+        uint8_t lifeSkill;
+        int gathered;        // client flag 62
+        const char* tip;     // nullptr: the cast bar runs
+        const char* cast;
+    } cases[] = {
+        {1500, 0, 0, "需要学习采矿技能", nullptr},
+        {1500, 4, 0, nullptr, "正在采集物品中．．．"},
+        {1501, 0, 0, "需要学习采集技能", nullptr},
+        {1502, 0, 0, "需要学习采集技能", nullptr},
+        {1502, 7, 0, nullptr, "正在采集物品中．．．"},
+        {1061, 0, 0, nullptr, "正在引爆炸药桶中．．．"},
+        {1119, 0, 0, nullptr, "正在引爆炸药桶中．．．"},
+        {1520, 0, 19, nullptr, "正在采集物品中．．．"},
+        {1520, 0, 20, "每日只可采集20个！", nullptr},
+    };
+    uint32_t id = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " skill " + std::to_string(c.lifeSkill) + " flag " +
+                     std::to_string(c.gathered));
+        EnemyBase base;
+        base.nID = c.kind;
+        base.byAtkType = ENEMY_ATKTYPE_GATHER;
+        player->lifeSkill = c.lifeSkill;
+        player->flagCenter->mapFlag[62] = c.gathered;
+        MapAIObj* target = Monster(++id, 100, &base);
+        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(target, true));
+        player->_checkUserCommand(true);
+        EXPECT_EQ(TakeLastTip(), c.tip ? GbkText(c.tip) : std::string());
+        EXPECT_EQ(pMainMenu->IsCasting(), c.cast != nullptr);
+        if (c.cast) EXPECT_EQ(std::string(pMainMenu->pCastMenu->szText), GbkText(c.cast));
+        const bool limit = c.kind == 1520 && c.tip;
+        EXPECT_EQ(g_pMapCommand->target, limit ? target : nullptr);
+        if (limit) {
+            clock.advanceMs(100);
+            player->_checkUserCommand(true);
+            EXPECT_EQ(TakeLastTip(), GbkText(c.tip)) << "again while the order waits";
+        }
+        pMainMenu->pCastMenu->dwStartTick = 0;
+        g_pMapCommand->Reset(false);
+        map->monsters->DelMapObj(id);
+    }
+    player->flagCenter->mapFlag.erase(62);
+}
+
+// A gathering turns the player to its target only when the two are more than 10 apart, counted
+// along both axes together.
+TEST_F(ExecutorCallsTest, GatheringTurnsToATargetMoreThanTenAway) {
+    EnemyBase herb;
+    herb.nID = 1600;
+    herb.byAtkType = ENEMY_ATKTYPE_GATHER;
+    struct Case {
+        int dx, dy;
+        bool turns;
+    } cases[] = {{10, 0, false}, {5, 5, false}, {11, 0, true}, {6, 5, true}, {0, -11, true}};
+    uint32_t id = 140;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        MapAIObj* target = Monster(++id, c.dx, &herb);
+        target->y = own->y + c.dy;
+        const uint8_t facing = uint8_t(CalcDirection(own->x, own->y, target->x, target->y, 2));
+        own->direction = uint8_t(facing + 1);
+        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(target, true));
+        player->_checkUserCommand(true);
+        ASSERT_TRUE(pMainMenu->IsCasting());
+        EXPECT_EQ(own->direction, c.turns ? facing : uint8_t(facing + 1));
+        pMainMenu->pCastMenu->dwStartTick = 0;
+        g_pMapCommand->Reset(false);
+        map->monsters->DelMapObj(id);
+    }
 }
 
 TEST_F(ExecutorCallsTest, AFishingSpotWaitsThreeSecondsAfterAHit) {
