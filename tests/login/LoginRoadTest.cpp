@@ -338,6 +338,38 @@ TEST_F(LoginRoadTest, BackFromTheGameTheHostsLoginGoesStraightToTheRememberedLin
     EXPECT_EQ(BoxText(), "");
 }
 
+// The straight road needs both a host that owns the login (odd tens digit) and its login done
+// (step above 1); either one missing goes to the gateway.
+struct HostRoadCase {
+    int plat;
+    int step;
+    bool straight;
+};
+class HostRoadTest : public LoginRoadTest, public ::testing::WithParamInterface<HostRoadCase> {};
+
+TEST_P(HostRoadTest, TheRememberedLineOnlyWithTheHostsLoginDone) {
+    const HostRoadCase c = GetParam();
+    TestHost::setInt("getTPID", c.plat);
+    TestHost::setInt("getLoginStep", c.step);
+    WriteDefaultLines();
+    g_pTPObj = new IosThirdPlat();
+    g_pTPObj->nLoginStep = c.step;
+    engine::UserDefaults::getInstance()->setIntegerForKey("default_serverid", 101);
+    Enter();
+    stepFrames(3);
+    EXPECT_EQ(Open("denglu2"), c.straight);
+    EXPECT_EQ(scene->gatewayTick != 0, !c.straight);
+    if (c.straight) {
+        EXPECT_EQ(gate.Connections(), 0);
+    } else {
+        EXPECT_TRUE(gate.WaitForConnections(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatformAndStep, HostRoadTest,
+                         ::testing::Values(HostRoadCase{13, 2, true}, HostRoadCase{13, 1, false},
+                                           HostRoadCase{23, 3, false}, HostRoadCase{33, 3, true}));
+
 TEST_F(LoginRoadTest, RegistrationResultsTakeTheAccountOrStartThePlatformLoginAgain) {
     WriteDefaultLines();
     GreetWithLine();
