@@ -92,7 +92,10 @@ const char* kItems =
     "[303]\ntype=6\nnum=20\nlv=60\n"
     "[304]\ntype=6\nnum=20\njob=10000\n"
     "[45015]\ntype=6\nnum=1\n"
-    "[109]\ntype=2\nslot=9\nquatity=3\nskin=1600\n";
+    "[109]\ntype=2\nslot=9\nquatity=3\nskin=1600\n"
+    "[110]\ntype=2\nslot=0\nskin=1000\n[111]\ntype=2\nslot=0\nskin=1001\n"
+    "[112]\ntype=2\nslot=1\nskin=1000\n[113]\ntype=2\nslot=1\nskin=1001\n"
+    "[114]\ntype=2\nslot=9\nskin=1000\n[115]\ntype=2\nslot=9\nskin=1001\n";
 const char* kAttach = "[7]\nbaseatr=10|0|20|30\n";
 const char* kStar = "[header]\nitemID=20002\nitemCnt=2\n[1]\nper=1000\ngold=500\nexper=100\n[2]\nper=2000\ngold=800\nexper=200\n"
                     "[3]\nper=3000\ngold=900\n";
@@ -271,6 +274,36 @@ TEST_F(ItemCenterTest, ItemsAreListedByPlaceAndCounted) {
     Frame();
     EXPECT_EQ(center->GetItemByIndex(2), nullptr);
     EXPECT_EQ(center->GetItemCountByID(20001, 1), 5);
+}
+
+// The worn skins: a piece counts from skin 1001 on; a costume (slot 9) goes before the cloth
+// (slot 1) and is never moved by sex; without a piece the job and sex pick the default.
+TEST_F(ItemCenterTest, WornSkinsBySlotSexAndDefault) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> worn;   // base, slot
+        uint8_t sex;
+        int weapon, cloth;
+    } cases[] = {
+        {"nothing, sex 1", {}, 1, 3 * 2 + 2999, 3 * 2 + 999},
+        {"nothing, sex 0", {}, 0, 3 * 2 + 1 + 2999, 3 * 2 + 1 + 999},
+        {"skins at 1000", {{110, 0}, {112, 1}, {114, 9}}, 0, 3 * 2 + 1 + 2999, 3 * 2 + 1 + 999},
+        {"skins at 1001, sex 0", {{111, 0}, {113, 1}}, 0, 1002, 1002},
+        {"skins at 1001, sex 1", {{111, 0}, {113, 1}}, 1, 1001, 1001},
+        {"costume over cloth", {{113, 1}, {115, 9}}, 0, 3 * 2 + 1 + 2999, 1001},
+        {"costume at 1000 leaves the cloth", {{113, 1}, {114, 9}}, 0, 3 * 2 + 1 + 2999, 1002},
+    };
+    player->job = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        center->ClearItems();
+        player->amzData->ClearData();
+        player->sex = c.sex;
+        int index = 0;
+        for (const auto& [base, slot] : c.worn) ASSERT_NE(Give(++index, base, 1, 31 + slot), nullptr);
+        EXPECT_EQ(center->GetWeaponSkin(), c.weapon);
+        EXPECT_EQ(center->GetClothSkin(), c.cloth);
+    }
 }
 
 TEST_F(ItemCenterTest, RepairMarkCoversSlotsZeroToEight) {
