@@ -28,6 +28,7 @@
 #include "StateFixture.h"
 #include "StatePackets.h"
 #include "support/ClientResTree.h"
+#include "support/GbkText.h"
 #include "support/TempDir.h"
 #include "core/DisplayGlobals.h"
 #include "state/ChatCenter.h"
@@ -37,6 +38,7 @@
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
 #include "windows/hud/EquipInfoMenu.h"
+#include "windows/hud/CastMenu.h"
 #include "windows/hud/FastEquipMenu.h"
 #include "windows/hud/ItemInfoMenu.h"
 #include "windows/hud/MainMenu.h"
@@ -95,7 +97,9 @@ const char* kItems =
     "[109]\ntype=2\nslot=9\nquatity=3\nskin=1600\n"
     "[110]\ntype=2\nslot=0\nskin=1000\n[111]\ntype=2\nslot=0\nskin=1001\n"
     "[112]\ntype=2\nslot=1\nskin=1000\n[113]\ntype=2\nslot=1\nskin=1001\n"
-    "[114]\ntype=2\nslot=9\nskin=1000\n[115]\ntype=2\nslot=9\nskin=1001\n";
+    "[114]\ntype=2\nslot=9\nskin=1000\n[115]\ntype=2\nslot=9\nskin=1001\n"
+    "[30020]\ntype=6\nnum=20\ncast=1500\n[30021]\ntype=6\nnum=20\ncast=1500\n"
+    "[30050]\ntype=6\nnum=20\ncast=1500\n[30051]\ntype=6\nnum=20\ncast=1500\n";
 const char* kAttach = "[7]\nbaseatr=10|0|20|30\n";
 const char* kStar = "[header]\nitemID=20002\nitemCnt=2\n[1]\nper=1000\ngold=500\nexper=100\n[2]\nper=2000\ngold=800\nexper=200\n"
                     "[3]\nper=3000\ngold=900\n";
@@ -1080,3 +1084,40 @@ TEST_F(ItemWindowsTest, LinksBoardsAndShownItemsOpenTheEquipmentTooltipForCostum
     EXPECT_EQ(equipTip->pItem->GetVal(ItemObj::VAL_BASE), 109);
     closeBoth();
 }
+
+namespace {
+
+// An item with a cast time runs the cast bar first, with the text of its kind, and is used
+// when the bar has run its time.
+TEST_F(ItemWindowsTest, CastItemsShowTheirKindsTextAndAreUsedWhenTheBarEnds) {
+    struct Case {
+        int id;
+        uint32_t cast;
+        const char* text;
+    } cases[] = {
+        {30009, 3000, "正在回城中．．．"}, {30020, 1500, "正在使用中．．．"}, {30021, 1500, "正在传送中．．．"},
+        {30050, 1500, "正在传送中．．．"}, {30051, 1500, "正在使用中．．．"}, {301, 2000, "正在使用中．．．"},
+    };
+    CastMenu* bar = pMainMenu->pCastMenu;
+    int index = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ItemObj* item = Give(++index, c.id, 1, 0);
+        ASSERT_NE(item, nullptr);
+        sink.clear();
+        EXPECT_EQ(center->UseItem(item, true), 1);
+        EXPECT_TRUE(sink.sent.empty()) << "nothing goes before the bar ends";
+        ASSERT_NE(bar->dwStartTick, 0u);
+        EXPECT_EQ(bar->dwTime, c.cast);
+        EXPECT_EQ(std::string(bar->szText), GbkText(c.text));
+        clock.advanceMs(c.cast - 1);
+        bar->Update();
+        EXPECT_TRUE(sink.sent.empty());
+        clock.advanceMs(1);
+        bar->Update();
+        ASSERT_EQ(sink.sent.size(), 1u);
+        EXPECT_EQ(sink.sent[0], Sent(0, Bytes().i32(index)));
+    }
+}
+
+} // namespace
