@@ -21,6 +21,7 @@
 #include "windows/hud/MyMessageBox.h"
 #include "world/CommandFixture.h"
 #include "world/MapPacket.h"
+#include "world/MapSprObj.h"
 
 namespace {
 
@@ -245,6 +246,39 @@ TEST_F(ExecutorCallsTest, GatheringTurnsToATargetMoreThanTenAway) {
         g_pMapCommand->Reset(false);
         map->monsters->DelMapObj(id);
     }
+}
+
+// Auto-play in a dungeon (map id from 1000 on) attacks the selected monster on its own, then
+// again only once the tick is past the 5 s it set.
+TEST_F(ExecutorCallsTest, DungeonAutoAttackFromMap1000OnceItsTickHasPassed) {
+    MapSprObj selected;
+    selected.obj = Monster(95, 500);   // out of reach: the player walks towards it
+    map->selected = &selected;
+    pMainMenu->pAutoMenu->bActive = true;
+    const int32_t home = map->mapId;
+    struct Case {
+        int32_t mapId;
+        bool attacks;
+    } cases[] = {{999, false}, {1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapId);
+        map->mapId = c.mapId;
+        player->autoAtkTick = 0;
+        g_pMapCommand->Reset(false);
+        player->_checkUserCommand(true);
+        EXPECT_EQ(player->autoAtkTick, c.attacks ? clock.tickMs() + 5000 : 0u);
+        EXPECT_EQ(Of(Sent(), MapPacket::kGroup, MapPacket::CMD_MOVE).size(), c.attacks ? 1u : 0u) << "towards it";
+    }
+    const uint32_t next = player->autoAtkTick;
+    clock.advanceMs(5000);   // at the tick: not yet
+    player->_checkUserCommand(true);
+    EXPECT_EQ(player->autoAtkTick, next);
+    clock.advanceMs(1);
+    player->_checkUserCommand(true);
+    EXPECT_EQ(player->autoAtkTick, clock.tickMs() + 5000);
+    map->mapId = home;
+    map->selected = nullptr;
+    pMainMenu->pAutoMenu->bActive = false;
 }
 
 TEST_F(ExecutorCallsTest, AFishingSpotWaitsThreeSecondsAfterAHit) {
