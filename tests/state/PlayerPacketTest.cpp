@@ -18,6 +18,8 @@
 #include "state/SkillObj.h"
 #include "StateFixture.h"
 #include "StatePackets.h"
+#include "TipCapture.h"
+#include "support/GbkText.h"
 
 using namespace PlayerPacket;
 
@@ -264,6 +266,36 @@ TEST_F(PlayerPacketTest, OtherGroupsPassAndBansLiftOnMapEntry) {
     EXPECT_TRUE(player->CheckInFight());
     clock.advanceMs(1);
     EXPECT_FALSE(player->CheckInFight());
+}
+
+// The asked-for rate tip names each card that still runs, its minutes cut down; unasked rates
+// tip nothing.
+TEST_F(PlayerPacketTest, TheRateTipNamesTheCardsStillRunning) {
+    pMainToopTip = new DToopTipCenter();
+    pMainMenu = new MainMenu();
+    struct Case {
+        bool asked;
+        int32_t cardSec, petCardSec;
+        const char* tip;
+    } cases[] = {
+        {true, 179, 180, "当前人物经验倍率为300%   2分钟后人物经验卡失效  当前宠物经验倍率为150%   3分钟后宠物经验卡失效"},
+        {true, 120, 0, "当前人物经验倍率为300%   2分钟后人物经验卡失效  当前宠物经验倍率为150%"},
+        {true, 0, 59, "当前人物经验倍率为300%   当前宠物经验倍率为150%  0分钟后宠物经验卡失效"},
+        {true, -60, 0, "当前人物经验倍率为300%  当前宠物经验倍率为150%"},
+        {false, 120, 180, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cardSec) + "/" + std::to_string(c.petCardSec));
+        TakeLastTip();
+        player->expTipAsked = c.asked ? 1 : 0;
+        EXPECT_EQ(Send(CMD_EXP_RATES, Bytes().i32(300).i32(150).i32(c.cardSec).i32(c.petCardSec)), 1);
+        EXPECT_EQ(TakeLastTip(), c.tip ? GbkText(c.tip) : std::string());
+        EXPECT_EQ(player->expTipAsked, 0);
+    }
+    delete pMainMenu;
+    pMainMenu = nullptr;
+    delete pMainToopTip;
+    pMainToopTip = nullptr;
 }
 
 TEST_F(PlayerPacketTest, ServerTipsAreShownAsTheyCame) {
