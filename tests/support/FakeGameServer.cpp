@@ -238,9 +238,12 @@ void FakeGameServer::Post(std::function<void()> task) {
 }
 
 void FakeGameServer::Run() {
+    using Clock = std::chrono::steady_clock;
     std::vector<pollfd> fds;
     std::vector<int> overflowed;
     std::vector<std::function<void()>> tasks;
+    bool acceptPaused = false;
+    Clock::time_point acceptRetry;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_ioLock);
@@ -256,6 +259,7 @@ void FakeGameServer::Run() {
             for (const Client& client : m_clients)
                 if (client.overflowed) overflowed.push_back(client.id);
         }
+        if (!overflowed.empty()) acceptPaused = false;
         // Clients are only added or removed on this thread, so indexes stay valid here.
         for (int id : overflowed)
             for (size_t i = 0; i < m_clients.size(); ++i)
@@ -267,11 +271,17 @@ void FakeGameServer::Run() {
             std::lock_guard<std::mutex> lock(m_ioLock);
             fds.clear();
             fds.push_back({m_wakeFd, POLLIN, 0});
-            fds.push_back({m_listenFd, POLLIN, 0});
+            fds.push_back({acceptPaused ? -1 : m_listenFd, POLLIN, 0});  // poll skips a negative fd
             for (const Client& client : m_clients)
                 fds.push_back({client.fd, short(POLLIN | (client.out.empty() ? 0 : POLLOUT)), 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        int timeoutMs = -1;
+        if (acceptPaused) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(acceptRetry - Clock::now());
+            timeoutMs = int(std::max<long long>(0, left.count()));
+        }
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) return;
+        if (acceptPaused && Clock::now() >= acceptRetry) acceptPaused = false;
         if (fds[0].revents & POLLIN) {
             uint64_t count;
             ssize_t ignored = ::read(m_wakeFd, &count, sizeof count);
@@ -285,18 +295,28 @@ void FakeGameServer::Run() {
                 open = FlushLocked(m_clients[index]);
             }
             if (open && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) open = Read(m_clients[index]);
-            if (!open) CloseClient(index);
+            if (!open) {
+                CloseClient(index);
+                acceptPaused = false;  // a descriptor is free for whoever waits
+            }
         }
-        if (fds[1].revents & POLLIN) Accept();
+        if (!acceptPaused && (fds[1].revents & POLLIN) && !Accept()) {
+            acceptPaused = true;
+            acceptRetry = Clock::now() + std::chrono::milliseconds(kAcceptRetryMs);
+        }
     }
 }
 
-void FakeGameServer::Accept() {
+bool FakeGameServer::Accept() {
     int taken = 0;
+    bool stalled = false;
     for (;;) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0 && errno == EINTR) continue;
-        if (fd < 0) break;  // none left, or out of descriptors: the next wake tries again
+        if (fd < 0) {
+            stalled = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+            break;
+        }
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::lock_guard<std::mutex> lock(m_ioLock);
@@ -306,10 +326,12 @@ void FakeGameServer::Accept() {
         m_clients.push_back(std::move(client));
         ++taken;
     }
-    if (taken == 0) return;
+    if (taken == 0 && !stalled) return true;
     std::lock_guard<std::mutex> lock(m_lock);
     m_live += taken;
+    m_acceptStalls += stalled;
     m_changed.notify_all();
+    return !stalled;
 }
 
 bool FakeGameServer::Read(Client& client) {
@@ -423,6 +445,11 @@ int FakeGameServer::Overflows() {
     return m_overflows;
 }
 
+int FakeGameServer::AcceptStalls() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_acceptStalls;
+}
+
 template <class Pred>
 bool FakeGameServer::WaitFor(int timeoutMs, Pred pred) {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -462,4 +489,8 @@ bool FakeGameServer::WaitForLiveClients(int count, int timeoutMs) {
 
 bool FakeGameServer::WaitForOverflows(int count, int timeoutMs) {
     return WaitFor(timeoutMs, [&] { return m_overflows >= count; });
+}
+
+bool FakeGameServer::WaitForAcceptStalls(int count, int timeoutMs) {
+    return WaitFor(timeoutMs, [&] { return m_acceptStalls >= count; });
 }

@@ -35,6 +35,9 @@ public:
     static constexpr int kListenBacklog = 1024;
     // Bytes a client may leave unread beyond what its socket holds.
     static constexpr size_t kDefaultOutputLimit = size_t(16) << 20;
+    // Out of descriptors, the waiting connections are tried again after this long or as soon
+    // as a client closes: the listening socket stays readable, so polling it would spin.
+    static constexpr int kAcceptRetryMs = 200;
 
     explicit FakeGameServer(std::string greeting = "");  // "" = the client's default greeting
     ~FakeGameServer();
@@ -83,6 +86,7 @@ public:
     int BadGreetings();  // connections closed for a wrong greeting
     int LiveClients();
     int Overflows();     // clients dropped for unread answers
+    int AcceptStalls();  // wakes that found connections waiting and no descriptor for them
 
     bool WaitForRequests(size_t count, int timeoutMs = kWaitMs);
     // Until `count` requests of that group and command have come.
@@ -92,6 +96,7 @@ public:
     bool WaitForBadGreetings(int count, int timeoutMs = kWaitMs);
     bool WaitForLiveClients(int count, int timeoutMs = kWaitMs);
     bool WaitForOverflows(int count, int timeoutMs = kWaitMs);
+    bool WaitForAcceptStalls(int count, int timeoutMs = kWaitMs);
 
 private:
     struct Client {
@@ -108,8 +113,8 @@ private:
     };
 
     void Run();
-    // Takes every connection that waits.
-    void Accept();
+    // Takes every connection that waits; false when the process ran out of descriptors first.
+    bool Accept();
     // False when the client is to be closed.
     bool Read(Client& client);
     void CloseClient(size_t index);
@@ -144,6 +149,7 @@ private:
     int m_badGreetings = 0;
     int m_live = 0;
     int m_overflows = 0;
+    int m_acceptStalls = 0;
     ConnectHook m_onConnect;
     RequestHook m_onRequest;
     OverflowHook m_onOverflow;

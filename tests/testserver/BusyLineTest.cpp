@@ -2,9 +2,12 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -78,6 +81,38 @@ bool readPacket(int fd, uint8_t* group, uint8_t* cmd) {
     *cmd = bytes[9];
     return true;
 }
+
+// A socket connecting to the port without waiting; -1 when the process has no descriptor left.
+int startConnect(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Lowers how many descriptors the process may hold, for one test: gives the old limit back.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = std::min(limit, m_old.rlim_max);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
 
 // Holds the threads that run its task (a line's, a worker) until it opens; a task still
 // waiting when the gate goes is let go.
@@ -188,6 +223,51 @@ TEST_F(BusyLineTest, TwoHundredClientsConnectingAtOnceAreAllTakenAndGreeted) {
             ++greeted;
     }
     EXPECT_EQ(greeted, kClients);
+    for (int fd : fds) ::close(fd);
+}
+
+TEST_F(BusyLineTest, ALineOutOfDescriptorsWaitsBeforeItTriesAgainAndThenTakesTheWaitingClients) {
+    int highest = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir)) highest = std::max(highest, std::atoi(entry->d_name));
+        ::closedir(dir);
+    }
+    // A client greeted first: the checks the sanitizers make on a new connection's path need
+    // descriptors of their own the first time they run.
+    RawGameClient first;
+    ASSERT_TRUE(first.Connect(Port()));
+    ASSERT_TRUE(first.WaitCount(AP::kGroup, AP::CMD_GREETING, 1));
+    std::vector<int> fds;
+    {
+        DescriptorLimit limit(rlim_t(highest) + 1 + 8);
+        ASSERT_TRUE(limit.Set());
+        const int reserve = ::dup(0);
+        ASSERT_GE(reserve, 0);
+        // The line takes nobody while the process runs out: every connection waits in its queue.
+        Gate busy;
+        Line()->Server().Post(busy.Task());
+        ASSERT_TRUE(busy.WaitHeld(1, kWaitMs));
+        for (int fd; (fd = startConnect(Port())) >= 0;) fds.push_back(fd);
+        ASSERT_FALSE(fds.empty());
+        busy.Open();
+        ASSERT_TRUE(Line()->Server().WaitForAcceptStalls(1, kWaitMs));
+        const int stalls = Line()->Server().AcceptStalls();
+        // The listening socket stays readable with no descriptor to take a client with:
+        // a line that tried again at every wake would spin here.
+        EXPECT_FALSE(Line()->Server().WaitForAcceptStalls(stalls + 25, 1000))
+            << "out of descriptors, the line waits before it tries again";
+
+        ::close(reserve);  // one descriptor free: the first client in the queue is taken
+        const int taken = fds.front();
+        const timeval wait{kWaitMs / 1000, 0};
+        ::fcntl(taken, F_SETFL, ::fcntl(taken, F_GETFL) & ~O_NONBLOCK);
+        ::setsockopt(taken, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        uint8_t group = 0, cmd = 0;
+        ASSERT_EQ(::send(taken, SocketManager::kDefaultGreeting, 4, MSG_NOSIGNAL), 4);
+        EXPECT_TRUE(readPacket(taken, &group, &cmd));
+        EXPECT_EQ(group, AP::kGroup);
+        EXPECT_EQ(cmd, AP::CMD_GREETING);
+    }
     for (int fd : fds) ::close(fd);
 }
 
