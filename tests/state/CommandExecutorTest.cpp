@@ -506,6 +506,40 @@ TEST_F(CommandExecutorTest, LinkWatchWaitsForTheLaterOfItsTimeAndItsSteps) {
     }
 }
 
+// Each second the selection is looked for again when it is gone, a dead enemy, or farther than
+// its squared limit: 300000 for the player's own pick, 100000 for one found for them.
+TEST_F(CommandExecutorTest, TheSelectionIsSearchedAgainPastItsSquaredLimit) {
+    struct Case {
+        const char* what;
+        bool picked;
+        int dx;
+        uint8_t hostile;
+        int hp;
+        bool kept;
+    } cases[] = {
+        {"own pick at 547 (299209)", true, 547, 1, 100, true},
+        {"own pick at 548 (300304)", true, 548, 1, 100, false},
+        {"found at 316 (99856)", false, 316, 1, 100, true},
+        {"found at 317 (100489)", false, 317, 1, 100, false},
+        {"a dead enemy", true, 10, 1, 0, false},
+        {"a dead record of no search class", true, 10, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapSprObj record;
+        record.x = own->x + c.dx;
+        record.y = own->y;
+        record.hostile = c.hostile;
+        record.hp = c.hp;
+        map->selected = &record;
+        player->targetPicked = c.picked ? 1 : 0;
+        player->UpdateSec();
+        EXPECT_EQ(map->selected == &record, c.kept);
+        EXPECT_EQ(player->targetPicked, c.kept && c.picked ? 1 : 0);
+        map->selected = nullptr;
+    }
+}
+
 TEST_F(CommandExecutorTest, HeartbeatAfter20SecondsOnlyWithAMapObject) {
     player->UpdateSec();
     clock.advanceMs(20000);
