@@ -1,5 +1,6 @@
 #include "net/PacketReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "net/ZPacket.h"
@@ -7,9 +8,16 @@
 PacketReader::PacketReader(const ZPacket* packet)
     : m_data(packet ? packet->data : nullptr), m_size(packet ? packet->wSize : 0) {}
 
+void PacketReader::Note(size_t offset, size_t count) {
+    s_watch->asked = true;
+    const size_t end = count > SIZE_MAX - offset ? SIZE_MAX : offset + count;
+    if (end > s_watch->reach) s_watch->reach = end;
+}
+
 bool PacketReader::Check(size_t offset, size_t count) {
     if (Has(offset, count)) return true;
     m_short = true;
+    if (s_watch) s_watch->shortSeen = true;
     return false;
 }
 

@@ -5,6 +5,15 @@
 
 struct ZPacket;
 
+// What the readers of one thread asked of their payloads while a watch is set: the furthest
+// end of a field asked for (a check included), and whether a read found its payload short.
+// It lets a caller that offers one packet learn the size its handlers read.
+struct PacketReadWatch {
+    size_t reach = 0;
+    bool asked = false;      // a field, a check or the size was asked for
+    bool shortSeen = false;  // a read went past the end
+};
+
 // The one reader of server payloads. Every read is checked against the payload length:
 // a read past the end yields 0 (or an empty text) and marks the reader short, so a handler
 // reads all its fields and then drops the packet once with IsShort().
@@ -13,10 +22,16 @@ public:
     explicit PacketReader(const ZPacket* packet);
     PacketReader(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
 
-    size_t Size() const { return m_size; }
+    size_t Size() const {
+        if (s_watch) s_watch->asked = true;
+        return m_size;
+    }
     bool IsShort() const { return m_short; }
     // True when [offset, offset + count) lies inside the payload (no mark on failure).
-    bool Has(size_t offset, size_t count) const { return offset <= m_size && count <= m_size - offset; }
+    bool Has(size_t offset, size_t count) const {
+        if (s_watch) Note(offset, count);
+        return offset <= m_size && count <= m_size - offset;
+    }
 
     uint8_t U8(size_t offset);
     uint16_t U16(size_t offset);
@@ -41,8 +56,14 @@ public:
     // Length of the longest prefix of text[0, length) that ends on a GBK character boundary.
     static size_t GbkCutLength(const char* text, size_t length);
 
+    // Sets (or with null ends) the watch of the calling thread's readers.
+    static void Watch(PacketReadWatch* watch) { s_watch = watch; }
+
 private:
     bool Check(size_t offset, size_t count);
+    static void Note(size_t offset, size_t count);
+
+    static inline thread_local PacketReadWatch* s_watch = nullptr;
 
     const uint8_t* m_data;
     size_t m_size;

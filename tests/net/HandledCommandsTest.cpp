@@ -1,0 +1,309 @@
+// Every (group, command) the game's listeners handle, found by offering each one to the
+// whole listener list of the game scene and watching what their packet readers ask of the
+// payload: a new command joins the table by being handled, nothing else declares it.
+// "The size it reads" is the size at which the readers stop asking for more: an empty
+// payload shows the fields (and checks) a handler needs before it acts, zero counts and zero
+// kinds included, and a payload of that many zero bytes shows whether it asks for more (a
+// second head after a zero kind); the size is reached when a payload of it is read without a
+// read past its end. Each probe runs in a child process forked from the same game, so every
+// command meets the client in the same state and none sees what another did.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/AppDelegate.h"
+#include "core/GameScene.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "login/LoginScene.h"
+#include "net/PacketCenter.h"
+#include "net/PacketReader.h"
+#include "net/ZPacket.h"
+#include "state/FamilyCenter.h"
+#include "state/UserData.h"
+#include "support/ClientResTree.h"
+#include "support/TestClock.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
+#include "ui/DInterface.h"
+#include "windows/hud/MainMenu.h"
+#include "world/MapControl.h"
+
+namespace {
+
+// ---- the game, built once per process
+
+LoginScene* s_login = nullptr;
+
+void BuildGame() {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    AppDelegate::FitScreen(960, 640, 1);
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    // The first login scene of a process listens before everything the game makes.
+    s_login = LoginScene::create();
+    if (s_login) s_login->retain();
+    if (!pLeague) pLeague = new FamilyCenter();
+    GameScene* scene = GameScene::create();
+    scene->retain();
+    director->runWithScene(scene);
+    director->stepFrames(2);
+    // Every form open, so that what a packet changes in a window is there to be seen.
+    for (int i = 0; pMainInterface && i < pMainInterface->pListForm->nCount; i++)
+        static_cast<DForm*>(pMainInterface->pListForm->pItems[i])->Open(0);
+    director->stepFrames(2);
+    g_packetCenter.byLink = 1;
+}
+
+// ---- what a probe saw
+
+struct Seen {
+    int exitStatus = 0;  // of the child: 0 when it ran to its end
+    uint8_t consumed = 0;
+    uint8_t asked = 0;
+    uint8_t shortSeen = 0;
+    uint32_t reach = 0;
+    uint32_t lines = 0;
+    char firstLine[200] = {0};
+};
+
+uint32_t s_lines = 0;
+char s_firstLine[200];
+
+void CountLine(engine::LogLevel, const std::string& text, void*) {
+    if (s_lines++ == 0) std::snprintf(s_firstLine, sizeof s_firstLine, "%s", text.c_str());
+}
+
+// Offers one packet of `size` bytes of `fill` to the listeners, as the frame does.
+void Offer(uint8_t group, uint8_t cmd, size_t size, uint8_t fill, Seen& seen) {
+    std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE + size, fill);
+    ZPacket* head = reinterpret_cast<ZPacket*>(bytes.data());
+    head->SetHead(group, cmd, uint16_t(size));
+    ZPacket* packet = ZPacket::Clone(bytes.data(), bytes.size());
+    s_lines = 0;
+    s_firstLine[0] = 0;
+    engine::setLogSink(CountLine, nullptr);
+    PacketReadWatch watch;
+    PacketReader::Watch(&watch);
+    g_packetCenter.byLink = 1;
+    seen.consumed = uint8_t(g_packetCenter.PacketProcess(packet));
+    PacketReader::Watch(nullptr);
+    engine::setLogSink(nullptr, nullptr);
+    ZPacket::Free(packet);
+    seen.asked = watch.asked;
+    seen.shortSeen = watch.shortSeen;
+    seen.reach = uint32_t(watch.reach > 0xffffffffu ? 0xffffffffu : watch.reach);
+    seen.lines = s_lines;
+    std::memcpy(seen.firstLine, s_firstLine, sizeof seen.firstLine);
+}
+
+// Runs body(seen) in a child forked from this process and hands back what it saw.
+template <class Result = Seen, class Body> Result InChild(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return Result{-1};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Result seen;
+        body(seen);
+        const ssize_t n = write(fds[1], &seen, sizeof seen);
+        _exit(n == ssize_t(sizeof seen) ? 0 : 3);
+    }
+    close(fds[1]);
+    Result seen;
+    size_t got = 0;
+    while (got < sizeof seen) {
+        const ssize_t n = read(fds[0], reinterpret_cast<char*>(&seen) + got, sizeof seen - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != sizeof seen) seen = Result{};
+    seen.exitStatus = got == sizeof seen && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : (status ? status : -1);
+    return seen;
+}
+
+Seen Probe(uint8_t group, uint8_t cmd, size_t size) {
+    return InChild([&](Seen& seen) { Offer(group, cmd, size, 0, seen); });
+}
+
+// What the commands of one group ask of an empty payload, each offered in turn in one child
+// (what one command does to the next matters not for this).
+struct GroupSeen {
+    int exitStatus = 0;
+    uint8_t asked[256] = {0};
+    uint8_t consumed[256] = {0};
+};
+
+GroupSeen OfferGroupEmpty(uint8_t group) {
+    return InChild<GroupSeen>([group](GroupSeen& out) {
+        for (int c = 0; c < 256; c++) {
+            Seen seen;
+            Offer(group, uint8_t(c), 0, 0, seen);
+            out.asked[c] = seen.asked;
+            out.consumed[c] = seen.consumed;
+        }
+    });
+}
+
+// ---- the table
+
+struct Command {
+    uint8_t group, cmd;
+    size_t size;        // the size it reads; 0 for a command that reads nothing
+    bool sized = true;  // false: its readers ask for more at every size tried
+};
+
+std::string Name(uint8_t group, uint8_t cmd) { return std::to_string(group) + "/" + std::to_string(cmd); }
+
+const std::vector<Command>& HandledCommands() {
+    static std::vector<Command> table;
+    static bool made = false;
+    if (made) return table;
+    made = true;
+    BuildGame();
+    for (int g = 0; g < 256; g++) {
+        const GroupSeen group = OfferGroupEmpty(uint8_t(g));
+        if (group.exitStatus != 0) {
+            ADD_FAILURE() << "group " << g << " offered empty: the client died (" << group.exitStatus << ")";
+            continue;
+        }
+        for (int c = 0; c < 256; c++) {
+            if (!group.asked[c]) continue;  // taken or passed on without a look at its payload
+            Seen seen = Probe(uint8_t(g), uint8_t(c), 0);
+            if (seen.exitStatus != 0) {
+                ADD_FAILURE() << Name(uint8_t(g), uint8_t(c)) << " empty: the client died (" << seen.exitStatus << ")";
+                continue;
+            }
+            Command command{uint8_t(g), uint8_t(c), 0};
+            size_t size = 0;
+            for (int step = 0; step < 8; step++) {
+                if (seen.reach <= size && !seen.shortSeen) break;
+                size = seen.reach > size ? seen.reach : size + 1;
+                if (size > ZPACKET_MAX_DATA) break;
+                seen = Probe(uint8_t(g), uint8_t(c), size);
+                if (seen.exitStatus != 0) break;
+            }
+            command.size = size;
+            command.sized = seen.exitStatus == 0 && seen.reach <= size && !seen.shortSeen;
+            table.push_back(command);
+        }
+    }
+    return table;
+}
+
+class HandledCommandsTest : public ::testing::Test {
+protected:
+    // The game stays for the whole suite; its first login scene goes with it.
+    static void TearDownTestSuite() {
+        if (s_login) s_login->release();
+        s_login = nullptr;
+    }
+    TestClock clock;
+    ClientResTree res;
+};
+
+TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLineAtMost) {
+    const std::vector<Command>& table = HandledCommands();
+    ASSERT_FALSE(table.empty());
+    std::string sizes, silent;
+    for (const Command& c : table) {
+        SCOPED_TRACE(Name(c.group, c.cmd));
+        sizes += " " + Name(c.group, c.cmd) + ":" + std::to_string(c.size);
+        if (!c.sized) {
+            ADD_FAILURE() << Name(c.group, c.cmd) << " asks for more at every size up to " << c.size;
+            continue;
+        }
+        // At its size: read whole. A payload of zeros may still be refused for its values.
+        const Seen whole = Probe(c.group, c.cmd, c.size);
+        EXPECT_EQ(whole.exitStatus, 0);
+        EXPECT_FALSE(whole.shortSeen) << Name(c.group, c.cmd) << " at " << c.size;
+        if (c.size == 0) continue;
+        // One byte short: the client lives on and says so once, if at all.
+        const Seen cut = Probe(c.group, c.cmd, c.size - 1);
+        EXPECT_EQ(cut.exitStatus, 0);
+        EXPECT_LE(cut.lines, 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
+                                 << cut.lines << ", the first: " << cut.firstLine;
+        if (cut.lines == 0) silent += " " + Name(c.group, c.cmd);
+    }
+    std::printf("handled commands and the sizes they read:%s\n", sizes.c_str());
+    std::printf("silent when one byte short:%s\n", silent.empty() ? " none" : silent.c_str());
+}
+
+// ---- values at their extremes
+
+// A touch, down and up, on the middle of every component of every open form, through the
+// touch dispatcher as the player's finger comes.
+void TouchEverything() {
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    for (int i = 0; pMainInterface && i < pMainInterface->pListForm->nCount; i++) {
+        DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[i]);
+        for (int j = 0; form->bOpened && form->pListComp && j < form->pListComp->nCount; j++) {
+            const DComponent* comp = static_cast<const DComponent*>(form->pListComp->pItems[j]);
+            const float x = float(form->nPosX + comp->nX + comp->nW / 2), y = float(form->nPosY + comp->nY + comp->nH / 2);
+            touches->handleViewTouch(engine::TouchPhase::Began, 0, x, y);
+            touches->handleViewTouch(engine::TouchPhase::Ended, 0, x, y);
+            engine::Director::getInstance()->stepFrame();
+        }
+    }
+}
+
+// Payload bytes that put one extreme in every field of a width at an aligned offset:
+// all ones (-1, the largest unsigned), the largest and the smallest signed 32-bit value.
+std::vector<uint8_t> Extreme(int kind, size_t size) {
+    static const uint8_t kPatterns[][4] = {{0xff, 0xff, 0xff, 0xff}, {0xff, 0xff, 0xff, 0x7f}, {0x00, 0x00, 0x00, 0x80},
+                                           {0x7f, 0x7f, 0x7f, 0x7f}, {0x80, 0x80, 0x80, 0x80}};
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; i++) bytes[i] = kPatterns[kind][i % 4];
+    return bytes;
+}
+
+TEST_F(HandledCommandsTest, ExtremeValuesInEveryFieldKeepTheOpenWindowsDefined) {
+    const std::vector<Command>& table = HandledCommands();
+    ASSERT_FALSE(table.empty());
+    // Each command with its head and records behind it, each field at an extreme, then the
+    // windows refresh and every component is touched: under the sanitizers nothing the
+    // views compute from these values may be undefined.
+    constexpr size_t kRecords = 192;
+    for (int kind = 0; kind < 5; kind++) {
+        SCOPED_TRACE(kind);
+        const Seen seen = InChild([&](Seen&) {
+            engine::Director* director = engine::Director::getInstance();
+            for (const Command& c : table) {
+                const std::vector<uint8_t> payload = Extreme(kind, c.size + kRecords);
+                std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE + payload.size());
+                reinterpret_cast<ZPacket*>(bytes.data())->SetHead(c.group, c.cmd, uint16_t(payload.size()));
+                std::memcpy(bytes.data() + ZPACKET_HEAD_SIZE, payload.data(), payload.size());
+                ZPacket* packet = ZPacket::Clone(bytes.data(), bytes.size());
+                g_packetCenter.byLink = 1;
+                g_packetCenter.PacketProcess(packet);
+                ZPacket::Free(packet);
+                clock.advanceMs(40);
+                director->stepFrame();
+            }
+            for (int i = 0; i < 3; i++) {
+                clock.advanceMs(1100);
+                director->stepFrame();
+            }
+            TouchEverything();
+        });
+        EXPECT_EQ(seen.exitStatus, 0) << "the client died on values of kind " << kind;
+    }
+}
+
+}  // namespace
