@@ -1,5 +1,6 @@
 #include "activity/FortFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,6 +136,16 @@ TEST_F(ArenaWindowTest, TheDaysChallengesGateTheStartAndTheChallengeCarriesTheRa
     Click("jjc", "kaishi");
     EXPECT_EQ(TakeLastTip(), GbkText("剩余次数不足"));
     EXPECT_TRUE(Sent().empty());
+    // Counts at the extremes show without overflow, the most a caption holds.
+    player->vipLvl = 0;
+    for (int32_t used : {INT32_MIN, INT32_MAX}) {
+        SetFlag(WarRankMenu::kUsedFlag, used);
+        SetFlag(WarRankMenu::kBoughtFlag, used);
+        Draw();
+        EXPECT_EQ(Caption("jjc", "cishu"), used < 0 ? "2147483647" : "-2147483637");
+        EXPECT_EQ(Caption("jjc", "gcishu"), used < 0 ? "2147483647" : "-2147483647");
+    }
+    SetFlag(WarRankMenu::kBoughtFlag, 0);
     SetFlag(WarRankMenu::kUsedFlag, 9);
     Click("jjc", "x2");  // rank 7 after the sort (12 first)
     Click("jjc", "kaishi");

@@ -1,5 +1,6 @@
 #include "activity/FortFixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,26 @@ TEST_F(DreamRealmWindowTest, TheRealmShinesWhileAClearedStageIsNotDone) {
     EXPECT_FALSE(realm->CheckShine());
     Counter(3, 0);  // stage 3 is not cleared yet
     EXPECT_FALSE(realm->CheckShine());
+}
+
+TEST_F(DreamRealmWindowTest, ClearedCountsAtTheExtremesDrawTheStagesADungeonIdCanName) {
+    const int lastPages = (GM::kLastStage - 1) / GM::kPerPage + 1;
+    struct Case {
+        int32_t cleared;
+        int pages, reached;
+    } cases[] = {{INT32_MIN, 1, 1}, {-1, 1, 1},
+                 {GM::kLastStage - 2, lastPages, GM::kLastStage - 1}, {GM::kLastStage - 1, lastPages, GM::kLastStage},
+                 {GM::kLastStage, lastPages, GM::kLastStage}, {INT32_MAX, lastPages, GM::kLastStage}};
+    realm->OpenForm(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        Cleared(c.cleared);
+        realm->Update();
+        realm->Update();
+        EXPECT_EQ(list->GetFPCnt(), c.pages);
+        EXPECT_EQ(realm->nShowProgress, c.reached);
+        EXPECT_TRUE(realm->CheckShine() == (c.cleared > 0));
+    }
 }
 
 // The fortress badge on the HUD button "zy" follows the star level and the dream realm.

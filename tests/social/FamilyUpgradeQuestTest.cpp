@@ -229,6 +229,20 @@ TEST_F(FamilyQuestTest, TheTabShowsTheQuestWithTheDaysAwardAndOneButtonByItsStat
     EXPECT_EQ(Caption("juntuan5", "zi2"), "Hunt(2/10)");
 }
 
+TEST_F(FamilyQuestTest, TakenCountsAtTheExtremesShowTheBoundAwardAndAClampedExperience) {
+    // Level 20: the experience is (taken + 1) x 400.
+    struct Case {
+        int32_t taken;
+        const char *money, *exp;
+    } cases[] = {{INT32_MIN, "3", "-2147483648"}, {-1, "3", "0"}, {5368708, "30", "2147483600"},
+                 {5368709, "30", "2147483647"}, {INT32_MAX, "30", "2147483647"}};
+    for (const Case& c : cases) {
+        Flags(c.taken, 701);
+        EXPECT_EQ(Caption("juntuan5", "money"), c.money) << c.taken;
+        EXPECT_EQ(Caption("juntuan5", "exp"), c.exp) << c.taken;
+    }
+}
+
 TEST_F(FamilyQuestTest, TheButtonsSendTheQuestIdAndTakingStopsAtTen) {
     Connect();
     Flags(0, 0);

@@ -1,5 +1,6 @@
 #include "social/WindowFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,7 +316,8 @@ TEST_F(MarryWindowTest, TheQuestTabDrawsTheCoupleQuestWithTheButtonItsStateAllow
 TEST_F(MarryWindowTest, TheRingWindowCountsTodaysRingsAndGivesTheChosenOne) {
     Connect();
     SendRingMenu& ring = *menu->pSendRingMenu;
-    for (auto c : {std::make_pair(7, "0"), std::make_pair(2, "3"), std::make_pair(5, "0"), std::make_pair(4, "1")}) {
+    for (auto c : {std::make_pair(7, "0"), std::make_pair(2, "3"), std::make_pair(5, "0"), std::make_pair(4, "1"),
+                   std::make_pair(INT32_MAX, "0"), std::make_pair(INT32_MIN, "2147483647")}) {
         player->flagCenter->mapFlag[SendRingMenu::kRingFlag] = c.first;
         ring.Update();  // open or not
         EXPECT_EQ(Caption("jiehun5", "ci"), c.second) << c.first;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "data/VipConfig.h"
 #include "hud/ItemWindowFixture.h"
 #include "login/AccountPacket.h"
+#include "state/PlayerPacket.h"
 #include "state/ClientFlagCenter.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/EquipInfoMenu.h"
@@ -17,6 +19,8 @@
 #include "windows/trade/VipMenu.h"
 
 namespace {
+
+namespace PP = PlayerPacket;
 
 class MallVipTest : public ItemWindowFixture {
 protected:
@@ -163,6 +167,16 @@ TEST_F(MallVipTest, VipPagesProgressAndGifts) {
     EXPECT_STREQ(vip->pIcon[2]->szSprName, "MB_MONEY1.png");  // an unknown item keeps its place
     EXPECT_STREQ(vip->pIcon[2]->szCaption, "300");
     EXPECT_FALSE(vip->pFrameGift[1]->bVisible);
+    // Points past the signed range count as reached, not as owed.
+    for (uint32_t points : {0x7fffffffu, 0x80000000u, 0xffffffffu}) {
+        Bytes b;
+        b.u8(PP::VAL_VIP_POINTS).u32(points);
+        PacketCopy p(PP::kGroup, PP::CMD_VALUE, b);
+        player->PacketProcess(p.packet);
+        Frame();
+        EXPECT_STREQ(Comp("VIP", "money")->szCaption, "0") << points;
+        EXPECT_EQ(Comp("VIP", "jd")->nProgress, INT32_MAX) << points;
+    }
     player->vipLvl = 2;
     player->vipPoints = 900;  // above the next need: nothing still needed
     player->vipDirty = 1;

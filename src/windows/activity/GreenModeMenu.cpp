@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/xnClamp.h"
 #include "core/xnTime.h"
 #include "data/MCopyConfig.h"
 #include "net/PacketWriter.h"
@@ -42,7 +43,8 @@ int StageCounter(int stage) {
 
 int Reached() {
     const int cleared = pChar && pChar->flagCenter ? pChar->flagCenter->GetFlag(GreenModeMenu::kStageFlag) : 0;
-    return cleared < 0 ? 1 : cleared + 1;
+    // A stage is entered by a 16-bit dungeon id: none lies beyond the last such id.
+    return int(xnClampI64(int64_t(cleared) + 1, 1, GreenModeMenu::kLastStage));
 }
 
 GreenModeMenu* Menu() { return pMainMenu ? pMainMenu->pGreenModeMenu : nullptr; }
@@ -133,7 +135,7 @@ void GreenModeMenu::CloseForm() {
 bool GreenModeMenu::CheckShine() const {
     if (!pChar || !pChar->flagCenter || pChar->level < kOpenLevel) return false;
     const int cleared = pChar->flagCenter->GetFlag(kStageFlag);
-    for (int stage = 1; stage <= cleared; stage++)
+    for (int stage = 1; stage <= cleared && stage <= kLastStage; stage++)
         if (StageCounter(stage) < kStageTimes) return true;
     return false;
 }

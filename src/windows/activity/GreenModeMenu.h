@@ -11,6 +11,7 @@ public:
     static constexpr unsigned short kStageFlag = 23;  // stages cleared
     static constexpr int kStageTimes = 100;           // a counter from here marks the stage done
     static constexpr int kStageBase = 1000;           // stage n is dungeon 1000 + n
+    static constexpr int kLastStage = 0xffff - kStageBase;
     static constexpr int kPerPage = 6;
     static constexpr int kPageStep = 915;
     static constexpr int kScrollDelayMs = 500;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "data/RandNameConfig.h"
 #include "state/ClientFlagCenter.h"
@@ -265,10 +266,10 @@ void WarRankMenu::Update() {
         else
             c->SetCaptionEx("%lld", 0, (long long)mine->nRank + 1);
     }
-    if (DComponent* c = pForm->GetComponent("cishu")) c->SetCaptionEx("%d", 0, kDailyTries - Flag(kUsedFlag));
+    if (DComponent* c = pForm->GetComponent("cishu")) c->SetCaptionEx("%d", 0, xnClampI32(int64_t(kDailyTries) - Flag(kUsedFlag)));
     if (DComponent* c = pForm->GetComponent("huode"))
         c->SetCaptionEx("%d", 0, GetAwardScore(mine->nRank < 0 ? 0 : mine->nRank >= kAwardCap ? kAwardCap : mine->nRank + 1));
-    if (DComponent* c = pForm->GetComponent("gcishu")) c->SetCaptionEx("%d", 0, int(pChar->vipLvl) - Flag(kBoughtFlag));
+    if (DComponent* c = pForm->GetComponent("gcishu")) c->SetCaptionEx("%d", 0, xnClampI32(int64_t(pChar->vipLvl) - Flag(kBoughtFlag)));
     for (int i = 0; i < kSlots; i++)
         slots[i].Show(i < list->nCount ? static_cast<ArenaEntry*>(list->pItems[i]) : nullptr);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DescExpand.h"
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "data/QuestCfg.h"
 #include "data/TransPointCfg.h"
@@ -147,7 +148,7 @@ void FamilyQuestMenu::_redraw() {
     const int award = nHomeQuestAward[taken < 0 ? 0 : taken > 9 ? 9 : taken];
     const int level = pChar ? pChar->level : 0;
     if (DComponent* cp = pForm->GetComponent("money")) cp->SetCaptionEx("%d", 1, award);
-    if (DComponent* cp = pForm->GetComponent("exp")) cp->SetCaptionEx("%d", 1, (taken + 1) * level * level);
+    if (DComponent* cp = pForm->GetComponent("exp")) cp->SetCaptionEx("%d", 1, xnClampI32((int64_t(taken) + 1) * level * level));
     if (DComponent* cp = pForm->GetComponent("zi2")) cp->SetCaptionEx("%s(%d/10)", 0, quest->name.c_str(), taken);
     DComponent* bt[4];
     for (int i = 0; i < 4; i++) {

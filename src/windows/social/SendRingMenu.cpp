@@ -1,5 +1,6 @@
 #include "windows/social/SendRingMenu.h"
 
+#include "core/xnClamp.h"
 #include "state/ClientFlagCenter.h"
 #include "state/MarryClient.h"
 #include "state/UserData.h"
@@ -37,8 +38,8 @@ void SendRingMenu::Open() {
 void SendRingMenu::Update() {
     if (!pForm) return;
     const int given = pChar && pChar->flagCenter ? pChar->flagCenter->GetFlag(kRingFlag) : 0;
-    const int left = kRingsPerDay - given;
-    if (DComponent* cp = pForm->GetComponent("ci")) cp->SetCaptionEx("%d", 1, left < 0 ? 0 : left);
+    const int64_t left = int64_t(kRingsPerDay) - given;
+    if (DComponent* cp = pForm->GetComponent("ci")) cp->SetCaptionEx("%d", 1, int(xnClampI64(left, 0, INT32_MAX)));
 }
 
 int SendRingMenu::SendChosenRing() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/DisplayGlobals.h"
 #include "data/ItemConfig.h"
@@ -138,9 +139,10 @@ void VipMenu::Refresh() {
     DComponent* money = pForm->GetComponent("money");
     DComponent* next = pForm->GetComponent("lv2");
     DComponent* bar = pForm->GetComponent("jd");
-    const int recharged = pChar ? int(pChar->vipPoints) : 0;
+    // The server's points are unsigned: above the signed range they still count as recharged.
+    const int recharged = pChar ? xnClampI32(pChar->vipPoints) : 0;
     if (VipInfoObj* lv = Level(vip + 1)) {
-        const int still = lv->threshold - recharged;
+        const int still = xnClampI32(int64_t(lv->threshold) - recharged);
         if (money) money->SetCaptionEx("%d", 1, still > 0 ? still : 0);
         snprintf(pic, sizeof pic, "BT_VIP%d.png", vip + 1);
         if (next) {
