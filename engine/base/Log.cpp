@@ -13,6 +13,7 @@ std::atomic<int> g_minimum{int(LogLevel::Info)};
 std::mutex g_sinkMutex;
 LogSink g_sink = nullptr;
 void* g_sinkUser = nullptr;
+thread_local unsigned long long t_lines = 0;
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -28,6 +29,7 @@ const char* levelName(LogLevel level) {
 
 void logText(LogLevel level, const std::string& text) {
     if (int(level) < g_minimum.load()) return;
+    t_lines++;
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     if (g_sink) {
         g_sink(level, text, g_sinkUser);
@@ -53,6 +55,8 @@ void logf(LogLevel level, const char* format, ...) {
     va_end(args);
     logText(level, text);
 }
+
+unsigned long long logLineCount() { return t_lines; }
 
 void setLogLevel(LogLevel minimum) { g_minimum.store(int(minimum)); }
 LogLevel logLevel() { return LogLevel(g_minimum.load()); }

@@ -10,6 +10,10 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 void logf(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logText(LogLevel level, const std::string& text);
 
+// Lines the calling thread has logged (those at or above the level), so that a caller can
+// tell whether a step it ran said anything.
+unsigned long long logLineCount();
+
 void setLogLevel(LogLevel minimum);
 LogLevel logLevel();
 

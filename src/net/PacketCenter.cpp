@@ -4,6 +4,7 @@
 #include "core/xnTime.h"
 #include "engine/base/Log.h"
 #include "net/PacketListener.h"
+#include "net/PacketReader.h"
 #include "net/ZPacket.h"
 
 namespace {
@@ -74,11 +75,16 @@ int PacketCenter::PacketProcess(ZPacket* packet) {
         dwLastMapRecvTick = now;
     else
         dwLastRecvTick = now;
+    const unsigned long long refusals = PacketReader::Refusals(), lines = engine::logLineCount();
+    int taken = 0;
     // Indexed walk re-reading the size: listeners may join or leave during dispatch.
-    for (int i = 0; i < m_pListeners->nCount; ++i) {
-        if (static_cast<PacketListener*>(m_pListeners->pItems[i])->PacketProcess(packet)) return 1;
-    }
-    return 0;
+    for (int i = 0; i < m_pListeners->nCount && !taken; ++i)
+        taken = static_cast<PacketListener*>(m_pListeners->pItems[i])->PacketProcess(packet);
+    // A packet shorter than its handler reads is said once: by the handler, or else here.
+    if (PacketReader::Refusals() != refusals && engine::logLineCount() == lines)
+        engine::logf(engine::LogLevel::Warn, "packet %u/%u: %u bytes, short of what its handler reads",
+                     unsigned(packet->byGroup), unsigned(packet->byCmd), unsigned(packet->wSize));
+    return taken ? 1 : 0;
 }
 
 void PacketCenter::AddListener(PacketListener* listener) {

@@ -15,7 +15,7 @@ void PacketReader::Note(size_t offset, size_t count) {
 }
 
 bool PacketReader::Check(size_t offset, size_t count) {
-    if (Has(offset, count)) return true;
+    if (Has(offset, count)) return true;  // a miss counts as a refusal there
     m_short = true;
     if (s_watch) s_watch->shortSeen = true;
     return false;

@@ -30,7 +30,9 @@ public:
     // True when [offset, offset + count) lies inside the payload (no mark on failure).
     bool Has(size_t offset, size_t count) const {
         if (s_watch) Note(offset, count);
-        return offset <= m_size && count <= m_size - offset;
+        if (offset <= m_size && count <= m_size - offset) return true;
+        s_refusals++;
+        return false;
     }
 
     uint8_t U8(size_t offset);
@@ -58,12 +60,15 @@ public:
 
     // Sets (or with null ends) the watch of the calling thread's readers.
     static void Watch(PacketReadWatch* watch) { s_watch = watch; }
+    // Reads and checks that the calling thread's readers found past their payload's end.
+    static unsigned long long Refusals() { return s_refusals; }
 
 private:
     bool Check(size_t offset, size_t count);
     static void Note(size_t offset, size_t count);
 
     static inline thread_local PacketReadWatch* s_watch = nullptr;
+    static inline thread_local unsigned long long s_refusals = 0;
 
     const uint8_t* m_data;
     size_t m_size;

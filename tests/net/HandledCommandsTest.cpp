@@ -218,10 +218,10 @@ protected:
     ClientResTree res;
 };
 
-TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLineAtMost) {
+TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLine) {
     const std::vector<Command>& table = HandledCommands();
     ASSERT_FALSE(table.empty());
-    std::string sizes, silent;
+    std::string sizes;
     for (const Command& c : table) {
         SCOPED_TRACE(Name(c.group, c.cmd));
         sizes += " " + Name(c.group, c.cmd) + ":" + std::to_string(c.size);
@@ -234,15 +234,13 @@ TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLi
         EXPECT_EQ(whole.exitStatus, 0);
         EXPECT_FALSE(whole.shortSeen) << Name(c.group, c.cmd) << " at " << c.size;
         if (c.size == 0) continue;
-        // One byte short: the client lives on and says so once, if at all.
+        // One byte short: the client lives on and says so once.
         const Seen cut = Probe(c.group, c.cmd, c.size - 1);
         EXPECT_EQ(cut.exitStatus, 0);
-        EXPECT_LE(cut.lines, 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
-                                 << cut.lines << ", the first: " << cut.firstLine;
-        if (cut.lines == 0) silent += " " + Name(c.group, c.cmd);
+        EXPECT_EQ(cut.lines, 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
+                                 << cut.lines << (cut.lines ? std::string(", the first: ") + cut.firstLine : "");
     }
     std::printf("handled commands and the sizes they read:%s\n", sizes.c_str());
-    std::printf("silent when one byte short:%s\n", silent.empty() ? " none" : silent.c_str());
 }
 
 // ---- values at their extremes
