@@ -6,6 +6,7 @@
 
 #include "core/Geometry.h"
 #include "core/ResControl.h"
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/EnemyBaseCfg.h"
@@ -102,9 +103,10 @@ namespace {
 // Walks to `range` - 30 from the target (integer arithmetic); true when the walk was taken.
 bool approach(UserData* self, MapAIObj* own, const MapAIObj* t, int d, int range) {
     if (d <= range) return false;
-    const int k = d - range + kApproachInside;
-    const int x = own->x + (t->x - own->x) * k / d;
-    const int y = own->y + (t->y - own->y) * k / d;
+    // Map points are 16-bit, yet a far target's offset times the walk overflows 32 bits.
+    const int64_t k = int64_t(d) - range + kApproachInside;
+    const int x = xnClampI32(own->x + (int64_t(t->x) - own->x) * k / d);
+    const int y = xnClampI32(own->y + (int64_t(t->y) - own->y) * k / d);
     if (own->aiModel.SetCmd(MObjAIModel::CMD_WALK, packPoint(x, y))) {
         self->_sendMoveTarget(x, y);
         return true;

@@ -68,6 +68,36 @@ TEST_F(CommandExecutorTest, NormalAttackApproachesToRangeThenSends17) {
     EXPECT_EQ(Count(Sent(), 101, 17), 1u);
 }
 
+TEST_F(CommandExecutorTest, AnApproachToATargetMovedAcrossTheWholeMapWalksTowardsItWithoutOverflow) {
+    // On a map without barrier data the target is attacked near by, then the server moves it
+    // to the far end of the 16-bit map: the offset times the walk is past 32 bits. (A straight
+    // 65535 measures 65534: the distance rounds down.)
+    map->blockBarrier->Clear();
+    struct Case {
+        int x, y;
+        Walk walk;
+    } cases[] = {{65535, 65535, {{65471, 65471}}}, {0, 65535, {{0, 65444}}}, {65535, 0, {{65444, 0}}}};
+    uint32_t id = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        own->x = 0;
+        own->y = 0;
+        own->aiModel.cmd = 0;
+        MapAIObj* m = AddObj(MAPOBJ_MONSTER, id++);
+        m->camp = 2;
+        m->x = 10;
+        m->y = 10;
+        ASSERT_TRUE(g_pMapCommand->CmdNormalAtk(m, true));
+        m->x = c.x;
+        m->y = c.y;
+        player->_checkUserCommand(true);
+        auto sent = Sent();
+        EXPECT_EQ(Walks(sent), c.walk);
+        EXPECT_EQ(Count(sent, 101, 17), 0u);
+        clock.advanceMs(200);
+    }
+}
+
 TEST_F(CommandExecutorTest, NpcClicksByKind) {
     own->y = 700;   // below the wall
     struct Case {
