@@ -113,6 +113,48 @@ TEST_F(TeamWindowTest, ButtonsActOnTheMemberOfTheSelectedRow) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The server replaces and removes member records while a row is selected: each touch names
+// the member the selected row shows now, or nothing once the row is empty.
+TEST_F(TeamWindowTest, ASelectedRowWhoseMemberIsReplacedOrLeavesNamesTheMemberShownOrNothing) {
+    Connect();
+    const auto member = [&](uint8_t slot, uint32_t uin, uint8_t state, const char* name) {
+        Bytes b;
+        b.u8(slot).u32(uin).u8(0).u8(state).i32(50).i32(100).u8(2).i32(30).text(name, 20).u8(0);
+        PacketCopy p(kGroupPlayer, 30, b);
+        EXPECT_EQ(player->PacketProcess(p.packet), 1);
+        team->Update();
+    };
+    const auto left = [&](uint8_t slot) {
+        PacketCopy p(kGroupPlayer, kCmdTeamState, Bytes().u8(3).u8(0).u8(slot));
+        EXPECT_EQ(player->PacketProcess(p.packet), 1);
+        team->Update();
+    };
+    team->Open(3);
+    member(0, kMe, 2, "me");
+    member(2, 30, 1, "Cato");
+    member(4, 40, 1, "Dido");
+    Click("zudui", "xuan12");  // Dido
+    // Slot 4 now holds another player: the row shows and names him.
+    member(4, 50, 1, "Eris");
+    EXPECT_EQ(Caption("zudui", "name2"), "Eris");
+    Click("zudui", "cha");
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{50, 0, 0, 0}));
+    // Cato leaves: the selection goes to the first row, Eris now.
+    left(2);
+    EXPECT_EQ(Caption("zudui", "name1"), "Eris");
+    Click("zudui", "ti");
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{5, 4, 4}));
+    // Eris leaves too: no row, no member to name.
+    left(4);
+    Click("zudui", "cha");
+    Click("zudui", "ti");
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(TeamWindowTest, PageButtonsHandTheSidePanelBack) {
     struct Case {
         const char* button;
