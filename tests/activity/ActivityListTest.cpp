@@ -197,6 +197,27 @@ TEST_F(ActivityListTest, GoEntersFromTheListOnlyOutOfAFightAndOffTheActivityMap)
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x6c, 0x02, 0, 0}));
 }
 
+TEST_F(ActivityListTest, GoOnARowDrawnBeforeANewListEntersTheActivityItShowsOrNothing) {
+    Connect();
+    for (int id : {650, 651, 652}) Add(id, {1}, 0, 0, 1);
+    OpenList({650, 651});
+    list->Update();
+    DForm* form = list->pForm;
+    // The next list comes before a frame redraws the rows: 650 left, 651 moved up.
+    OpenList({651, 652});
+    ClickRow(form, 0, "go");
+    ClickRow(form, 1, "go");
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, kEnter);
+    EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x8b, 0x02, 0, 0}));
+    list->Update();
+    ClickRow(form, 1, "go");
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x8c, 0x02, 0, 0}));
+}
+
 TEST_F(ActivityListTest, TheInvitationListFillsWhenOpenedCountsPlainFlagsAndEntersWithoutChecks) {
     Connect();
     GameActivity* copy = Add(630, {1, 2, 3, 4, 5, 6, 7}, 0, 0, 6, 404);

@@ -227,6 +227,28 @@ TEST_F(RankWindowTest, ViewButtonsAskForThePlayerOrThePieceAndShowTheAnswer) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(RankWindowTest, RowsTappedAfterANewListFreedTheirRecordsNameTheNewRowOrNothing) {
+    Connect();
+    Rows(0, {{600, 0, 50, "a"}, {601, 1, 40, "b"}});
+    menu->Update();
+    ASSERT_NE(List(0)->GetFPComp(1, "ck"), nullptr);
+    // A new list replaces the records while the rows still show the old ones: "b" moved up,
+    // "a" left the board.
+    Rows(0, {{601, 0, 90, "b"}, {700, 1, 80, "c"}});
+    Tap(0, 0, "ck");
+    Tap(0, 1, "ck");
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, RC::CMD_ASK_USER);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0x59, 0x02, 0, 0}));
+    // Drawn again, each row names what it shows.
+    menu->Update();
+    Tap(0, 1, "ck");
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{0xbc, 0x02, 0, 0}));
+}
+
 TEST_F(RankWindowTest, TheAwardButtonOpensTheDamagePictureAtHomeAndDragsStayInside) {
     Click("bang7", "jiangli");
     RankDamageAwardMenu& award = *menu->pRankDamageAwardMenu;

@@ -56,6 +56,9 @@ void ActivityButtonEvent(int row, char* name, void* param) {
         static_cast<ActivityMenu*>(param)->nSel = row;
         return;
     }
+    // A new list may have come since the rows were drawn: the row enters what it shows.
+    const int index = static_cast<ActivityMenu*>(param)->ShownIndex(row);
+    if (index < 0) return;
     if (pChar && pChar->CheckInFight()) {
         tip(kInFight);
         return;
@@ -64,7 +67,7 @@ void ActivityButtonEvent(int row, char* name, void* param) {
         tip(kActivityMap);
         return;
     }
-    center->RequestEnter(row);
+    center->RequestEnter(index);
 }
 
 void ClickFramDown(InterfaceEvent* ev, void* param) {
@@ -181,12 +184,22 @@ void ActivityMenu::Update() {
     if (center->byOpenChanged) {
         center->byOpenChanged = 0;
         ActivityFillRows(list, center->pListOpen, true);
+        m_shownIds.clear();
+        for (int i = 0; i < center->pListOpen->nCount; i++) m_shownIds.push_back(At(center->pListOpen, i)->nID);
     }
     if (!pForm->bOpened || !list) return;
     ActivityShowSelection(pForm, center->pListOpen, nSel);
     // The counters follow the server's every frame.
     for (int i = 0; i < list->GetFPCnt(); i++)
         list->SetFPCompCaption(i, "name", ActivityNameText(At(center->pListOpen, i), true).c_str(), 1);
+}
+
+int ActivityMenu::ShownIndex(int row) const {
+    GameActivityCenter* center = Center();
+    if (!center || row < 0 || row >= int(m_shownIds.size())) return -1;
+    for (int i = 0; i < center->pListOpen->nCount; i++)
+        if (At(center->pListOpen, i)->nID == m_shownIds[size_t(row)]) return i;
+    return -1;
 }
 
 void ActivityMenu::SetFramStepByActID(int id) {

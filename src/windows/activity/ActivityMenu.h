@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ui/TabMenuCtrl.h"
 #include "windows/activity/ActivityJoinMenu.h"
@@ -24,7 +25,13 @@ public:
     // Selects the row of the activity and scrolls it to the second place from the top.
     void SetFramStepByActID(int nActID);
 
+    // Where the activity drawn on `row` stands in today's list now; -1 when it left it.
+    int ShownIndex(int nRow) const;
+
     int nSel;  // selected row
+
+private:
+    std::vector<int> m_shownIds;  // the activity of each drawn row
 };
 
 // "无", "%d级以上", "%d级以下" or "%d级~%d级" by the activity's level bounds.

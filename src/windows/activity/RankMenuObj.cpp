@@ -135,8 +135,10 @@ void RankMenuObj::ShowRows(xnList* records) {
     CCtrlFrame* list = pForm ? pForm->pFrame : nullptr;
     if (!list || !records) return;
     list->SetFPCnt(records->nCount, false, false);
+    m_shown.clear();
     for (int j = 0; j < records->nCount; j++) {
         const Rank_Data* r = static_cast<const Rank_Data*>(records->pItems[j]);
+        m_shown.emplace_back(r->dwUin, r->nKey);
         for (int c = 0; c < 4; c++) {
             char name[8];
             std::snprintf(name, sizeof name, "val%d", c + 1);
@@ -179,8 +181,14 @@ void RankMenuObj::ViewRow(int row) {
     RankCenter* ranks = Ranks();
     if (!ranks || byType >= RankCenter::kBoards) return;
     xnList* records = ranks->boards[byType].pListRows;
-    if (row < 0 || row >= records->nCount) return;
-    const Rank_Data* r = static_cast<const Rank_Data*>(records->pItems[row]);
+    if (row < 0 || row >= int(m_shown.size())) return;
+    // A new list may have come since the rows were drawn: the row's own record, if still there.
+    const Rank_Data* r = nullptr;
+    for (int i = 0; i < records->nCount && !r; i++) {
+        const Rank_Data* k = static_cast<const Rank_Data*>(records->pItems[i]);
+        if (k->dwUin == m_shown[size_t(row)].first && k->nKey == m_shown[size_t(row)].second) r = k;
+    }
+    if (!r) return;
     if (byType == kEquipBoard) {
         // Unknown equipment is asked for; its answer opens the tooltip.
         RankEquipView* view = ranks->GetUserEquip(int(r->dwUin), r->nKey);

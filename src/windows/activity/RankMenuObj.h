@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ui/TabMenuCtrl.h"
 
@@ -30,9 +32,13 @@ public:
     // The own row: none, off the board ("您未进入排行榜") or its place, values and texts.
     void ShowMine(const Rank_Data* pMine);
     // A view click on row nRow: the ranked equipment on the equipment board, else the player.
+    // The row names the player (and piece) it shows, looked up in the board's records now.
     void ViewRow(int nRow);
 
     uint8_t byType;
+
+private:
+    std::vector<std::pair<uint32_t, int32_t>> m_shown;  // per drawn row: player id, piece key
 };
 
 // A component of the form stored at ppArray[nCount], counting only those the form has.
