@@ -534,7 +534,7 @@ int ItemCenter::UseItem(ItemObj* item, bool castFirst) {
         tip("\xCC\xE5\xC1\xA6\xD6\xB5\xD2\xD1\xC2\xFA\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xCA\xB9\xD3\xC3");  // 体力值已满，请稍后使用
         return 0;
     }
-    if (!((base->jobMask >> pChar->job) & 1u)) {
+    if (pChar->job >= 32 || !((base->jobMask >> pChar->job) & 1u)) {
         tip("\xD6\xB0\xD2\xB5\xB2\xBB\xB7\xFB\xBA\xCF");  // 职业不符合
         return 0;
     }

@@ -223,6 +223,30 @@ TEST_F(ItemTooltipTest, TryOnChecksTheSexOfFullBodySkins) {
     page->Free();
 }
 
+TEST_F(ItemTooltipTest, AJobPastTheMasksBitsIsNoneOfTheEquipmentsJobs) {
+    ItemObj* axe = Give(2, 103, 1, 0);  // jobs 0 to 4
+    struct Case {
+        uint8_t job;
+        int red;
+    } cases[] = {{4, 255}, {5, 230}, {31, 230}, {32, 230}, {255, 230}};
+    for (const Case& c : cases) {
+        Bytes b;
+        b.u32(10).u8(c.job).u8(0).u8(1).text("me", 20);
+        PacketCopy p(50, 0, b);
+        player->PacketProcess(p.packet);
+        ASSERT_EQ(player->job, c.job);
+        Equip()->Open(axe, 0);
+        Frame();
+        EXPECT_EQ(Comp("zb1", "zhiye")->nColorR, c.red) << int(c.job);
+        // Using it checks the same bits.
+        player->level = 1;
+        items->UseItem(axe, false);
+        EXPECT_EQ(TakeLastTip(), c.red == 230 ? "\xd6\xb0\xd2\xb5\xb2\xbb\xb7\xfb\xba\xcf"  // 职业不符合
+                                              : "\xb5\xc8\xbc\xb6\xb2\xbb\xb7\xfb\xba\xcf")  // 等级不符合
+            << int(c.job);
+    }
+}
+
 TEST_F(ItemTooltipTest, EquipmentDrawsItsLinesComparisonAndSet) {
     ItemObj* worn = Give(1, 100, 1, 31);   // Blade worn, set 5
     ItemObj* axe = Give(2, 103, 1, 0);

@@ -284,7 +284,7 @@ void SetItemLimitsToForm(DForm* f, ItemExBase* base, ItemObj* item, bool showPri
     char jobs[48];
     snprintf(line, sizeof line, "\xd6\xb0\xd2\xb5\xcf\xde\xd6\xc6:%s", ChangeJobToTxt(jobs, int(base->jobMask)));  // 职业限制:%s
     const int job = pChar ? pChar->job : 0;
-    if ((base->jobMask >> job) & 1u)
+    if (job < 32 && ((base->jobMask >> job) & 1u))
         SetCaptionRGB(f->GetComponent("zhiye"), line, 255, 255, 255);
     else
         SetCaptionRGB(f->GetComponent("zhiye"), line, 230, 20, 16);

@@ -323,7 +323,7 @@ void FastEquipMenu::GetEquip(ItemObj* item) {
     }
     xnListAddInt(pListItems, Index(item));
     const ItemExBase* b = item->pBase;
-    const bool forJob = (b->jobMask >> pChar->GetJob()) & 1u;
+    const bool forJob = pChar->GetJob() < 32 && ((b->jobMask >> pChar->GetJob()) & 1u);
     const bool forSex = b->sex == 0 || b->sex == pChar->GetSex() + 1;
     if (!forJob || !forSex) {
         pListItems->Delete(pListItems->nCount - 1);
