@@ -325,7 +325,11 @@ std::unique_ptr<Image> Image::decodePVR(const uint8_t* fileData, size_t fileSize
         offset += len;
     }
     if (offset > n - dataOffset) { fail(name, "PVR pixel data truncated"); return nullptr; }
-    img->m_data.assign(d + dataOffset, d + dataOffset + offset);
+    // The pixels move to the front of the unpacked buffer, which the image keeps: a second
+    // buffer of the texture's size would be allocated, faulted in and copied on the frame.
+    unpacked.erase(unpacked.begin(), unpacked.begin() + std::ptrdiff_t(dataOffset));
+    unpacked.resize(offset);
+    img->m_data = std::move(unpacked);
     if (layout.swapRB)
         for (size_t i = 0; i + 3 < img->m_data.size(); i += 4) std::swap(img->m_data[i], img->m_data[i + 2]);
     return img;

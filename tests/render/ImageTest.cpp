@@ -130,3 +130,38 @@ TEST(ImageTest, SavedPngReadsBack) {
     EXPECT_EQ(img->toRGBA(), std::vector<uint8_t>(px, px + sizeof px));
     std::remove(path.c_str());
 }
+
+TEST(ImageTest, PvrPixelsAfterMetadataComeOutExactlyWithoutTheTrailingBytes) {
+    // A 3 x 2 RGBA8888 texture with 12 bytes of metadata before its pixels and 5 stray bytes
+    // after them; plain and in a CCZ container.
+    std::vector<uint8_t> file(52, 0);
+    auto le32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    le32(0, 0x03525650u);
+    le32(8, uint32_t('r') | uint32_t('g') << 8 | uint32_t('b') << 16 | uint32_t('a') << 24);
+    le32(12, 8u | 8u << 8 | 8u << 16 | 8u << 24);
+    le32(24, 2);  // height
+    le32(28, 3);  // width
+    le32(32, 1);
+    le32(36, 1);
+    le32(40, 1);
+    le32(44, 1);
+    le32(48, 12);
+    file.insert(file.end(), 12, 0xEE);
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 3 * 2 * 4; ++i) pixels.push_back(uint8_t(i * 7 + 1));
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    file.insert(file.end(), 5, 0xAB);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(engine::packCcz(file.data(), file.size(), packed));
+    for (const auto* bytes : {&file, &packed}) {
+        auto img = engine::Image::decode(bytes->data(), bytes->size(), "t.pvr");
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->width(), 3);
+        EXPECT_EQ(img->height(), 2);
+        EXPECT_EQ(img->data(), pixels);
+        ASSERT_EQ(img->levels().size(), 1u);
+        EXPECT_EQ(img->levels()[0].offset, 0u);
+    }
+}
