@@ -85,6 +85,10 @@ std::string textureOf(const std::string& plist, const PlistValue& sheet) {
 
 } // namespace
 
+std::string SpriteFrameCache::textureNameOf(const std::string& plist, const PlistValue& sheet) {
+    return textureOf(plist, sheet);
+}
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache instance;
     return &instance;

@@ -29,6 +29,8 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureName);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture, const std::string& sheetKey);
+    // The resource name of the texture a parsed sheet's frames are cut from.
+    static std::string textureNameOf(const std::string& plist, const PlistValue& sheet);
     bool isSheetLoaded(const std::string& plist) const { return m_sheets.count(plist) != 0; }
     // Goes up with every sheet whose frames were added: a view that found a picture missing
     // lays out again when this has moved.

@@ -41,6 +41,10 @@ public:
     // Copies the story paragraphs of the game into introTexts (the constructor does).
     void InitIntroTexts();
     void InitBackSprite();
+    // Asks the preload for the backdrop's pictures and its effects' sheet textures: a window
+    // from which the player can go back to login holds them, and the frame that enters the
+    // scene then finds them decoded.
+    static void RequestBackPictures(FormPicturePreload* preload);
     void UpdateBackView();
     void UpdateMovePlay();
 

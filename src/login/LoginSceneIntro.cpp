@@ -17,6 +17,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "ui/FormPicturePreload.h"
 #include "world/CCEffectSprite.h"
 #include "world/EffectCenter.h"
 
@@ -80,7 +81,30 @@ void StopTypingSound() {
 
 bool IsClick(InterfaceEvent* ev) { return ev && ev->byEvent == INTERFACE_EVENT_CLICK; }
 
+const char kSkyPicture[] = "other/SKY.jpg";
+const char kTreePicture[] = "other/TREE.png";
+const char kCloudPicture[] = "other/YUN.png";
+
+// The backdrop's effects: where they play, in percent of the screen, and whether they take
+// the screen's scale.
+const struct {
+    int id;
+    int xPer, yPer;
+    bool scaled;
+} kBackEffects[LoginScene::kBackEffectCount] = {
+    {217, 36, 20, true}, {218, 56, 16, true}, {214, 40, 15, false}, {215, 20, 18, false}, {216, 10, 18, false},
+};
+
 }  // namespace
+
+void LoginScene::RequestBackPictures(FormPicturePreload* preload) {
+    if (!preload) return;
+    for (const char* picture : {kSkyPicture, kTreePicture, kCloudPicture}) preload->RequestPicture(picture);
+    EffectCenter* table = EffectCenter::GetInstance();
+    for (const auto& effect : kBackEffects)
+        if (const EffectObj* def = table ? table->GetEffObj(effect.id) : nullptr)
+            preload->RequestSheet("effect/" + std::to_string(def->plist) + ".plist");
+}
 
 void LoginScene::InitIntroTexts() {
     for (int i = 0; i < kIntroCount; i++) {
@@ -96,11 +120,11 @@ void LoginScene::InitBackSprite() {
     const float sx = nowScreenWidth / 1024.0f, sy = nowScreenHeight / 768.0f;
     const engine::Vec2 centre(float(w / 2), float(h / 2));
 
-    backSky = GFun_InitSpriteByJPG("other/SKY.jpg");
+    backSky = GFun_InitSpriteByJPG(kSkyPicture);
     backSky->setPosition(centre);
     backSky->setScale(sx, sy);
     addChild(backSky, -2);
-    backTree = GFun_InitSpriteByJPG("other/TREE.png");
+    backTree = GFun_InitSpriteByJPG(kTreePicture);
     backTree->setPosition(centre);
     backTree->setScale(sx, sy);
     addChild(backTree, 0);
@@ -108,7 +132,7 @@ void LoginScene::InitBackSprite() {
     // Both clouds leave on the left at -1921 and come back from the right at 1920; the quick
     // moves run below the screen, so the jump back is not seen.
     const float left = float(-1921 / pix), right = float(1920 / pix);
-    backCloud = GFun_InitSpriteByJPG("other/YUN.png");
+    backCloud = GFun_InitSpriteByJPG(kCloudPicture);
     // The two strips show one picture: decoded once, on the frame that builds the scene.
     engine::Texture2D* cloud = backCloud->getTexture();
     backCloud2 = cloud ? engine::Sprite::createWithTexture(cloud) : engine::Sprite::create();
@@ -125,13 +149,7 @@ void LoginScene::InitBackSprite() {
     backCloud2->runAction(engine::RepeatForever::create(engine::Sequence::create(
         MoveTo(60.f, left, H), MoveTo(0.1f, left, 0.f), MoveTo(0.1f, right, 0.f), MoveTo(0.1f, right, H))));
 
-    const struct {
-        int id;
-        int xPer, yPer;
-        bool scaled;
-    } effects[kBackEffectCount] = {
-        {217, 36, 20, true}, {218, 56, 16, true}, {214, 40, 15, false}, {215, 20, 18, false}, {216, 10, 18, false},
-    };
+    const auto& effects = kBackEffects;
     EffectCenter* table = EffectCenter::GetInstance();
     for (int i = 0; i < kBackEffectCount; i++) {
         CCEffectSprite* e = table ? CCEffectSprite::create(table->GetEffObj(effects[i].id), -1, true) : nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/DisplayGlobals.h"
 #include "core/TextConvert.h"
+#include "engine/base/FileUtils.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -27,7 +28,13 @@ void ShowWholeTexture(engine::Sprite* s, engine::Texture2D* tex) {
 
 // A JPEG file decoded into a texture of its own (one reference, the caller's). It knows its
 // file, so its pixels leave memory once uploaded and come back from the file when needed.
+// A picture that a preload already holds decoded in the texture cache is shared instead.
 engine::Texture2D* LoadOwnTexture(const std::string& path) {
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    if (engine::Texture2D* held = full.empty() ? nullptr : engine::TextureCache::getInstance()->textureForKey(full)) {
+        held->retain();
+        return held;
+    }
     engine::Texture2D* tex = new engine::Texture2D();
     if (!tex->initWithFile(path)) {
         tex->release();

@@ -1,10 +1,13 @@
 #include "ui/FormPicturePreload.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/xnList.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/resources/PropertyList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "ui/DComponent.h"
@@ -30,6 +33,39 @@ void FormPicturePreload::RequestForm(const char* szForm) {
 void FormPicturePreload::_Request(const std::string& path) {
     if (path.find(".jpg") != std::string::npos) return;
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path)) return;
+    _Decode(path);
+}
+
+void FormPicturePreload::RequestPicture(const std::string& path) { _Decode(path); }
+
+void FormPicturePreload::RequestSheet(const std::string& plist) {
+    if (plist.empty() || engine::SpriteFrameCache::getInstance()->isSheetLoaded(plist)) return;
+    if (std::find(m_asked.begin(), m_asked.end(), plist) != m_asked.end()) return;
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) return;
+    m_asked.push_back(plist);
+    auto texture = std::make_shared<std::string>();
+    // Kept until the sheet is read; let go meanwhile (only the reads hold it), it asks for
+    // nothing more.
+    retain();
+    ++m_reading;
+    engine::TextureCache::getInstance()->runAsync(
+        [full, plist, texture] {
+            std::vector<unsigned char> bytes;
+            engine::PlistValue sheet;
+            std::string error;
+            if (engine::FileUtils::readFile(full, bytes) &&
+                engine::PlistValue::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), sheet, error))
+                *texture = engine::SpriteFrameCache::textureNameOf(plist, sheet);
+        },
+        [this, texture] {
+            --m_reading;
+            if (!texture->empty() && getReferenceCount() > m_reading + 1) _Decode(*texture);
+            release();
+        });
+}
+
+void FormPicturePreload::_Decode(const std::string& path) {
     if (std::find(m_asked.begin(), m_asked.end(), path) != m_asked.end()) return;
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
     m_asked.push_back(path);

@@ -9,7 +9,8 @@ namespace engine { class Texture2D; }
 // Decodes the picture files of forms on the texture loader before the forms open, and holds
 // them until let go: the frame that opens such a form then finds its pictures decoded instead
 // of decoding them itself, and closing another form does not drop them meanwhile.
-// JPEG pictures (textures of their own) and sheet frames are not preloaded.
+// A form's JPEG pictures and sheet frames are not preloaded; a picture or a sheet's texture
+// named by the caller is, JPEG too (a JPEG's own texture is then the held one).
 class FormPicturePreload : public engine::Ref {
 public:
     static FormPicturePreload* create();
@@ -19,13 +20,20 @@ public:
     // The form's own picture and its components' pictures, by the form's name in the
     // interface; an unknown form asks for nothing.
     void RequestForm(const char* szForm);
+    // A picture by its resource name; a missing file asks for nothing.
+    void RequestPicture(const std::string& path);
+    // The texture of a sprite sheet, its name read from the sheet on the loader; the frames
+    // are not registered (a sheet loaded at once then finds its texture decoded).
+    void RequestSheet(const std::string& plist);
     // Lets every held picture go (the texture cache frees those nothing else uses).
     void ReleaseAll();
     size_t HeldCount() const { return m_held.size(); }
 
 private:
     void _Request(const std::string& path);
+    void _Decode(const std::string& path);
 
     std::vector<std::string> m_asked;
     std::vector<engine::Texture2D*> m_held;  // retained
+    unsigned m_reading = 0;                  // sheets on the loader, each holding this
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "core/CSoundCenter.h"
 #include "core/IosThirdPlat.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/UserDefaults.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlCheck.h"
@@ -140,6 +143,35 @@ TEST_F(SettingMenuTest, PlatformAndHelpButtons) {
     EXPECT_EQ(host.events, std::vector<int>{3});
     Tap("bz");
     EXPECT_TRUE(Form("bangzhu")->bOpened);
+}
+
+TEST_F(SettingMenuTest, WhileOpenTheWindowHoldsTheLoginBackdropDecoded) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    // Frames of the texture loader; each frame's end empties the autorelease pool.
+    auto settle = [&] {
+        for (int i = 0; i < 4; i++) {
+            engine::AutoreleasePool::current()->clear();
+            ASSERT_TRUE(textures->waitForLoader(std::chrono::seconds(10)));
+            textures->update();
+        }
+    };
+    const char* const pictures[] = {"other/SKY.jpg", "other/TREE.png", "other/YUN.png"};
+    menu->Update();  // closed: asks for nothing
+    settle();
+    textures->removeUnusedTextures();
+    for (const char* p : pictures) EXPECT_EQ(textures->textureForKey(p), nullptr) << p;
+
+    Form("music")->Open(2);
+    menu->Update();
+    settle();
+    textures->removeUnusedTextures();
+    for (const char* p : pictures) EXPECT_NE(textures->textureForKey(p), nullptr) << p;
+
+    Form("music")->Close();
+    menu->Update();
+    engine::AutoreleasePool::current()->clear();
+    textures->removeUnusedTextures();
+    for (const char* p : pictures) EXPECT_EQ(textures->textureForKey(p), nullptr) << p;
 }
 
 }  // namespace

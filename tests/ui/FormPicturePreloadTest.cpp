@@ -4,9 +4,11 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "ui/CObjSSprite.h"
 #include "ui/FormLayer.h"
 #include "ui/FormPicturePreload.h"
 #include "UiLayerFixture.h"
@@ -67,6 +69,53 @@ TEST_F(FormPicturePreloadTest, PictureFilesAreDecodedOffTheFrameAndHeldUntilLetG
     EXPECT_EQ(textures()->textureForKey("ui/DEMO_BK.png"), nullptr);
     EXPECT_EQ(textures()->textureForKey("ui/HEAD.png"), nullptr);
     preload->release();
+}
+
+TEST_F(FormPicturePreloadTest, NamedPicturesAndSheetTexturesAreHeldAndServeTheLoadsAtOnce) {
+    FormPicturePreload* preload = FormPicturePreload::create();
+    preload->retain();
+    preload->RequestPicture("ui/bk.jpg");
+    preload->RequestSheet("cartoon/fire.plist");
+    preload->RequestSheet("ui/sheet.plist");  // loaded already: its texture is there
+    preload->RequestSheet("ui/nosuch.plist");
+    preload->RequestPicture("ui/NOSUCH.png");
+    ASSERT_TRUE(finishAsyncLoads());
+    EXPECT_EQ(preload->HeldCount(), 2u);
+    // The sheet's frames are not registered; loaded at once, it takes the held texture.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_FALSE(frames->isSheetLoaded("cartoon/fire.plist"));
+    engine::Texture2D* fire = textures()->textureForKey("cartoon/fire.png");
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("cartoon/fire.plist"));
+    ASSERT_NE(frames->getSpriteFrameByName("walk/1.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("walk/1.png")->getTexture(), fire);
+    frames->removeSpriteFramesFromFile("cartoon/fire.plist");
+    // A JPEG shown on a texture of its own shares the held one, and outlives the preload.
+    engine::Texture2D* jpeg = textures()->textureForKey("ui/bk.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    engine::Sprite* shown = GFun_InitSpriteByJPG("ui/bk.jpg");
+    shown->retain();
+    EXPECT_EQ(shown->getTexture(), jpeg);
+    preload->ReleaseAll();
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey("cartoon/fire.png"), nullptr);
+    EXPECT_EQ(shown->getTexture(), jpeg);
+    EXPECT_EQ(shown->getTexture()->contentWidth(), 32.f);
+    shown->release();
+    stepFrames(1);  // the frame's end lets the sprite go
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey("ui/bk.jpg"), nullptr);
+    preload->release();
+}
+
+TEST_F(FormPicturePreloadTest, ASheetPreloadLetGoWhileItsSheetIsReadAsksForNoTexture) {
+    FormPicturePreload* preload = FormPicturePreload::create();
+    preload->retain();
+    preload->RequestSheet("cartoon/fire.plist");
+    preload->release();
+    ASSERT_TRUE(finishAsyncLoads());
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey("cartoon/fire.png"), nullptr);
 }
 
 TEST_F(FormPicturePreloadTest, APreloadLetGoBeforeItsPicturesArriveIsNotCalledBack) {

@@ -3,12 +3,14 @@
 #include "core/CSoundCenter.h"
 #include "core/IosThirdPlat.h"
 #include "engine/storage/UserDefaults.h"
+#include "login/LoginScene.h"
 #include "state/UserData.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlSlide.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "ui/FormPicturePreload.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/trade/FaqHelpMenu.h"
 
@@ -48,7 +50,7 @@ bool HasParts(const CCtrlSlide* slide) { return slide && slide->pBar && slide->p
 
 SettingMenu::SettingMenu()
     : pForm(nullptr), pSlideSound(nullptr), pSlideMusic(nullptr), pCheck{}, nSoundVal(kDefaultVolume),
-      nMusicVal(kDefaultVolume), bySwitch{} {
+      nMusicVal(kDefaultVolume), bySwitch{}, pLoginPictures(nullptr) {
     _loadCfg();
     pForm = FormLookup::Form("music");
     pSlideSound = new CCtrlSlide(FormLookup::Comp(pForm, "kuang2"), FormLookup::Comp(pForm, "k2"));
@@ -65,6 +67,7 @@ SettingMenu::SettingMenu()
 }
 
 SettingMenu::~SettingMenu() {
+    _releaseLoginPictures();
     delete pSlideSound;
     delete pSlideMusic;
     for (CCtrlCheck* check : pCheck) delete check;
@@ -103,8 +106,23 @@ void SettingMenu::_showUserCenter(int plat) {
     }
 }
 
+void SettingMenu::_releaseLoginPictures() {
+    if (!pLoginPictures) return;
+    pLoginPictures->ReleaseAll();
+    pLoginPictures->release();
+    pLoginPictures = nullptr;
+}
+
 void SettingMenu::Update() {
-    if (!pForm || !pForm->bOpened) return;
+    if (!pForm || !pForm->bOpened) {
+        _releaseLoginPictures();
+        return;
+    }
+    if (!pLoginPictures) {
+        pLoginPictures = FormPicturePreload::create();
+        pLoginPictures->retain();
+        LoginScene::RequestBackPictures(pLoginPictures);
+    }
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     bool wrote = false;
     // A slider whose parts the form lacks has no value to take.
