@@ -47,6 +47,35 @@ void BM_LoadSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSheet)->ArgName("skin4001")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A sheet of the old map that a figure of the new one loads again on the map's first frame:
+// with the old map's unused textures dropped after its sheets let their frames go (the texture
+// goes, and is decoded anew) and before (the cache still holds it). The upload the kept
+// texture also saves on the next draw is not counted.
+void BM_ReloadSheetOnANewMap(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    ClientResTree res;
+    const std::string plist = "skin/1003/1.plist", tex = "skin/1003/1.pvr.ccz";
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* textures = engine::TextureCache::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frames->addSpriteFramesWithFile(plist, tex);  // shown on the old map
+        if (kept) textures->removeUnusedTextures();
+        frames->removeSpriteFramesFromFile(plist);
+        if (!kept) textures->removeUnusedTextures();
+        state.ResumeTiming();
+        if (!frames->addSpriteFramesWithFile(plist, tex)) {
+            state.SkipWithError("cannot load the sheet");
+            break;
+        }
+        state.PauseTiming();
+        frames->removeSpriteFramesFromFile(plist);
+        textures->removeUnusedTextures();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReloadSheetOnANewMap)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

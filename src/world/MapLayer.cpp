@@ -49,6 +49,7 @@ MapLayer::MapLayer()
       markTick(0),
       touchHeld(0),
       mapStamp(0),
+      byDropLetGo(0),
       bossIcons(xnList::Create()) {}
 
 MapLayer::~MapLayer() {
@@ -172,6 +173,10 @@ void MapLayer::TryUpdate() {
     _updateObjects();
     _updateEffs();
     _updateMarks();
+    if (byDropLetGo) {
+        byDropLetGo = 0;
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
 }
 
 void MapLayer::_updateStick() {
@@ -338,10 +343,12 @@ void MapLayer::InitMap() {
     if (selectRing && selectRing->getParent()) selectRing->removeFromParentAndCleanup(false);
     if (pGroundLayer) pGroundLayer->removeAllChildrenWithCleanup(false);
     if (pObjLayer) pObjLayer->removeAllChildrenWithCleanup(false);
+    // Before the sheets let their frames go: a sheet that a figure of the new map loads again
+    // on this frame takes its texture from the cache instead of decoding and uploading it anew.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     ResManager::GetInstance()->ClearPList();
     gFun_ClearSpriteCache();
-    // After the sheets let their frames go: their textures are unused only from then on.
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    byDropLetGo = 1;
 }
 
 bool MapLayer::onTouchBegan(engine::Touch* touch) {

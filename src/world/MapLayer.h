@@ -48,6 +48,9 @@ public:
     uint32_t markTick;
     uint8_t touchHeld;
     int32_t mapStamp;
+    // Set by a map's start: the end of the next map frame drops the textures of the sheets
+    // the new map's figures did not take again.
+    uint8_t byDropLetGo;
     xnList* bossIcons;            // retained engine::Sprite*
     MapEventCenter eventCenter;   // turns the touches into selection and walk orders
 

@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Texture2D.h"
@@ -451,16 +452,19 @@ TEST_F(MapLayerTest, AMapResetWhileTilesLoadLeavesNothingBehind) {
 }
 
 // Sheets of a form shown before the map (the creation form's figures) hold their textures
-// through their frames alone: the map's start lets both go, but a picture still on show stays.
+// through their frames alone: the map's start lets both go, but a picture still on show stays,
+// and a sheet loaded again on the new map's first frame takes its old texture. The rest go at
+// the end of that frame.
 TEST_F(MapLayerTest, EnteringAMapFreesTheTexturesOfSheetsItLetGo) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     auto* cache = engine::TextureCache::getInstance();
-    for (const char* skin : {"9001", "9002"}) {
+    for (const char* skin : {"9001", "9002", "9003"}) {
         const std::string dir = tree.path() + "/skin/" + skin;
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "/1.plist") << "<plist><dict><key>frames</key><dict><key>skin/" << skin
                                         << "/stand/1.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
-                                           "</dict></dict></dict></plist>";
+                                           "</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                           "</dict></dict></plist>";
         const std::vector<uint8_t> px(8 * 8 * 4, 200);
         ASSERT_TRUE(engine::Image::writePNG(dir + "/1.png", 8, 8, px.data()));
         const std::string sheet = std::string("skin/") + skin + "/1.plist";
@@ -469,14 +473,23 @@ TEST_F(MapLayerTest, EnteringAMapFreesTheTexturesOfSheetsItLetGo) {
     }
     engine::Texture2D* shown = cache->textureForKey("skin/9001/1.png");
     ASSERT_NE(shown, nullptr);
-    ASSERT_NE(cache->textureForKey("skin/9002/1.png"), nullptr);
+    engine::Texture2D* again = cache->textureForKey("skin/9002/1.png");
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(cache->textureForKey("skin/9003/1.png"), nullptr);
     scene->addChild(engine::Sprite::createWithTexture(shown));
 
     Enter(500, 500);
-    EXPECT_FALSE(frames->isSheetLoaded("skin/9001/1.plist"));
-    EXPECT_FALSE(frames->isSheetLoaded("skin/9002/1.plist"));
+    EXPECT_EQ(cache->textureForKey("skin/9002/1.png"), again);  // not freed before the frame
+    for (const char* sheet : {"skin/9001/1.plist", "skin/9002/1.plist", "skin/9003/1.plist"})
+        EXPECT_FALSE(frames->isSheetLoaded(sheet)) << sheet;
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("skin/9002/1.plist"));
+    ASSERT_NE(frames->getSpriteFrameByName("skin/9002/stand/1.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("skin/9002/stand/1.png")->getTexture(), again);
+    layer->TryUpdate();
     EXPECT_EQ(cache->textureForKey("skin/9001/1.png"), shown);
-    EXPECT_EQ(cache->textureForKey("skin/9002/1.png"), nullptr);
+    EXPECT_EQ(cache->textureForKey("skin/9002/1.png"), again);
+    EXPECT_EQ(cache->textureForKey("skin/9003/1.png"), nullptr);
+    frames->removeSpriteFramesFromFile("skin/9002/1.plist");
 }
 
 // A hostile server's map entry (101/7): map index 0xFFFF has no view entry and the own id
