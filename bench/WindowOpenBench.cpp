@@ -1,9 +1,11 @@
-// The interface layer's frame that opens the NPC shop ("shop" beside "shop2") over the client's
-// own forms and pictures: with nothing of theirs decoded yet, as after a close let the pictures
-// go, and with the windows' pictures held by a preload, as the game scene holds them.
+// The interface layer's frame that opens the NPC shop ("shop" beside "shop2"), or the big map
+// from the radar, over the client's own forms and pictures: with nothing of theirs decoded yet,
+// as after a close let the pictures go, and with the windows' pictures held by a preload, as
+// the game scene holds them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "core/DisplayGlobals.h"
 #include "engine/base/AutoreleasePool.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-void BM_OpenShopWindows(benchmark::State& state) {
+void OpenWindows(benchmark::State& state, const std::vector<const char*>& names) {
     const bool held = state.range(0) != 0;
     ClientResTree res;
     g_nDFScreenWidth = 960;
@@ -39,25 +41,24 @@ void BM_OpenShopWindows(benchmark::State& state) {
     if (held) {
         preload = FormPicturePreload::create();
         preload->retain();
-        for (const char* form : {"shop", "shop2"}) preload->RequestForm(form);
+        for (const char* form : names) preload->RequestForm(form);
         textures->waitForLoader(std::chrono::seconds(10));
         textures->update();
-        if (preload->HeldCount() == 0) state.SkipWithError("the shop's pictures did not arrive");
+        if (preload->HeldCount() == 0) state.SkipWithError("the windows' pictures did not arrive");
     }
-    DForm* shop = pMainInterface->GetDForm("shop");
-    DForm* goods = pMainInterface->GetDForm("shop2");
-    if (!shop || !goods) state.SkipWithError("no shop forms");
+    std::vector<DForm*> forms;
+    for (const char* name : names)
+        if (DForm* f = pMainInterface->GetDForm(name)) forms.push_back(f);
+    if (forms.size() != names.size()) state.SkipWithError("a form is missing");
     for (auto _ : state) {
-        if (!shop || !goods) break;
-        shop->Open(1);
-        goods->Open(1);
-        g_pLayerIF->update(1.0f / 30);  // builds both layers
+        if (forms.size() != names.size()) break;
+        for (DForm* f : forms) f->Open(1);
+        g_pLayerIF->update(1.0f / 30);  // builds the layers
         state.PauseTiming();
         engine::AutoreleasePool::current()->clear();  // the frame's end: the layers are the forms' alone
-        shop->Close();
-        goods->Close();
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it) (*it)->Close();
         for (int i = 0; i < 10 && g_pLayerIF->pListFormLayer->nCount > 0; ++i) g_pLayerIF->update(1.0f / 30);
-        if (g_pLayerIF->pListFormLayer->nCount > 0) state.SkipWithError("the shop did not close");
+        if (g_pLayerIF->pListFormLayer->nCount > 0) state.SkipWithError("a window did not close");
         state.ResumeTiming();
     }
     if (preload) {
@@ -72,7 +73,11 @@ void BM_OpenShopWindows(benchmark::State& state) {
     pMainInterface = nullptr;
     textures->removeUnusedTextures();
 }
+void BM_OpenShopWindows(benchmark::State& state) { OpenWindows(state, {"shop", "shop2"}); }
 BENCHMARK(BM_OpenShopWindows)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBigMap(benchmark::State& state) { OpenWindows(state, {"bigmap"}); }
+BENCHMARK(BM_OpenBigMap)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -43,8 +43,9 @@
 namespace {
 
 // The bag, the two sides of the NPC shop, the item and equipment tooltips and the message
-// box: their window-sized backgrounds are those most windows of the main menu share.
-const char* const kWindowPictureForms[] = {"bag", "shop", "shop2", "zb1", "zb2", "messagebox"};
+// box: their window-sized backgrounds are those most windows of the main menu share. The big
+// map, opened from the radar on every map, has a screen-sized one of its own.
+const char* const kWindowPictureForms[] = {"bag", "shop", "shop2", "zb1", "zb2", "messagebox", "bigmap"};
 
 int pixOrOne() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
 

@@ -77,6 +77,14 @@ TEST_F(GameSceneWindowPicturesTest, TheShopsBackgroundsStayDecodedAcrossItsClose
     }
 }
 
+TEST_F(GameSceneWindowPicturesTest, TheBigMapOpensOnItsBackgroundDecodedBeforehand) {
+    engine::Texture2D* back = textures()->textureForKey("ui/BK_BIGMAP.png");
+    ASSERT_NE(back, nullptr);
+    form("bigmap")->Open(1);
+    director()->stepFrame();
+    EXPECT_TRUE(shows(form("bigmap"), back));
+}
+
 TEST_F(GameSceneWindowPicturesTest, NothingIsHeldOnceTheGameSceneHasLeft) {
     ASSERT_NE(textures()->textureForKey("ui/BK_WINDOW.png"), nullptr);
     runScene();  // the game scene leaves the stage, as on a return to login
