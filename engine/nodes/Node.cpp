@@ -1,6 +1,7 @@
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 uint64_t g_arrivalCounter = 0;
+std::atomic<size_t> g_liveNodes{0};
 
 // Holds references to a snapshot of children so that a callback removing siblings
 // cannot free a node that is still to be visited.
@@ -40,6 +42,7 @@ Node* Node::create() {
 }
 
 Node::Node() {
+    ++g_liveNodes;
     Director* director = Director::getInstance();
     m_scheduler = director->getScheduler();
     m_actionManager = director->getActionManager();
@@ -49,7 +52,10 @@ bool Node::init() {
     return true;
 }
 
+size_t Node::LiveCount() { return g_liveNodes.load(); }
+
 Node::~Node() {
+    --g_liveNodes;
     if (m_scheduler) m_scheduler->unscheduleAllForTarget(this);
     if (m_actionManager) m_actionManager->removeAllActionsFromTarget(this);
     for (Node* child : m_children) {

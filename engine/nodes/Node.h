@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,8 @@ public:
     Node();
     virtual bool init();
     ~Node() override;
+    // Every node alive in the process, of any kind: for the runner's growth figures.
+    static size_t LiveCount();
 
     // --- geometry -------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);

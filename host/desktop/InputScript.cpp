@@ -144,7 +144,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done or filled");
+                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled or login");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") &&

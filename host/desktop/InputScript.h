@@ -79,7 +79,8 @@ public:
     // friends in the friend list and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
     // figures of the open forms shown). And "flag ID:VALUE", the player's server flag ID
     // holding VALUE (a claimed gift, a counter the server raised); the quest of a row of the
-    // tracker done, the row redrawn so; a component of an open form holding what it shows (its tag).
+    // tracker done, the row redrawn so; a component of an open form holding what it shows (its tag);
+    // the login scene running (whether or not a gateway answers).
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -91,7 +92,8 @@ public:
                                           {"mail", false},   {"player", true},   {"sheets", false},
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
                                           {"friends", true}, {"gold", true},  {"mails", true},
-                                          {"requests", true}, {"flag", true}, {"done", true}, {"filled", true}};
+                                          {"requests", true}, {"flag", true}, {"done", true}, {"filled", true},
+                                          {"login", false}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

@@ -1,6 +1,17 @@
 #include "ScriptPlayer.h"
 
+#include <algorithm>
+
 namespace host {
+
+namespace {
+
+std::string describe(const ScriptStep& step) {
+    return step.wait ? "wait " + step.waitWhat + (step.waitArg.empty() ? "" : " " + step.waitArg)
+                     : "a touch on the " + step.target;
+}
+
+} // namespace
 
 ScriptPlayer::ScriptPlayer(const InputScript& script, int waitLimit) : m_script(script), m_waitLimit(waitLimit) {}
 
@@ -25,14 +36,12 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
             ready = probe.Aim(step.target, step.event.x, step.event.y);
         if (!ready) {
             m_held = true;
-            if (++m_waited > m_waitLimit) {
-                const std::string what = step.wait ? "wait " + step.waitWhat + (step.waitArg.empty() ? "" : " " + step.waitArg)
-                                                   : "a touch on the " + step.target;
-                m_error = "line " + std::to_string(step.line) + ": " + what + " did not come in " +
+            if (++m_waited > m_waitLimit)
+                m_error = "line " + std::to_string(step.line) + ": " + describe(step) + " did not come in " +
                           std::to_string(m_waitLimit) + " frames";
-            }
             return due;
         }
+        if (m_waited > 0) m_holds.push_back({step.line, describe(step), m_waited});
         m_waited = 0;
         ++m_next;
         if (!step.wait && step.event.kind == DesktopEvent::Kind::TouchBegan) {
@@ -43,6 +52,13 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
         if (!step.wait) due.push_back(std::move(step));
     }
     return due;
+}
+
+std::vector<ScriptPlayer::Hold> ScriptPlayer::LongestHolds(size_t n) const {
+    std::vector<Hold> longest = m_holds;
+    std::stable_sort(longest.begin(), longest.end(), [](const Hold& a, const Hold& b) { return a.frames > b.frames; });
+    if (longest.size() > n) longest.resize(n);
+    return longest;
 }
 
 } // namespace host

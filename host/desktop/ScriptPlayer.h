@@ -38,6 +38,16 @@ public:
     // Script line of the next step to play (a wait that holds the clock included); 0 at the end.
     int NextLine() const { return Done() ? 0 : m_script.steps()[m_next].line; }
 
+    // A step that held the clock until it could be played, and for how many frames.
+    struct Hold {
+        int line = 0;
+        std::string what;  // "wait form shop2", "a touch on the monster"
+        int frames = 0;
+    };
+    // The n longest holds so far, longest first (earlier first among equals): how near the
+    // run came to the wait limit.
+    std::vector<Hold> LongestHolds(size_t n) const;
+
 private:
     const InputScript& m_script;
     int m_waitLimit;
@@ -48,6 +58,7 @@ private:
     float m_downX = 0, m_downY = 0;  // where the touch went down last
     std::string m_downTarget;        // and on what ("" = a point)
     std::string m_error;
+    std::vector<Hold> m_holds;
 };
 
 } // namespace host

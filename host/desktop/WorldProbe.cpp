@@ -159,6 +159,19 @@ bool clearBodyPoint(const MapSprObj* rec, float& x, float& y) {
     return false;
 }
 
+// "npc 3", "monster 1042", "player 7": a record's kind and its object's id.
+std::string recordName(const MapSprObj* rec) {
+    const char* kind = "object";
+    switch (rec->kind) {
+    case MAPOBJ_PLAYER: kind = "player"; break;
+    case MAPOBJ_PET: kind = "pet"; break;
+    case MAPOBJ_MONSTER: kind = "monster"; break;
+    case MAPOBJ_NPC: kind = "npc"; break;
+    default: break;
+    }
+    return std::string(kind) + " " + (rec->obj ? std::to_string(rec->obj->id) : std::string("(gone)"));
+}
+
 // The nearest gate of the map to the own figure, null for none.
 const _TransPoint* nearestGate() {
     const MapControl* map = g_pMapCenter;
@@ -364,8 +377,12 @@ std::string WorldProbe::OnMap(float x, float y) {
     if (!map || !map->myObj || Loading() || w <= 0 || h <= 0) return "";
     const int mx = map->viewLeft + int(x * float(w) / InputScript::kDesignWidth);
     const int my = map->viewBottom - h + int(y * float(h) / InputScript::kDesignHeight);
+    // What a touch there would pick, and what is picked already: a tap on the picked object
+    // acts on it, on another one only picks that.
+    const MapSprObj* under = map->actCtrl->CheckSelObj(mx, my);
     return "map (" + std::to_string(mx) + ", " + std::to_string(my) + "), the figure at (" +
            std::to_string(map->myObj->x) + ", " + std::to_string(map->myObj->y) + ")" +
+           (under ? ", on " + recordName(under) : "") + (map->selected ? ", " + recordName(map->selected) + " picked" : "") +
            (guideShown() ? ", under a tutorial step" : "") +
            (pMainInterface && pMainInterface->pModalForm ? ", under a modal box" : "");
 }
@@ -404,6 +421,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
                std::atol(wait.waitArg.c_str() + colon + 1);
     }
     if (what == "done") return trackedDone(std::atoi(wait.waitArg.c_str()));
+    if (what == "login") return dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
     if (what == "filled") {
         DComponent* cell = targetComponent(wait.waitArg);
         return cell && cell->GetTag() != nullptr;
@@ -474,7 +492,7 @@ bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
         const uint32_t id = uint32_t(std::strtoul(target.c_str() + 4, nullptr, 10));
         for (int i = 0; i < map->actCtrl->linkedRecords->nCount; ++i) {
             const MapSprObj* rec = static_cast<const MapSprObj*>(map->actCtrl->linkedRecords->pItems[i]);
-            if (rec->obj && rec->kind == MAPOBJ_NPC && rec->obj->id == id) return bodyPoint(rec, x, y);
+            if (rec->obj && rec->kind == MAPOBJ_NPC && rec->obj->id == id) return clearBodyPoint(rec, x, y);
         }
         return false;
     }

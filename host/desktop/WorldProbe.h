@@ -16,8 +16,8 @@ public:
     // the screen or under a panel), else of the nearest live monster whose picture is loaded,
     // whose body is on the screen and that no barrier parts from the own figure. "gate": the
     // nearest gate of the map while it is on the screen. "player": the body of the player
-    // named by the last "wait player" while it is on the screen, where no other figure stands
-    // before it (a touch there picks it). "FORM.COMP": the middle of that
+    // named by the last "wait player", or "npc ID": its body while it is on the screen, where
+    // no other figure stands before it (a touch there picks it). "FORM.COMP": the middle of that
     // component while the form is open and at rest and the component shown.
     bool Aim(const std::string& target, float& x, float& y) override;
     // "gate": kPushPoints from (fromX, fromY) in the direction of the nearest gate of the map

@@ -18,6 +18,7 @@
 #include "DesktopSurface.h"
 #include "FrameStats.h"
 #include "InputScript.h"
+#include "LiveFigures.h"
 #include "MemoryMap.h"
 #include "PlainScene.h"
 #include "RunnerOptions.h"
@@ -25,6 +26,7 @@
 #include "WorldProbe.h"
 #include "core/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr const char* kHostClass = "com/tarnvale/duskmere/qv/Duskmere";
 constexpr size_t kLongestFrames = 5;  // the frames the run reports at its end, longest first
+constexpr size_t kLongestHolds = 5;   // and the script's steps that held it longest
 
 std::atomic<bool> g_stop{false};
 
@@ -125,6 +128,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A script counts frames: each frame moves the game's clock on by exactly one frame
+    // interval however long it took, so a script plays alike on a quiet and on a busy machine
+    // (the server, the host and the loader threads keep their own time). The clock starts at
+    // the time of day, as the game's own tick does.
+    const bool stepClock = !options.script.empty();
+    if (stepClock) {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        engine::Clock::setManual(true, uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()));
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -199,7 +211,8 @@ int main(int argc, char** argv) {
             host::feedEngine(e);
         }
         const bool loadingBefore = host::WorldProbe::Loading();
-        director->mainLoop();
+        if (!stepClock) director->mainLoop();
+        else if (director->isAnimating()) director->stepFrame();
         // A frame that ends under a loading screen it did not begin under put it up (a scene
         // switch, a map change): it belongs to the loading, and is reported apart.
         const bool switching = !loadingBefore && host::WorldProbe::Loading();
@@ -233,6 +246,8 @@ int main(int argc, char** argv) {
                              step.shotName.c_str(), engine::Texture2D::LiveCount(),
                              double(engine::Texture2D::LiveBytes()) / (1024.0 * 1024.0),
                              engine::TextureCache::getInstance()->size());
+                engine::logf(engine::LogLevel::Info, "runner: live at %s: %s", step.shotName.c_str(),
+                             host::LiveFigures::Read().Line().c_str());
             } else {
                 engine::logf(engine::LogLevel::Error, "runner: cannot write the screenshot %s", path.c_str());
                 rc = 1;
@@ -259,6 +274,9 @@ int main(int argc, char** argv) {
     for (const std::string& line : stats.Longest(kLongestFrames))
         engine::logf(engine::LogLevel::Info, "runner: frame times: longest %s", line.c_str());
     engine::logf(engine::LogLevel::Info, "runner: resident memory peak %.0f MB", host::FrameStats::PeakResidentMB());
+    for (const host::ScriptPlayer::Hold& hold : player.LongestHolds(kLongestHolds))
+        engine::logf(engine::LogLevel::Info, "runner: longest hold %d frames at line %d: %s (the limit is %d)",
+                     hold.frames, hold.line, hold.what.c_str(), host::ScriptPlayer::kWaitLimitFrames);
     host::useApplication(nullptr);
     director->reset();  // scenes and their GL objects go before the surface does
     director->setRenderer(nullptr);

@@ -1,5 +1,7 @@
 #include "state/ItemObj.h"
 
+#include <atomic>
+
 #include "data/EquipConfig.h"
 #include "data/ItemConfig.h"
 #include "state/AmzDataManager.h"
@@ -16,6 +18,8 @@ ItemExBase* lookBase(int id) {
 // a * (p + 10000) / 10000 in 32 bits, truncated toward zero.
 int starScaled(int a, int per) { return static_cast<int>(static_cast<int64_t>(a) * (per + 10000) / 10000); }
 
+std::atomic<size_t> g_liveItems{0};
+
 } // namespace
 
 ItemObj* ItemObj::Create(AmzDataBase* record, bool ownsRecords) {
@@ -31,9 +35,13 @@ ItemObj* ItemObj::Create(AmzDataBase* record, bool ownsRecords) {
 ItemObj::ItemObj(AmzDataBase* record, ItemExBase* base, bool ownsRecords)
     : pBase(base), nParam{}, pAmzData(record), pExData{nullptr}, bOwnsRecords(ownsRecords) {
     if (pAmzData) pAmzData->byState = AmzDataBase::STATE_SEEN;
+    ++g_liveItems;
 }
 
+size_t ItemObj::LiveCount() { return g_liveItems.load(); }
+
 ItemObj::~ItemObj() {
+    --g_liveItems;
     if (bOwnsRecords) {
         delete pAmzData;
         delete pExData[0];

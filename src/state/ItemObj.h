@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class AmzDataBase;
@@ -35,6 +36,8 @@ public:
     ~ItemObj();
     ItemObj(const ItemObj&) = delete;
     ItemObj& operator=(const ItemObj&) = delete;
+    // Items alive in the process, wherever they are held: for the runner's growth figures.
+    static size_t LiveCount();
 
     // The per-frame poll; false when the item must be dropped.
     bool Update();

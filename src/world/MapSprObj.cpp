@@ -1,10 +1,15 @@
 #include "world/MapSprObj.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
 #include "world/MapControl.h"
+
+namespace {
+std::atomic<size_t> g_liveRecords{0};
+} // namespace
 
 const int s_sznActionTick[MACT_MAX] = {600, 500, 400, 400, 400, 600, 500, 600, 600, 600};
 const int s_sznActionFrm[MACT_MAX] = {3, 6, 3, 3, 3, 6, 6, 1, 1, 1};
@@ -35,9 +40,14 @@ MapSprObj::MapSprObj()
       bubble(nullptr),
       frameTick(0),
       redraw(1),
-      hostile(0) {}
+      hostile(0) {
+    ++g_liveRecords;
+}
+
+size_t MapSprObj::LiveCount() { return g_liveRecords.load(); }
 
 MapSprObj::~MapSprObj() {
+    --g_liveRecords;
     if (g_pMapCenter && g_pMapCenter->selected == this) g_pMapCenter->selected = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct xnList;
@@ -32,6 +33,9 @@ public:
     ~MapSprObj();
     MapSprObj(const MapSprObj&) = delete;
     MapSprObj& operator=(const MapSprObj&) = delete;
+    // View records alive in the process, linked or waiting to be freed: for the runner's
+    // growth figures.
+    static size_t LiveCount();
 
     void InitSkin(int skinId);
     void SetSkinPA(int skinId);

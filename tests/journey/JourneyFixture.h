@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -102,6 +103,20 @@ inline double residentAt(const std::string& log, const std::string& shot) {
     return std::stod(m[1]);
 }
 
+// The figures the runner logged as live at a screenshot, by name ("heap" in bytes, missing
+// in a build without the address sanitizer, "textures", "nodes", "view records", ...); empty
+// without the line.
+inline std::map<std::string, double> liveAt(const std::string& log, const std::string& shot) {
+    std::map<std::string, double> figures;
+    std::smatch m;
+    if (!std::regex_search(log, m, std::regex("runner: live at " + shot + ": ([^\\n]*)"))) return figures;
+    const std::string line = m[1];
+    const std::regex figure("([a-z][a-z ]*) (\\d+)");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), figure); it != std::sregex_iterator(); ++it)
+        figures[(*it)[1]] = std::stod((*it)[2]);
+    return figures;
+}
+
 // The body colours of the eight playable figures (skins 1001..1008, tools/assetgen/res.manifest).
 inline const unsigned kBodyColours[8] = {0xC83C32, 0xE0685A, 0x3260C8, 0x5A8CE6, 0x32A046, 0x5AC86E, 0x8C3CB4, 0xB464DC};
 // The ground of the wolf valley and of the village (tools/assetgen/maps).
@@ -149,8 +164,7 @@ protected:
         ASSERT_NE(port, std::string::npos);
         servers.replace(port, servers.find('\n', port) - port, "port=" + std::to_string(world->Gateway()->Port()));
         std::ofstream(dir.file("archive/Servercfg.ini"), std::ios::binary) << servers;
-        const ChildResult zip =
-            runChild("/bin/sh", {"-c", "cd '" + dir.file("archive") + "' && zip -q res.zip Servercfg.ini"}, 60000);
+        const ChildResult zip = runChild("/bin/sh", {"-c", "cd '" + dir.file("archive") + "' && zip -q res.zip Servercfg.ini"});
         ASSERT_TRUE(zip.finished);
         ASSERT_EQ(zip.exitCode, 0);
     }
@@ -161,8 +175,18 @@ protected:
 
     // The address sanitizer's quarantine of freed blocks grows the runner's resident memory
     // until it reaches its cap: with this cap (MB), which the login and the way into the valley
-    // pass long before the first screenshot the test bounds, two passes compare as they are.
+    // pass long before the first screenshot, the resident figures of two passes compare.
     static constexpr int kQuarantineMb = 64;
+    // The most a run of the runner may take before it counts as hung: far beyond any run on a
+    // busy machine, since every wait of a script ends a stuck run within its frame limit.
+    static constexpr int kRunLimitMs = 1800000;
+    // Prints the step that held a run's script longest: how far the run stayed from the
+    // runner's wait limit (a figure, not a bound).
+    static void PrintLongestHold(const std::string& run, const std::string& log) {
+        std::smatch m;
+        if (std::regex_search(log, m, std::regex("runner: longest hold ([^\\n]*)")))
+            std::printf("%s: longest hold %s\n", run.c_str(), std::string(m[1]).c_str());
+    }
     // One run of the runner with a script of tools/journey; its log.
     std::string Play(const std::string& run) {
         const std::string log = dir.file(run + ".log");
@@ -171,10 +195,10 @@ protected:
                                 dir.file("storage") + "' --archive '" + dir.file("archive/res.zip") + "' --script '" +
                                 DUSKMERE_JOURNEY + "/" + run + ".script' --shot-dir '" + dir.file("shots/" + run) + "' 2> '" +
                                 log + "'";
-        // A generous bound: the script's own waits end a stuck run long before.
-        const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 900000);
+        const ChildResult r = runChild("/bin/sh", {"-c", cmd}, kRunLimitMs);
         EXPECT_TRUE(r.finished) << run << " run hung";
         EXPECT_EQ(r.exitCode, 0) << journey::readText(log);
+        PrintLongestHold(run, journey::readText(log));
         return journey::readText(log);
     }
     std::unique_ptr<engine::Image> Shot(const std::string& run, const std::string& name) {
@@ -222,8 +246,9 @@ protected:
         };
         const std::string both = command(runB, storageB) + " & b=$!; " + command(runA, storageA) + "; echo $? > '" +
                                  dir.file(runA + ".rc") + "'; wait $b; echo $? > '" + dir.file(runB + ".rc") + "'";
-        const ChildResult r = runChild("/bin/sh", {"-c", both}, 900000);
+        const ChildResult r = runChild("/bin/sh", {"-c", both}, kRunLimitMs);
         EXPECT_TRUE(r.finished) << runA << " and " << runB << " hung";
+        for (const std::string& run : {runA, runB}) PrintLongestHold(run, journey::readText(dir.file(run + ".log")));
         EXPECT_EQ(journey::readText(dir.file(runA + ".rc")), "0\n") << journey::readText(dir.file(runA + ".log"));
         EXPECT_EQ(journey::readText(dir.file(runB + ".rc")), "0\n") << journey::readText(dir.file(runB + ".log"));
         return r.finished && journey::readText(dir.file(runA + ".rc")) == "0\n" &&

@@ -14,8 +14,6 @@ constexpr uint16_t kGoalEast[2] = {1048, 872};   // touched at 1008, 832
 constexpr uint16_t kGoalEntry[2] = {296, 936};   // touched at 256, 896: where "hud" came in
 // The music knob: a fifth of its track in "hud", four fifths in "settings".
 constexpr int kHudVolume = 20, kSettingsVolume = 80;
-// The most the second pass may add to the resident memory of the first, in percent.
-constexpr double kMaxGrowthPercent = 5;
 
 size_t walksTo(const std::vector<FakeGameServer::Request>& moves, const uint16_t (&goal)[2]) {
     const std::vector<uint8_t> bytes = {uint8_t(goal[0]), uint8_t(goal[0] >> 8), uint8_t(goal[1]), uint8_t(goal[1] >> 8)};
@@ -38,13 +36,6 @@ int storedMusic(const std::string& storage) {
     return -1;
 }
 
-// What the runner logged of the resident memory's owners at a screenshot.
-std::string ownersAt(const std::string& log, const std::string& shot) {
-    std::smatch m;
-    if (!std::regex_search(log, m, std::regex("runner: resident at " + shot + " by owner: ([^\\n]*)"))) return "(no line)";
-    return shot + ": " + std::string(m[1]);
-}
-
 // Back at the login: the login form shown, none of the game's forms left open.
 void expectLogin(const std::string& forms, const std::string& shot) {
     EXPECT_NE((" " + forms + " ").find(" denglu "), std::string::npos) << shot << ": " << forms;
@@ -52,30 +43,60 @@ void expectLogin(const std::string& forms, const std::string& shot) {
         EXPECT_EQ((" " + forms + " ").find(std::string(" ") + game + " "), std::string::npos) << shot << ": " << forms;
 }
 
-// Under the address sanitizer the valley, a run's first game scene, meets an allocator that
-// has reused nothing it freed yet in the first pass and all of it in the second (2 to 6 %
-// between passes where the build without it shows under 1 %): its figure is printed there and
-// bounded only without the sanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBoundFirstScene = false;
-#else
-constexpr bool kBoundFirstScene = true;
-#endif
-const std::string kFirstScene = "valley";
+// The most the second pass may hold above the first at one screenshot, figure by figure (the
+// runner's "live at" line). A correct client comes back to what it held, give or take what the
+// world around it changed (another quest's texts, chat lines, what was picked near the
+// figure): repeated runs on a quiet and on a busy machine stayed within half of each margin.
+// A leak adds its share once more with each pass: an item cell that keeps a node it made
+// (75 more nodes in the hud run), view records never freed (33), an item record never freed
+// (1) were each caught.
+struct Margin {
+    const char* figure;
+    double most;
+};
+constexpr Margin kMargins[] = {
+    {"heap", 2 * 1024 * 1024},  // bytes the sanitizer's allocator holds for the process
+    {"textures", 10},
+    {"texture bytes", 1024 * 1024},
+    {"nodes", 32},
+    {"view records", 4},
+    {"items", 0},
+    {"forms", 1},  // the target frame comes and goes with what is picked near the figure
+};
 
-// The second pass of a run keeps the resident memory of the first at each of these shots, to
-// the bound; each figure is printed.
-void expectNoGrowth(const std::string& log, const std::vector<std::string>& shots) {
-    for (const std::string& shot : shots) {
-        const double first = residentAt(log, shot), second = residentAt(log, shot + kAgain);
-        ASSERT_GT(first, 0) << shot;
-        ASSERT_GT(second, 0) << shot;
-        std::printf("resident at %s: %.0f MB, in the second pass %.0f MB (%+.1f %%)\n", shot.c_str(), first, second,
-                    (second - first) * 100 / first);
-        if (shot == kFirstScene && !kBoundFirstScene) continue;
-        EXPECT_LE(second, first * (1 + kMaxGrowthPercent / 100)) << shot << "\n" << ownersAt(log, shot) << "\n"
-                                                                   << ownersAt(log, shot + kAgain);
+// Every shot of both passes, its figures and its resident memory printed (the resident
+// memory only as a figure: it follows the heap's history and the drivers' growth, not the
+// client's). The second pass holds no more than the first, to the margins, at the shots
+// given: those after the first pass has opened every window of the run once, since a first
+// opening keeps what it decoded for the next (a window's pictures) and earlier shots of the
+// second pass find it already there.
+void expectNoGrowth(const std::string& log, const std::vector<std::string>& bounded) {
+    const std::regex shotLine("runner: live at (\\S+): ");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), shotLine); it != std::sregex_iterator(); ++it) {
+        const std::string shot = (*it)[1];
+        if (shot.size() > kAgain.size() && shot.compare(shot.size() - kAgain.size(), kAgain.size(), kAgain) == 0) continue;
+        const std::map<std::string, double> first = liveAt(log, shot), second = liveAt(log, shot + kAgain);
+        const bool bound = std::find(bounded.begin(), bounded.end(), shot) != bounded.end();
+        if (bound) ASSERT_FALSE(second.empty()) << shot;
+        if (second.empty()) continue;
+        std::string line;
+        for (const Margin& m : kMargins) {
+            const auto a = first.find(m.figure), b = second.find(m.figure);
+            if (a == first.end() && b == second.end() && std::string(m.figure) == "heap") continue;  // no sanitizer
+            ASSERT_NE(a, first.end()) << shot << ": " << m.figure;
+            ASSERT_NE(b, second.end()) << shot << ": " << m.figure;
+            if (bound)
+                EXPECT_LE(b->second - a->second, m.most) << shot << ": " << m.figure << " " << a->second
+                                                         << " in the first pass, " << b->second << " in the second";
+            char figure[96];
+            std::snprintf(figure, sizeof figure, "%s%s %.0f %+.0f", line.empty() ? "" : ", ", m.figure, a->second,
+                          b->second - a->second);
+            line += figure;
+        }
+        std::printf("live at %s%s: %s; resident %.0f MB %+.0f\n", shot.c_str(), bound ? " (bounded)" : "", line.c_str(),
+                    residentAt(log, shot), residentAt(log, shot + kAgain) - residentAt(log, shot));
     }
+    for (const std::string& shot : bounded) EXPECT_NE(log.find("runner: live at " + shot + ": "), std::string::npos) << shot;
 }
 
 } // namespace
@@ -91,10 +112,9 @@ void JourneyTest::CheckHudSettings(const std::string& hud) {
     }
     EXPECT_EQ(walksTo(Requests(101, MP::kGroup, MP::CMD_MOVE), kGoalEntry), 2u);
     EXPECT_EQ(storedMusic(dir.file("storage")), kHudVolume);
-    // The second pass of the whole stretch keeps the memory of the first in the game, from
-    // the valley through the shop, the quest, the fight, the bag and the big map to the
-    // settings (at the login after the game scene went the figure swings, see below).
-    expectNoGrowth(hud, {"valley", "shop", "quest-dialog", "wolf-down", "bag", "bigmap", "settings"});
+    // The second pass of the whole stretch holds what the first held, from the settings,
+    // the last window the stretch opens, to the login it returns to.
+    expectNoGrowth(hud, {"settings", "music-volume", "login-back"});
 
     // The settings run plays the same steps twice, from the login with the remembered account
     // back to it: each pass walks east and back by the big map and sets the volume.
@@ -111,12 +131,6 @@ void JourneyTest::CheckHudSettings(const std::string& hud) {
     EXPECT_EQ(storedMusic(dir.file("storage")), kSettingsVolume);
     for (const std::string& shot : {std::string("login-back"), "login-back" + kAgain}) expectLogin(FormsAt(run, shot), shot);
 
-    // The second pass keeps the resident memory of the first, in the game up to its last shot
-    // there. At the login just after the game scene went the figure swings with the scene's
-    // teardown and the login's picture decoding (2 to 8 % between passes), so it is reported
-    // and not bounded.
-    expectNoGrowth(run, {"valley", "bigmap", "settings"});
-    for (const auto& log : {std::make_pair("hud", &hud), std::make_pair("settings", &run)})
-        std::printf("resident at %s's login-back: %.0f MB, in the second pass %.0f MB\n", log.first,
-                    residentAt(*log.second, "login-back"), residentAt(*log.second, "login-back" + kAgain));
+    // The second pass holds what the first held, from the settings to the login.
+    expectNoGrowth(run, {"settings", "music-volume", "login-back"});
 }

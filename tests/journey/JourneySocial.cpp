@@ -92,9 +92,11 @@ void JourneyTest::CheckSocialStretch() {
     const std::string both = command("friend", "friend-storage") + " & f=$!; " + command("social", "storage") +
                              "; echo $? > '" + dir.file("social.rc") + "'; wait $f; echo $? > '" + dir.file("friend.rc") +
                              "'";
-    const ChildResult r = runChild("/bin/sh", {"-c", both}, 900000);
+    const ChildResult r = runChild("/bin/sh", {"-c", both}, kRunLimitMs);
     EXPECT_TRUE(r.finished) << "the social runs hung";
     const std::string social = readText(dir.file("social.log")), friends = readText(dir.file("friend.log"));
+    PrintLongestHold("social", social);
+    PrintLongestHold("friend", friends);
     EXPECT_EQ(readText(dir.file("social.rc")), "0\n") << social;
     EXPECT_EQ(readText(dir.file("friend.rc")), "0\n") << friends;
 

@@ -35,7 +35,7 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
     std::smatch tap;
     ASSERT_TRUE(std::regex_search(first, tap,
                                   std::regex("touch down at \\(" + std::to_string(kTapX) + ", " + std::to_string(kTapY) +
-                                             "\\): map \\((\\d+), (\\d+)\\), the figure at \\((\\d+), (\\d+)\\)\\n")))
+                                             "\\): map \\((\\d+), (\\d+)\\), the figure at \\((\\d+), (\\d+)\\)[^\\n]*\\n")))
         << first;
     const int toX = std::stoi(tap[1]), toY = std::stoi(tap[2]), fromX = std::stoi(tap[3]), fromY = std::stoi(tap[4]);
     EXPECT_GT(std::abs(toX - fromX) + std::abs(toY - fromY), 300) << "a walk across the map";

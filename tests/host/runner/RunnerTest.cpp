@@ -157,15 +157,23 @@ bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tol
     return true;
 }
 
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
 TEST(RunnerTest, FirstStartExtractsThenReachesTheLoginScene) {
     TempDir dir;
-    const std::string shot = dir.file("extract.png");
+    const std::string shot = dir.file("shots/extract.png");
     const std::string log = dir.file("run.log");
-    const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --frames 200 --shot-frame 3 --storage " +
-                            dir.file("storage") + " --screenshot " + shot + " 2> " + log;
-    const ChildResult r = runChild("/bin/sh", {"-c", cmd}, 90000);
+    // However long the host takes to extract on a busy machine, the run waits for the login
+    // scene (its form waits for a gateway, and none listens here).
+    writeText(dir.file("start.script"), "3 shot extract\n4 wait login\n");
+    const std::string cmd = std::string(DUSKMERE_RUNNER) + " --headless --mute --script " + dir.file("start.script") +
+                            " --shot-dir " + dir.file("shots") + " --storage " + dir.file("storage") + " 2> " + log;
+    const ChildResult r = runChild("/bin/sh", {"-c", cmd});
     ASSERT_TRUE(r.finished);
-    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.exitCode, 0) << readText(log);
     const std::string out = readText(log);
     const size_t extract = out.find("11111UnZip");
     const size_t done = out.find("11111PreLoginSceneOK");
@@ -189,11 +197,6 @@ TEST(RunnerTest, FirstStartExtractsThenReachesTheLoginScene) {
 } // namespace
 
 namespace {
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
 
 TEST(RunnerTest, ScriptTouchesMoveTheMarkAndItsNamedScreenshotShowsIt) {
     TempDir dir;
@@ -221,6 +224,27 @@ TEST(RunnerTest, ScriptTouchesMoveTheMarkAndItsNamedScreenshotShowsIt) {
     // Headless with a script and no frame count: the run ends with the script's last frame,
     // so no other file was written.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("shots")), std::filesystem::directory_iterator()), 1);
+}
+
+// A script's frames each move the game's clock on by one frame interval, however long they
+// take: the plain scene's bar, which fills its 128 points in 3 s, has filled 46 intervals'
+// worth (65 points, give or take the edge pixel) at frame 46 on a quiet and a busy machine.
+TEST(RunnerTest, AScriptsFramesEachMoveTheClockOnByOneInterval) {
+    TempDir dir;
+    writeText(dir.file("fill.script"), "46 shot fill\n");
+    const ChildResult r = runChild(DUSKMERE_RUNNER, {"--headless", "--mute", "--plain", "--size", "320x200", "--storage",
+                                                     dir.file("storage"), "--script", dir.file("fill.script"), "--shot-dir",
+                                                     dir.file("shots")});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0);
+    auto img = engine::Image::loadFile(dir.file("shots/fill.png"));
+    ASSERT_TRUE(img);
+    const std::array<int, 4> bar{230, 158, 46, 255};
+    constexpr int kBarLeft = 96;
+    int filled = 0;
+    while (filled < 128 && pixel(*img, kBarLeft + filled, 109) == bar) ++filled;
+    EXPECT_GE(filled, 64);
+    EXPECT_LE(filled, 66);
 }
 
 TEST(RunnerTest, BadOrMissingScriptStopsTheRunNamingTheLine) {

@@ -109,6 +109,29 @@ TEST(ScriptPlayerTest, APushedTouchMovesFromWhereItWentDown) {
     EXPECT_TRUE(player.Done());
 }
 
+// The runner reports how near its waits came to the limit: each step that held the clock,
+// for how many frames, longest first.
+TEST(ScriptPlayerTest, TheLongestHoldsComeLongestFirstWithTheirLinesAndSteps) {
+    const host::InputScript script = parsed("1 wait form x\n2 down monster\n3 wait form x\n4 shot a\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    for (int frame = 1; !player.Done() && frame < 100; ++frame) {
+        probe.open = frame >= 3;     // the form comes after two frames
+        probe.monster = frame >= 7;  // the monster three frames after the touch is due
+        player.Advance(probe);
+    }
+    ASSERT_TRUE(player.Done());
+    const std::vector<host::ScriptPlayer::Hold> holds = player.LongestHolds(5);
+    ASSERT_EQ(holds.size(), 2u);  // the second wait held nothing: the form was open by then
+    EXPECT_EQ(holds[0].line, 2);
+    EXPECT_EQ(holds[0].what, "a touch on the monster");
+    EXPECT_EQ(holds[0].frames, 3);
+    EXPECT_EQ(holds[1].line, 1);
+    EXPECT_EQ(holds[1].what, "wait form x");
+    EXPECT_EQ(holds[1].frames, 2);
+    EXPECT_EQ(player.LongestHolds(1).size(), 1u);
+}
+
 TEST(ScriptPlayerTest, AWaitThatNeverHoldsFailsAtItsLimitNamingTheLine) {
     const host::InputScript script = parsed("# c\n1 wait closed y\n2 shot never\n");
     host::ScriptPlayer player(script, 5);
