@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -32,6 +31,7 @@ uint32_t NumberOf(const ZPacket* packet) {
 TEST(QueueStressTest, ReceiveQueueFedFromAnotherThreadWhileTheFrameThreadFlips) {
     constexpr uint32_t kPackets = 20000;
     SocketManager socket;  // its threads never run: the feeder plays the receive thread
+    std::atomic<bool> fed{false};
     std::thread feeder([&] {
         std::vector<uint8_t> bytes;
         size_t piece = 1;
@@ -45,12 +45,15 @@ TEST(QueueStressTest, ReceiveQueueFedFromAnotherThreadWhileTheFrameThreadFlips) 
                 piece = piece * 7 % 3001 + 1;
             }
         }
+        fed = true;
     });
 
     uint32_t next = 0;
     bool inOrder = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (next < kPackets && std::chrono::steady_clock::now() < deadline) {
+    // Until the feeder is done and a flip after that found nothing more: however slowly either
+    // thread runs, every packet fed has been drained by then.
+    for (;;) {
+        const bool allFed = fed.load();
         socket.Filp();
         bool any = false;
         while (ZPacket* packet = socket.GetPacket()) {
@@ -60,6 +63,7 @@ TEST(QueueStressTest, ReceiveQueueFedFromAnotherThreadWhileTheFrameThreadFlips) 
             ++next;
             ZPacket::Free(packet);
         }
+        if (allFed && !any) break;
         if (!any) std::this_thread::yield();
     }
     feeder.join();
@@ -84,7 +88,7 @@ TEST_F(NetTest, SendQueueFedFromAnotherThreadWhileTheFrameThreadDispatches) {
         }
         sent = true;
     });
-    const bool all = PumpUntil([&] { return answers.seen.size() >= kRequests; }, 30000);
+    const bool all = PumpUntil([&] { return answers.seen.size() >= kRequests; });
     worker.join();
     ASSERT_TRUE(all) << answers.seen.size();
     EXPECT_TRUE(sent);

@@ -59,7 +59,7 @@ TEST_F(TextureCacheTest, AsynchronousAddCompletesOnTheFrameThread) {
         ++calls;
     });
     EXPECT_EQ(calls, 0);  // never inside the call
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     EXPECT_EQ(calls, 0);  // decoded, but not handed over until a frame runs
     stepFrames(1);
     EXPECT_EQ(calls, 1);
@@ -83,14 +83,14 @@ TEST_F(TextureCacheTest, WorkRunsOnTheLoaderAndItsEndOnTheFrameThread) {
                        if (++done == 1) cache.runAsync(nullptr, [&] { ++done; });
                    });
     EXPECT_EQ(cache.pendingAsync(), 1u);
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     EXPECT_EQ(done, 0);  // worked, but not ended until a frame runs
     EXPECT_NE(workedOn, std::this_thread::get_id());
     stepFrames(1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(doneOn, std::this_thread::get_id());
     EXPECT_EQ(cache.pendingAsync(), 1u);
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     stepFrames(1);
     EXPECT_EQ(done, 2);
     EXPECT_EQ(cache.pendingAsync(), 0u);
@@ -106,10 +106,10 @@ TEST_F(TextureCacheTest, APictureDecodedDuringTheHandOverArrivesAtTheNextFrame) 
             got = t;
             ++calls;
         });
-        ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));  // decoded while this frame runs
+        ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));  // decoded while this frame runs
     });
     for (int i = 0; i < 3 && calls == 0; ++i) {
-        ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+        ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
         stepFrames(1);
     }
     EXPECT_EQ(calls, 1);
@@ -121,7 +121,7 @@ TEST_F(TextureCacheTest, FailedAndMissingLoadsCallBackWithNull) {
     int nulls = 0;
     cache.addImageAsync("pic/none.png", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });
     cache.addImageAsync("sound/click.wav", nullptr, [&](engine::Texture2D* t) { nulls += t == nullptr; });
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     stepFrames(1);
     EXPECT_EQ(nulls, 2);
     EXPECT_EQ(cache.pendingAsync(), 0u);
@@ -137,7 +137,7 @@ TEST_F(TextureCacheTest, CancelledLoadsDoNotCallBack) {
     cache.cancelAsync(kept);
     orphan->release();  // its owner lets go: the request alone holds it
     EXPECT_FALSE(orphanGone);
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     stepFrames(1);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(orphanGone);
@@ -175,7 +175,7 @@ TEST_F(TextureCacheTest, CallbacksThatDropTheCacheEntryStillServeTheOtherRequest
             got.push_back(t);
             cache.removeTexture(t);
         });
-    ASSERT_TRUE(cache.waitForLoader(std::chrono::seconds(5)));
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     stepFrames(1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], got[1]);

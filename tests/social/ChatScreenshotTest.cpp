@@ -42,7 +42,7 @@ public:
         engine::TextureCache::getInstance()->runAsync(
             [state] {
                 std::unique_lock<std::mutex> lock(state->mutex);
-                state->cond.wait_for(lock, std::chrono::seconds(10), [&] { return state->open; });
+                state->cond.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [&] { return state->open; });
             },
             nullptr);
     }

@@ -8,6 +8,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "support/TestClock.h"
+#include "support/WaitFor.h"
 
 // Base fixture for tests that run engine frames: manual clock, a clean Director before
 // and after, and a running scene to hang nodes on.
@@ -35,7 +36,7 @@ protected:
         auto* sheets = engine::SpriteFrameCache::getInstance();
         for (int i = 0; i < maxFrames; ++i) {
             if (textures->pendingAsync() == 0 && sheets->pendingAsync() == 0) return true;
-            if (!textures->waitForLoader(std::chrono::seconds(10))) return false;
+            if (!textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs))) return false;
             director()->stepFrame();
         }
         return textures->pendingAsync() == 0 && sheets->pendingAsync() == 0;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/WaitFor.h"
+
 // A game server on 127.0.0.1 (ephemeral port) for tests and benchmarks: checks the
 // greeting of every connection, frames the client's packets, records every request and
 // sends scripted packets to the newest connection. Waits are bounded condition waits.
@@ -29,7 +31,7 @@ public:
     using RequestHook = std::function<void(FakeGameServer&, const Request&)>;
     using OverflowHook = std::function<void(FakeGameServer&, int connection, size_t queued)>;
 
-    static constexpr int kWaitMs = 5000;
+    static constexpr int kWaitMs = kWaitLimitMs;
     // Connections the kernel completes while the server thread is busy: a crowd arriving at
     // once waits there instead of retrying its handshake a second later.
     static constexpr int kListenBacklog = 1024;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/WaitFor.h"
+
 // A small HTTP/1.0 server on 127.0.0.1 (an ephemeral port) for tests of downloads and
 // version lists: GET requests are answered from the routes a test sets (404 otherwise),
 // one connection at a time, and every requested path is recorded.
@@ -28,7 +30,7 @@ public:
 
     std::vector<std::string> requests() const;
     // Waits (bounded) until at least n requests have been answered.
-    bool waitForRequests(size_t n, int timeoutMs = 10000) const;
+    bool waitForRequests(size_t n, int timeoutMs = kWaitLimitMs) const;
 
 private:
     struct Route { std::string body; int status = 200; bool truncated = false; };

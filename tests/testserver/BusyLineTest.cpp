@@ -173,7 +173,7 @@ TEST_F(BusyLineTest, AClientThatStopsReadingIsDroppedAndHoldsUpNoOther) {
     const PacketWriter ask = askEveryBoard();
     const size_t requests = 20 * LineServer::kUnreadLimit / (RankGroup::kRankers * RankCenter::kRowSize);
     for (size_t i = 0; i < requests; ++i)
-        if (!idle.SendWithin(ask, 5000)) break;
+        if (!idle.SendWithin(ask, kWaitMs)) break;
     EXPECT_TRUE(Line()->Server().WaitForOverflows(1, kWaitMs));
     EXPECT_TRUE(Logged("connection 1 dropped")) << "the drop is logged with the connection";
     bool closed = false;  // the first write after the close may still be taken

@@ -201,9 +201,11 @@ TEST_F(MapWorldTest, AWalkAcrossTwoMapsGoesThroughTheGateAndALaterLoginEntersThe
     constexpr int kValley = 2;
     ASSERT_EQ(g_pMapCommand->CmdMapPoint(kValley, 400, 1000, nullptr), 1);
     ASSERT_EQ(g_pMapCommand->route->nCount, 1);
+    // Once the gate's request is out the client's clock holds until the valley comes: a server
+    // slow to answer on a busy machine would otherwise see the request again after 2 s.
     auto walk = [&](const std::function<bool()>& done) {
         return Frames([&] {
-            clock.advanceMs(33);
+            if (!pChar->gateTick || g_pMapCenter->mapId == kValley) clock.advanceMs(33);
             pChar->Update();
             return done();
         });

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/WaitFor.h"
+
 class PacketWriter;
 
 // A second player for the test server over a plain loopback socket: greets the line, sends
@@ -21,7 +23,7 @@ public:
     };
     using Match = std::function<bool(const Packet&)>;
 
-    static constexpr int kWaitMs = 30000;  // a login crosses the server's password hashing
+    static constexpr int kWaitMs = kWaitLimitMs;  // a login crosses the server's password hashing
 
     RawGameClient() = default;
     ~RawGameClient();

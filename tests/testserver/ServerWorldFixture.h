@@ -18,6 +18,7 @@
 #include "net/PacketListener.h"
 #include "net/ZPacket.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 // Counts the role lists the client receives and passes them on.
 struct RoleListCounter : PacketListener {
@@ -36,8 +37,8 @@ protected:
     static constexpr int kLine = 101;
     static constexpr const char* kPassword = "secret99";
     // Waits that span a login cross the server's password hashing: on a loaded machine that
-    // alone can take seconds, so the bound is generous (a wait ends as soon as it holds).
-    static constexpr int kWaitMs = 30000;
+    // alone can take seconds, so the bound is the generous one of every test wait.
+    static constexpr int kWaitMs = kWaitLimitMs;
 
     void SetUp() override {
         Base::SetUp();

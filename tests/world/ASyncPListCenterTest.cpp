@@ -4,6 +4,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "login/AccountPacket.h"
 #include "support/ClientResTree.h"
+#include "support/WaitFor.h"
 #include "world/ASyncPListCenter.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ASyncPListCenterTest, SheetsDecodeOnTheWorkerAndRegisterOnTheFrameThread)
     Request(1002);
     Request(1003);
     EXPECT_EQ(center->Pending(), 3u);
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     // Decoded but not registered until the frame thread hands them over, all in one frame.
     EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
     EXPECT_EQ(center->Update(), 3);
@@ -50,7 +51,7 @@ TEST_F(ASyncPListCenterTest, SheetsDecodeOnTheWorkerAndRegisterOnTheFrameThread)
     // Handed over: the sheet may be asked for again.
     Request(1001);
     EXPECT_EQ(center->Pending(), 1u);
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     EXPECT_EQ(center->Update(), 1);
 }
 
@@ -58,19 +59,19 @@ TEST_F(ASyncPListCenterTest, ASecondRequestWhileQueuedKeepsTheFirstTexture) {
     center->RqLoadPlist(Sheet(1001).c_str(), "skin/1001/9.pvr.ccz");   // no such texture
     Request(1001);
     EXPECT_EQ(center->Pending(), 1u);
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     EXPECT_EQ(center->Update(), 0);
     EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
     // Handed over (and dropped): a new request takes its own texture.
     Request(1001);
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     EXPECT_EQ(center->Update(), 1);
     EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001)));
 }
 
 TEST_F(ASyncPListCenterTest, AMissingTextureIsDroppedAtTheHandOver) {
     center->RqLoadPlist(Sheet(1001).c_str(), "skin/1001/9.pvr.ccz");
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     EXPECT_EQ(center->Update(), 0);
     EXPECT_EQ(center->Pending(), 0u);
     EXPECT_FALSE(frames->isSheetLoaded(Sheet(1001)));
@@ -95,7 +96,7 @@ TEST_F(ASyncPListCenterTest, RequestsWhileTheWorkerDecodesAreNotLost) {
         Request(1001 + i % 2);
         center->Update();
     }
-    ASSERT_TRUE(center->WaitIdle(10000));
+    ASSERT_TRUE(center->WaitIdle(kWaitLimitMs));
     center->Update();
     EXPECT_EQ(center->Pending(), 0u);
     EXPECT_TRUE(frames->isSheetLoaded(Sheet(1001)));

@@ -388,7 +388,7 @@ TEST_F(CharacterSpriteTest, ANewSkinKeepsTheOldPictureUntilItsSheetArrives) {
     EXPECT_TRUE(Shows(sprite->body, "skin/1001/stand/3/1.png"));
     EXPECT_EQ(SheetRefs("skin/1001/1.plist", SPR_CLASS_BODY), 0);
     EXPECT_EQ(SheetRefs("skin/1003/1.plist", SPR_CLASS_BODY), 1);
-    ASSERT_TRUE(ASyncPListCenter::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(ASyncPListCenter::GetInstance()->WaitIdle(kWaitLimitMs));
     for (int frame = 0; frame < 100 && ASyncPListCenter::GetInstance()->Pending(); frame++)
         ASyncPListCenter::GetInstance()->Update();
     Redraw(2);  // a later redraw finds the new frames, requesting nothing again

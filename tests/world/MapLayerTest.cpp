@@ -21,6 +21,7 @@
 #include "login/AccountPacket.h"
 #include "net/ZPacket.h"
 #include "support/HeadlessRenderer.h"
+#include "support/WaitFor.h"
 #include "ui/DInterface.h"
 #include "world/CCMObjSprite.h"
 #include "world/CMTileSprite.h"
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override {
         g_pMapCommand = m_prevCommand;
-        engine::TextureCache::getInstance()->waitForLoader(std::chrono::seconds(10));
+        engine::TextureCache::getInstance()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs));
         engine::TextureCache::getInstance()->update();
         pMapLayer = nullptr;
         engine::Director::getInstance()->reset();
@@ -113,7 +114,7 @@ protected:
         return me;
     }
     void FinishLoads() {
-        ASSERT_TRUE(engine::TextureCache::getInstance()->waitForLoader(std::chrono::seconds(10)));
+        ASSERT_TRUE(engine::TextureCache::getInstance()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
         engine::TextureCache::getInstance()->update();
     }
     int Loaded() const {
