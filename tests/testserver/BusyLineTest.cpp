@@ -208,7 +208,7 @@ TEST_F(BusyLineTest, TwoHundredClientsConnectingAtOnceAreAllTakenAndGreeted) {
         const int r = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ASSERT_TRUE(r == 0 || errno == EINPROGRESS);
     }
-    EXPECT_TRUE(allConnected(fds, 10000)) << "every handshake is done while the line is busy";
+    EXPECT_TRUE(allConnected(fds, kWaitMs)) << "every handshake is done while the line is busy";
     busy.Open();
 
     const timeval wait{kWaitMs / 1000, 0};

@@ -121,7 +121,7 @@ TEST_F(HostTest, OnlyAChangedArchiveAsksForExtractionAtTheNextStart) {
     ASSERT_TRUE(zip.save(storage.file("res.zip")));
     auto nextStart = [&](const char* step) {
         const ChildResult r =
-            runChild("/proc/self/exe", {"--gtest_filter=HostNextStart.*", "--gtest_also_run_disabled_tests"}, 60000,
+            runChild("/proc/self/exe", {"--gtest_filter=HostNextStart.*", "--gtest_also_run_disabled_tests"}, kChildLimitMs,
                      {std::string("DUSKMERE_STEP=") + step, "DUSKMERE_STORAGE=" + storage.path(),
                       "DUSKMERE_ARCHIVE=" + storage.file("res.zip")});
         EXPECT_TRUE(r.finished && r.exitCode == 0) << step;
