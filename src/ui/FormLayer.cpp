@@ -334,7 +334,9 @@ void FormLayer::InitFrame() {
         CCtrlFPart* part = static_cast<CCtrlFPart*>(frame->pListPart->pItems[i]);
         DComponent* main = part->pBase;
         if (!main) continue;
-        // Parts showing the template's picture share one batch node.
+        // Parts showing the template's picture share one batch node; a part that shows
+        // another picture now holds none (the node of an earlier layer went with it).
+        main->pBatchNode = nullptr;
         if (baseMain && main->szSprName && main->szSprName[0] && baseMain->szSprName && baseMain->szSprName[0] &&
             strcmp(main->szSprName, baseMain->szSprName) == 0) {
             if (!baseMain->pBatchNode) {

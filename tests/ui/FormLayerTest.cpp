@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,40 @@ TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(frame->pLayer, rebuilt);
     EXPECT_FALSE(frame->bRebuild);
+}
+
+TEST_F(FormLayerTest, APartThatLeftTheTemplatesPictureIsBuiltOutsideTheSharedBatchNode) {
+    engine::FileUtils* fu = engine::FileUtils::getInstance();
+    const std::string root = fu->getResourceRoot();
+    fu->setResourceRoot(UI_FIXTURES);
+    AddInterfaceLayer();
+    DForm* form = Form("cells", 0, 0, 400, 400);
+    DComponent* cell = Comp(form, "cell", COMPONENT_BUTTON, 10, 20, 64, 64);
+    cell->szSprName = strdup("PLAIN.png");
+    CCtrlFrame* frame = new CCtrlFrame(10, 20, 200, 300);
+    form->pFrame = frame;
+    frame->InitFParts(cell, nullptr, 0);
+    frame->SetFPCnt(3, false, false);
+    form->Open(1);
+    stepFrames(1);
+    DComponent* second = frame->GetFPCompBase(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->pBatchNode, nullptr);  // all three show the template's picture
+    // The window gives the second cell another picture, and the form closes and opens again:
+    // the cell's layer is the new frame layer, not the batch node that went with the old one.
+    second->SetViewSpr("HEAD.png");
+    form->Close();
+    stepFrames(20);
+    ASSERT_EQ(g_pLayerIF->GetFormLayer(form), nullptr);
+    form->Open(1);
+    stepFrames(1);
+    EXPECT_EQ(second->pBatchNode, nullptr);
+    ASSERT_NE(frame->GetFPCompBase(0)->pBatchNode, nullptr);
+    EXPECT_EQ(frame->GetFPCompBase(0)->pBatchNode, frame->GetFPCompBase(2)->pBatchNode);
+    auto* view = static_cast<engine::Node*>(second->pView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getParent(), frame->pLayer);
+    fu->setResourceRoot(root);
 }
 
 namespace {
