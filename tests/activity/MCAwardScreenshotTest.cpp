@@ -43,8 +43,7 @@ protected:
             director()->stepFrame();
         }
     }
-    // The screen pixel of a component of an open form, off its middle by (dx, dy): the
-    // placeholder checkers meet at the middle, where the filter blends their colours.
+    // The screen pixel of a component of an open form, off its middle by (dx, dy).
     static Rgba Middle(const engine::Image& frame, DForm* form, DComponent* c, int dx = 8, int dy = 8) {
         return probe(frame, form->nPosX + c->nX + c->nW / 2 + dx, 640 - 1 - (form->nPosY + c->nY + c->nH / 2 + dy));
     }
@@ -61,9 +60,10 @@ TEST_F(MCAwardScreenshotTest, CardsShowTheirBacksUntilAFlipTurnsOneToItsItem) {
     ASSERT_TRUE(form->bOpened);
     std::unique_ptr<engine::Image> frame = h->renderer->readFrame();
     ASSERT_TRUE(frame);
-    const std::vector<Rgba> back = ArtColours("ui/MB_FB_CARD.png"), icon = ArtColours("ui/item/1001.png");
-    ASSERT_EQ(back.size(), 2u);
-    ASSERT_EQ(icon.size(), 2u);
+    // The pictures' own pixels where Middle looks.
+    const std::vector<Rgba> back = {ArtPixel("ui/MB_FB_CARD.png", 8, 8)}, icon = {ArtPixel("ui/item/1001.png", 8, 8)};
+    ASSERT_EQ(back[0][3], 255);
+    ASSERT_EQ(icon[0][3], 255);
     for (int i = 0; i < MCAwardMenu::kCards; i++) EXPECT_TRUE(NearAny(Middle(*frame, form, result->pBack[i]), back)) << i;
 
     result->RequestOpenCard(0);

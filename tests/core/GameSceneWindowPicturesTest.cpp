@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/AppDelegate.h"
 #include "core/GameScene.h"
 #include "engine/nodes/Sprite.h"
@@ -35,6 +37,8 @@ protected:
     }
     engine::TextureCache* textures() { return engine::TextureCache::getInstance(); }
     DForm* form(const char* name) { return pMainInterface->GetDForm(name); }
+    // The texture key of a form's background.
+    std::string background(const char* name) { return std::string("ui/") + form(name)->szSprName; }
     // Frames until the form's layer has finished closing and is gone (the interface layer
     // then drops every texture nothing holds).
     bool closed(DForm* f) {
@@ -57,8 +61,9 @@ protected:
 TEST_F(GameSceneWindowPicturesTest, TheShopsBackgroundsStayDecodedAcrossItsCloseAndReopen) {
     ASSERT_NE(scene->pWindowPictures, nullptr);
     // Decoded before the shop ever opened.
-    engine::Texture2D* bagSide = textures()->textureForKey("ui/BK_WINDOW.png");
-    engine::Texture2D* goodsSide = textures()->textureForKey("ui/BK_POPUP.png");
+    const std::string bagKey = background("shop"), goodsKey = background("shop2");
+    engine::Texture2D* bagSide = textures()->textureForKey(bagKey);
+    engine::Texture2D* goodsSide = textures()->textureForKey(goodsKey);
     ASSERT_NE(bagSide, nullptr);
     ASSERT_NE(goodsSide, nullptr);
     for (int visit = 0; visit < 2; ++visit) {
@@ -72,8 +77,8 @@ TEST_F(GameSceneWindowPicturesTest, TheShopsBackgroundsStayDecodedAcrossItsClose
         ASSERT_TRUE(closed(form("shop")));
         // Closing let go of what nothing holds, but not of the held backgrounds: the same
         // textures show at the next opening.
-        EXPECT_EQ(textures()->textureForKey("ui/BK_WINDOW.png"), bagSide);
-        EXPECT_EQ(textures()->textureForKey("ui/BK_POPUP.png"), goodsSide);
+        EXPECT_EQ(textures()->textureForKey(bagKey), bagSide);
+        EXPECT_EQ(textures()->textureForKey(goodsKey), goodsSide);
     }
 }
 
@@ -86,13 +91,14 @@ TEST_F(GameSceneWindowPicturesTest, TheBigMapOpensOnItsBackgroundDecodedBeforeha
 }
 
 TEST_F(GameSceneWindowPicturesTest, NothingIsHeldOnceTheGameSceneHasLeft) {
-    ASSERT_NE(textures()->textureForKey("ui/BK_WINDOW.png"), nullptr);
+    const std::string bagKey = background("shop"), goodsKey = background("shop2");
+    ASSERT_NE(textures()->textureForKey(bagKey), nullptr);
     runScene();  // the game scene leaves the stage, as on a return to login
     stepFrames(1);
     EXPECT_EQ(scene->pWindowPictures, nullptr);
     textures()->removeUnusedTextures();
-    EXPECT_EQ(textures()->textureForKey("ui/BK_WINDOW.png"), nullptr);
-    EXPECT_EQ(textures()->textureForKey("ui/BK_POPUP.png"), nullptr);
+    EXPECT_EQ(textures()->textureForKey(bagKey), nullptr);
+    EXPECT_EQ(textures()->textureForKey(goodsKey), nullptr);
 }
 
 }  // namespace

@@ -41,40 +41,37 @@ TEST_F(BagScreenshotTest, ItemsAndQualityFramesFillTheirCellsAndATapOpensTheTool
     std::unique_ptr<engine::Image> frame = Shot();
     ASSERT_TRUE(frame);
 
-    const std::vector<Rgba> grid = ArtColours("ui/MB_GRID.png");
-    ASSERT_EQ(grid.size(), 2u);
-    auto framed = [&](const char* picture) {
-        const std::vector<Rgba> art = ArtColours(picture);
-        std::vector<Rgba> out;
-        for (const Rgba& under : grid)
-            if (!art.empty()) out.push_back(Over(art[0], under));
-        return out;
-    };
     // The cells lie in the grid's frame at the template's place; an icon sits in the middle
-    // of its cell, its quality frame three points round it.
+    // of its cell over its quality frame's tint, which ends inside the cell: past it the
+    // cell is as the open one.
     DComponent* origin = Comp("bag", "di3");
     struct Cell {
         int pos;
         const char* icon;   // empty: an open cell with nothing in it
-        const char* frame;
-    } cells[] = {{0, "ui/item/1001.png", "ui/MB_PZ2.png"}, {1, "", ""}, {2, "ui/item/2001.png", "ui/MB_PZ3.png"}};
+    } cells[] = {{1, ""}, {0, "ui/item/1001.png"}, {2, "ui/item/2001.png"}};
+    Rgba openTint{}, openRim{}, tint[3]{};
     for (const Cell& c : cells) {
         DComponent* slot = menu->pBagMenu->GetSlot(c.pos);
         ASSERT_NE(slot, nullptr);
         const int cx = origin->nX + slot->nX + slot->nW / 2, cy = origin->nY + slot->nY + slot->nH / 2;
-        const Rgba middle = At(*frame, bag, cx, cy), corner = At(*frame, bag, cx - 30, cy - 30);
+        const Rgba middle = At(*frame, bag, cx, cy), inner = At(*frame, bag, cx - 20, cy);
         const Rgba rim = At(*frame, bag, cx - 34, cy), outside = At(*frame, bag, cx - 38, cy);
-        if (*c.icon) {
-            const std::vector<Rgba> icon = ArtColours(c.icon);
-            ASSERT_EQ(icon.size(), 2u) << c.icon;
-            EXPECT_TRUE(NearAny(middle, icon)) << c.pos;
-            EXPECT_TRUE(NearAny(corner, icon)) << c.pos;
-            EXPECT_TRUE(NearAny(rim, framed(c.frame))) << c.pos;
-        } else {
-            for (const Rgba& p : {middle, corner, rim}) EXPECT_TRUE(NearAny(p, grid)) << c.pos;
+        tint[c.pos] = inner;
+        if (!*c.icon) {
+            openTint = inner;
+            openRim = rim;
+            EXPECT_TRUE(Near(middle, inner));
+            EXPECT_TRUE(Near(rim, outside));
+            continue;
         }
-        EXPECT_TRUE(NearAny(outside, grid)) << c.pos;  // nothing drawn past the frame
+        const Rgba icon = ArtPixel(c.icon);
+        ASSERT_EQ(icon[3], 255) << c.icon;
+        EXPECT_TRUE(Near(middle, icon)) << c.pos;
+        EXPECT_FALSE(Near(inner, openTint, 8)) << c.pos;
+        EXPECT_TRUE(Near(rim, openRim)) << c.pos;
+        EXPECT_TRUE(Near(outside, openRim)) << c.pos;  // nothing drawn past the frame
     }
+    EXPECT_FALSE(Near(tint[0], tint[2], 8));  // each quality its own frame
 
     // A tap on the equipment's cell opens the equipment tooltip over the bag, drawn at its
     // form's place: its close button at the top right, the item's icon at the top left.
@@ -90,15 +87,15 @@ TEST_F(BagScreenshotTest, ItemsAndQualityFramesFillTheirCellsAndATapOpensTheTool
     frame = Shot();
     ASSERT_TRUE(frame);
     DComponent* close = Comp("zb1", "close");
-    const std::vector<Rgba> red = ArtColours("ui/BT_CLOSE.png");
-    ASSERT_FALSE(red.empty());
+    const std::vector<Rgba> red = {ArtPixel("ui/BT_CLOSE.png", -close->nW / 2 + 2, 0)};  // its plate
+    ASSERT_EQ(red[0][3], 255);
     const int closeY = close->nY + close->nH / 2;
     EXPECT_TRUE(NearAny(At(*frame, tip, close->nX + 2, closeY), red));
     EXPECT_TRUE(NearAny(At(*frame, tip, close->nX + close->nW - 3, closeY), red));
     EXPECT_FALSE(NearAny(At(*frame, tip, close->nX - 3, closeY), red));
     EXPECT_FALSE(NearAny(At(*frame, tip, close->nX + close->nW + 2, closeY), red));
     DComponent* ico = Comp("zb1", "ico");
-    EXPECT_TRUE(NearAny(At(*frame, tip, ico->nX + ico->nW / 2, ico->nY + ico->nH / 2), ArtColours("ui/item/1001.png")));
+    EXPECT_TRUE(Near(At(*frame, tip, ico->nX + ico->nW / 2, ico->nY + ico->nH / 2), ArtPixel("ui/item/1001.png")));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
         delete pMainToopTip;
         pMainToopTip = nullptr;
     }
-    static constexpr Rgba kBar = {0xD0, 0x40, 0x30, 255}, kSkill = {0xC8, 0x6A, 0x3A, 255}, kDot = {0xF0, 0x3C, 0x3C, 255};
+    static constexpr Rgba kBar = {0xD0, 0x40, 0x30, 255}, kDot = {0xF0, 0x3C, 0x3C, 255};
 
     // A few frames of the game scene: the main menu's refresh, then the drawing.
     std::unique_ptr<engine::Image> Shot() {
@@ -164,7 +164,9 @@ TEST_F(HudScreenshotTest, ThePanelBarsSkillsAndRadarDrawInTheGameScene) {
     EXPECT_NEAR(RightEnd(*quarter, ui->GetDForm("team"), yLow, yHigh, kBar), left + hp->nW / 4, 3);
     EXPECT_NEAR(RightEnd(*full, ui->GetDForm("team"), yLow, yHigh, kBar), left + hp->nW - 1, 6);
     // The first shortcut shows its skill's icon.
-    EXPECT_TRUE(Near(*full, At("main4", "1", 0.5f, 0.5f), kSkill, 1));
+    const Rgba skill = ArtPixel("ui/skill/101.png");
+    ASSERT_EQ(skill[3], 255);
+    EXPECT_TRUE(Near(*full, At("main4", "1", 0.5f, 0.5f), skill, 1));
     // The wolf's dot on the radar moves a tenth of the wolf's 100 pixels east.
     engine::Vec2 before, after;
     ASSERT_TRUE(Find(*quarter, ui->GetDForm("map"), kDot, before));

@@ -13,10 +13,10 @@ namespace AW = AwardPacket;
 // script waits for its join counter, flag 60, to reach 1).
 constexpr int32_t kPatrol = 4;
 
-// Placeholder colours (tools/assetgen/res.manifest): the claimable and the waiting claim
-// button, and the patrol's icon (a checker of two).
-constexpr unsigned kClaimable = 0xD8A020, kWaiting = 0x707070;
-const unsigned kPatrolIcon[2] = {0xC8A83A, 0x80601A};
+// The claimable and the waiting claim button, and the patrol's icon.
+const char kClaimable[] = "ui/BT_LINGQU234.png", kWaiting[] = "ui/BT_LINGQU234_H.png", kPatrolIcon[] = "ui/act_4.png";
+// The tint of the activity list's row pictures.
+constexpr Rgb kRowTint{235, 230, 210};
 
 // The pieces of an item in the role's stored bag.
 int piecesOf(TestStore& store, uint32_t role, int32_t base) {
@@ -76,17 +76,16 @@ void JourneyTest::CheckActivityStretch() {
     // The gifts' first row: its claim button claimable, then gone for the mark; the row
     // below keeps its waiting button.
     if (auto shot = Shot("activity", "login-gifts")) {
-        EXPECT_GT(countNear(*shot, 662, 190, 768, 230, hex(kClaimable), 16), 90 * 36) << "no claimable first gift";
-        EXPECT_GT(countNear(*shot, 662, 310, 768, 350, hex(kWaiting), 16), 90 * 36) << "no waiting second gift";
+        EXPECT_GT(artPixels(*shot, 662, 190, 768, 230, kClaimable), 1500) << "no claimable first gift";
+        EXPECT_GT(artPixels(*shot, 662, 310, 768, 350, kWaiting), 1500) << "no waiting second gift";
     }
     if (auto shot = Shot("activity", "login-gift-claimed")) {
-        EXPECT_EQ(countNear(*shot, 662, 190, 768, 230, hex(kClaimable), 16), 0) << "the claimed gift's button stays";
-        EXPECT_GT(countNear(*shot, 662, 310, 768, 350, hex(kWaiting), 16), 90 * 36) << "the second gift changed";
+        EXPECT_EQ(artPixels(*shot, 662, 190, 768, 230, kClaimable), 0) << "the claimed gift's button stays";
+        EXPECT_GT(artPixels(*shot, 662, 310, 768, 350, kWaiting), 1500) << "the second gift changed";
     }
     // The activity list: the patrol's icon in one of its rows.
     if (auto shot = Shot("activity", "activity-list")) {
-        int icon = 0;
-        for (unsigned c : kPatrolIcon) icon += countNear(*shot, 78, 110, 170, 470, hex(c), 16);
-        EXPECT_GT(icon, 80 * 80) << "no patrol in the activity list";
+        const int icon = artPixels(*shot, 78, 110, 170, 470, kPatrolIcon, kRowTint);
+        EXPECT_GT(icon, 600) << "no patrol in the activity list";
     }
 }

@@ -18,14 +18,11 @@ constexpr const char* kFriendName = "Mira07";
 constexpr const char* kGuildName = "Duskmoor";
 // The all-day trial of the client's dungeon table, the second of the list's first page.
 constexpr uint16_t kTrial = 2;
-// The rating pictures and the card back (tools/assetgen/res.manifest).
-constexpr unsigned kRatingColours[4] = {0x807060, 0xA0A0A0, 0xE0C040, 0xF06030};
-constexpr unsigned kCardBack = 0x6A3A2A;
-// The rating label tints its picture with its caption colour (235, 230, 210 in "fuben2").
-Rgb rating(int r) {
-    const Rgb c = hex(kRatingColours[r]);
-    return {c[0] * 235 / 255, c[1] * 230 / 255, c[2] * 210 / 255};
-}
+// The rating pictures and the card back; the rating label tints its picture with its
+// caption colour (235, 230, 210 in "fuben2").
+std::string rating(int r) { return "ui/MB_FB_RLT" + std::to_string(r) + ".png"; }
+constexpr Rgb kRatingTint{235, 230, 210};
+const char kCardBack[] = "ui/MB_FB_CARD.png";
 
 } // namespace
 
@@ -94,17 +91,20 @@ void JourneyTest::CheckDungeonStretch() {
         auto img = Shot(run, shot);
         if (!img) continue;
         for (int r = 0; r < 4; ++r) {
-            const int n = countNear(*img, 40, 16, 220, 112, rating(r), 12);
+            size_t inner = 0;
+            artColours(rating(r), &inner, kRatingTint);
+            ASSERT_GT(inner, 0u) << rating(r);
+            const double share = double(artPixels(*img, 40, 16, 220, 112, rating(r), kRatingTint)) / double(inner);
             if (r == CopyGroup::kRating)
-                EXPECT_GT(n, 180 * 96 * 9 / 10) << run << ": the rating's picture " << r;
+                EXPECT_GT(share, 0.5) << run << ": the rating's picture " << r;
             else
-                EXPECT_LT(n, 100) << run << ": rating picture " << r;
+                EXPECT_LT(share, 0.1) << run << ": rating picture " << r;
         }
         int cards = 0;
         for (int i = 0; i < 8; ++i) {
             const int x = 60 + (i % 4) * 220, y = 130 + (i / 4) * 200;
-            // A checkerboard: half of the back in its darker colour.
-            cards += countNear(*img, x + 20, y + 20, x + 160, y + 160, hex(kCardBack), 12) > 140 * 140 / 3;
+            // The back's middle, most of the picture.
+            cards += artShare(*img, x + 20, y + 20, x + 160, y + 160, kCardBack) > 0.3;
         }
         EXPECT_EQ(cards, 8) << run;
     }

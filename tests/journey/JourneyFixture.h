@@ -26,6 +26,7 @@
 #include "net/PacketReader.h"
 #include "state/UserData.h"
 #include "support/ChildProcess.h"
+#include "support/HeadlessRenderer.h"
 #include "support/TempDir.h"
 #include "world/MapBarrier.h"
 #include "world/MapFindPath.h"
@@ -80,6 +81,46 @@ inline int gridNear(const engine::Image& img, const Rgb& want, const Rgb& other,
             n += near(p, want, tolerance) && distance(p, want) < distance(p, other);
         }
     return n;
+}
+
+// The tint a component's "CaptionColor" gives its picture when it has none of its own.
+constexpr Rgb kNoTint{255, 255, 255};
+
+// The inner colours of a picture the build drew (see ArtInner) as a component of that tint
+// draws them, once each, and how many inner pixels it has.
+inline std::vector<Rgb> artColours(const std::string& picture, size_t* count = nullptr, const Rgb& tint = kNoTint) {
+    auto img = engine::Image::loadFile(std::string(DUSKMERE_GENERATED_RES) + "/" + picture);
+    std::vector<Rgb> colours;
+    if (count) *count = 0;
+    if (!img) return colours;
+    const std::vector<Rgba> inner = ArtInner(picture, 0, 0, img->width(), img->height());
+    if (count) *count = inner.size();
+    for (const Rgba& c : inner) {
+        const Rgb rgb{c[0] * tint[0] / 255, c[1] * tint[1] / 255, c[2] * tint[2] / 255};
+        if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) colours.push_back(rgb);
+    }
+    return colours;
+}
+
+// Pixels of a box of a screenshot in any of a picture's inner colours, each channel within 3.
+inline int artPixels(const engine::Image& img, int x0, int y0, int x1, int y1, const std::string& picture,
+                     const Rgb& tint = kNoTint) {
+    const std::vector<Rgb> colours = artColours(picture, nullptr, tint);
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x) {
+            const Rgb p = pixel(img, x, y);
+            n += std::any_of(colours.begin(), colours.end(), [&](const Rgb& c) { return near(p, c, 3); });
+        }
+    return n;
+}
+
+// The share of a picture that shows unscaled inside a box of a screenshot: its pixels there
+// over the picture's inner pixels.
+inline double artShare(const engine::Image& img, int x0, int y0, int x1, int y1, const std::string& picture) {
+    size_t count = 0;
+    artColours(picture, &count);
+    return count ? double(artPixels(img, x0, y0, x1, y1, picture)) / double(count) : 0;
 }
 
 inline Rgb hex(unsigned v) { return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}; }

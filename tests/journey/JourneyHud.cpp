@@ -10,16 +10,10 @@ using namespace journey;
 
 namespace {
 
-// The icons of the grocer's two goods (tools/assetgen/res.manifest: ui/item/1001.png and
-// ui/item/1002.png, two-colour checkers).
-constexpr unsigned kRedPotion[2] = {0xC04040, 0x802020};
-constexpr unsigned kBluePotion[2] = {0x4040C0, 0x202080};
+// The icons of the grocer's two goods.
+const char kRedPotion[] = "ui/item/1001.png", kBluePotion[] = "ui/item/1002.png";
 // The goods side "shop2": its scrolling frame's first cells on the design screen.
 constexpr int kGoodsTop = 139, kGoodsCell = 90;
-
-int checkerPixels(const engine::Image& img, int x0, int y0, int x1, int y1, const unsigned (&colours)[2]) {
-    return countNear(img, x0, y0, x1, y1, hex(colours[0]), 12) + countNear(img, x0, y0, x1, y1, hex(colours[1]), 12);
-}
 
 // The payload of a request as the client builds it: PacketWriter fills a packet of that size.
 template <class Fill>
@@ -34,26 +28,29 @@ std::vector<uint8_t> payload(uint8_t group, uint8_t cmd, uint16_t size, Fill fil
 constexpr int kHpBarLeft = 72, kHpBarRight = 262, kHpBarTop = 10, kHpBarBottom = 20;
 
 // The item tooltip "zb2" on the design screen: its icon "ico" and its one button "cz1", centred
-// on the form's bottom row, in the colour of the button's picture (ui/BT_GM_CZ.png buys,
-// ui/BT_SY_CZ.png uses).
+// on the form's bottom row, with the button's picture (ui/BT_GM_CZ.png buys, ui/BT_SY_CZ.png
+// uses).
 constexpr int kTipIconLeft = 54, kTipIconTop = 114, kTipButtonLeft = 188, kTipButtonTop = 486;
-constexpr unsigned kBuyButton = 0xD8A020, kUseButton = 0x3CA04A;
+const char kBuyButton[] = "ui/BT_GM_CZ.png", kUseButton[] = "ui/BT_SY_CZ.png";
 
-int tipButton(const engine::Image& img, unsigned colour) {
-    return countNear(img, kTipButtonLeft, kTipButtonTop, kTipButtonLeft + 123, kTipButtonTop + 47, hex(colour), 12);
+double tipButton(const engine::Image& img, const char* picture) {
+    return artShare(img, kTipButtonLeft, kTipButtonTop, kTipButtonLeft + 123, kTipButtonTop + 47, picture);
+}
+double tipIcon(const engine::Image& img, const char* picture) {
+    return artShare(img, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, picture);
 }
 
-// The quest dialog "renwu" on the design screen: its accept button "bt" (ui/BT_JIESHOU_RW.png
-// of the placeholder art, one colour) and the goal lines of "zi1", drawn in 10,220,10.
+// The quest dialog "renwu" on the design screen: its accept button "bt" and the goal lines
+// of "zi1", drawn in 10,220,10.
 constexpr int kAcceptLeft = 660, kAcceptTop = 500;
-constexpr unsigned kAcceptButton = 0xD8A020, kGoalGreen = 0x0ADC0A;
+const char kAcceptButton[] = "ui/BT_JIESHOU_RW.png";
+constexpr unsigned kGoalGreen = 0x0ADC0A;
 constexpr int kGoalLeft = 355, kGoalTop = 245, kGoalRight = 560, kGoalBottom = 305;
-// Its hand-in button (ui/BT_WANCHENG_RW.png) where the accept button shows, and the sell
-// button of the item tooltip (ui/BT_KSCS.png).
-constexpr unsigned kHandInButton = 0x3C9A4A, kSellButton = 0xC0C040;
+// Its hand-in button where the accept button shows, and the sell button of the item tooltip.
+const char kHandInButton[] = "ui/BT_WANCHENG_RW.png", kSellButton[] = "ui/BT_KSCS.png";
 
-int acceptArea(const engine::Image& img, unsigned colour) {
-    return countNear(img, kAcceptLeft, kAcceptTop, kAcceptLeft + 129, kAcceptTop + 55, hex(colour), 12);
+double acceptArea(const engine::Image& img, const char* picture) {
+    return artShare(img, kAcceptLeft, kAcceptTop, kAcceptLeft + 129, kAcceptTop + 55, picture);
 }
 
 // The village head's quests, one a pass: the next step of his line once the first is handed in.
@@ -129,9 +126,9 @@ void JourneyTest::CheckHudStretch() {
         EXPECT_NE(shopForms.find("shop shop2"), std::string::npos) << shopForms;
         if (auto shop = Shot("hud", "shop" + suffix)) {
             const int x = 40, y = kGoodsTop;
-            EXPECT_GT(checkerPixels(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kRedPotion), 1500);
-            EXPECT_LT(checkerPixels(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kBluePotion), 100);
-            EXPECT_GT(checkerPixels(*shop, x + kGoodsCell, y, x + 2 * kGoodsCell, y + kGoodsCell, kBluePotion), 1500);
+            EXPECT_GT(artShare(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kRedPotion), 0.5);
+            EXPECT_LT(artShare(*shop, x, y, x + kGoodsCell, y + kGoodsCell, kBluePotion), 0.25);
+            EXPECT_GT(artShare(*shop, x + kGoodsCell, y, x + 2 * kGoodsCell, y + kGoodsCell, kBluePotion), 0.5);
         }
 
         // Two of the first goods bought by their number on the pad (shop 0, item 1001, count 2),
@@ -147,16 +144,16 @@ void JourneyTest::CheckHudStretch() {
             << FormsAt(hud, "goods-tooltip" + suffix);
         if (auto tip = Shot("hud", "goods-tooltip" + suffix)) {
             // The tooltip's icon shows the potion, and its one button is the buy button.
-            EXPECT_GT(checkerPixels(*tip, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, kRedPotion), 3000);
-            EXPECT_GT(tipButton(*tip, kBuyButton), 5000);
+            EXPECT_GT(tipIcon(*tip, kRedPotion), 0.5);
+            EXPECT_GT(tipButton(*tip, kBuyButton), 0.5);
         }
         const auto sells = only(pass, ItemCenter::kGroup, ItemCenter::CMD_SELL);
         ASSERT_EQ(sells.size(), 1u);
         EXPECT_EQ(sells[0].payload,
                   payload(ItemCenter::kGroup, ItemCenter::CMD_SELL, 4, [&](PacketWriter& w) { w.PutU32(0, bought); }));
         if (auto tip = Shot("hud", "sell-tooltip" + suffix)) {
-            EXPECT_GT(checkerPixels(*tip, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, kRedPotion), 3000);
-            EXPECT_GT(tipButton(*tip, kSellButton), 5000);
+            EXPECT_GT(tipIcon(*tip, kRedPotion), 0.5);
+            EXPECT_GT(tipButton(*tip, kSellButton), 0.5);
         }
 
         // The village head's quest, accepted in his dialog (50/26) and shown in the dialog and
@@ -175,14 +172,14 @@ void JourneyTest::CheckHudStretch() {
         // On the screen: the dialog's accept button and the quest's goal lines in their green;
         // once accepted the button is gone; the hand-in button in its place at the end.
         if (auto dialog = Shot("hud", "quest-dialog" + suffix)) {
-            EXPECT_GT(acceptArea(*dialog, kAcceptButton), 6000);
+            EXPECT_GT(acceptArea(*dialog, kAcceptButton), 0.5);
             const int green = countNear(*dialog, kGoalLeft, kGoalTop, kGoalRight, kGoalBottom, hex(kGoalGreen), 40);
             EXPECT_GT(green, 150) << "the quest's goal lines are not on the dialog";
         }
-        if (auto accepted = Shot("hud", "quest-accepted" + suffix)) EXPECT_LT(acceptArea(*accepted, kAcceptButton), 200);
+        if (auto accepted = Shot("hud", "quest-accepted" + suffix)) EXPECT_LT(acceptArea(*accepted, kAcceptButton), 0.1);
         if (auto done = Shot("hud", "quest-done" + suffix)) {
-            EXPECT_GT(acceptArea(*done, kHandInButton), 6000);
-            EXPECT_LT(acceptArea(*done, kAcceptButton), 200);
+            EXPECT_GT(acceptArea(*done, kHandInButton), 0.5);
+            EXPECT_LT(acceptArea(*done, kAcceptButton), 0.1);
         }
 
         // The fight in the valley by the control panel's attack button: plain attacks on the
@@ -221,9 +218,9 @@ void JourneyTest::CheckHudStretch() {
         // item's index), which heals the figure again.
         EXPECT_NE(FormsAt(hud, "bag-tooltip" + suffix).find("zb2"), std::string::npos) << FormsAt(hud, "bag-tooltip" + suffix);
         if (auto tip = Shot("hud", "bag-tooltip" + suffix)) {
-            EXPECT_GT(checkerPixels(*tip, kTipIconLeft, kTipIconTop, kTipIconLeft + 63, kTipIconTop + 63, kRedPotion), 3000);
-            EXPECT_GT(tipButton(*tip, kUseButton), 5000);
-            EXPECT_LT(tipButton(*tip, kBuyButton), 100);
+            EXPECT_GT(tipIcon(*tip, kRedPotion), 0.5);
+            EXPECT_GT(tipButton(*tip, kUseButton), 0.5);
+            EXPECT_LT(tipButton(*tip, kBuyButton), 0.1);
         }
         const auto uses = only(pass, ItemCenter::kGroup, ItemCenter::CMD_USE);
         ASSERT_EQ(uses.size(), 1u);

@@ -34,8 +34,8 @@ std::vector<uint8_t> chatRequest(uint8_t type, const std::string& text, const st
 
 std::vector<uint8_t> u32Bytes(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
-// The face placeholder's two colours (tools/assetgen/res.manifest, icon/face/*).
-const unsigned kFaceColours[2] = {0xF0C040, 0xE08020};
+// The first frames' sheet of the faces the lines end in.
+const char kFaces[] = "icon/face/1001/1.png";
 
 constexpr const char* kFriendName = "Mira07";
 // The level of both roles in the stretch: the world channel and mail open at 20.
@@ -46,14 +46,13 @@ constexpr uint32_t kMailGold = 300, kMailCount = 1;
 // Gold the keeper gives the player for the mail's fee (100 a level) and its gold.
 constexpr uint32_t kKeeperGold = 3000;
 
-// Placeholder colours (tools/assetgen/res.manifest): the life bar's fill, the four job
-// pictures (MB_ZHIYE1..4) and a list row.
+// The life bar's fill colour, the job pictures (MB_ZHIYE1..4) and a list row's picture.
 constexpr unsigned kLifeBar = 0x40C060;
-const unsigned kJobColours[4] = {0xC83C32, 0x3260C8, 0x32A046, 0x8C3CB4};
-constexpr unsigned kRowColour = 0x2A3448;
-// The attached potion's icon (item/1001.png), a checker of this colour and a darker one, in
-// the item tooltip's icon cell.
-constexpr unsigned kPotionIcon = 0xC04040;
+const char kRow[] = "ui/row/ROW800x50.png";
+// The tint of the team window's row pictures.
+constexpr Rgb kRowTint{235, 230, 210};
+// The attached potion's icon, in the item tooltip's icon cell.
+const char kPotionIcon[] = "ui/item/1001.png";
 
 } // namespace
 
@@ -195,9 +194,9 @@ void JourneyTest::CheckSocialStretch() {
     std::copy(tag.begin(), tag.end(), askInfo.begin() + 4);
     EXPECT_EQ(of(theirs, ItemCenter::kGroup, ItemCenter::CMD_ASK_INFO), std::vector<std::vector<uint8_t>>{askInfo});
     if (auto box = Shot("friend", "friend-mail"))
-        EXPECT_LT(countNear(*box, 62, 122, 110, 170, hex(kPotionIcon), 24), 50) << "a tooltip before the icon's touch";
+        EXPECT_LT(artPixels(*box, 62, 122, 110, 170, kPotionIcon), 50) << "a tooltip before the icon's touch";
     if (auto tip = Shot("friend", "friend-mail-tip"))
-        EXPECT_GT(countNear(*tip, 62, 122, 110, 170, hex(kPotionIcon), 24), 800) << "no potion icon in the item tooltip";
+        EXPECT_GT(artPixels(*tip, 62, 122, 110, 170, kPotionIcon), 400) << "no potion icon in the item tooltip";
     // The player's client saw its gold fall by the fee and the mail's gold at once.
     bool paid = false;
     const std::regex change("script: gold (\\d+) -> (\\d+)");
@@ -211,9 +210,8 @@ void JourneyTest::CheckSocialStretch() {
 
     // The friend's chat page: the two lines come last, each ending in its face.
     if (auto page = Shot("friend", "friend-chat")) {
-        int face = 0;
-        for (unsigned c : kFaceColours) face += countNear(*page, 150, 236, 330, 312, hex(c), 24);
-        EXPECT_GT(face, 2 * 400) << "no faces after the player's lines on the friend's chat page";
+        const int face = artPixels(*page, 150, 236, 330, 312, kFaces);
+        EXPECT_GT(face, 150) << "no faces after the player's lines on the friend's chat page";
         // The item link: white (the gift pack's quality) on the rows of a world line (the
         // channel's orange; the nearby lines' beige is not white), and the face right after it.
         const Rgb orange{255, 140, 0}, white{255, 255, 255};
@@ -229,8 +227,7 @@ void JourneyTest::CheckSocialStretch() {
                 }
         }
         EXPECT_GT(link, 100) << "no item link on a world line of the friend's chat page";
-        int linkFace = 0;
-        for (unsigned c : kFaceColours) linkFace += countNear(*page, right, top - 8, right + 40, bottom + 8, hex(c), 24);
+        const int linkFace = artPixels(*page, right, top - 8, right + 40, bottom + 8, kFaces);
         EXPECT_GT(linkFace, 400) << "no face after the item link";
     }
     // Both scripts went on past their "wait team 2": each client counts a team of two.
@@ -240,9 +237,10 @@ void JourneyTest::CheckSocialStretch() {
     // its full life, and no second row.
     ASSERT_TRUE(mira.job >= 1 && mira.job <= 4);
     if (auto team = Shot("social", "team-window")) {
-        const Rgb life = hex(kLifeBar), job = hex(kJobColours[mira.job - 1]);
+        const Rgb life = hex(kLifeBar);
+        const std::string job = "ui/MB_ZHIYE" + std::to_string(mira.job) + ".png";
         EXPECT_GT(countNear(*team, 80, 232, 270, 244, life, 24), 150 * 8) << "no life bar in the team window's first row";
-        EXPECT_GT(countNear(*team, 14, 200, 62, 250, job, 40), 30 * 30) << "no job picture in the first row";
+        EXPECT_GT(artPixels(*team, 14, 200, 62, 250, job, kRowTint), 400) << "no job picture in the first row";
         EXPECT_EQ(countNear(*team, 80, 308, 270, 320, life, 24), 0) << "a second member row";
     }
     // Each friends window lists two friends online (the village's friend from the start and
@@ -253,9 +251,9 @@ void JourneyTest::CheckSocialStretch() {
             for (int row = 0; row < 2; ++row) {
                 EXPECT_GT(countNear(*list, 84, 234 + 61 * row, 160, 276 + 61 * row, {255, 255, 255}, 90), 20)
                     << shot.second << ": no white name in row " << row;
-                EXPECT_GT(countNear(*list, 600, 240 + 61 * row, 700, 270 + 61 * row, hex(kRowColour), 6), 1000)
+                EXPECT_GT(artPixels(*list, 600, 240 + 61 * row, 700, 270 + 61 * row, kRow), 1000)
                     << shot.second << ": no row " << row;
             }
-            EXPECT_EQ(countNear(*list, 600, 362, 700, 392, hex(kRowColour), 6), 0) << shot.second << ": a third row";
+            EXPECT_EQ(artPixels(*list, 600, 362, 700, 392, kRow), 0) << shot.second << ": a third row";
         }
 }

@@ -92,7 +92,7 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
     ASSERT_LE(skin, 1008);
     const Rgb body = hex(kBodyColours[skin - 1001]);
     if (auto login = Shot("first", "login")) {
-        EXPECT_TRUE(near(pixel(*login, 300, 200), pixel(*login, 650, 450), 4));   // one plate behind the fields
+        EXPECT_TRUE(near(pixel(*login, 300, 200), pixel(*login, 650, 200), 4));   // one plate behind the fields
         EXPECT_TRUE(near(pixel(*login, 500, 255), hex(0x0C0E14), 24));            // the empty account field
         EXPECT_FALSE(near(pixel(*login, 300, 200), pixel(*login, 100, 300), 24));  // the form is not the sky
     }

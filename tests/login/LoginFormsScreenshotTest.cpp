@@ -42,13 +42,19 @@ TEST_F(LoginFormsScreenshotTest, ChosenLinePanelShowsTheLinesPictures) {
     std::unique_ptr<engine::Image> frame = h.renderer->readFrame();
     ASSERT_TRUE(frame);
 
-    // State 4 of the line: picture MB_QU5 (red) in "r1" at (344, 35), 40 x 40.
-    EXPECT_TRUE(Near(At(*frame, "denglu2", 364, 55), rgba(0xE0, 0x40, 0x40, 255)));
-    // The enter button's picture at (170, 120), 180 x 70 (probed away from its caption).
-    EXPECT_TRUE(Near(At(*frame, "denglu2", 340, 180), rgba(0xD8, 0xA0, 0x20, 255)));
-    // The line's name plate "5x.png" in "1n" at (184, 30), 150 x 50: one of its two colours.
-    const Rgba plate = At(*frame, "denglu2", 186, 32);
-    EXPECT_TRUE(Near(plate, rgba(0x9B, 0x78, 0x8C, 255)) || Near(plate, rgba(0xF0, 0xF0, 0xF0, 255)));
+    // Each picture is probed where it is opaque, off the middle of its component.
+    // State 4 of the line: picture MB_QU5 in "r1" at (344, 35), 40 x 40, by its edge.
+    const Rgba state = ArtPixel("ui/MB_QU5.png", -14, 0);
+    ASSERT_EQ(state[3], 255);
+    EXPECT_TRUE(Near(At(*frame, "denglu2", 364 - 14, 55), state));
+    // The enter button's picture at (170, 120), 180 x 70, away from its text.
+    const Rgba enter = ArtPixel("ui/btn/denglu2_jr.png", 80, 25);
+    ASSERT_EQ(enter[3], 255);
+    EXPECT_TRUE(Near(At(*frame, "denglu2", 340, 180), enter));
+    // The line's name plate "5x.png" in "1n" at (184, 30), 150 x 50, by its edge.
+    const Rgba plate = ArtPixel("ui/5x.png", -70, -20);
+    ASSERT_EQ(plate[3], 255);
+    EXPECT_TRUE(Near(At(*frame, "denglu2", 189, 35), plate));
     // Above the panel nothing is drawn: the chooser stays closed.
     EXPECT_TRUE(Near(probe(*frame, 480, 600), rgba(0, 0, 0, 255)));
 }

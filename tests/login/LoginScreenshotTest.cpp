@@ -28,11 +28,15 @@ TEST_F(LoginRoadTest, ScreenshotOfTheLoginSceneWaitingForTheGateway) {
     ASSERT_TRUE(frame);
     // The box is centred: interface pixels (180, 160) to (780, 480), y down.
     auto at = [&](int x, int y) { return probe(*frame, x, 640 - 1 - y); };
-    const Rgba box = at(200, 300);
-    EXPECT_TRUE(Near(box, 0x1E, 0x2A, 0x3C, 16)) << box[0] << "," << box[1] << "," << box[2];
+    // Its plate, nearly opaque, as the picture has it at the same places.
+    auto plate = [](int x, int y) { return ArtPixel("ui/BK_MESSAGEBOX.png", x - 180 - 300, y - 160 - 160); };
+    const Rgba box = at(200, 300), boxArt = plate(200, 300);
+    EXPECT_TRUE(Near(box, boxArt[0], boxArt[1], boxArt[2], 16)) << box[0] << "," << box[1] << "," << box[2];
     // No button where the OK button of a confirm box would be.
-    const Rgba noButton = at(180 + 250 + 65, 160 + 247 + 28);
-    EXPECT_TRUE(Near(noButton, 0x1E, 0x2A, 0x3C, 16)) << noButton[0] << "," << noButton[1] << "," << noButton[2];
+    const int bx = 180 + 250 + 65, by = 160 + 247 + 28;
+    const Rgba noButton = at(bx, by), noButtonArt = plate(bx, by);
+    EXPECT_TRUE(Near(noButton, noButtonArt[0], noButtonArt[1], noButtonArt[2], 16))
+        << noButton[0] << "," << noButton[1] << "," << noButton[2];
     // Outside the box the backdrop's sky shows.
     const Rgba sky = at(60, 300);
     EXPECT_TRUE(Near(sky, 0x4F, 0x86, 0xC6, 16)) << sky[0] << "," << sky[1] << "," << sky[2];

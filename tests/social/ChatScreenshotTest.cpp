@@ -130,6 +130,29 @@ protected:
                     n++;
         return n;
     }
+    // Pixels inside a component's box on screen of any of the colours (each channel within 3).
+    int Count(const engine::Image& frame, const char* form, const char* comp, const std::vector<Rgba>& colours) {
+        std::vector<Rgba> distinct;
+        for (const Rgba& c : colours)
+            if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+        DForm* f = ui->GetDForm(form);
+        DComponent* c = ui->GetComponent(form, comp);
+        int n = 0;
+        for (int y = 640 - f->nPosY - c->nY - c->nH; y < 640 - f->nPosY - c->nY; y++)
+            for (int x = f->nPosX + c->nX; x < f->nPosX + c->nX + c->nW; x++) {
+                if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) continue;
+                const Rgba got = probe(frame, x, y);
+                for (const Rgba& want : distinct)
+                    if (Same(got, want, 3)) {
+                        n++;
+                        break;
+                    }
+            }
+        return n;
+    }
+    // The inner colours of the VIP 3 icon and of the first frame of emoticon 1001.
+    static std::vector<Rgba> Vip() { return ArtInner("ui/VIP3.png", 0, 0, 40, 20); }
+    static std::vector<Rgba> Face() { return ArtInner("icon/face/1001/1.png", 0, 0, 32, 32); }
 
     TempDir store;
     ClientResTree res;
@@ -162,13 +185,16 @@ TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
     std::unique_ptr<engine::Image> page = Shot();
     ASSERT_TRUE(page);
 
-    const Rgba vip = {0xE8, 0xB0, 0x38, 255}, face = {0xF0, 0xC0, 0x40, 255};
+    const std::vector<Rgba> vip = Vip(), face = Face();
+    ASSERT_GT(vip.size(), 40u * 20 / 8);
+    ASSERT_GT(face.size(), 32u * 32 / 8);
     const Rgba world = {255, 140, 0, 255}, link = {0, 204, 255, 255};
-    EXPECT_EQ(Count(*empty, "liaotian", "txt", vip, 4), 0);
+    EXPECT_EQ(Count(*empty, "liaotian", "txt", vip), 0);
+    EXPECT_EQ(Count(*empty, "liaotian", "txt", face), 0);
     EXPECT_EQ(Count(*empty, "liaotian", "txt", link), 0);
     // The VIP icon and the emoticon are whole pictures; the tag, name and link are text.
-    EXPECT_GT(Count(*page, "liaotian", "txt", vip, 4), 40 * 20 / 2);
-    EXPECT_GT(Count(*page, "liaotian", "txt", face, 4), 32 * 32 / 2);
+    EXPECT_GT(Count(*page, "liaotian", "txt", vip), int(vip.size()) / 2);
+    EXPECT_GT(Count(*page, "liaotian", "txt", face), int(face.size()) / 2);
     EXPECT_GT(Count(*page, "liaotian", "txt", world), 20);
     EXPECT_GT(Count(*page, "liaotian", "txt", link), 20);
     // The compact box of the play screen shows the same line.
@@ -177,7 +203,7 @@ TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
     std::unique_ptr<engine::Image> box = Shot();
     ASSERT_TRUE(box);
     EXPECT_GT(Count(*box, "liaotian2", "txt", link), 10);
-    EXPECT_GT(Count(*box, "liaotian2", "txt", face, 4), 32 * 32 / 2);
+    EXPECT_GT(Count(*box, "liaotian2", "txt", face), int(face.size()) / 2);
 }
 
 TEST_F(ChatScreenshotTest, EmoticonsShownBeforeTheirSheetsArriveAppearWhenTheyDo) {
@@ -199,18 +225,19 @@ TEST_F(ChatScreenshotTest, EmoticonsShownBeforeTheirSheetsArriveAppearWhenTheyDo
     line.dwUin = 7;
     std::strcpy(line.szText, "hi /#1001 and /#0001 end");
     player->chatCenter->AddMsg(&line);
-    const Rgba face = {0xF0, 0xC0, 0x40, 255}, world = {255, 140, 0, 255};
+    const std::vector<Rgba> face = Face();
+    const Rgba world = {255, 140, 0, 255};
     std::unique_ptr<engine::Image> before = Shot();
     ASSERT_TRUE(before);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui/face/1001/1.png"), nullptr);
-    EXPECT_EQ(Count(*before, "liaotian", "txt", face, 4), 0);
+    EXPECT_EQ(Count(*before, "liaotian", "txt", face), 0);
     EXPECT_GT(Count(*before, "liaotian", "txt", world), 20);  // the line itself is there
 
     hold->Release();
     ASSERT_TRUE(finishAsyncLoads());
     std::unique_ptr<engine::Image> after = Shot();
     ASSERT_TRUE(after);
-    EXPECT_GT(Count(*after, "liaotian", "txt", face, 4), 32 * 32 / 2);
+    EXPECT_GT(Count(*after, "liaotian", "txt", face), int(face.size()) / 2);
     EXPECT_GT(Count(*after, "liaotian", "txt", world), 20);
     // The face without a sheet takes no room and stays away; the loads are over.
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSheetLoaded("icon/face/1/1.plist"));

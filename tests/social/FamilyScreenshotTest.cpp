@@ -55,12 +55,13 @@ TEST_F(FamilyScreenshotTest, MemberRowsLieElevenApartInTheListAndOnlyTheSelected
     std::unique_ptr<engine::Image> frame = h->renderer->readFrame();
     ASSERT_TRUE(frame);
     // Rows of 50 from y 190, 11 apart, their pictures centred in the list; the highlight's
-    // picture in the middle of its row, probed above the row's texts.
+    // picture over the selected row, probed above the row's texts. Between and past the
+    // rows lies the window's plate, whose fill darkens slowly downwards.
     auto rowAt = [&](int x, int row, int dy) { return At(*frame, form, x, 195 + row * 61 + dy); };
     const Rgba gap = rowAt(650, 0, 55), past = rowAt(650, 3, 25);
-    EXPECT_TRUE(Near(gap, past));
-    EXPECT_FALSE(Near(rowAt(650, 0, 25), past));
-    for (int row : {0, 1, 2}) EXPECT_TRUE(Near(rowAt(650, row, 25), rowAt(650, 0, 25))) << row;
+    EXPECT_TRUE(Near(gap, past, 8));
+    EXPECT_FALSE(Near(rowAt(650, 0, 25), past, 8));
+    EXPECT_TRUE(Near(rowAt(650, 2, 25), rowAt(650, 0, 25)));
     EXPECT_GT(rowAt(478, 1, 3)[0], rowAt(478, 0, 3)[0] + 20);
     EXPECT_TRUE(Near(rowAt(478, 0, 3), rowAt(478, 2, 3)));
 }

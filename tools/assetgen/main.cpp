@@ -23,8 +23,13 @@
 //        and hrun (6 each; not for beasts and monsters), dead (1)
 //   assetgen map OUTROOT DESC                     a map's barrier files and tile pictures from its
 //        text description (see tools/assetgen/maps/README), below OUTROOT/Map/<res>/
-//   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR
+//   assetgen pack OUT.plist DIR [FILE...]         a sheet of the PNG files drawn below DIR
+//   assetgen batch MANIFEST OUTDIR                one command per line, paths below OUTDIR; a line
+//        "include FILE" plays the manifest FILE beside it
+//   assetgen panel|plate|label|tab|glyph|icon|slot|bar|text ...   the interface's drawn
+//        pictures (see UiArt.h)
 // COLOR is RRGGBB or RRGGBBAA in hex. FORMAT: rgba8888 bgra8888 rgb888 rgb565 rgba4444 a8.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -42,6 +48,7 @@
 
 #include <jpeglib.h>  // needs FILE and size_t first
 
+#include "UiArt.h"
 #include "engine/resources/Container.h"
 #include "engine/resources/Image.h"
 
@@ -970,14 +977,79 @@ int cmdMap(const Args& a) {
 
 int run(const std::string& cmd, Args args, const std::string& outDir);
 
-int cmdBatch(const Args& a) {
-    if (a.size() < 2) return usage("batch MANIFEST OUTDIR");
-    std::ifstream in(a[0]);
-    if (!in) return usage("manifest unreadable");
+// A sheet of pictures already drawn: the PNG files named (or every one) below OUTDIR/DIR, in name order, packed in
+// rows into one texture beside the sheet; each frame is named by its file's path below
+// OUTDIR, so a sheet of "ui/item" holds the frames "ui/item/1001.png" and so on.
+int cmdPack(const Args& a, const std::string& outDir) {
+    if (a.size() < 2 || !endsWith(a[0], ".plist")) return usage("pack OUT.plist DIR [FILE...]");
+    std::vector<std::string> files;
+    const std::string dir = outDir + a[1];
+    std::function<void(const std::string&)> walk = [&](const std::string& d) {
+        DIR* h = ::opendir(d.c_str());
+        if (!h) return;
+        for (dirent* e; (e = ::readdir(h));) {
+            const std::string n = e->d_name;
+            if (n == "." || n == "..") continue;
+            struct stat st;
+            const std::string path = d + "/" + n;
+            if (::stat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) walk(path);
+            else if (endsWith(n, ".png")) files.push_back(path);
+        }
+        ::closedir(h);
+    };
+    if (a.size() > 2)
+        for (size_t i = 2; i < a.size(); ++i) files.push_back(dir + "/" + a[i]);
+    else
+        walk(dir);
+    std::sort(files.begin(), files.end());
+    if (files.empty()) return usage(("pack: no pictures below " + dir).c_str());
+    struct Placed { std::string name; std::unique_ptr<engine::Image> img; int x = 0, y = 0; };
+    std::vector<Placed> placed;
+    const int kWidth = 1024;
+    int x = 0, y = 0, rowH = 0;
+    for (const std::string& f : files) {
+        Placed p;
+        p.img = engine::Image::loadFile(f);
+        if (!p.img) return usage(("pack: unreadable " + f).c_str());
+        if (x + p.img->width() > kWidth) { x = 0; y += rowH; rowH = 0; }
+        p.x = x; p.y = y;
+        x += p.img->width();
+        rowH = std::max(rowH, p.img->height());
+        p.name = f.substr(outDir.size());
+        placed.push_back(std::move(p));
+    }
+    const int h = y + rowH;
+    std::vector<uint8_t> px(size_t(kWidth) * h * 4, 0);
+    std::string body;
+    for (const Placed& p : placed) {
+        const std::vector<uint8_t> rgba = p.img->toRGBA();
+        for (int r = 0; r < p.img->height(); ++r)
+            std::memcpy(&px[(size_t(p.y + r) * kWidth + p.x) * 4], &rgba[size_t(r) * p.img->width() * 4],
+                        size_t(p.img->width()) * 4);
+        Frame fr;
+        fr.name = p.name;
+        fr.x = p.x; fr.y = p.y; fr.w = fr.sw = p.img->width(); fr.h = fr.sh = p.img->height();
+        body += frameXml(fr);
+    }
+    const std::string png = a[0].substr(0, a[0].size() - 6) + ".png";
+    makeParents(png);
+    if (!engine::Image::writePNG(png, kWidth, h, px.data())) return 1;
+    return writeSheet(a[0], png.substr(png.rfind('/') + 1), kWidth, h, body) ? 0 : 1;
+}
+
+// A file made twice keeps only its last picture: the earlier line's user would draw another
+// size or colour than the one it was written for. Made files are counted across includes.
+struct MadeAt {
+    std::string manifest;
     int line = 0;
-    // A file made twice keeps only its last picture: the earlier line's user would draw
-    // another size or colour than the one it was written for.
-    std::map<std::string, int> made;
+};
+using Made = std::map<std::string, MadeAt>;
+
+int batchFile(const std::string& manifest, const std::string& outDir, Made& made) {
+    std::ifstream in(manifest);
+    if (!in) return usage(("manifest unreadable: " + manifest).c_str());
+    int line = 0;
     for (std::string text; std::getline(in, text);) {
         ++line;
         std::stringstream ss(text);
@@ -986,20 +1058,37 @@ int cmdBatch(const Args& a) {
         if (words.empty() || words[0][0] == '#') continue;
         std::string cmd = words[0];
         words.erase(words.begin());
+        const std::string at = manifest + ":" + std::to_string(line);
+        if (cmd == "include" && words.size() == 1) {
+            // Another manifest beside this one.
+            const size_t slash = manifest.rfind('/');
+            const std::string dir = slash == std::string::npos ? "" : manifest.substr(0, slash + 1);
+            if (batchFile(dir + words[0], outDir, made) != 0) return 1;
+            continue;
+        }
         if (!words.empty()) {
-            const auto first = made.emplace(words[0], line);
+            const auto first = made.emplace(words[0], MadeAt{manifest, line});
             if (!first.second) {
-                std::fprintf(stderr, "assetgen: %s:%d makes %s again (first at line %d)\n", a[0].c_str(), line,
-                             words[0].c_str(), first.first->second);
+                const MadeAt& was = first.first->second;
+                const std::string where = was.manifest == manifest ? "line " + std::to_string(was.line)
+                                                                    : was.manifest + ":" + std::to_string(was.line);
+                std::fprintf(stderr, "assetgen: %s makes %s again (first at %s)\n", at.c_str(), words[0].c_str(),
+                             where.c_str());
                 return 1;
             }
         }
-        if (cmd == "batch" || run(cmd, words, a[1] + "/") != 0) {
-            std::fprintf(stderr, "assetgen: %s:%d failed\n", a[0].c_str(), line);
+        if (cmd == "batch" || run(cmd, words, outDir + "/") != 0) {
+            std::fprintf(stderr, "assetgen: %s failed\n", at.c_str());
             return 1;
         }
     }
     return 0;
+}
+
+int cmdBatch(const Args& a) {
+    if (a.size() < 2) return usage("batch MANIFEST OUTDIR");
+    Made made;
+    return batchFile(a[0], a[1], made);
 }
 
 int run(const std::string& cmd, Args args, const std::string& outDir) {
@@ -1017,13 +1106,19 @@ int run(const std::string& cmd, Args args, const std::string& outDir) {
     if (cmd == "spot") return cmdSpot(args);
     if (cmd == "map") return cmdMap(args);
     if (cmd == "batch") return cmdBatch(args);
+    if (cmd == "pack") return cmdPack(args, outDir);
+    bool drawn = false;
+    const int rc = uiart::run(cmd, args, drawn);
+    if (drawn) return rc;
     return usage("unknown command");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|figure|map|batch ...");
+    if (argc < 2)
+        return usage("png|jpeg|pvr|sheet|fnt|particle|wav|effect|numsheet|spot|figure|map|batch|"
+                     "panel|plate|label|tab|glyph|icon|slot|bar|text ...");
     Args args(argv + 2, argv + argc);
     return run(argv[1], args, "");
 }

@@ -2,12 +2,14 @@
 # build folder and packed into the resource archive with assets/res.
 set(RES_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/res)
 set(RES_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/res.manifest)
+# The forms' pictures, included by res.manifest.
+set(UI_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/ui.manifest)
 add_custom_command(
   OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RES_GENERATED}
   COMMAND assetgen batch ${RES_MANIFEST} ${RES_GENERATED}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
-  DEPENDS assetgen ${RES_MANIFEST}
+  DEPENDS assetgen ${RES_MANIFEST} ${UI_MANIFEST}
   COMMENT "Generating the placeholder pictures of the resource tree"
   VERBATIM)
 add_custom_target(duskmere_res_pictures DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/res.stamp)

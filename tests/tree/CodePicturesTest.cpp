@@ -1,0 +1,244 @@
+// Every picture the client's code and tables name exists in its resource tree: each
+// picture literal of src/ (a name without a folder is looked up below "ui/", as the views
+// do), each picture a format string builds with the values the tables or the code give it,
+// and each picture value of the tables under cfg/. A format the check does not know fails
+// until its values are written down here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ResourceTreeCheck.h"
+#include "SourceLexer.h"
+#include "core/xnExtstr.h"
+#include "support/ClientResTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isPicture(const std::string& s) {
+    for (const char* ext : {".png", ".jpg", ".plist", ".pvr.ccz"}) {
+        const size_t n = std::strlen(ext);
+        if (s.size() > n && s.compare(s.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
+
+// The path a name takes: below "ui/" unless it begins with a folder of the tree's root.
+std::string treePath(const std::string& name) {
+    for (const char* root : {"ui/", "icon/", "other/", "skin/", "effect/", "Map/", "Sound/"})
+        if (name.compare(0, std::strlen(root), root) == 0) return name;
+    return "ui/" + name;
+}
+
+std::vector<int> range(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i <= to; i++) v.push_back(i);
+    return v;
+}
+
+// The integers one key takes over the sections of a table that give it.
+std::vector<int> tableInts(const char* file, const char* key) {
+    std::set<int> seen;
+    xnExtstr* r = xnExtstr::Import(file);
+    if (!r) return {};
+    for (int s = 0; r->SetSection(s); s++)
+        if (const char* v = r->ReadString(key, nullptr)) seen.insert(std::atoi(v));
+    r->Free();
+    return std::vector<int>(seen.begin(), seen.end());
+}
+
+// The numbered sections of a table (records keyed by their section name).
+std::vector<int> tableSections(const char* file) {
+    std::set<int> seen;
+    xnExtstr* r = xnExtstr::Import(file);
+    if (!r) return {};
+    for (int s = 0; r->SetSection(s); s++)
+        if (r->szSection && std::atoi(r->szSection) > 0) seen.insert(std::atoi(r->szSection));
+    r->Free();
+    return std::vector<int>(seen.begin(), seen.end());
+}
+
+std::vector<std::string> expand(const char* format, const std::vector<int>& values) {
+    std::vector<std::string> out;
+    char buf[256];
+    for (int v : values) {
+        std::snprintf(buf, sizeof buf, format, v);
+        out.push_back(buf);
+    }
+    return out;
+}
+
+// Frames of sheets, named by their sheet's own folders: the sheets are checked where they
+// are named, the frames by the suites that show them.
+const char* const kFrameFormats[] = {"%s/%d.png", "%sfh.png", "%s%d.png", "ui/face/%d/%d.png", "item1/%d.png",
+                                     "item3/%d.png", "effect/%d/%d/%d.png", "effect/%dx/%d.png", "effect/%d/%d.png",
+                                     "effect/%d.plist", "skin/%d/%s/%d/%d.png", "skin/%d/%sex/%d/%d.png",
+                                     "skin/%d/%d.plist", "skin/%d/%d.pvr.ccz", "skin/%d/1.plist",
+                                     "Map/%d/tile_%02d.jpg", "Map/%d/minmap.jpg"};
+
+bool frameFormat(const std::string& f) {
+    for (const char* k : kFrameFormats)
+        if (f == k) return true;
+    return false;
+}
+
+// The names each format of the code builds, by the values it is given.
+std::map<std::string, std::function<std::vector<std::string>(const std::string&)>> formats() {
+    auto values = [](std::vector<int> v) { return [v](const std::string& f) { return expand(f.c_str(), v); }; };
+    auto table = [](const char* file, const char* key) {
+        return [=](const std::string& f) { return expand(f.c_str(), tableInts(file, key)); };
+    };
+    auto sections = [](const char* file) {
+        return [=](const std::string& f) { return expand(f.c_str(), tableSections(file)); };
+    };
+    auto none = [](const std::string&) { return std::vector<std::string>{}; };
+    std::map<std::string, std::function<std::vector<std::string>(const std::string&)>> m;
+    m["item/%d.png"] = table("cfg/itemcfg.txt", "spr");
+    m["skill/%d.png"] = table("cfg/SkillConfig.txt", "ico");
+    m["fuckskill/%d.png"] = table("cfg/SkillConfig.txt", "ico");
+    m["state/%d.png"] = table("cfg/StateConfig.txt", "icon");
+    m["map/%d.png"] = table("cfg/mapcopycfg.txt", "ico");
+    m["activity/%d.png"] = table("cfg/bossinfo.txt", "icon");
+    m["head/%d.png"] = table("cfg/skincfg.ini", "head");
+    m["MB_CHENGJIUDIAN%d.png"] = table("cfg/AchievementCfg.txt", "point");
+    m["icon/face/%d/1.plist"] = m["face/%d/1.png"] = m["ui/face/%d/1.png"] = sections("cfg/FaceConfig.txt");
+    m["MB_PZ%d.png"] = values(range(1, 7));
+    m["MB_ZHIYE%d.png"] = m["MB_ZY%d.png"] = m["MB_MAN%d.png"] = m["MB_WOMAN%d.png"] = values(range(1, 4));
+    m["MB_S_MAN%d.png"] = values(range(1, 8));
+    m["MB_DT%d.png"] = values(range(1, 10));
+    m["MB_DT0%d.png"] = values(range(0, 3));
+    m["MB_DX%d.png"] = m["MB_WK%d.png"] = values(range(0, 9));
+    m["MB_DITU%d.png"] = values(range(1, 5));
+    m["TB_MAP%d.png"] = values(range(1, 4));
+    m["MB_GOU%d.png"] = values(range(1, 2));
+    m["VIP%d.png"] = m["ui/VIP%d.png"] = values(range(1, 12));
+    m["BT_VIP%d.png"] = values(range(0, 10));
+    m["MB_LV%d.png"] = values(range(0, 10));
+    m["MB_VIP%d.png"] = m["ZB_VIP%d.png"] = values(range(1, 10));
+    m["DB_ZAIXIAN%d.png"] = values(range(1, 10));
+    m["MB_FB_RLT%d.png"] = values(range(0, 3));
+    m["MB_SANXIAO%d.png"] = m["ui/MB_SANXIAO%d.png"] = values(range(1, 10));
+    m["MB_JJC%d.png"] = values(range(1, 9));
+    m["MB_XIANGZI%d.png"] = values({1, 2, 3, 4, 11, 12, 13, 14});
+    m["X_QU%d.png"] = values(range(0, 19));
+    m["MB_QU%d.png"] = values(range(1, 16));
+    m["ui/LOADING%d.jpg"] = values(range(1, 4));
+    m["other/weather%d.plist"] = values({1, 2, 3, 4, 5, 11, 12});
+    m["other/%s/%d.png"] = [](const std::string&) {
+        std::vector<std::string> v;
+        for (int n = 1; n <= 9; n++) v.push_back("other/9spr2/" + std::to_string(n) + ".png");
+        return v;
+    };
+    // The months of the sign-in calendar the test world's clock reaches.
+    m["%04d%02d.png"] = [](const std::string&) {
+        std::vector<std::string> v;
+        char buf[16];
+        for (int y = 2026; y <= 2028; y++)
+            for (int mo = 1; mo <= 12; mo++) {
+                std::snprintf(buf, sizeof buf, "%04d%02d.png", y, mo);
+                v.push_back(buf);
+            }
+        return v;
+    };
+    for (const char* f : kFrameFormats) m[f] = none;
+    return m;
+}
+
+struct Named {
+    std::string name, where;
+};
+
+std::vector<Named> codeLiterals(const fs::path& root) {
+    std::vector<Named> out;
+    for (const auto& e : fs::recursive_directory_iterator(root / "src")) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::vector<tree::Literal> literals;
+        std::vector<tree::Comment> comments;
+        tree::lex(s.str(), literals, comments);
+        for (const tree::Literal& l : literals)
+            if (isPicture(l.bytes))
+                out.push_back({l.bytes, fs::relative(e.path(), root).string() + ":" + std::to_string(l.line)});
+    }
+    return out;
+}
+
+class CodePictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pics = new tree::PictureIndex({DUSKMERE_GENERATED_RES, DUSKMERE_ASSETS}); }
+    static void TearDownTestSuite() {
+        delete pics;
+        pics = nullptr;
+    }
+    static tree::PictureIndex* pics;
+    ClientResTree res;
+};
+tree::PictureIndex* CodePictures::pics = nullptr;
+
+std::string lines(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    return std::to_string(problems.size()) + " problems:\n" + all;
+}
+
+} // namespace
+
+TEST_F(CodePictures, EveryPictureTheCodeNamesExists) {
+    const auto known = formats();
+    std::vector<std::string> problems;
+    for (const Named& n : codeLiterals(DUSKMERE_SOURCE_ROOT)) {
+        if (n.name.find('%') == std::string::npos) {
+            if (n.name[0] == '.') continue;  // an extension the code compares names with
+            if (!pics->Find(treePath(n.name)))
+                problems.push_back(n.where + ": " + treePath(n.name) + " is missing");
+            continue;
+        }
+        const auto f = known.find(n.name);
+        if (f == known.end()) {
+            problems.push_back(n.where + ": the format \"" + n.name + "\" is not known here: write down its values");
+            continue;
+        }
+        const std::vector<std::string> names = f->second(n.name);
+        if (names.empty() && !frameFormat(n.name))
+            problems.push_back(n.where + ": the format \"" + n.name + "\" takes no value: check where its values come from");
+        for (const std::string& name : names)
+            if (!pics->Find(treePath(name))) problems.push_back(n.where + ": " + treePath(name) + " is missing");
+    }
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+TEST_F(CodePictures, EveryPictureTheTablesNameExists) {
+    std::vector<std::string> problems;
+    for (const auto& e : fs::directory_iterator(fs::path(DUSKMERE_ASSETS) / "cfg")) {
+        const std::string file = "cfg/" + e.path().filename().string();
+        xnExtstr* r = xnExtstr::Import(file.c_str());
+        if (!r) continue;
+        for (int s = 0; r->SetSection(s); s++)
+            for (int k = 0; k < r->nKeyCnt; k++) {
+                const char* v = r->ReadString(k, nullptr);
+                if (!v || !isPicture(v)) continue;
+                if (!pics->Find(treePath(v)))
+                    problems.push_back(file + " [" + r->szSection + "] " + r->GetKey(k, "") + ": " + treePath(v) +
+                                       " is missing");
+            }
+        r->Free();
+    }
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
