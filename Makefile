@@ -6,7 +6,7 @@ TSAN_DIR   := $(BUILD)/tsan
 RUN_DIR    := $(BUILD)/run
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps test run build-test build-tsan build-run bench clean
+.PHONY: all deps test run build-test build-tsan build-run bench gallery clean
 
 all: build-test
 
@@ -38,6 +38,10 @@ build-run: deps $(RUN_DIR)/build.ninja
 
 run: build-run
 	@bash scripts/run-client $(RUN_DIR) $(RUN_ARGS)
+
+# The gallery of the windows: shots in $(BUILD)/gallery/shots, copied to docs/gallery.
+gallery: build-run
+	@bash tools/journey/gallery $(RUN_DIR) $(BUILD)/gallery $(RUN_ARGS)
 
 bench: build-run
 	@for b in $(RUN_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
