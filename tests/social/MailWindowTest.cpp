@@ -419,4 +419,42 @@ TEST_F(MailWindowTest, TheNumberPadOfAnItemThatLeftTheBagAttachesNothing) {
     EXPECT_EQ(mail->dwAttachIdx[1], 0u);
 }
 
+// A reconnection empties the player's mail map while the box stays open; as many mails coming
+// back must not leave the rows and the delete-read button on the freed records.
+TEST_F(MailWindowTest, MailsSentAgainAfterTheMapWasEmptiedAreTheOnesTheBoxNames) {
+    Connect();
+    auto feed = [&](uint32_t id, const char* sender) {
+        std::vector<uint8_t> b(101 + 3, 0);  // the record's fixed 101 bytes and its text
+        std::memcpy(&b[0], &id, 4);
+        std::memcpy(&b[12], sender, std::strlen(sender));
+        b[44] = 5;  // read
+        const uint32_t expire = player->GetServerTime() + 86400 * 3;
+        std::memcpy(&b[97], &expire, 4);
+        std::memcpy(&b[101], "hi", 2);
+        PacketCopy p(50, 7, b);
+        player->PacketProcess(p.packet);
+    };
+    feed(1, "Aldo");
+    feed(2, "Aldo");
+    OpenBox();
+    ASSERT_EQ(Form("youjian1")->pFrame->GetFPCnt(), 2);
+    player->InitData();
+    feed(3, "Bea");
+    feed(4, "Cid");
+    Sent();
+    Click("youjian1", "quan");
+    EXPECT_EQ(AskText(), GbkText("是否删除全部已读邮件?"));
+    Answer(1);
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, 91);
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{2, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+    mail->byBoxDirty = 1;
+    mail->Update();
+    ASSERT_EQ(Form("youjian1")->pFrame->GetFPCnt(), 2);
+    EXPECT_EQ(RowCaption(Form("youjian1"), 0, "laizi"), GbkText("来自Bea的信件"));
+    EXPECT_EQ(RowCaption(Form("youjian1"), 1, "laizi"), GbkText("来自Cid的信件"));
+    EXPECT_EQ(mail->nShowMailID, 3);
+}
+
 }  // namespace

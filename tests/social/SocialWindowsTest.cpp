@@ -302,9 +302,9 @@ TEST_F(SocialWindowsTest, MailOpensFromLevelTwentyAndListsUnreadFirst) {
     }
     mail.RefreshMailTmpList();
     ASSERT_EQ(mail.vMails.size(), 3u);
-    EXPECT_EQ(mail.vMails[0]->dwMailID, 2u);
-    EXPECT_EQ(mail.vMails[1]->dwMailID, 1u);
-    EXPECT_EQ(mail.vMails[2]->dwMailID, 3u);
+    EXPECT_EQ(mail.vMails[0], 2u);
+    EXPECT_EQ(mail.vMails[1], 1u);
+    EXPECT_EQ(mail.vMails[2], 3u);
     EXPECT_EQ(mail.nSelect, 0);
     mail.ResetWriteMenu();
     EXPECT_EQ(mail.dwAttachIdx[0], 0u);

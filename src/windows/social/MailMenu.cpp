@@ -151,13 +151,15 @@ void ClickDelete(InterfaceEvent* ev, void* param) {
 
 void ClickDeleteRead(InterfaceEvent* ev, void* param) {
     MailMenu* menu = static_cast<MailMenu*>(param);
-    if (!Clicked(ev) || !menu) return;
+    if (!Clicked(ev) || !menu || !pChar) return;
     menu->vDelete.clear();
     bool carrying = false;
-    for (MailObj* mail : menu->vMails) {
-        if (mail->byState != kStateRead && mail->byState != kStateTaken) continue;
-        menu->vDelete.push_back(mail->dwMailID);
-        carrying = carrying || CarriesSomething(mail);
+    // The mails as they are now, not as the rows last showed them; read ones in row order.
+    for (const auto& entry : pChar->mails) {
+        const MailObj& mail = entry.second;
+        if (mail.byState != kStateRead && mail.byState != kStateTaken) continue;
+        menu->vDelete.push_back(uint32_t(entry.first));
+        carrying = carrying || CarriesSomething(&mail);
     }
     if (menu->vDelete.empty() || !pMainMenu) return;
     pMainMenu->PopAskMsgBox(carrying ? kAskDeleteReadCarrying : kAskDeleteRead, CBAskDeleteReadedMail, menu, 1);
@@ -360,11 +362,12 @@ void MailMenu::Close() {
 
 void MailMenu::RefreshMailTmpList() {
     vMails.clear();
-    if (pChar)
-        for (auto& entry : pChar->mails) vMails.push_back(&entry.second);
-    // Within one state the mails keep their ascending ids.
-    std::stable_partition(vMails.begin(), vMails.end(), [](const MailObj* m) { return m->byState == kStateUnread; });
     nSelect = 0;
+    if (!pChar) return;
+    // Unread first; within one state the mails keep their ascending ids.
+    for (bool unread : {true, false})
+        for (const auto& entry : pChar->mails)
+            if ((entry.second.byState == kStateUnread) == unread) vMails.push_back(uint32_t(entry.first));
 }
 
 void MailMenu::ClearReadMail() {
@@ -372,13 +375,12 @@ void MailMenu::ClearReadMail() {
     vMails.clear();
 }
 
-MailObj* MailMenu::GetSelectMail() {
-    if (nSelect < 0 || nSelect >= int(vMails.size()) || !pChar) return nullptr;
-    MailObj* mail = vMails[size_t(nSelect)];
-    // The rows point into the player's mail map, which a packet may have changed since.
-    for (auto& entry : pChar->mails)
-        if (&entry.second == mail) return mail;
-    return nullptr;
+MailObj* MailMenu::GetSelectMail() { return MailAt(nSelect); }
+
+MailObj* MailMenu::MailAt(int nRow) {
+    if (nRow < 0 || nRow >= int(vMails.size()) || !pChar) return nullptr;
+    const auto found = pChar->mails.find(int(vMails[size_t(nRow)]));
+    return found == pChar->mails.end() ? nullptr : &found->second;
 }
 
 void MailMenu::SelectReadMail(int nRow) {
@@ -567,7 +569,9 @@ void MailMenu::_refreshBox() {
         if (box->pFrame) box->pFrame->SetFPCnt(0, false, false);
         return;
     }
-    if (vMails.size() != pChar->mails.size()) RefreshMailTmpList();
+    bool current = vMails.size() == pChar->mails.size();
+    for (int row = 0; current && row < int(vMails.size()); row++) current = MailAt(row) != nullptr;
+    if (!current) RefreshMailTmpList();
     const int count = int(vMails.size());
     if (nSelect < 0) nSelect = 0;
     if (nSelect >= count) nSelect = count - 1;
@@ -575,13 +579,14 @@ void MailMenu::_refreshBox() {
         list->SetFPCnt(count, false, false);
         for (int i = 0; i < count; i++) {
             char text[64];
-            std::snprintf(text, sizeof text, kFrom, vMails[size_t(i)]->szSender);
+            const MailObj* row = MailAt(i);
+            std::snprintf(text, sizeof text, kFrom, row->szSender);
             list->SetFPCompCaption(i, "laizi", text, 0);
-            list->SetFPCompSpr(i, "new", vMails[size_t(i)]->byState == kStateUnread ? "MB_YJ_NWE.png" : "MB_YJ_YIDU.png");
-            list->SetFPTag(i, vMails[size_t(i)]);
+            list->SetFPCompSpr(i, "new", row->byState == kStateUnread ? "MB_YJ_NWE.png" : "MB_YJ_YIDU.png");
+            list->SetFPTag(i, reinterpret_cast<void*>(uintptr_t(row->dwMailID)));
         }
     }
-    if (int32_t(vMails[size_t(nSelect)]->dwMailID) != nShowMailID) SelectReadMail(nSelect);
+    if (int32_t(vMails[size_t(nSelect)]) != nShowMailID) SelectReadMail(nSelect);
 }
 
 void MailMenu::_refreshWrite() {

@@ -42,6 +42,8 @@ public:
     void SetSelectPage(int nPage);
     // The mail of the selected row while it is still in the mail map, else null.
     MailObj* GetSelectMail();
+    // The mail of a row while it is still in the mail map, else null.
+    MailObj* MailAt(int nRow);
     // The gold typed into the write form, 0 while it shows its hint.
     int GetWriteGold();
     // Checks the recipient and text, sends the mail (50/49) and clears the form; false
@@ -58,7 +60,8 @@ public:
     int32_t nSelect;      // sorted row, -1 none
     int32_t nShowMailID;  // mail in the reading pane, 0 none
     std::vector<uint32_t> vDelete;
-    std::vector<MailObj*> vMails;  // sorted references into the mail map
+    // The rows' mail ids, sorted: a packet may empty or refill the mail map at any time.
+    std::vector<uint32_t> vMails;
 
 private:
     void _refreshBox();
