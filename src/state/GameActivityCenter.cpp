@@ -169,7 +169,8 @@ int GameActivityCenter::PacketProcess(ZPacket* packet) {
         return 1;
     case CMD_GO_NPC: {
         const int32_t npc = r.I32(0);
-        if (!r.IsShort()) GoToNpc(npc);
+        if (r.IsShort()) return 1;
+        GoToNpc(npc);
         _closeActivityWindows();
         return 1;
     }

@@ -733,13 +733,15 @@ bool UserData::AccountPacketProcess(ZPacket* packet) {
         PacketReader reader(packet);
         const uint16_t legion = reader.U16(6);
         const uint8_t duty = reader.U8(8);
+        char entered[sizeof name];
+        copyName(reader, 10, entered, sizeof entered);
         if (reader.IsShort()) {
             logShort(packet, reader);
             return true;
         }
         homeID = legion;
         homeDuty = duty;
-        copyName(reader, 10, name, sizeof name);
+        std::memcpy(name, entered, sizeof name);
         systemMsg("\xD5\xFD\xD4\xDA\xBD\xF8\xC8\xEB\xD3\xCE\xCF\xB7", true);  // 正在进入游戏
         CheckLoadCfgOk();
         enterTick = xnGetTickCount();

@@ -6,7 +6,8 @@
 // kinds included, and a payload of that many zero bytes shows whether it asks for more (a
 // second head after a zero kind); the size is reached when a payload of it is read without a
 // read past its end. Each probe runs in a child process forked from the same game, so every
-// command meets the client in the same state and none sees what another did.
+// command meets the client in the same state and none sees what another did; a digest of the
+// client state (tests/support/ClientDigest) tells whether a packet changed anything.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,6 +21,8 @@
 
 #include "core/AppDelegate.h"
 #include "core/GameScene.h"
+#include "data/ItemConfig.h"
+#include "data/SkillConfig.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -30,6 +33,7 @@
 #include "net/ZPacket.h"
 #include "state/FamilyCenter.h"
 #include "state/UserData.h"
+#include "support/ClientDigest.h"
 #include "support/ClientResTree.h"
 #include "support/TestClock.h"
 #include "ui/DComponent.h"
@@ -63,6 +67,15 @@ void BuildGame() {
     for (int i = 0; pMainInterface && i < pMainInterface->pListForm->nCount; i++)
         static_cast<DForm*>(pMainInterface->pListForm->pItems[i])->Open(0);
     director->stepFrames(2);
+    // Until a frame changes nothing (a form the opening asked for closes itself in the
+    // next one), so that what a probe's packet changes is all its own.
+    ClientDigest before = DigestClient();
+    for (int frame = 0; frame < 10; frame++) {
+        director->stepFrame();
+        const ClientDigest after = DigestClient();
+        if (after == before) break;
+        before = after;
+    }
     g_packetCenter.byLink = 1;
 }
 
@@ -73,6 +86,7 @@ struct Seen {
     uint8_t consumed = 0;
     uint8_t asked = 0;
     uint8_t shortSeen = 0;
+    uint8_t refused = 0;  // a read or a check went past the payload's end
     uint32_t reach = 0;
     uint32_t lines = 0;
     char firstLine[200] = {0};
@@ -97,7 +111,9 @@ void Offer(uint8_t group, uint8_t cmd, size_t size, uint8_t fill, Seen& seen) {
     PacketReadWatch watch;
     PacketReader::Watch(&watch);
     g_packetCenter.byLink = 1;
+    const unsigned long long refusals = PacketReader::Refusals();
     seen.consumed = uint8_t(g_packetCenter.PacketProcess(packet));
+    seen.refused = PacketReader::Refusals() != refusals;
     PacketReader::Watch(nullptr);
     engine::setLogSink(nullptr, nullptr);
     ZPacket::Free(packet);
@@ -111,7 +127,11 @@ void Offer(uint8_t group, uint8_t cmd, size_t size, uint8_t fill, Seen& seen) {
 // Runs body(seen) in a child forked from this process and hands back what it saw.
 template <class Result = Seen, class Body> Result InChild(Body body) {
     int fds[2];
-    if (pipe(fds) != 0) return Result{-1};
+    if (pipe(fds) != 0) {
+        Result failed;
+        failed.exitStatus = -1;
+        return failed;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
@@ -140,6 +160,42 @@ template <class Result = Seen, class Body> Result InChild(Body body) {
 
 Seen Probe(uint8_t group, uint8_t cmd, size_t size) {
     return InChild([&](Seen& seen) { Offer(group, cmd, size, 0, seen); });
+}
+
+// What one command's packets did to the client state: its digest before, after a frame that
+// changes nothing (the clock stands still) and after each packet offered, each followed by a
+// frame as the game runs them.
+constexpr uint8_t kFills[] = {0x00, 0x01, 0xff};
+constexpr int kFillCount = int(sizeof kFills);
+
+struct Changes {
+    int exitStatus = 0;
+    ClientDigest base, idle;
+    ClientDigest before[kFillCount], after[kFillCount];
+    uint8_t refused[kFillCount] = {0};
+    uint32_t lines[kFillCount] = {0};
+    char firstLine[kFillCount][200] = {{0}};
+};
+
+// Offers the command's payload of `size` bytes once per fill, one after the other in one
+// child (each is compared with the state it met).
+Changes OfferEachFill(uint8_t group, uint8_t cmd, size_t size) {
+    return InChild<Changes>([&](Changes& out) {
+        engine::Director* director = engine::Director::getInstance();
+        out.base = DigestClient();
+        director->stepFrame();
+        out.idle = DigestClient();
+        for (int f = 0; f < kFillCount; f++) {
+            Seen seen;
+            out.before[f] = DigestClient();
+            Offer(group, cmd, size, kFills[f], seen);
+            director->stepFrame();
+            out.after[f] = DigestClient();
+            out.refused[f] = seen.refused;
+            out.lines[f] = seen.lines;
+            std::memcpy(out.firstLine[f], seen.firstLine, sizeof out.firstLine[f]);
+        }
+    });
 }
 
 // What the commands of one group ask of an empty payload, each offered in turn in one child
@@ -218,7 +274,7 @@ protected:
     ClientResTree res;
 };
 
-TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLine) {
+TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortChangesNothingAndSaysSoInOneLine) {
     const std::vector<Command>& table = HandledCommands();
     ASSERT_FALSE(table.empty());
     std::string sizes;
@@ -234,13 +290,123 @@ TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortSaysSoInOneLi
         EXPECT_EQ(whole.exitStatus, 0);
         EXPECT_FALSE(whole.shortSeen) << Name(c.group, c.cmd) << " at " << c.size;
         if (c.size == 0) continue;
-        // One byte short: the client lives on and says so once.
-        const Seen cut = Probe(c.group, c.cmd, c.size - 1);
+        // One byte short: the client lives on, says so once and changes nothing, after the
+        // frame that follows it too. Zeros are short of the size; other bytes may ask for less
+        // (a kind that has no more fields), and are held to it when the readers found the
+        // payload short for them.
+        const Changes cut = OfferEachFill(c.group, c.cmd, c.size - 1);
         EXPECT_EQ(cut.exitStatus, 0);
-        EXPECT_EQ(cut.lines, 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
-                                 << cut.lines << (cut.lines ? std::string(", the first: ") + cut.firstLine : "");
+        if (cut.exitStatus != 0) continue;
+        EXPECT_TRUE(cut.base == cut.idle) << "a frame with the clock stopped changes " << cut.base.Differences(cut.idle);
+        EXPECT_TRUE(cut.refused[0]) << Name(c.group, c.cmd) << " at " << c.size - 1 << " is read whole";
+        for (int f = 0; f < kFillCount; f++) {
+            SCOPED_TRACE(int(kFills[f]));
+            if (!cut.refused[f]) continue;
+            EXPECT_EQ(cut.lines[f], 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
+                                        << cut.lines[f]
+                                        << (cut.lines[f] ? std::string(", the first: ") + cut.firstLine[f] : "");
+            EXPECT_TRUE(cut.after[f] == cut.before[f]) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of "
+                                                       << c.size << " changes "
+                                                       << cut.before[f].Differences(cut.after[f]);
+        }
     }
     std::printf("handled commands and the sizes they read:%s\n", sizes.c_str());
+}
+
+// ---- what the digest sees
+
+// Offers one packet of the given payload to the listeners, then runs a frame.
+void OfferPayload(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> bytes(ZPACKET_HEAD_SIZE + payload.size());
+    reinterpret_cast<ZPacket*>(bytes.data())->SetHead(group, cmd, uint16_t(payload.size()));
+    if (!payload.empty()) std::memcpy(bytes.data() + ZPACKET_HEAD_SIZE, payload.data(), payload.size());
+    ZPacket* packet = ZPacket::Clone(bytes.data(), bytes.size());
+    g_packetCenter.byLink = 1;
+    g_packetCenter.PacketProcess(packet);
+    ZPacket::Free(packet);
+    engine::Director::getInstance()->stepFrame();
+}
+
+std::vector<uint8_t> Filled(size_t size, uint8_t fill) { return std::vector<uint8_t>(size, fill); }
+
+void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
+    bytes[at] = uint8_t(v);
+    bytes[at + 1] = uint8_t(v >> 8);
+}
+
+// A skill and an item of the tables, for the packets that take only those.
+std::vector<uint8_t> OneSkill() {
+    std::vector<uint8_t> payload(3, 0);
+    const SkillConfig* skills = SkillConfig::GetInstance();
+    if (skills && skills->pList && skills->pList->nCount)
+        PutU16(payload, 0, static_cast<SkillBase*>(skills->pList->pItems[0])->id);
+    payload[2] = 1;
+    return payload;
+}
+
+std::vector<uint8_t> OneListing() {
+    std::vector<uint8_t> payload(2 + 21, 0);  // count, then one 21-byte listing
+    payload[0] = 1;
+    payload[2] = 7;  // listing id
+    const ItemConfig* items = ItemConfig::GetInstance();
+    if (items && items->pList && items->pList->nCount)
+        PutU16(payload, 2 + 5, static_cast<ItemExBase*>(items->pList->pItems[0])->id);
+    payload[2 + 7] = 1;    // count
+    payload[2 + 13] = 60;  // seconds left
+    return payload;
+}
+
+TEST_F(HandledCommandsTest, EachPartOfTheDigestSeesAWholePacketOfItsOwner) {
+    BuildGame();
+    struct Case {
+        int part;
+        uint8_t group, cmd;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {ClientDigest::PLAYER, 50, 13, Filled(13 * 4, 1)},   // the stats
+        {ClientDigest::FLAGS, 50, 18, Filled(6, 1)},         // one flag
+        {ClientDigest::RECORDS, 200, 0, Filled(9, 0)},       // a record without values
+        {ClientDigest::ITEMS, 53, 18, Filled(4, 1)},         // the bag size
+        {ClientDigest::PETS, 201, 1, Filled(89, 0)},         // one pet
+        {ClientDigest::MOUNTS, 201, 131, Filled(70, 0)},     // one mount
+        {ClientDigest::QUESTS, 50, 21, Filled(4, 0)},        // the quest flags
+        {ClientDigest::SKILLS, 50, 36, OneSkill()},          // one skill learned
+        {ClientDigest::CHAT, 202, 4, Filled(5, 1)},          // an announcement
+        {ClientDigest::FRIENDS, 52, 1, Filled(49, 1)},       // a friend added
+        {ClientDigest::GUILD, 51, 26, Filled(1, 1)},
+        {ClientDigest::TEAM, 50, 30, Filled(41, 1)},         // a member record
+        {ClientDigest::MAIL, 50, 7, Filled(101, 1)},         // one mail
+        {ClientDigest::ACTIVITY, 203, 0, Filled(29, 1)},     // a quiz question
+        {ClientDigest::REWARDS, 205, 0, Filled(5, 1)},
+        {ClientDigest::RELATIONS, 207, 2, Filled(62, 1)},    // a mentoring relation
+        {ClientDigest::RANKS, 204, 9, Filled(120, 1)},       // the damage row
+        {ClientDigest::FORT, 52, 24, Filled(16, 1)},         // an arena standing
+        {ClientDigest::SALE, 206, 6, OneListing()},          // the player's listings
+        {ClientDigest::LOGIN, 1, 2, Filled(8, 0)},           // an account result
+        {ClientDigest::MAP, 101, 1, Filled(53, 1)},          // a pet enters
+        {ClientDigest::FORMS, 50, 32, Filled(4, 0)},         // a screen effect
+        {ClientDigest::TIPS, 50, 11, {'t', 'i', 'p', 0}},    // a tip line
+    };
+    bool covered[ClientDigest::PART_COUNT] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ClientDigest::Name(c.part));
+        covered[c.part] = true;
+        struct Result {
+            int exitStatus = 0;
+            ClientDigest before, after;
+        };
+        const Result seen = InChild<Result>([&](Result& out) {
+            out.before = DigestClient();
+            OfferPayload(c.group, c.cmd, c.payload);
+            out.after = DigestClient();
+        });
+        ASSERT_EQ(seen.exitStatus, 0);
+        EXPECT_TRUE(seen.after.Differs(c.part, seen.before))
+            << Name(c.group, c.cmd) << " changes " << seen.before.Differences(seen.after);
+    }
+    for (int part = 0; part < ClientDigest::PART_COUNT; part++)
+        EXPECT_TRUE(covered[part]) << ClientDigest::Name(part) << " has no packet here that changes it";
 }
 
 // ---- values at their extremes

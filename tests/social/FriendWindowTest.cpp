@@ -353,10 +353,14 @@ TEST_F(FriendWindowTest, RecommendationsFillFromSixSlotsAndAreAddedOneOrAllAtOnc
     EXPECT_EQ(sent[1].payload, U32s({11}));
     EXPECT_EQ(sent[2].payload, U32s({13}));
     for (const auto& r : sent) EXPECT_EQ(r.cmd, FP::CMD_SUITADD);
-    // A short list takes the whole records only.
-    six.resize(FP::kSuitSize * 2 + 5);
+    // A list cut short is dropped whole: the one before stays, a byte short of six too.
     Feed52(FP::CMD_SUITS, six);
-    EXPECT_EQ(add->vSuits.size(), 1u);
+    ASSERT_EQ(add->vSuits.size(), 3u);
+    for (size_t size : {FP::kSuitSize * 2 + 5, FP::kSuitSize * 6 - 1}) {
+        std::vector<uint8_t> cut(six.begin(), six.begin() + long(size));
+        EXPECT_EQ(Feed52(FP::CMD_SUITS, cut), 1);
+        EXPECT_EQ(add->vSuits.size(), 3u) << size;
+    }
 }
 
 TEST_F(FriendWindowTest, RequestsAreQueuedOnceAndTheHundredAndFirstDropsTheOldest) {

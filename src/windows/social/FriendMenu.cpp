@@ -313,11 +313,11 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             return 1;
         }
         case CMD_SUITS: {
+            // Always six slots, empty ones with id 0: a list cut short is dropped whole.
+            if (!r.Has(0, size_t(kSuitsInList) * kSuitSize)) break;
             SuitFriend suits[kSuitsInList];
-            int n = 0;
-            for (int i = 0; i < kSuitsInList && r.Has(i * kSuitSize, kSuitSize); i++)
-                suits[n++] = ReadSuit(r, i * kSuitSize);
-            if (pMainMenu && pMainMenu->pAddFriendMenu) pMainMenu->pAddFriendMenu->SetList(suits, n);
+            for (int i = 0; i < kSuitsInList; i++) suits[i] = ReadSuit(r, i * kSuitSize);
+            if (pMainMenu && pMainMenu->pAddFriendMenu) pMainMenu->pAddFriendMenu->SetList(suits, kSuitsInList);
             return 1;
         }
         case CMD_REQUEST: {
