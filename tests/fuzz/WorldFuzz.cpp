@@ -7,14 +7,21 @@
 //                   handed to the listeners at the start of the next frame as the receive
 //                   queue is; the group index picks one of the handled groups
 //   op % 8 == 4     touch {form u8, component u8}: down and up on the middle of a component
-//                   of an open form (both picked modulo what there is)
+//                   of an open form, or a tap on a component of a part of its list (both
+//                   picked modulo what there is)
 //   op % 8 == 5     touch {x u8, y u8, drag u8}: down at a point of the screen, a move by
 //                   drag when it is odd, and up (the map view, a list, whatever lies there)
 //   op % 8 == 6     frames {count u8, ms u8}: count % 3 + 1 frames, each ms * 8 ms later
 //   op % 8 == 7     form {form u8}: the form of the interface file opens, or closes if open
 // Every input ends with one frame.
+// The inputs are mutated as runs of operations (one packet's payload, header or place, an
+// operation copied, dropped or added), so a recorded stream stays well framed while its
+// packets change; now and then as plain bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "FuzzPacket.h"
@@ -31,6 +38,7 @@
 #include "net/PacketCenter.h"
 #include "net/ZPacket.h"
 #include "state/FamilyCenter.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -47,7 +55,9 @@ std::vector<ZPacket*> s_queued;
 
 void Build() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(DUSKMERE_ASSETS);
+    // The drawn pictures, sheets and maps first, the tables and forms behind them.
+    files->setResourceRoot(DUSKMERE_GENERATED_RES);
+    files->setPackagedRoot(DUSKMERE_ASSETS);
     files->setPopupNotify(false);
     engine::Clock::setManual(true, kStartMs * 1000u);
     engine::Director* director = engine::Director::getInstance();
@@ -86,11 +96,41 @@ void Touch(float x, float y, bool drag, float dx, float dy) {
     touches->handleViewTouch(engine::TouchPhase::Ended, 0, drag ? x + dx : x, drag ? y + dy : y);
 }
 
+// The components of the parts of a form's list, each part's base first.
+std::vector<DComponent*> PartComponents(DForm* form) {
+    std::vector<DComponent*> comps;
+    if (!form->pFrame) return comps;
+    xnList* parts = form->pFrame->pListPart;
+    for (int i = 0; parts && i < parts->nCount; i++) {
+        CCtrlFPart* part = static_cast<CCtrlFPart*>(parts->pItems[i]);
+        if (part->pBase) comps.push_back(part->pBase);
+        for (int k = 0; part->pListComp && k < part->pListComp->nCount; k++)
+            comps.push_back(static_cast<DComponent*>(part->pListComp->pItems[k]));
+    }
+    return comps;
+}
+
+// A list part scrolls and clips, so its components get the events a tap on them raises
+// (down, up, click) without a point on the screen; locked, hidden and disabled ones none.
+// A callback that rebuilt the list ends the tap, as its part is no longer the list's.
+void TapPart(DForm* form, DComponent* comp) {
+    for (uint8_t kind : {INTERFACE_EVENT_DOWN, INTERFACE_EVENT_UP, INTERFACE_EVENT_CLICK}) {
+        const std::vector<DComponent*> now = PartComponents(form);
+        if (std::find(now.begin(), now.end(), comp) == now.end()) return;
+        if (!comp->pfnEvent || comp->bLock || comp->bNoTouch || !comp->bVisible || !comp->bEnable) return;
+        InterfaceEvent event{comp->nW / 2, comp->nH / 2, kind, comp};
+        comp->pfnEvent(&event, comp->pEventParam);
+    }
+}
+
 void TouchComponent(uint8_t formPick, uint8_t compPick) {
     const std::vector<DForm*> open = OpenForms();
     if (open.empty()) return;
     DForm* form = open[formPick % open.size()];
-    DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[compPick % form->pListComp->nCount]);
+    const std::vector<DComponent*> parts = PartComponents(form);
+    const size_t pick = compPick % (size_t(form->pListComp->nCount) + parts.size());
+    if (pick >= size_t(form->pListComp->nCount)) return TapPart(form, parts[pick - size_t(form->pListComp->nCount)]);
+    DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[pick]);
     const int pix = g_nDFScreenPix > 0 ? g_nDFScreenPix : 1;
     const float x = (float(form->nPosX) + float(comp->nX) + float(comp->nW) / 2) / float(pix);
     const float y = (float(form->nPosY) + float(comp->nY) + float(comp->nH) / 2) / float(pix);
@@ -124,7 +164,95 @@ void Queue(uint8_t group, uint8_t cmd, const uint8_t* payload, size_t length) {
     if (ZPacket* packet = FuzzPacket(group, cmd, payload, length)) s_queued.push_back(packet);
 }
 
+// One operation of an input as its bytes, and for a packet where its payload starts.
+struct Op {
+    std::vector<uint8_t> bytes;
+    size_t payload = 0;  // 0: no packet
+};
+
+size_t OpSize(const uint8_t* data, size_t size, size_t pos) {
+    const uint8_t op = data[pos] % 8;
+    size_t n = op < 4 ? 5 : op == 5 ? 4 : op == 7 ? 2 : 3;
+    if (op < 4 && pos + 5 <= size) n += size_t(data[pos + 3]) | (size_t(data[pos + 4]) << 8);
+    return std::min(n, size - pos);
+}
+
+std::vector<Op> SplitOps(const uint8_t* data, size_t size) {
+    std::vector<Op> ops;
+    for (size_t pos = 0; pos < size;) {
+        const size_t n = OpSize(data, size, pos);
+        Op op;
+        op.bytes.assign(data + pos, data + pos + n);
+        if (data[pos] % 8 < 4 && n >= 5) op.payload = 5;
+        ops.push_back(std::move(op));
+        pos += n;
+    }
+    return ops;
+}
+
+void SetLength(Op& op) {
+    const size_t length = op.bytes.size() - op.payload;
+    op.bytes[3] = uint8_t(length);
+    op.bytes[4] = uint8_t(length >> 8);
+}
+
+std::vector<size_t> Packets(const std::vector<Op>& ops) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < ops.size(); i++)
+        if (ops[i].payload) at.push_back(i);
+    return at;
+}
+
 } // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    std::minstd_rand rng(seed);
+    std::vector<Op> ops = SplitOps(data, size);
+    const std::vector<size_t> packets = Packets(ops);
+    const unsigned kind = rng() % 8;
+    if (ops.empty() || kind == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    const size_t pick = rng() % ops.size();
+    if (kind <= 3 && !packets.empty()) {
+        // A packet's payload, within the 16-bit length its header can name.
+        Op& op = ops[packets[rng() % packets.size()]];
+        std::vector<uint8_t> payload(op.bytes.begin() + long(op.payload), op.bytes.end());
+        if (payload.empty()) payload.push_back(uint8_t(rng()));
+        const size_t length = payload.size();
+        const size_t room = std::min<size_t>(0xffff, payload.size() + 64);
+        payload.resize(room);
+        payload.resize(LLVMFuzzerMutate(payload.data(), length, room));
+        op.bytes.resize(op.payload);
+        op.bytes.insert(op.bytes.end(), payload.begin(), payload.end());
+        SetLength(op);
+    } else if (kind == 4 && !packets.empty()) {
+        // Another command or group for a packet.
+        Op& op = ops[packets[rng() % packets.size()]];
+        op.bytes[1 + rng() % 2] = uint8_t(rng());
+    } else if (kind == 5) {
+        ops.insert(ops.begin() + long(rng() % (ops.size() + 1)), ops[pick]);
+    } else if (kind == 6 && ops.size() > 1) {
+        Op moved = ops[pick];
+        ops.erase(ops.begin() + long(pick));
+        if (rng() % 2) ops.insert(ops.begin() + long(rng() % (ops.size() + 1)), std::move(moved));
+    } else {
+        // A touch, a frame run or a form switch somewhere.
+        Op op;
+        const uint8_t code = uint8_t(4 + rng() % 4);
+        op.bytes.push_back(uint8_t(code + 8 * (rng() % 32)));
+        const size_t fields = code == 5 ? 3 : code == 7 ? 1 : 2;
+        for (size_t n = 0; n < fields; n++) op.bytes.push_back(uint8_t(rng()));
+        ops.insert(ops.begin() + long(rng() % (ops.size() + 1)), std::move(op));
+    }
+    size_t out = 0;
+    for (const Op& op : ops) {
+        if (out + op.bytes.size() > maxSize) break;
+        std::memcpy(data + out, op.bytes.data(), op.bytes.size());
+        out += op.bytes.size();
+    }
+    return out;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool built = false;
