@@ -44,7 +44,8 @@ protected:
               "[200]\nname=big fox\nquality=3\nskin=1102\nexchangelv=1\nexchangeid=999\n"
               "[300]\nname=cub\nquality=0\nskin=1101\n"
               "[400]\nname=star\nquality=4\nskin=1101\nexchangelv=3\n"
-              "[500]\nname=bird\nquality=2\nskin=1101\nexchangelv=2\n");
+              "[500]\nname=bird\nquality=2\nskin=1101\nexchangelv=2\n"
+              "[600]\nname=owl\nquality=0\nskin=1102\n");
         Write("petlv.txt", "[1]\nexp=100\n[2]\nexp=200\n[3]\nexp=300\n");
         Write("strengthen.txt", "[1]\nparam=2\nparamper=91\nparamgoldneed=10\nparamcostneed=1\nparamlvneed=0\n"
                                 "[2]\nparam=4\nparamper=82\nparamgoldneed=20\nparamcostneed=2\nparamlvneed=1\n");
@@ -138,7 +139,7 @@ protected:
         Feed(player->slaveCenter, 1, PetRecord(id, base, level, hp, life));
         Frame();
     }
-    void AddHorse(uint32_t id, int base, int level, int exp = 0, int devour = 0, int potential = 0) {
+    static std::vector<uint8_t> HorseRecord(uint32_t id, int base, int level, int exp = 0, int devour = 0, int potential = 0) {
         std::vector<uint8_t> b(70, 0);
         Put32(b, 4, id);
         b[8] = 'h';
@@ -147,7 +148,10 @@ protected:
         Put32(b, 34, uint32_t(exp));
         Put32(b, 38, uint32_t(devour));
         Put32(b, 42 + 24, uint32_t(potential));
-        Feed(player->horseCenter, 131, b);
+        return b;
+    }
+    void AddHorse(uint32_t id, int base, int level, int exp = 0, int devour = 0, int potential = 0) {
+        Feed(player->horseCenter, 131, HorseRecord(id, base, level, exp, devour, potential));
         Frame();
     }
     // A stack of an item in the bag, through the item records of group 200.

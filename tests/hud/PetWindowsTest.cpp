@@ -307,6 +307,45 @@ TEST_F(PetWindowsTest, SkillBooksSelectOrOfferTheMall) {
     EXPECT_FALSE(Form("cwskil2")->bOpened);
 }
 
+TEST_F(PetWindowsTest, TheChosenBookIsTheOneLearnedWhereverTheBagMovedIt) {
+    AddPet(1, 100, 10);
+    // Books at item indexes 10, 11 and 12; the third is chosen, then one leaves the bag.
+    const struct {
+        int removed;
+        int learned;      // item index sent, 0: the book left, the mall is offered instead
+        int markedCell;   // "sk%d" of the first page carrying the choice mark, 0 none
+    } cases[] = {{10, 12, 2}, {11, 12, 2}, {12, 0, 0}};
+    for (const auto& c : cases) {
+        player->itemCenter->ClearItems();
+        player->amzData->ClearData();
+        for (int index : {10, 11, 12}) Give(index, 40001, 1);
+        OpenPets(1);
+        CCtrlFrame* books = Form("cwskil2")->pFrame;
+        ClickPart("cwskil2", 0, "sk3");
+        Form("zb2")->Close();
+        std::vector<uint8_t> gone{1, 0, 0, 0, 0};
+        Put32(gone, 1, uint32_t(c.removed));
+        const std::vector<uint8_t> bytes = FakeGameServer::Frame(AmzDataManager::kGroup, 2, gone);
+        ZPacket* p = ZPacket::Clone(bytes.data(), bytes.size());
+        player->amzData->PacketProcess(p);
+        ZPacket::Free(p);
+        Frame();
+        for (int cell = 1; cell <= 3; ++cell) {
+            const std::string name = "sk" + std::to_string(cell);
+            EXPECT_EQ(Tag(books->GetFPComp(0, name.c_str()), 1) == "MB_XZ1.png", cell == c.markedCell) << c.removed << " " << cell;
+        }
+        Click("cwskill", "xuexi");
+        if (c.learned) {
+            EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_LEARN, Ids({1, uint32_t(c.learned)})}})) << c.removed;
+        } else {
+            EXPECT_TRUE(Sent().empty()) << c.removed;
+            EXPECT_EQ(menu->pMessageBox->pfnCallback, &SlaveCCenter::PetGoMallEvent) << c.removed;
+            Answer(0);
+        }
+        menu->pPetTab->Close();
+    }
+}
+
 TEST_F(PetWindowsTest, SummonCountsAndTheFullListQuestion) {
     DForm* form = Form("cwchoujiang");
     form->Open(1);

@@ -7,7 +7,12 @@
 #include "state/TipCapture.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/AutoMenu.h"
+#include "windows/hud/HorseCultivateMenu.h"
+#include "windows/hud/HorseEatMenu.h"
+#include "windows/hud/HorseFeedMenu.h"
+#include "windows/hud/HorseMainMenu.h"
 #include "windows/hud/PetMainMenu.h"
+#include "windows/hud/PetSkillMenu.h"
 #include "windows/hud/PetStrengthenMenu.h"
 #include "windows/hud/SlaveMenuCtrl.h"
 
@@ -38,7 +43,47 @@ protected:
         return "";
     }
     int Selected() { return menu->pPetMainMenu->nSelect; }
+    // The record shown by a tab, 0 none.
+    static uint32_t Shown(SlaveMenuObj* tab, bool pet) {
+        if (pet) {
+            SlaveCData* p = SlaveMenuCtrl::PetAt(tab->Selected());
+            return p ? p->id : 0;
+        }
+        HorseCData* h = SlaveMenuCtrl::HorseAt(tab->Selected());
+        return h ? h->id : 0;
+    }
+    // A button pressed (its question answered yes): the one request it sent names `named`
+    // first, or none went out for 0.
+    void Press(const char* form, const char* comp, bool answer, int cmd, uint32_t named, const std::string& what) {
+        Click(form, comp);
+        if (answer) {
+            ASSERT_TRUE(Answer(1)) << what;
+        }
+        const auto sent = Sent();
+        if (!named) {
+            EXPECT_TRUE(sent.empty()) << what;
+            return;
+        }
+        ASSERT_EQ(sent.size(), 1u) << what;
+        EXPECT_EQ(sent[0].first, cmd) << what;
+        ASSERT_GE(sent[0].second.size(), 4u) << what;
+        EXPECT_EQ(std::vector<uint8_t>(sent[0].second.begin(), sent[0].second.begin() + 4), Ids({named})) << what;
+    }
 };
+
+// What a packet does to the list while a tab shows its second record, and whether a frame
+// runs before the touch: the request names the record the tab shows, or none once it left
+// (after the frame the tab shows the first record instead).
+enum Change { kRemoveBefore, kRemoveShown, kResend, kResort };
+struct ListCase {
+    Change change;
+    bool frame;
+    uint32_t named;
+};
+std::string Describe(const ListCase& c) {
+    static const char* const kNames[] = {"remove before", "remove shown", "re-sent", "re-sorted"};
+    return std::string(kNames[c.change]) + (c.frame ? ", after a frame" : ", before a frame");
+}
 
 TEST_F(SlavePanelTest, EmptyListShowsAnEmptyPanel) {
     OpenPets();
@@ -170,6 +215,116 @@ TEST_F(SlavePanelTest, MountReleaseKeepsTheAskedMount) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, CMD_HORSE_FREE);
     EXPECT_EQ(sent[0].second, Ids({13}));
+}
+
+TEST_F(SlavePanelTest, MountTabsNameTheShownMountWhateverTheListDidSince) {
+    Give(1, 20002, 9);
+    Give(2, 20006, 40);
+    SlaveMenuObj* const tabs[] = {menu->pHorseMainMenu, menu->pHorseFeedMenu, menu->pHorseCultivateMenu, menu->pHorseEatMenu};
+    const struct {
+        int tab;
+        const char* form;
+        const char* comp;
+        int cmd;
+        bool pending;  // the mounts carry a cultivation result to keep
+        bool answer;   // a question comes first
+    } buttons[] = {{0, "zuoqi", "chuzhan", CMD_HORSE_WEAR, false, false},  {0, "zuoqi", "fangsheng", CMD_HORSE_FREE, false, true},
+                   {1, "zqweiyang", "wy1", CMD_HORSE_FEED, false, false},  {2, "zqpeiyang", "py", CMD_HORSE_TRAIN, false, false},
+                   {2, "zqpeiyang", "wy1", CMD_HORSE_ANSWER, true, false}, {3, "zqtuanshi", "ts", CMD_HORSE_EAT, false, false}};
+    const ListCase cases[] = {{kRemoveBefore, false, 12}, {kRemoveBefore, true, 12}, {kRemoveShown, false, 0},
+                              {kRemoveShown, true, 11},   {kResend, false, 12},      {kResend, true, 12}};
+    for (const auto& b : buttons)
+        for (const ListCase& c : cases) {
+            const std::string what = std::string(b.form) + "/" + b.comp + ", " + Describe(c);
+            player->horseCenter->ClearList();
+            for (uint32_t id : {11u, 12u, 13u, 14u}) AddHorse(id, 10, 1, 0, 0, 5);
+            OpenHorses(b.tab);
+            ClickPart(b.form, 1, "zuoqi1");
+            Frame();
+            ASSERT_EQ(Shown(tabs[b.tab], false), 12u) << what;
+            if (b.tab == 3) {
+                menu->pHorseEatMenu->dwMaterial[0] = 14;
+                menu->pHorseEatMenu->nMaterialCnt = 1;
+            }
+            Sent();
+            if (c.change == kRemoveBefore || c.change == kRemoveShown) {
+                Feed(player->horseCenter, CMD_HORSE_REMOVE, Ids({c.change == kRemoveBefore ? 11u : 12u}));
+            } else {
+                // Records freed and made anew, in another order.
+                player->horseCenter->ClearList();
+                std::vector<uint8_t> list = Ids({3});
+                for (uint32_t id : {13u, 12u, 11u}) {
+                    const std::vector<uint8_t> rec = HorseRecord(id, 10, 1, 0, 0, 5);
+                    list.insert(list.end(), rec.begin(), rec.end());
+                }
+                Feed(player->horseCenter, CMD_HORSE_LIST, list);
+            }
+            if (c.frame) Frame();
+            if (b.pending)
+                for (uint32_t id : {11u, 12u, 13u}) Feed(player->horseCenter, CMD_HORSE_CULT, Ids({id, 1, 0, 0, 0, 0, 0, 1}));
+            Press(b.form, b.comp, b.answer, b.cmd, c.named, what);
+        }
+}
+
+TEST_F(SlavePanelTest, PetTabsNameTheShownPetWhateverTheListDidSince) {
+    Give(1, 30017, 9);
+    Give(2, 40001, 1);
+    Give(3, SLAVE_STRENGTHEN_ITEM, 9);
+    SlaveMenuObj* const tabs[] = {menu->pPetMainMenu, menu->pPetSkillMenu, menu->pPetStrengthenMenu};
+    const struct {
+        int tab;
+        const char* form;
+        const char* comp;
+        int cmd;
+        bool answer;
+    } buttons[] = {{0, "chongwu", "chuzhan", CMD_FIGHT, false},  {0, "chongwu", "zjsm", CMD_LIFE, false},
+                   {0, "chongwu", "fangsheng", CMD_RELEASE, true}, {1, "cwskill", "xuexi", CMD_LEARN, false},
+                   {2, "cwqianghua", "qh", CMD_STRENGTHEN, false}};
+    // Pets 1 (level 5), 2 (3) and 3 (1), in that order; the re-sort lifts pet 3 above pet 2.
+    const ListCase cases[] = {{kRemoveBefore, false, 2}, {kRemoveBefore, true, 2}, {kRemoveShown, false, 0},
+                              {kRemoveShown, true, 1},   {kResort, false, 2},      {kResort, true, 2}};
+    for (const auto& b : buttons)
+        for (const ListCase& c : cases) {
+            const std::string what = std::string(b.form) + "/" + b.comp + ", " + Describe(c);
+            player->slaveCenter->ClearList();
+            AddPet(1, 100, 5);
+            AddPet(2, 600, 3);
+            AddPet(3, 100, 1);
+            OpenPets(b.tab);
+            ClickPart(b.form, 1, "slave1");
+            Frame();
+            ASSERT_EQ(Shown(tabs[b.tab], true), 2u) << what;
+            Sent();
+            if (c.change == kResort)
+                Feed(player->slaveCenter, CMD_ONE, PetRecord(3, 100, 4));
+            else
+                Feed(player->slaveCenter, CMD_REMOVE, Ids({c.change == kRemoveBefore ? 1u : 2u}));
+            if (c.frame) Frame();
+            Press(b.form, b.comp, b.answer, b.cmd, c.named, what);
+        }
+}
+
+TEST_F(SlavePanelTest, AfterAReSortTheCarouselShowsEachPetOnThePartThatSelectsIt) {
+    AddPet(1, 100, 5);
+    AddPet(2, 600, 3);
+    AddPet(3, 100, 1);
+    OpenPets();
+    ClickPart("chongwu", 1, "slave1");
+    Frame();
+    // Pet 3 grows past pet 2; the center re-sorts without reporting a list change.
+    Feed(player->slaveCenter, CMD_ONE, PetRecord(3, 100, 4));
+    Frame();
+    const char* const heads[] = {"head/1101.png", "head/1101.png", "head/1102.png"};
+    for (int part = 0; part < 3; ++part) {
+        EXPECT_STREQ(Cell("chongwu", part)->szSprName, heads[part]) << part;
+        EXPECT_EQ(Tag(Cell("chongwu", part), 1), part == 2 ? "MB_XZ1.png" : "") << part;
+    }
+    EXPECT_EQ(Caption("chongwu", "lv"), "3");
+    ClickPart("chongwu", 1, "slave1");
+    Frame();
+    EXPECT_EQ(Caption("chongwu", "lv"), "4");
+    Click("chongwu", "chuzhan");
+    EXPECT_EQ(Sent(), (std::vector<std::pair<int, std::vector<uint8_t>>>{{CMD_FIGHT, Ids({3})}}));
 }
 
 TEST_F(SlavePanelTest, MountModelStandsOnItsStageSkin) {

@@ -41,7 +41,7 @@ HorseCultivateMenu::~HorseCultivateMenu() { delete pRadio; }
 
 void HorseCultivateMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    HorseCData* horse = SlaveMenuCtrl::HorseAt(nSelect);
+    HorseCData* horse = SlaveMenuCtrl::HorseAt(Selected());
     for (int i = 0; i < 6; ++i) {
         DComponent* c = pForm->GetComponent(kChange[i]);
         if (!c) continue;
@@ -78,13 +78,13 @@ void ClickCultivateButton(InterfaceEvent* ev, void* param) {
     if (!isClick(ev) || !param || !mounts()) return;
     auto* tab = static_cast<HorseCultivateMenu*>(param);
     const int mode = tab->pRadio ? tab->pRadio->GetSel() : 0;
-    mounts()->RequestCultivateHorse(tab->nSelect, uint8_t(mode < 0 ? 0 : mode));
+    mounts()->RequestCultivateHorse(tab->Selected(), uint8_t(mode < 0 ? 0 : mode));
 }
 
 void ClickAcceptButton(InterfaceEvent* ev, void* param) {
-    if (isClick(ev) && param && mounts()) mounts()->RequestCultivateRlt(static_cast<SlaveMenuObj*>(param)->nSelect, true);
+    if (isClick(ev) && param && mounts()) mounts()->RequestCultivateRlt(static_cast<SlaveMenuObj*>(param)->Selected(), true);
 }
 
 void ClickCancelButton(InterfaceEvent* ev, void* param) {
-    if (isClick(ev) && param && mounts()) mounts()->RequestCultivateRlt(static_cast<SlaveMenuObj*>(param)->nSelect, false);
+    if (isClick(ev) && param && mounts()) mounts()->RequestCultivateRlt(static_cast<SlaveMenuObj*>(param)->Selected(), false);
 }

@@ -86,7 +86,7 @@ void HorseEatMenu::Preview(HorseCData* target, int* expSum, int* potSum) {
 
 void HorseEatMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    HorseCData* target = SlaveMenuCtrl::HorseAt(nSelect);
+    HorseCData* target = SlaveMenuCtrl::HorseAt(Selected());
     DComponent* lv2 = pForm->GetComponent("lv2");
     DComponent* ql2 = pForm->GetComponent("ql2");
     char name[8];
@@ -149,7 +149,7 @@ bool HorseEatMenu::CheckCanOpen() {
 void Click2HChooseButton(InterfaceEvent* ev, void* param) {
     if (!isClick(ev) || !param || !pMainMenu || !pMainMenu->pHorseChooseMenu) return;
     auto* tab = static_cast<HorseEatMenu*>(param);
-    HorseCData* target = SlaveMenuCtrl::HorseAt(tab->nSelect);
+    HorseCData* target = SlaveMenuCtrl::HorseAt(tab->Selected());
     pMainMenu->pHorseChooseMenu->Open(target ? int(target->id) : 0, ChooseHorse2EatFunc, tab, kSlots);
 }
 
@@ -164,7 +164,7 @@ void ChooseHorse2EatFunc(xnList* chosen, void* param) {
 void ClickHorseEatOkButton(InterfaceEvent* ev, void* param) {
     if (!isClick(ev) || !param) return;
     auto* tab = static_cast<HorseEatMenu*>(param);
-    HorseCData* target = SlaveMenuCtrl::HorseAt(tab->nSelect);
+    HorseCData* target = SlaveMenuCtrl::HorseAt(tab->Selected());
     if (!target) {
         if (pMainMenu) pMainMenu->PopTipMsg("%s", kTipMissing);
         return;

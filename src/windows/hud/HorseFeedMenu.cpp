@@ -39,7 +39,7 @@ void feed(InterfaceEvent* ev, void* param, bool all) {
     if (!isClick(ev) || !param || !pChar || !pChar->horseCenter) return;
     auto* tab = static_cast<HorseFeedMenu*>(param);
     const int count = all ? bagCount(kFoods[tab->byFood ? 1 : 0]) : 1;
-    pChar->horseCenter->RequestFeedHorse(tab->nSelect, tab->byFood != 0, count);
+    pChar->horseCenter->RequestFeedHorse(tab->Selected(), tab->byFood != 0, count);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ HorseFeedMenu::~HorseFeedMenu() {
 
 void HorseFeedMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    if (HorseCData* horse = SlaveMenuCtrl::HorseAt(nSelect)) {
+    if (HorseCData* horse = SlaveMenuCtrl::HorseAt(Selected())) {
         HorseBaseCfg* cfg = HorseBaseCfg::GetInstance();
         if (pExp) pExp->SetProgress(horse->exp, cfg ? cfg->GetLvExp(horse->level) : 0, "");
         if (DComponent* model = pForm->GetComponent("model2")) {

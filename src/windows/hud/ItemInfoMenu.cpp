@@ -257,7 +257,7 @@ void ItemInfoMenu::ClickButton(int button) {
         break;
     case 10:
         if (item && pChar && pChar->slaveCenter && pMainMenu && pMainMenu->pPetSkillMenu)
-            pChar->slaveCenter->RequestLearnSkill(pMainMenu->pPetSkillMenu->nSelect, item->GetVal(ItemObj::VAL_INDEX));
+            pChar->slaveCenter->RequestLearnSkill(pMainMenu->pPetSkillMenu->Selected(), item->GetVal(ItemObj::VAL_INDEX));
         break;
     default:
         TipSharedAction(nMode, item, base, goods);

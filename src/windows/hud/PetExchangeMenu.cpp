@@ -35,7 +35,7 @@ int PetExchangeMenu::ExchangeGold(int lv) {
 
 void PetExchangeMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(Selected());
     DComponent* model = pForm->GetComponent("model2");
     if (!pet || !pet->pBase) {
         SlaveMenuCtrl::ClearModel(model);
@@ -76,5 +76,5 @@ bool PetExchangeMenu::CheckCanOpen() {
 
 void ClickPExchangeButton(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param || !pChar || !pChar->slaveCenter) return;
-    pChar->slaveCenter->RequestExchange(static_cast<PetExchangeMenu*>(param)->nSelect);
+    pChar->slaveCenter->RequestExchange(static_cast<PetExchangeMenu*>(param)->Selected());
 }

@@ -31,7 +31,7 @@ constexpr int kBookMode = 10;
 
 PetSkillMenu::PetSkillMenu()
     : SlaveMenuObj("cwskill", 0), nSelBook(0), pFormBook(FormLookup::Form("cwskil2")), pListBook(xnList::Create()),
-      byDirty(1) {
+      byDirty(1), nSelBookItem(0) {
     if (!pForm) return;
     if (DComponent* learn = FormLookup::Comp(pForm, "xuexi")) learn->SetEvent(ClickPetLearnButton, this);
     DComponent* page = FormLookup::Comp(pFormBook, "qq");
@@ -59,6 +59,7 @@ void PetSkillMenu::Open(int effect) {
     pForm->Open(uint8_t(effect));
     if (pFormBook) pFormBook->Open(1);
     nSelBook = 0;
+    nSelBookItem = 0;
     byDirty = 1;
 }
 
@@ -72,9 +73,22 @@ void PetSkillMenu::FillBooks() {
     if (pChar && pChar->itemCenter) pChar->itemCenter->GetItemsByKind(kBookKind, pListBook);
 }
 
+ItemObj* PetSkillMenu::SelectedBook() {
+    FillBooks();
+    for (int i = 0; i < pListBook->nCount; ++i) {
+        ItemObj* book = static_cast<ItemObj*>(pListBook->pItems[i]);
+        if (nSelBookItem ? book->GetVal(ItemObj::VAL_INDEX) == nSelBookItem : i == nSelBook) {
+            nSelBook = i;
+            return book;
+        }
+    }
+    if (nSelBookItem) nSelBook = -1;
+    return nullptr;
+}
+
 void PetSkillMenu::Update() {
     if (!pFormBook || !pFormBook->bOpened || !pFormBook->pFrame) return;
-    FillBooks();
+    SelectedBook();
     CCtrlFrame* frame = pFormBook->pFrame;
     char name[8];
     for (int i = 0; i < BOOK_CELLS; ++i) {
@@ -107,6 +121,7 @@ void CFPetSkillClick(int part, char* name, void* param) {
         return;
     }
     tab->nSelBook = index;
+    tab->nSelBookItem = static_cast<ItemObj*>(tab->pListBook->pItems[index])->GetVal(ItemObj::VAL_INDEX);
     if (pMainMenu && pMainMenu->pItemInfoMenu)
         pMainMenu->pItemInfoMenu->Open(static_cast<ItemObj*>(tab->pListBook->pItems[index]), kBookMode);
 }
@@ -114,11 +129,9 @@ void CFPetSkillClick(int part, char* name, void* param) {
 void ClickPetLearnButton(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param) return;
     auto* tab = static_cast<PetSkillMenu*>(param);
-    tab->FillBooks();
-    const int index = tab->nSelBook >= 0 && tab->nSelBook < tab->pListBook->nCount
-                          ? static_cast<ItemObj*>(tab->pListBook->pItems[tab->nSelBook])->GetVal(ItemObj::VAL_INDEX)
-                          : 0;
-    if (pChar && pChar->slaveCenter) pChar->slaveCenter->RequestLearnSkill(tab->nSelect, index);
+    ItemObj* book = tab->SelectedBook();
+    const int index = book ? book->GetVal(ItemObj::VAL_INDEX) : 0;
+    if (pChar && pChar->slaveCenter) pChar->slaveCenter->RequestLearnSkill(tab->Selected(), index);
 }
 
 void PetGoMallEvent2(void*, int answer) {

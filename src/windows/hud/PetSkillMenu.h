@@ -4,6 +4,7 @@
 #include "windows/hud/SlaveMenuCtrl.h"
 
 class DForm;
+class ItemObj;
 struct xnList;
 struct InterfaceEvent;
 
@@ -20,11 +21,17 @@ public:
     void Update();
     // The pet skill books of the bag, in the item center's order.
     void FillBooks();
+    // The chosen book in the bag now (the first book until one is chosen); null when the
+    // chosen book has left the bag.
+    ItemObj* SelectedBook();
 
-    int32_t nSelBook;
+    int32_t nSelBook;   // position of the chosen book at the last refresh, -1 once it left
     DForm* pFormBook;   // "cwskil2"
     xnList* pListBook;  // ItemObj*, not owned, refilled every frame
     uint8_t byDirty;
+    // The chosen book's item index, 0 = none chosen since opening. Items that leave or come
+    // move the positions of the books, and a kept position would learn another book.
+    int32_t nSelBookItem;
 };
 
 void ClickPetLearnButton(InterfaceEvent* pEvent, void* pParam);

@@ -48,7 +48,7 @@ void PetStrengthenMenu::Update() {
     ItemCenter* items = pChar ? pChar->itemCenter : nullptr;
     ShowItemInfoOnComp(pForm->GetComponent("icon"), SLAVE_STRENGTHEN_ITEM,
                        items ? items->GetItemCountByID(SLAVE_STRENGTHEN_ITEM, kBagPlace) : 0);
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(Selected());
     DComponent* lv = pForm->GetComponent("lv");
     if (lv) {
         lv->nFontSize = 20;
@@ -99,5 +99,5 @@ void ClickPetStreButton(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param || !pChar || !pChar->slaveCenter) return;
     auto* tab = static_cast<PetStrengthenMenu*>(param);
     const int a = tab->pRadio ? tab->pRadio->GetSel() : 0;
-    pChar->slaveCenter->RequestStrengthen(tab->nSelect, uint8_t(a < 0 ? 0 : a));
+    pChar->slaveCenter->RequestStrengthen(tab->Selected(), uint8_t(a < 0 ? 0 : a));
 }

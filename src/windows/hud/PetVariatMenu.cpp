@@ -52,7 +52,7 @@ int PetVariatMenu::Support(const SlaveVariat* row, int quality) {
 
 void PetVariatMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(Selected());
     char name[8];
     if (!pet) {
         for (const char* c : {"bylv", "pre", "money", "cgl"})
@@ -110,14 +110,14 @@ void ClickPetVariatOkButton(InterfaceEvent* ev, void* param) {
     auto* tab = static_cast<PetVariatMenu*>(param);
     int ids[4];
     for (int k = 0; k < 4; ++k) ids[k] = int(tab->dwMaterial[k]);
-    if (pChar && pChar->slaveCenter) pChar->slaveCenter->RequestVariat(tab->nSelect, ids, tab->nMaterialCnt);
+    if (pChar && pChar->slaveCenter) pChar->slaveCenter->RequestVariat(tab->Selected(), ids, tab->nMaterialCnt);
     tab->CFmEvent();
 }
 
 void Click2ChooseButton(InterfaceEvent* ev, void* param) {
     if (!ev || ev->byEvent != INTERFACE_EVENT_CLICK || !param || !pMainMenu || !pMainMenu->pPetChooseMenu) return;
     auto* tab = static_cast<PetVariatMenu*>(param);
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->Selected());
     pMainMenu->pPetChooseMenu->Open(pet ? int(pet->id) : 0, ChoosePet2VariatFunc, tab, kSlots);
 }
 

@@ -92,9 +92,21 @@ uint8_t turn(uint8_t dir, int step) {
     return next;
 }
 
-// The list changed: each tab's frame gets one row per entry, with the entry's head picture.
+// Whether the carousels show the list's records in its order now.
 template <class Data>
-void drawHeads(xnList* tabs, xnList* list, const char* comp) {
+bool showsList(xnList* list, const std::vector<uint32_t>& shown) {
+    if (size_t(list->nCount) != shown.size()) return false;
+    for (int i = 0; i < list->nCount; ++i)
+        if (static_cast<Data*>(list->pItems[i])->id != shown[size_t(i)]) return false;
+    return true;
+}
+
+// The list changed: each tab's frame gets one row per entry, with the entry's head picture.
+// Also after a re-sort, which the center does not report: the heads would name other records.
+template <class Data>
+void drawHeads(xnList* tabs, xnList* list, const char* comp, std::vector<uint32_t>& shown) {
+    shown.clear();
+    for (int i = 0; i < list->nCount; ++i) shown.push_back(static_cast<Data*>(list->pItems[i])->id);
     for (int t = tabs->nCount - 1; t >= 0; --t) {
         CCtrlFrame* frame = static_cast<SlaveMenuObj*>(tabs->pItems[t])->pForm->pFrame;
         if (!frame) continue;
@@ -104,27 +116,36 @@ void drawHeads(xnList* tabs, xnList* list, const char* comp) {
     }
 }
 
-// An open tab's selection stays in the list: none for an empty one, else the first when out of range.
-void keepSelection(SlaveMenuObj* tab, int n) {
-    if (n == 0)
-        tab->nSelect = 0;
-    else if (tab->nSelect <= 0 || tab->nSelect > n)
-        tab->nSelect = 1;
+// An open tab keeps showing its record wherever the list moved it; once that left (or none
+// was shown), the first one, or none for an empty list.
+template <class Data>
+void keepSelection(SlaveMenuObj* tab, xnList* list) {
+    int number = 0;
+    for (int i = 0; tab->dwSelectId && i < list->nCount && !number; ++i)
+        if (static_cast<Data*>(list->pItems[i])->id == tab->dwSelectId) number = i + 1;
+    if (!number && list->nCount > 0) {
+        number = 1;
+        tab->dwSelectId = static_cast<Data*>(list->pItems[0])->id;
+    }
+    if (!number) tab->dwSelectId = 0;
+    tab->nSelect = number;
 }
 
 // The closed tabs follow the open one in the same frame, so a tab opened next shows it.
-void followOpenTab(xnList* tabs, int32_t select, uint8_t dir) {
+void followOpenTab(xnList* tabs, int32_t select, uint32_t id, uint8_t dir) {
     for (int t = tabs->nCount - 1; t >= 0; --t) {
         SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(tabs->pItems[t]);
         if (tab->pForm->bOpened) continue;
         tab->nSelect = select;
+        tab->dwSelectId = id;
         tab->byDir = dir;
     }
 }
 
 } // namespace
 
-SlaveMenuObj::SlaveMenuObj(const char* form, unsigned char kind) : nSelect(0), byDir(5) {
+SlaveMenuObj::SlaveMenuObj(const char* form, unsigned char kind)
+    : nSelect(0), byDir(5), dwSelectId(0), byKind(kind == 0 ? 0 : 1) {
     pForm = FormLookup::Form(form);
     FormLookup::Comp(pForm, "gezi");
     if (!g_pSlaveMenuCtrl) return;
@@ -142,9 +163,18 @@ SlaveMenuObj::~SlaveMenuObj() {
 
 void SlaveMenuObj::CFmEvent() {}
 
+int SlaveMenuObj::Selected() const {
+    return byKind == 0 ? SlaveMenuCtrl::PetNumberOf(dwSelectId) : SlaveMenuCtrl::HorseNumberOf(dwSelectId);
+}
+
+void SlaveMenuObj::Select(uint32_t id) {
+    dwSelectId = id;
+    nSelect = Selected();
+}
+
 SlaveMenuCtrl::SlaveMenuCtrl()
     : pListSlave(xnList::Create()), pListHorse(xnList::Create()), nSlaveSel(0), nHorseSel(0), bySlaveDir(5),
-      byHorseDir(5), nHorseOffY{} {}
+      byHorseDir(5), nHorseOffY{}, dwSlaveSelId(0), dwHorseSelId(0) {}
 
 SlaveMenuCtrl::~SlaveMenuCtrl() {
     pListSlave->Free();
@@ -210,15 +240,16 @@ void SlaveMenuCtrl::UpdateSlaveMenu() {
     if (!center) return;
     xnList* list = center->pList;
     const int n = list->nCount;
-    if (center->byChanged) {
+    if (center->byChanged || !showsList<SlaveCData>(list, m_petHeads)) {
         center->byChanged = 0;
-        drawHeads<SlaveCData>(pListSlave, list, "slave1");
+        drawHeads<SlaveCData>(pListSlave, list, "slave1", m_petHeads);
     }
     for (int t = pListSlave->nCount - 1; t >= 0; --t) {
         SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListSlave->pItems[t]);
         if (!tab->pForm->bOpened) continue;
-        keepSelection(tab, n);
+        keepSelection<SlaveCData>(tab, list);
         nSlaveSel = tab->nSelect;
+        dwSlaveSelId = tab->dwSelectId;
         bySlaveDir = tab->byDir;
         if (CCtrlFrame* frame = tab->pForm->pFrame) {
             const int parts = frame->GetFPCnt() < n ? frame->GetFPCnt() : n;
@@ -233,7 +264,7 @@ void SlaveMenuCtrl::UpdateSlaveMenu() {
         }
         _petDetails(tab, PetAt(tab->nSelect));
     }
-    followOpenTab(pListSlave, nSlaveSel, bySlaveDir);
+    followOpenTab(pListSlave, nSlaveSel, dwSlaveSelId, bySlaveDir);
 }
 
 void SlaveMenuCtrl::_petDetails(SlaveMenuObj* tab, SlaveCData* pet) {
@@ -309,15 +340,16 @@ void SlaveMenuCtrl::UpdateHorseMenu() {
     if (!center) return;
     xnList* list = center->pList;
     const int n = list->nCount;
-    if (center->byChanged) {
+    if (center->byChanged || !showsList<HorseCData>(list, m_horseHeads)) {
         center->byChanged = 0;
-        drawHeads<HorseCData>(pListHorse, list, "zuoqi1");
+        drawHeads<HorseCData>(pListHorse, list, "zuoqi1", m_horseHeads);
     }
     for (int t = pListHorse->nCount - 1; t >= 0; --t) {
         SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(pListHorse->pItems[t]);
         if (!tab->pForm->bOpened) continue;
-        keepSelection(tab, n);
+        keepSelection<HorseCData>(tab, list);
         nHorseSel = tab->nSelect;
+        dwHorseSelId = tab->dwSelectId;
         byHorseDir = tab->byDir;
         if (CCtrlFrame* frame = tab->pForm->pFrame) {
             const int parts = frame->GetFPCnt() < n ? frame->GetFPCnt() : n;
@@ -325,7 +357,7 @@ void SlaveMenuCtrl::UpdateHorseMenu() {
         }
         _horseDetails(tab, t, HorseAt(tab->nSelect));
     }
-    followOpenTab(pListHorse, nHorseSel, byHorseDir);
+    followOpenTab(pListHorse, nHorseSel, dwHorseSelId, byHorseDir);
 }
 
 void SlaveMenuCtrl::_horseDetails(SlaveMenuObj* tab, int pos, HorseCData* horse) {
@@ -377,6 +409,11 @@ HorseCData* SlaveMenuCtrl::HorseAt(int n) {
     HorseCCenter* center = horses();
     if (!center || n < 1 || n > center->pList->nCount) return nullptr;
     return static_cast<HorseCData*>(center->pList->pItems[n - 1]);
+}
+
+uint32_t SlaveMenuCtrl::HeadId(bool pet, int part) const {
+    const std::vector<uint32_t>& shown = pet ? m_petHeads : m_horseHeads;
+    return part >= 0 && size_t(part) < shown.size() ? shown[size_t(part)] : 0;
 }
 
 int SlaveMenuCtrl::PetNumberOf(uint32_t id) {
@@ -434,14 +471,15 @@ void CFMIconEvent(int index, char* name, void* param) {
     SlaveMenuObj* tab = static_cast<SlaveMenuObj*>(param);
     if (!tab || !name) return;
     if (std::strcmp(name, "slave1") != 0 && std::strcmp(name, "zuoqi1") != 0 && std::strcmp(name, "gezi") != 0) return;
-    tab->nSelect = index + 1;
+    // The part names the record whose head it shows, wherever the list has moved it since.
+    tab->Select(g_pSlaveMenuCtrl ? g_pSlaveMenuCtrl->HeadId(tab->byKind == 0, index) : 0);
     tab->CFmEvent();
 }
 
 void ClickPActiveButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
     if (!tab || !pets()) return;
-    pets()->RequestActiveSlave(tab->nSelect);
+    pets()->RequestActiveSlave(tab->Selected());
     if (pMainMenu && pMainMenu->pAutoMenu) pMainMenu->pAutoMenu->bPetStateRq = true;
 }
 
@@ -449,7 +487,7 @@ void ClickPReleaseButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
     if (!tab || !pMainMenu) return;
     // The id, not the position: the list may re-sort before the answer comes.
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->Selected());
     pMainMenu->PopAskMsgBox(kAskReleasePet, MsgbosReturnEvent, reinterpret_cast<void*>(uintptr_t(pet ? pet->id : 0)), 1);
 }
 
@@ -465,7 +503,7 @@ void ClickPGetButton(InterfaceEvent* ev, void* param) {
 
 void ClickChgPNameButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
-    if (tab && pMainMenu && pMainMenu->pChangePNameMenu) pMainMenu->pChangePNameMenu->Open(tab->nSelect);
+    if (tab && pMainMenu && pMainMenu->pChangePNameMenu) pMainMenu->pChangePNameMenu->Open(tab->Selected());
 }
 
 void ClickTurnDirectionLeft(InterfaceEvent* ev, void* param) {
@@ -478,13 +516,13 @@ void ClickTurnDirectionRight(InterfaceEvent* ev, void* param) {
 
 void ClickSReviveButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
-    if (tab && pets()) pets()->RequestRivive(tab->nSelect);
+    if (tab && pets()) pets()->RequestRivive(tab->Selected());
 }
 
 void ClickSSkillIncoEvent(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
     if (!tab || !ev->pComponent || !ev->pComponent->szName) return;
-    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->nSelect);
+    SlaveCData* pet = SlaveMenuCtrl::PetAt(tab->Selected());
     if (!pet) return;
     const char* name = ev->pComponent->szName;
     if (std::strncmp(name, "cw", 2) != 0) return;
@@ -505,13 +543,13 @@ void ChickPetSkillHelpEvent(InterfaceEvent* ev, void* param) {
 
 void ClickHEquipButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
-    if (tab && horses()) horses()->RequestEquipHorse(tab->nSelect);
+    if (tab && horses()) horses()->RequestEquipHorse(tab->Selected());
 }
 
 void ClickHReleaseButton(InterfaceEvent* ev, void* param) {
     SlaveMenuObj* tab = tabOf(ev, param);
     if (!tab || !pMainMenu) return;
-    HorseCData* horse = SlaveMenuCtrl::HorseAt(tab->nSelect);
+    HorseCData* horse = SlaveMenuCtrl::HorseAt(tab->Selected());
     pMainMenu->PopAskMsgBox(kAskReleaseHorse, HMsgbosReturnEvent, reinterpret_cast<void*>(uintptr_t(horse ? horse->id : 0)), 1);
 }
 

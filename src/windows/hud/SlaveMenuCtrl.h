@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ui/TabMenuCtrl.h"
 
@@ -10,9 +11,11 @@ struct SlaveCData;
 struct HorseCData;
 struct ObjSkinInfo;
 
-// Base of the pet and mount tabs: the tab's form, the 1-based position of the pet (or
-// mount) shown, and the model facing. Built with kind 0 a pet tab, else a mount tab, and
-// registered with the panel controller when its form has the carousel cell "gezi".
+// Base of the pet and mount tabs: the tab's form, the pet (or mount) shown, and the model
+// facing. Built with kind 0 a pet tab, else a mount tab, and registered with the panel
+// controller when its form has the carousel cell "gezi".
+// The tab keeps the shown record's id: a packet that removes or re-sorts records moves the
+// positions, and a position kept across it would name another pet (or mount).
 class SlaveMenuObj : public TabMenuObj {
 public:
     SlaveMenuObj(const char* szForm, unsigned char byKind);
@@ -21,8 +24,16 @@ public:
     // After the player picked an icon in the carousel; tabs with chosen materials drop them.
     virtual void CFmEvent();
 
-    int32_t nSelect;   // 0 = none
-    uint8_t byDir;     // 1, 3, 5 or 7
+    // The 1-based position of the shown pet (or mount) in its list now; 0 when none is shown
+    // or it has left the list. The tabs' requests name the record by it.
+    int Selected() const;
+    // Shows the pet (or mount) of that id, 0 none.
+    void Select(uint32_t dwId);
+
+    int32_t nSelect;      // position of the shown record at the last refresh, 0 = none
+    uint8_t byDir;        // 1, 3, 5 or 7
+    uint32_t dwSelectId;  // the shown record
+    uint8_t byKind;       // 0 pet, 1 mount
 };
 
 // The shared carousels and detail panels of the pet and mount tabs; one instance,
@@ -45,6 +56,9 @@ public:
     // The pet or mount at a 1-based position of its center's list, null outside it.
     static SlaveCData* PetAt(int nNumber);
     static HorseCData* HorseAt(int nNumber);
+    // The pet or mount whose head a carousel part shows (all tabs of a kind show the same),
+    // 0 outside the parts.
+    uint32_t HeadId(bool bPet, int nPart) const;
     // The 1-based position of a pet or mount id in its list now, 0 when it is gone.
     static int PetNumberOf(uint32_t dwId);
     static int HorseNumberOf(uint32_t dwId);
@@ -65,11 +79,16 @@ public:
     uint8_t bySlaveDir;
     uint8_t byHorseDir;
     int32_t nHorseOffY[4];
+    uint32_t dwSlaveSelId;   // the records behind the shared selections
+    uint32_t dwHorseSelId;
 
 private:
     void _bindPanel(SlaveMenuObj* pTab, bool bPet);
     void _petDetails(SlaveMenuObj* pTab, SlaveCData* pPet);
     void _horseDetails(SlaveMenuObj* pTab, int nTabPos, HorseCData* pHorse);
+
+    std::vector<uint32_t> m_petHeads;     // the pets the carousels show, part by part
+    std::vector<uint32_t> m_horseHeads;
 };
 
 extern SlaveMenuCtrl* g_pSlaveMenuCtrl;
