@@ -199,6 +199,46 @@ TEST_F(AwardWindowTest, PastOneThousandLoginDaysTheSecondSeriesCountsFromOneThou
     }
 }
 
+TEST_F(AwardWindowTest, ALoginDayCountThatCrossesIntoTheOtherSeriesRedrawsTheRowsBeforeTheyClaim) {
+    Connect();
+    // The first series has six rows (days 1 to 5 and 7), the second three (1, 3 and 5).
+    const struct {
+        uint32_t from, to;
+        bool frame;
+        int row;
+        int claimed;  // the gift index sent, -1 nothing
+    } cases[] = {{1000, 1003, false, 1, -1}, {1000, 1003, true, 1, 1}, {1003, 1000, false, 2, -1},
+                 {1003, 1000, true, 4, 4},   {999, 1000, false, 5, 5},  {1000, 1001, false, 0, -1},
+                 {1000, 1001, true, 0, 0},   {1002, 1001, false, 0, 0}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.from) + " -> " + std::to_string(c.to) + (c.frame ? " framed" : "");
+        player->loginDays = c.from;
+        Flag(50, 0);
+        player->loginAward->RefreshFlag();
+        if (Form("jiangli7")->bOpened) Form("jiangli7")->Close();
+        tab->Open(2, kLogin);
+        Frame();
+        Sent();
+        PacketCopy days(50, 113, Bytes().u32(c.to));
+        EXPECT_EQ(player->PacketProcess(days.packet), 1) << what;
+        player->loginAward->RefreshFlag();
+        if (c.frame) Frame();
+        ClickRow("jiangli7", c.row, "get");
+        const auto sent = Sent();
+        if (c.claimed < 0) {
+            EXPECT_TRUE(sent.empty()) << what;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << what;
+            EXPECT_EQ(sent[0].cmd, 7) << what;
+            EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{uint8_t(c.claimed), 0, 0, 0})) << what;
+        }
+        // The next frame shows the gifts of the series in use.
+        Frame();
+        EXPECT_EQ(List("jiangli7")->GetFPCnt(), c.to > 1000 ? 3 : 6) << what;
+        EXPECT_EQ(Comp("jiangli7", "z2")->bVisible, c.to > 1000) << what;
+    }
+}
+
 TEST_F(AwardWindowTest, TheLoginListScrollsToTheLastClaimableDayFromDayFour) {
     Connect();
     CCtrlFrame* list = List("jiangli7");

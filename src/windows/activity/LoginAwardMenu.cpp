@@ -21,9 +21,12 @@ constexpr int kShownRows = 3, kListExtra = 30, kDayFont = 25;
 
 LoginAwardCenter* Center() { return pChar ? pChar->loginAward : nullptr; }
 
-void LoginAwardFrmEvent(int row, char* name, void*) {
-    if (name && std::strcmp(name, "get") == 0)
-        if (LoginAwardCenter* c = Center()) c->RequestGift(row);
+bool SecondSeries() { return pChar && pChar->loginDays > LoginAwardCenter::kSecondCycle; }
+
+void LoginAwardFrmEvent(int row, char* name, void* param) {
+    // A row of the former series claims nothing; the next frame shows the gifts of the new one.
+    if (!name || std::strcmp(name, "get") != 0 || !param || !static_cast<LoginAwardMenu*>(param)->ShowsSeries()) return;
+    if (LoginAwardCenter* c = Center()) c->RequestGift(row);
 }
 
 void ClickAwardFramDown(InterfaceEvent* ev, void* param) {
@@ -70,12 +73,12 @@ LoginAwardMenu::LoginAwardMenu() {
     if (DComponent* c = FormLookup::Comp(pForm, "down")) c->SetEvent(ClickAwardFramDown, this);
 }
 
-void LoginAwardMenu::Open(int nEffect) {
-    if (!pForm) return;
-    pForm->Open(uint8_t(nEffect));
-    int days = 0;
-    const bool second = pChar && pChar->loginDays > LoginAwardCenter::kSecondCycle;
-    xnList* series = Series(&days);
+bool LoginAwardMenu::ShowsSeries() const { return m_bSecondShown == SecondSeries(); }
+
+void LoginAwardMenu::_fill() {
+    const bool second = SecondSeries();
+    m_bSecondShown = second;
+    xnList* series = Series(nullptr);
     if (DComponent* c = pForm->GetComponent("z1")) c->SetVisible(!second);
     if (DComponent* c = pForm->GetComponent("z2")) c->SetVisible(second);
     CCtrlFrame* list = pForm->pFrame;
@@ -97,6 +100,15 @@ void LoginAwardMenu::Open(int nEffect) {
             ShowGiftPrize(slot, prize->item, prize->count);
         }
     }
+}
+
+void LoginAwardMenu::Open(int nEffect) {
+    if (!pForm) return;
+    pForm->Open(uint8_t(nEffect));
+    _fill();
+    CCtrlFrame* list = pForm->pFrame;
+    if (!list) return;
+    const int rows = Rows(Series(nullptr));
     // Back at the top, then the row before the last claimable day's comes to the top.
     list->ResetParts();
     const int last = Center() ? Center()->nLastDue : 0;
@@ -108,6 +120,7 @@ void LoginAwardMenu::Open(int nEffect) {
 
 void LoginAwardMenu::Update() {
     if (!pForm || !pForm->bOpened || !pForm->pFrame || !Center()) return;
+    if (!ShowsSeries()) _fill();
     int days = 0;
     xnList* series = Series(&days);
     CCtrlFrame* list = pForm->pFrame;

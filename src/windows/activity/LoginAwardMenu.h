@@ -23,4 +23,12 @@ public:
     void Update();
     // The gift list of the player's series and the day count compared with its rows.
     static xnList* Series(int* pDays);
+    // Whether the rows show the series in use: a login-day count the server sends while the
+    // window is open may cross into the other series, whose gifts the rows' indexes name.
+    bool ShowsSeries() const;
+
+private:
+    void _fill();
+
+    bool m_bSecondShown = false;  // the series the rows were filled from
 };
