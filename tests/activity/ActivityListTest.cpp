@@ -242,6 +242,38 @@ TEST_F(ActivityListTest, TheInvitationListFillsWhenOpenedCountsPlainFlagsAndEnte
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x76, 0x02, 0, 0}));
 }
 
+TEST_F(ActivityListTest, AnInvitationRowTouchedAfterANewStartedListEntersWhatItShowsAndTheNextFrameRedrawsIt) {
+    Connect();
+    for (int id : {660, 661, 662}) Add(id, {1}, 0, 0, 1);
+    Feed(kStarted, Bytes().i32(2).u16(660).u16(661));
+    join->OpenFrom();
+    DForm* form = join->pForm;
+    ClickRow(form, 1, "name");
+    join->Update();
+    EXPECT_EQ(Desc(form), "desc661");
+    // 660 ends and 662 starts before a frame redraws the rows: 661 moved up.
+    Feed(kStarted, Bytes().i32(2).u16(661).u16(662));
+    ClickRow(form, 0, "go");
+    ClickRow(form, 1, "go");
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].cmd, kEnter);
+    EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x95, 0x02, 0, 0}));
+    join->Update();
+    EXPECT_EQ(RowText(form, 0, "name"), "act661");
+    EXPECT_EQ(RowText(form, 1, "name"), "act662");
+    ClickRow(form, 1, "go");
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x96, 0x02, 0, 0}));
+    // Every activity ended: the rows go, and a row touched before the frame enters nothing.
+    Feed(kStarted, Bytes().i32(0));
+    ClickRow(form, 0, "go");
+    EXPECT_TRUE(Sent().empty());
+    join->Update();
+    EXPECT_EQ(form->pFrame->GetFPCnt(), 0);
+}
+
 TEST_F(ActivityListTest, TheGuideScrollsAnActivityToTheSecondRow) {
     for (int id = 640; id < 646; id++) Add(id, {1}, 0, 0);
     OpenList({640, 641, 642, 643, 644, 645});

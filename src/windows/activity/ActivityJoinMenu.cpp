@@ -17,11 +17,15 @@ GameActivityCenter* Center() { return pChar ? pChar->activityCenter : nullptr; }
 
 void ActivityJoinButtonEvent(int row, char* name, void* param) {
     GameActivityCenter* center = Center();
-    if (!center || !name || !param || row < 0 || row >= center->pListStarted->nCount) return;
+    auto* menu = static_cast<ActivityJoinMenu*>(param);
+    if (!center || !name || !menu) return;
+    // A new list may have come since the rows were drawn: the row enters what it shows.
+    const int index = menu->ShownIndex(row);
+    if (index < 0) return;
     if (std::strcmp(name, "go") == 0)
-        center->RequestEnterEx(row);
+        center->RequestEnterEx(index);
     else
-        static_cast<ActivityJoinMenu*>(param)->nSel = row;
+        menu->nSel = row;
 }
 
 void ClickJoinFramDown(InterfaceEvent* ev, void* param) {
@@ -38,17 +42,31 @@ ActivityJoinMenu::ActivityJoinMenu() : nSel(0), pForm(FormLookup::Form("huodong2
     FormLookup::Comp(pForm, "ms");
 }
 
+void ActivityJoinMenu::_fill() {
+    GameActivityCenter* center = Center();
+    xnList* started = center ? center->pListStarted : nullptr;
+    ActivityFillRows(pForm->pFrame, started, false);
+    m_shownIds = ActivityIds(started);
+}
+
 void ActivityJoinMenu::OpenFrom() {
     if (!pForm) return;
-    GameActivityCenter* center = Center();
-    ActivityFillRows(pForm->pFrame, center ? center->pListStarted : nullptr, false);
+    _fill();
     pForm->Open(1);
 }
 
 void ActivityJoinMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
     GameActivityCenter* center = Center();
-    ActivityShowSelection(pForm, center ? center->pListStarted : nullptr, nSel);
+    xnList* started = center ? center->pListStarted : nullptr;
+    if (ActivityIds(started) != m_shownIds) _fill();
+    ActivityShowSelection(pForm, started, nSel);
+}
+
+int ActivityJoinMenu::ShownIndex(int row) const {
+    GameActivityCenter* center = Center();
+    if (!center || row < 0 || row >= int(m_shownIds.size())) return -1;
+    return ActivityIndexOf(center->pListStarted, m_shownIds[size_t(row)]);
 }
 
 void ActivityJoinMenu::CloseForm() {

@@ -164,6 +164,18 @@ void ActivityShowSelection(DForm* form, xnList* activities, int sel) {
         ms->SetCaption("", 1);
 }
 
+std::vector<int> ActivityIds(xnList* activities) {
+    std::vector<int> ids;
+    for (int i = 0; activities && i < activities->nCount; i++) ids.push_back(At(activities, i)->nID);
+    return ids;
+}
+
+int ActivityIndexOf(xnList* activities, int id) {
+    for (int i = 0; activities && i < activities->nCount; i++)
+        if (At(activities, i)->nID == id) return i;
+    return -1;
+}
+
 ActivityMenu::ActivityMenu() : nSel(0) {
     pForm = FormLookup::Form("huodong");
     ActivityAttachRows(pForm, ActivityButtonEvent, this);
@@ -184,8 +196,7 @@ void ActivityMenu::Update() {
     if (center->byOpenChanged) {
         center->byOpenChanged = 0;
         ActivityFillRows(list, center->pListOpen, true);
-        m_shownIds.clear();
-        for (int i = 0; i < center->pListOpen->nCount; i++) m_shownIds.push_back(At(center->pListOpen, i)->nID);
+        m_shownIds = ActivityIds(center->pListOpen);
     }
     if (!pForm->bOpened || !list) return;
     ActivityShowSelection(pForm, center->pListOpen, nSel);
@@ -197,9 +208,7 @@ void ActivityMenu::Update() {
 int ActivityMenu::ShownIndex(int row) const {
     GameActivityCenter* center = Center();
     if (!center || row < 0 || row >= int(m_shownIds.size())) return -1;
-    for (int i = 0; i < center->pListOpen->nCount; i++)
-        if (At(center->pListOpen, i)->nID == m_shownIds[size_t(row)]) return i;
-    return -1;
+    return ActivityIndexOf(center->pListOpen, m_shownIds[size_t(row)]);
 }
 
 void ActivityMenu::SetFramStepByActID(int id) {

@@ -46,3 +46,7 @@ CCtrlFrame* ActivityAttachRows(DForm* pForm, void (*pfnEvent)(int, char*, void*)
 void ActivityFillRows(CCtrlFrame* pFrame, xnList* pList, bool bCopyCounter);
 // The highlight on the selected row only and its description in "ms".
 void ActivityShowSelection(DForm* pForm, xnList* pList, int nSel);
+// The ids of a list's activities in its order: what rows filled from it show.
+std::vector<int> ActivityIds(xnList* pList);
+// Where the activity of that id stands in a list now; -1 when it left it.
+int ActivityIndexOf(xnList* pList, int nId);
