@@ -161,6 +161,43 @@ TEST_F(ArenaWindowTest, TheDaysChallengesGateTheStartAndTheChallengeCarriesTheRa
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ArenaWindowTest, AChallengeAfterANewOpponentListNamesTheOpponentTheSlotShowsOrNobody) {
+    Connect();
+    arena->Open();
+    Standing(20, 0);
+    SetFlag(WarRankMenu::kUsedFlag, 0);
+    // Drawn weakest first: slot 2 shows 102 at rank 7.
+    const std::vector<Row> drawn = {{101, 12, "a", 1, 0, 900}, {102, 7, "b", 1, 0, 900}};
+    const struct {
+        std::vector<Row> next;
+        bool draw;   // a frame redraws the slots before the touch
+        int rank;    // the rank challenged, -1 none
+    } cases[] = {{{{102, 7, "b", 1, 0, 900}, {101, 12, "a", 1, 0, 900}}, false, 7},
+                 {{{101, 12, "a", 1, 0, 900}, {103, 5, "c", 1, 0, 900}}, false, -1},
+                 {{{101, 12, "a", 1, 0, 900}, {102, 6, "b", 1, 0, 900}}, false, -1},
+                 {{{101, 12, "a", 1, 0, 900}, {103, 5, "c", 1, 0, 900}}, true, 5},
+                 {{{101, 12, "a", 1, 0, 900}}, true, -1}};
+    for (const auto& c : cases) {
+        Opponents(drawn);
+        Draw();
+        Click("jjc", "x2");
+        Sent();
+        TakeLastTip();
+        Opponents(c.next);
+        if (c.draw) Draw();
+        Click("jjc", "kaishi");
+        const auto sent = Sent();
+        if (c.rank < 0) {
+            EXPECT_TRUE(sent.empty()) << c.next.size() << " " << c.draw;
+            EXPECT_EQ(TakeLastTip(), GbkText("未知错误"));
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.rank;
+        EXPECT_EQ(sent[0].cmd, FC::CMD_CHALLENGE);
+        EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{uint8_t(c.rank), 0, 0, 0}));
+    }
+}
+
 TEST_F(ArenaWindowTest, ExtraChallengesNeedUsedTriesTwentyDiamondsAndAVipAllowance) {
     Connect();
     arena->Open();

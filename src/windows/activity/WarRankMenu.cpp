@@ -211,8 +211,9 @@ void WarRankMenu::StartChallenge() {
     FortCenter* fort = Fort();
     if (!OwnStanding()) return;
     xnList* list = fort->pListChallenger;
-    if (nSelect >= 0 && nSelect < list->nCount) {
-        const ArenaEntry* e = static_cast<ArenaEntry*>(list->pItems[nSelect]);
+    for (int i = 0; nSelect >= 0 && nSelect < kSlots && i < list->nCount; i++) {
+        const ArenaEntry* e = static_cast<ArenaEntry*>(list->pItems[i]);
+        if (e->dwUin != m_shownUin[nSelect] || int32_t(e->wRank) != m_shownRank[nSelect]) continue;
         std::snprintf(szLastName, sizeof szLastName, "%s", e->szName);
         fort->WarRankPos(e->wRank);
         return;
@@ -270,6 +271,10 @@ void WarRankMenu::Update() {
     if (DComponent* c = pForm->GetComponent("huode"))
         c->SetCaptionEx("%d", 0, GetAwardScore(mine->nRank < 0 ? 0 : mine->nRank >= kAwardCap ? kAwardCap : mine->nRank + 1));
     if (DComponent* c = pForm->GetComponent("gcishu")) c->SetCaptionEx("%d", 0, xnClampI32(int64_t(pChar->vipLvl) - Flag(kBoughtFlag)));
-    for (int i = 0; i < kSlots; i++)
-        slots[i].Show(i < list->nCount ? static_cast<ArenaEntry*>(list->pItems[i]) : nullptr);
+    for (int i = 0; i < kSlots; i++) {
+        const ArenaEntry* e = i < list->nCount ? static_cast<ArenaEntry*>(list->pItems[i]) : nullptr;
+        slots[i].Show(e);
+        m_shownUin[i] = e ? e->dwUin : 0;
+        m_shownRank[i] = e ? int32_t(e->wRank) : -1;
+    }
 }

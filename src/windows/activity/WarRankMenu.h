@@ -47,7 +47,7 @@ public:
     void Update();
     // Marks the chosen opponent slot 0 to 5.
     void Select(int nSlot);
-    // "kaishi": challenges the selected opponent.
+    // "kaishi": challenges the opponent the selected slot shows, when the list still has him.
     void StartChallenge();
     // "goumai": buys one more challenge for the day.
     void BuyChallenge();
@@ -61,4 +61,10 @@ public:
     DComponent* pSel[kSlots];  // "x1" .. "x6"
     WarRankSlot slots[kSlots];
     WarRankPosMenu* pWarRankPosMenu;  // owned
+
+private:
+    // The opponent each slot shows (player id, rank), kept as drawn: a new opponent list may
+    // come before the next redraw, and the slot's place in it may hold someone else.
+    uint32_t m_shownUin[kSlots] = {};
+    int32_t m_shownRank[kSlots] = {-1, -1, -1, -1, -1, -1};
 };
