@@ -4,9 +4,11 @@
 // and unpacked, and the whole sheet registered in the sprite-frame cache.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "support/ClientResTree.h"
@@ -75,6 +77,69 @@ void BM_ReloadSheetOnANewMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReloadSheetOnANewMap)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The frame that first mounts the player's horse (skin 4001, 1280 x 960) loads its sheet at
+// once: with its texture decoded anew, and with it decoded ahead and held, as the game scene
+// holds the equipped mount's textures.
+void BM_MountSheetOnTheRideFrame(benchmark::State& state) {
+    const bool held = state.range(0) != 0;
+    ClientResTree res;
+    const std::string plist = "skin/4001/1.plist", tex = "skin/4001/1.pvr.ccz";
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* textures = engine::TextureCache::getInstance();
+    engine::Texture2D* kept = nullptr;
+    if (held) {
+        kept = textures->addImage(tex);
+        if (!kept) state.SkipWithError("cannot decode the mount's texture");
+        else kept->retain();
+    }
+    for (auto _ : state) {
+        if (!frames->addSpriteFramesWithFile(plist, tex)) {
+            state.SkipWithError("cannot load the sheet");
+            break;
+        }
+        state.PauseTiming();
+        frames->removeSpriteFramesFromFile(plist);
+        textures->removeUnusedTextures();
+        state.ResumeTiming();
+    }
+    if (kept) kept->release();
+    textures->removeUnusedTextures();
+}
+BENCHMARK(BM_MountSheetOnTheRideFrame)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A map's first frame with a dozen figures of other skins, each sheet loaded at once: one
+// after the other, and with every texture asked of the texture loader first, as the map
+// layer does for the figures about to get a sprite (the loads take the loader's decodes over
+// and decode others meanwhile). The frame's own work is timed, the hand-over included.
+void BM_DozenSheetsOnAMapsFirstFrame(benchmark::State& state) {
+    const bool ahead = state.range(0) != 0;
+    ClientResTree res;
+    const char* const skins[] = {"1001", "1002", "1004", "1005", "1006", "1007",
+                                 "1008", "3001", "3002", "3003", "3004", "3005"};
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* textures = engine::TextureCache::getInstance();
+    const size_t decodedBefore = textures->decodedCount();
+    for (auto _ : state) {
+        if (ahead)
+            for (const char* skin : skins) textures->prefetchImage(std::string("skin/") + skin + "/1.pvr.ccz");
+        for (const char* skin : skins) {
+            const std::string dir = std::string("skin/") + skin + "/";
+            if (!frames->addSpriteFramesWithFile(dir + "1.plist", dir + "1.pvr.ccz")) state.SkipWithError("cannot load a sheet");
+        }
+        textures->update();
+        state.PauseTiming();
+        textures->waitForLoader(std::chrono::seconds(30));
+        textures->update();
+        for (const char* skin : skins) frames->removeSpriteFramesFromFile(std::string("skin/") + skin + "/1.plist");
+        textures->removeUnusedTextures();
+        state.ResumeTiming();
+    }
+    // Twelve when nothing is decoded twice.
+    state.counters["decodes"] =
+        benchmark::Counter(double(textures->decodedCount() - decodedBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DozenSheetsOnAMapsFirstFrame)->ArgName("ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -49,13 +49,67 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     auto it = m_textures.find(path);
     if (it != m_textures.end()) return it->second;
-    std::unique_ptr<Image> img = Image::loadFile(path);
+    bool found = false;
+    std::unique_ptr<Image> img = takeLoaderDecode(path, &found);
+    if (!found) {
+        img = Image::loadFile(path);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_decodes;
+    }
     if (!img) return nullptr;
+    return makeTexture(path, std::move(img));
+}
+
+Texture2D* TextureCache::makeTexture(const std::string& path, std::unique_ptr<Image> image) {
     auto* tex = new Texture2D;
-    tex->initWithImage(std::move(img));
+    tex->initWithImage(std::move(image));
     tex->setSourcePath(path);
     m_textures[path] = tex;
     return tex;
+}
+
+std::unique_ptr<Image> TextureCache::takeLoaderDecode(const std::string& path, bool* found) {
+    *found = false;
+    if (!m_loader.joinable()) return nullptr;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (auto q = m_queue.begin(); q != m_queue.end(); ++q)
+        if (q->path == path) {
+            // Not started: decoded by the caller instead, and its requests find it cached.
+            m_queue.erase(q);
+            if (m_queue.empty() && m_jobs.empty() && !m_busy) m_idle.notify_all();
+            return nullptr;
+        }
+    // While the loader decodes it, the frame thread decodes the last of the pictures that
+    // loads at once will soon ask for, so a run of such loads decodes two at a time (other
+    // pictures stay the loader's: they are not this frame's work). The wait is far longer
+    // than any picture takes: a loader that never ends leaves the decode to the caller
+    // rather than hanging the frame.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_inFlight == path) {
+        auto soon = m_queue.begin();
+        while (soon != m_queue.end() && soon->soon) ++soon;
+        if (soon != m_queue.begin()) {
+            --soon;
+            const std::string other = soon->path;
+            m_queue.erase(soon);
+            lock.unlock();
+            std::unique_ptr<Image> img = Image::loadFile(other);
+            lock.lock();
+            ++m_decodes;
+            m_done.push_back({other, std::move(img)});
+            if (m_queue.empty() && m_jobs.empty() && !m_busy) m_idle.notify_all();
+            continue;
+        }
+        if (m_decoded.wait_until(lock, deadline) == std::cv_status::timeout && m_inFlight == path) return nullptr;
+    }
+    for (auto d = m_done.begin(); d != m_done.end(); ++d)
+        if (d->path == path) {
+            std::unique_ptr<Image> image = std::move(d->image);
+            m_done.erase(d);
+            *found = true;
+            return image;
+        }
+    return nullptr;
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
@@ -80,20 +134,44 @@ void TextureCache::addImageAsync(const std::string& name, Ref* target, Callback 
     if (target) target->retain();
     bool cached = !path.empty() && m_textures.count(path);
     m_requests.push_back(std::move(r));
-    if (!path.empty() && !cached) {
-        ensureLoader();
-        {
-            // One decode serves every request for a picture that is already on its way.
-            std::lock_guard<std::mutex> lock(m_mutex);
-            bool onItsWay = m_inFlight == path;
-            for (const auto& q : m_queue) onItsWay = onItsWay || q == path;
-            if (!onItsWay) m_queue.push_back(path);
-        }
-        m_wake.notify_one();
-    }
+    if (!path.empty() && !cached) queueDecode(path, false);
     // Missing and cached pictures complete at the next frame like the others, never inside
     // the call, so callers see one order of events.
     scheduleSelf();
+}
+
+void TextureCache::prefetchImage(const std::string& name) {
+    const std::string path = keyFor(name);
+    if (path.empty() || m_textures.count(path)) return;
+    queueDecode(path, true);
+    // Its decode becomes a cached texture at a later update(), when nothing took it before.
+    scheduleSelf();
+}
+
+void TextureCache::queueDecode(const std::string& path, bool soon) {
+    ensureLoader();
+    {
+        // One decode serves every request for a picture that is already on its way; a picture
+        // wanted soon goes after the others wanted soon, before the rest.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_inFlight == path) return;
+        for (const auto& d : m_done)
+            if (d.path == path) return;
+        auto at = m_queue.begin();
+        while (at != m_queue.end() && at->soon) {
+            if (at->path == path) return;
+            ++at;
+        }
+        for (auto q = at; q != m_queue.end(); ++q)
+            if (q->path == path) {
+                if (!soon) return;
+                m_queue.erase(q);
+                break;
+            }
+        if (soon) m_queue.insert(at, {path, true});
+        else m_queue.push_back({path, false});
+    }
+    m_wake.notify_one();
 }
 
 void TextureCache::runAsync(std::function<void()> work, std::function<void()> done) {
@@ -144,7 +222,7 @@ void TextureCache::loaderMain() {
             if (m_queue.empty() && m_jobs.empty()) m_idle.notify_all();
             continue;
         }
-        std::string path = m_queue.front();
+        std::string path = m_queue.front().path;
         m_queue.pop_front();
         m_busy = true;
         m_inFlight = path;
@@ -153,7 +231,9 @@ void TextureCache::loaderMain() {
         lock.lock();
         m_busy = false;
         m_inFlight.clear();
+        ++m_decodes;
         m_done.push_back({path, std::move(img)});
+        m_decoded.notify_all();
         if (m_queue.empty() && m_jobs.empty()) m_idle.notify_all();
     }
 }
@@ -163,7 +243,15 @@ bool TextureCache::waitForLoader(std::chrono::milliseconds timeout) {
     return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty() && m_jobs.empty() && !m_busy; });
 }
 
-size_t TextureCache::pendingAsync() const { return m_requests.size() + m_jobsPending; }
+size_t TextureCache::decodedCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decodes;
+}
+
+size_t TextureCache::pendingAsync() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests.size() + m_jobsPending + m_queue.size() + (m_inFlight.empty() ? 0 : 1) + m_done.size();
+}
 
 int TextureCache::update() {
     std::vector<Decoded> done;
@@ -180,10 +268,7 @@ int TextureCache::update() {
     }
     for (auto& d : done) {
         if (!d.image || m_textures.count(d.path)) continue;
-        auto* tex = new Texture2D;
-        tex->initWithImage(std::move(d.image));
-        tex->setSourcePath(d.path);
-        m_textures[d.path] = tex;
+        makeTexture(d.path, std::move(d.image));
     }
     // A request is ready once its picture is neither queued nor being decoded: cached by
     // now, or failed. Callbacks may add or cancel requests, so ready ones are taken out first.
@@ -193,7 +278,7 @@ int TextureCache::update() {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& r : m_requests) {
             bool pending = !r.path.empty() && !m_textures.count(r.path) && r.path == m_inFlight;
-            for (const auto& q : m_queue) pending = pending || q == r.path;
+            for (const auto& q : m_queue) pending = pending || q.path == r.path;
             // Decoded since this update took the finished ones: the next update makes it.
             for (const auto& d : m_done) pending = pending || (d.path == r.path && !m_textures.count(r.path));
             if (pending) waiting.push_back(std::move(r));
@@ -223,7 +308,8 @@ int TextureCache::update() {
     }
     for (Texture2D* t : textures)
         if (t) t->release();
-    if (m_requests.empty() && m_jobsPending == 0) {
+    // Prefetched pictures have no request: the cache runs until they are cached too.
+    if (pendingAsync() == 0) {
         Scheduler* s = Director::getInstance()->getScheduler();
         if (s) s->unscheduleUpdate(this);
     }

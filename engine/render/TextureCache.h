@@ -36,11 +36,17 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The cached texture for a resource name, loading it now if needed; null when the file
-    // is missing or cannot be decoded.
+    // is missing or cannot be decoded. A picture already asked for asynchronously is not
+    // decoded twice: one still queued is taken off the loader's queue and decoded here, one
+    // the loader is decoding is waited for (bounded), and one it has decoded is taken over.
     Texture2D* addImage(const std::string& name);
     // Adds a texture made elsewhere under a key of the caller's (retained).
     void addTexture(const std::string& key, Texture2D* texture);
     void addImageAsync(const std::string& name, Ref* target, Callback callback);
+    // A picture that a load at once will soon ask for (a sheet of a figure about to be
+    // drawn): decoded on the loader before the pictures asked for otherwise, and the frame
+    // that waits for one of these decodes the last of them meanwhile.
+    void prefetchImage(const std::string& name);
     // Work of the caller's for the loader thread (files read and decoded; no graphics calls),
     // then `done` on the frame thread at a later update(): one queue and one thread for
     // every load that must stay off the frame.
@@ -51,6 +57,7 @@ public:
     int update();
     // Tests: waits (bounded) until the loader has decoded everything queued.
     bool waitForLoader(std::chrono::milliseconds timeout);
+    // Requests, jobs and decodes (prefetched pictures too) not completed on the frame thread.
     size_t pendingAsync() const;
 
     Texture2D* textureForKey(const std::string& name) const;
@@ -63,6 +70,8 @@ public:
     // memory upload from their kept pixels) on its next use.
     void reloadAllTextures();
     size_t size() const { return m_textures.size(); }
+    // Pictures decoded for this cache so far, at once or on the loader.
+    size_t decodedCount() const;
 
 private:
     struct Request {
@@ -82,13 +91,22 @@ private:
     void ensureLoader();
     void loaderMain();
     void scheduleSelf();
+    void queueDecode(const std::string& path, bool soon);
+    // Frame thread: the loader's decode of the path when it is under way or done; null when
+    // it is neither (then the caller decodes the path itself).
+    std::unique_ptr<Image> takeLoaderDecode(const std::string& path, bool* found);
+    Texture2D* makeTexture(const std::string& path, std::unique_ptr<Image> image);
 
     std::map<std::string, Texture2D*> m_textures;  // retained
     std::vector<Request> m_requests;               // frame thread only
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
-    std::deque<std::string> m_queue;  // paths to decode
+    std::condition_variable m_wake, m_idle, m_decoded;
+    struct Queued {
+        std::string path;
+        bool soon;  // prefetched: ahead of the others
+    };
+    std::deque<Queued> m_queue;  // paths to decode
     std::vector<Decoded> m_done;
     std::deque<Job> m_jobs;            // runAsync work not yet started
     std::vector<Job> m_jobsDone;       // worked, waiting for the frame thread
@@ -98,6 +116,7 @@ private:
     bool m_quit = false;
     std::thread m_loader;
     uint64_t m_nextId = 1;
+    size_t m_decodes = 0;  // under m_mutex
 };
 
 } // namespace engine

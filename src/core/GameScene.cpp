@@ -12,6 +12,7 @@
 #include "core/SprCache.h"
 #include "core/TextConvert.h"
 #include "core/xnTime.h"
+#include "data/CfgObjSkin.h"
 #include "data/LoadingTxtConfig.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
+#include "state/HorseCCenter.h"
 #include "state/UserData.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DForm.h"
@@ -73,10 +75,12 @@ GameScene::GameScene()
       bOverlayActive(true),
       bPicOneEff(false),
       bWorldBuilt(false),
-      pWindowPictures(nullptr) {}
+      pWindowPictures(nullptr),
+      pMountPictures(nullptr) {}
 
 GameScene::~GameScene() {
     if (pWindowPictures) pWindowPictures->release();
+    if (pMountPictures) pMountPictures->release();
 }
 
 bool GameScene::init() { return engine::Scene::init(); }
@@ -159,6 +163,25 @@ void GameScene::_BuildWorld() {
     for (const char* form : kWindowPictureForms) pWindowPictures->RequestForm(form);
 }
 
+void GameScene::_HoldMountPictures() {
+    const HorseCCenter* horses = pChar ? pChar->horseCenter : nullptr;
+    const ObjSkinInfo* skin = horses && horses->pEquip ? horses->pEquip->pSkin : nullptr;
+    if (skin == m_mountSkin) return;
+    m_mountSkin = skin;
+    if (pMountPictures) pMountPictures->ReleaseAll();
+    if (!skin) return;
+    if (!pMountPictures) {
+        pMountPictures = FormPicturePreload::create();
+        pMountPictures->retain();
+    }
+    // The textures a figure's sheets name when they load at once (CCMObjSprite).
+    char tex[64];
+    for (int n = 1; n <= skin->byPartCnt; n++) {
+        std::snprintf(tex, sizeof tex, "skin/%d/%d.pvr.ccz", skin->nRealID, n);
+        pMountPictures->RequestPicture(tex);
+    }
+}
+
 void GameScene::_BuildOverlay() {
     const int W = nowScreenWidth, H = nowScreenHeight, pix = pixOrOne();
     char* name = GetLoadingSpr();
@@ -207,11 +230,13 @@ void GameScene::onExit() {
         *n = nullptr;
     }
     pTip = nullptr;
-    if (pWindowPictures) {
-        pWindowPictures->ReleaseAll();
-        pWindowPictures->release();
-        pWindowPictures = nullptr;
-    }
+    for (FormPicturePreload** held : {&pWindowPictures, &pMountPictures})
+        if (*held) {
+            (*held)->ReleaseAll();
+            (*held)->release();
+            *held = nullptr;
+        }
+    m_mountSkin = nullptr;
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
     pMapLayer = nullptr;
     engine::Scene::onExit();
@@ -288,6 +313,7 @@ void GameScene::TryUpdate() {
     const uint32_t now = xnGetTickCount();
     _UpdateOverlay(now);
     if (pChar) pChar->Update();
+    _HoldMountPictures();
     if (pMainMenu) pMainMenu->Update();
     static uint32_t s_dwLastSec = now;
     if (uint32_t(now - s_dwLastSec) > 1000) {

@@ -4,6 +4,7 @@
 #include "engine/nodes/Scene.h"
 
 class FormPicturePreload;
+struct ObjSkinInfo;
 
 namespace engine {
 class LabelTTF;
@@ -47,8 +48,14 @@ public:
     // is built and held while the scene is on the stage: closing such a window does not let
     // them go, so opening it again does not decode them on the frame.
     FormPicturePreload* pWindowPictures;
+    // The textures of the player's equipped mount, decoded on the texture loader as soon as
+    // the mount is known and held while it stays equipped: the frame that mounts it (its
+    // sheets load at once) takes them decoded instead of unpacking a screen-sized sheet.
+    FormPicturePreload* pMountPictures;
 
 private:
+    // Follows the equipped mount: a new one's textures are asked for, the old one's let go.
+    void _HoldMountPictures();
     void _BuildOverlay();
     // The layers, the guide and the HUD forms: made in the frame after the overlay has been
     // drawn once.
@@ -57,6 +64,7 @@ private:
     void _SetRandomTip();
 
     uint64_t m_enterFrame = 0;  // the director's frame count when the scene entered
+    const ObjSkinInfo* m_mountSkin = nullptr;  // the skin whose textures pMountPictures holds
 };
 
 // "ui/LOADING%d.jpg" with 1..4 drawn from rand(); the caller frees it.

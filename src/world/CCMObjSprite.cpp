@@ -19,7 +19,9 @@
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/UserDefaults.h"
+#include "login/AccountPacket.h"
 #include "state/StateCenter.h"
 #include "ui/CObjSSprite.h"
 #include "ui/SpecialTextCenter.h"
@@ -240,6 +242,22 @@ int CCMObjSprite::CheckUpdate() {
         img->release();
     }
     return 1;
+}
+
+void CCMObjSprite::PrefetchSheets(const MapSprObj* rec) {
+    if (!rec || !(g_bySvrLockClient % 10)) return;  // the sheet worker decodes its own
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* textures = engine::TextureCache::getInstance();
+    char sheet[64], tex[64];
+    for (const ObjSkinInfo* skin : {rec->bodySkin, rec->weaponSkin, rec->mountSkin}) {
+        if (!skin) continue;
+        for (int n = 1; n <= skin->byPartCnt; n++) {
+            std::snprintf(sheet, sizeof sheet, "skin/%d/%d.plist", skin->nRealID, n);
+            if (frames->isSheetLoaded(sheet) || !gfun_CheckSprCache(sheet, false)) continue;
+            std::snprintf(tex, sizeof tex, "skin/%d/%d.pvr.ccz", skin->nRealID, n);
+            textures->prefetchImage(tex);
+        }
+    }
 }
 
 engine::SpriteFrame* CCMObjSprite::_showFrame(engine::Sprite* part, ObjSkinInfo* skin, ObjSkinInfo*& shown,

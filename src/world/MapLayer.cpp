@@ -265,6 +265,10 @@ void MapLayer::_updateObjects() {
 
     for (int i = 0; i < shownObjects->nCount; i++) {
         MapSprObj* rec = static_cast<MapSprObj*>(shownObjects->pItems[i]);
+        if (rec->obj && !pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(rec))) CCMObjSprite::PrefetchSheets(rec);
+    }
+    for (int i = 0; i < shownObjects->nCount; i++) {
+        MapSprObj* rec = static_cast<MapSprObj*>(shownObjects->pItems[i]);
         const intptr_t tag = reinterpret_cast<intptr_t>(rec);
         auto* sprite = static_cast<CCMObjSprite*>(pObjLayer->getChildByTag(tag));
         if (!rec->obj) {

@@ -4,6 +4,13 @@
 
 #include "core/AppDelegate.h"
 #include "core/GameScene.h"
+#include "data/CfgObjSkin.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "login/AccountPacket.h"
+#include "state/HorseCCenter.h"
+#include "state/UserData.h"
+#include "world/ASyncPListCenter.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -99,6 +106,53 @@ TEST_F(GameSceneWindowPicturesTest, NothingIsHeldOnceTheGameSceneHasLeft) {
     textures()->removeUnusedTextures();
     EXPECT_EQ(textures()->textureForKey(bagKey), nullptr);
     EXPECT_EQ(textures()->textureForKey(goodsKey), nullptr);
+}
+
+// The equipped mount's textures are decoded before the player first rides it: the frame that
+// mounts it loads the sheet at once on the held texture, decoding nothing, and a map change
+// does not drop it; a mount no longer equipped is let go.
+TEST_F(GameSceneWindowPicturesTest, TheEquippedMountsSheetLoadsOnItsTextureDecodedBeforehand) {
+    ASSERT_NE(pChar, nullptr);
+    ASSERT_NE(pChar->horseCenter, nullptr);
+    ObjSkinInfo skin{};
+    skin.nID = skin.nRealID = 4001;  // the generated 1280 x 960 horse
+    skin.byPartCnt = 1;
+    HorseCData horse;
+    horse.pSkin = &skin;
+    struct Restore {
+        uint8_t lock = g_bySvrLockClient;
+        ~Restore() {
+            g_bySvrLockClient = lock;
+            if (pChar && pChar->horseCenter) pChar->horseCenter->pEquip = nullptr;
+        }
+    } restore;
+    pChar->horseCenter->pEquip = &horse;
+    g_bySvrLockClient = 1;  // sheets load at once, as once the account is in
+    const std::string key = "skin/4001/1.pvr.ccz", sheet = "skin/4001/1.plist";
+    stepFrames(1);
+    ASSERT_TRUE(finishAsyncLoads());
+    ASSERT_NE(scene->pMountPictures, nullptr);
+    EXPECT_EQ(scene->pMountPictures->HeldCount(), 1u);
+    engine::Texture2D* held = textures()->textureForKey(key);
+    ASSERT_NE(held, nullptr);
+
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const size_t decoded = textures()->decodedCount();
+    ASyncPListCenter::GetInstance()->RqLoadPlist(sheet.c_str(), key.c_str());  // the ride frame
+    ASSERT_TRUE(frames->isSheetLoaded(sheet));
+    EXPECT_EQ(textures()->decodedCount(), decoded);
+    engine::SpriteFrame* frame = frames->getSpriteFrameByName("skin/4001/stand/1/1.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTexture(), held);
+    frames->removeSpriteFramesFromFile(sheet);
+    textures()->removeUnusedTextures();  // as a map change does
+    EXPECT_EQ(textures()->textureForKey(key), held);
+
+    pChar->horseCenter->pEquip = nullptr;
+    stepFrames(1);
+    EXPECT_EQ(scene->pMountPictures->HeldCount(), 0u);
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey(key), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/FileUtils.h"
@@ -182,4 +184,83 @@ TEST_F(TextureCacheTest, CallbacksThatDropTheCacheEntryStillServeTheOtherRequest
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_EQ(got[0]->getReferenceCount(), 2u);  // only the two takers hold it
     for (auto* t : got) t->release();
+}
+
+// A picture loaded at once while the loader has it queued, is decoding it or has decoded it
+// is decoded once, and every request for it gets the one texture.
+TEST_F(TextureCacheTest, ASynchronousAddTakesOverTheLoadersDecodeInsteadOfDecodingAgain) {
+    // The loader is held in a job so the picture stays queued.
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    cache.runAsync(
+        [&] {
+            std::unique_lock<std::mutex> lock(gate);
+            ASSERT_TRUE(opened.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [&] { return open; }));
+        },
+        nullptr);
+    engine::Texture2D* asked = nullptr;
+    cache.addImageAsync("pic/red.png", nullptr, [&](engine::Texture2D* t) { asked = t; });
+    const size_t before = cache.decodedCount();
+    engine::Texture2D* now = cache.addImage("pic/red.png");
+    ASSERT_TRUE(now);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    stepFrames(1);
+    EXPECT_EQ(asked, now);
+    EXPECT_EQ(cache.decodedCount(), before + 1);
+
+    // Asked for (or prefetched, behind another) and then wanted at once, the loader somewhere
+    // in its decode or past it.
+    for (const char* name : {"pic/green.jpg", "skin/1003/1.pvr.ccz", "pic/checker.png"}) {
+        SCOPED_TRACE(name);
+        for (bool prefetched : {false, true}) {
+            cache.removeTextureForKey(name);
+            engine::Texture2D* later = nullptr;
+            const size_t count = cache.decodedCount();
+            if (prefetched) {
+                cache.removeTextureForKey("pic/red.png");
+                cache.prefetchImage("pic/red.png");
+                cache.prefetchImage(name);
+            } else {
+                cache.addImageAsync(name, nullptr, [&](engine::Texture2D* t) { later = t; });
+            }
+            engine::Texture2D* at = cache.addImage(name);
+            ASSERT_TRUE(at);
+            ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+            stepFrames(1);
+            if (!prefetched) EXPECT_EQ(later, at);
+            EXPECT_EQ(cache.textureForKey(name), at);
+            EXPECT_EQ(cache.decodedCount(), count + (prefetched ? 2 : 1));
+            EXPECT_EQ(cache.pendingAsync(), 0u);
+        }
+    }
+
+    // Decoded by the loader, not yet handed over: taken over, not decoded again.
+    const size_t count = cache.decodedCount();
+    engine::Texture2D* handed = nullptr;
+    cache.removeTextureForKey("pic/red.png");
+    cache.addImageAsync("pic/red.png", nullptr, [&](engine::Texture2D* t) { handed = t; });
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    engine::Texture2D* taken = cache.addImage("pic/red.png");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(cache.decodedCount(), count + 1);
+    stepFrames(1);
+    EXPECT_EQ(handed, taken);
+
+    // Prefetched and never asked for: cached by the frames that follow, once.
+    cache.removeTextureForKey("pic/checker.png");
+    const size_t alone = cache.decodedCount();
+    cache.prefetchImage("pic/checker.png");
+    cache.prefetchImage("pic/checker.png");
+    EXPECT_GT(cache.pendingAsync(), 0u);
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    stepFrames(1);
+    EXPECT_NE(cache.textureForKey("pic/checker.png"), nullptr);
+    EXPECT_EQ(cache.decodedCount(), alone + 1);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
 }

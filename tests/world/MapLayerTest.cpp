@@ -493,6 +493,54 @@ TEST_F(MapLayerTest, EnteringAMapFreesTheTexturesOfSheetsItLetGo) {
     frames->removeSpriteFramesFromFile("skin/9002/1.plist");
 }
 
+// A map's first frame with figures of several skins, their sheets loaded at once: every
+// figure shows a frame of its own sheet on that frame, and each texture is decoded once,
+// shared by the loader and the frame, whichever gets to it first.
+TEST_F(MapLayerTest, FiguresOfAMapsFirstFrameShowTheirSheetsEachDecodedOnce) {
+    const char* const skins[] = {"1001", "1002", "1003", "1004", "3001"};
+    std::filesystem::create_directories(tree.path() + "/skin");
+    std::ofstream table(tree.path() + "/cfg/skincfg.ini");
+    table << "[4101]\npartcnt=1\n";
+    for (int i = 0; i < 5; i++) {
+        std::filesystem::copy(std::string(DUSKMERE_GENERATED_RES "/skin/") + skins[i], tree.path() + "/skin/" + skins[i],
+                              std::filesystem::copy_options::recursive);
+        table << "[" << 4301 + i << "]\nrealid=" << skins[i] << "\npartcnt=1\n";
+    }
+    table.close();
+    CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+    g_bySvrLockClient = 1;
+    auto* cache = engine::TextureCache::getInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    Enter(2000, 1500);
+    std::vector<MapAIObj*> figures;
+    for (int i = 0; i < 5; i++) {
+        MapAIObj* m = AddObj(MAPOBJ_MONSTER, uint32_t(20 + i));
+        m->x = 1900 + 40 * i;
+        m->y = 1400;
+        m->hp = 100;
+        m->skins[MSKIN_BODY] = uint16_t(4301 + i);
+        figures.push_back(m);
+    }
+    const size_t before = cache->decodedCount();
+    layer->TryUpdate();
+    EXPECT_GT(cache->pendingAsync(), 0u);  // the loader was asked for them
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(skins[i]);
+        const std::string sheet = std::string("skin/") + skins[i] + "/1.plist";
+        EXPECT_TRUE(frames->isSheetLoaded(sheet));
+        MapSprObj* rec = map->actCtrl->GetObjByID(MAPOBJ_MONSTER, figures[size_t(i)]->id);
+        auto* sprite = dynamic_cast<CCMObjSprite*>(layer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(rec)));
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->body, nullptr);
+        ASSERT_NE(sprite->body->getTexture(), nullptr);
+        EXPECT_EQ(sprite->body->getTexture(), cache->textureForKey(std::string("skin/") + skins[i] + "/1.pvr.ccz"));
+    }
+    FinishLoads();
+    layer->TryUpdate();
+    EXPECT_EQ(cache->decodedCount(), before + 5);
+    EXPECT_EQ(cache->pendingAsync(), 0u);
+}
+
 // A hostile server's map entry (101/7): map index 0xFFFF has no view entry and the own id
 // becomes another. The client stays on its map with the map's objects, the former own figure
 // is drawn as another player's (with the labels its status line had not made), and the one
