@@ -121,6 +121,33 @@ TEST(ImageTest, CczRejectsLyingHeaders) {
     EXPECT_FALSE(engine::unpackContainer(lie.data(), lie.size(), out, why));
 }
 
+// The stream's check is computed by the unpacker itself: it must agree with the packer's at
+// every length around its 32-byte steps and 4096-byte blocks, over all-ones bytes (the largest
+// sums) and mixed ones, and a stream whose check or last bytes differ is refused.
+TEST(ImageTest, CczChecksItsStreamAtEveryLength) {
+    uint32_t seed = 12345;
+    for (size_t n : {size_t(1), size_t(31), size_t(32), size_t(33), size_t(4095), size_t(4096), size_t(4097),
+                     size_t(5552), size_t(5553), size_t(12289), size_t(1 << 20)}) {
+        for (bool full : {true, false}) {
+            SCOPED_TRACE(testing::Message() << n << (full ? " bytes of 255" : " mixed bytes"));
+            std::vector<uint8_t> raw(n, 255), packed, out;
+            if (!full)
+                for (auto& b : raw) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+            ASSERT_TRUE(engine::packCcz(raw.data(), raw.size(), packed));
+            std::string why;
+            ASSERT_TRUE(engine::unpackContainer(packed.data(), packed.size(), out, why)) << why;
+            EXPECT_EQ(out, raw);
+            std::vector<uint8_t> bad = packed;
+            bad.back() ^= 1;  // the check's last byte
+            EXPECT_FALSE(engine::unpackContainer(bad.data(), bad.size(), out, why));
+            EXPECT_EQ(why, "incorrect data check");
+            bad = packed;
+            bad.resize(bad.size() - 2);  // the check cut short
+            EXPECT_FALSE(engine::unpackContainer(bad.data(), bad.size(), out, why));
+        }
+    }
+}
+
 TEST(ImageTest, SavedPngReadsBack) {
     const uint8_t px[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
     std::string path = ::testing::TempDir() + "roundtrip.png";
