@@ -93,6 +93,7 @@ enum WindowReq : uint8_t {
     REQ_DUEL = 92,          // player id u32
     REQ_DUEL_ANSWER = 94,   // 1 accept, 0 refuse
     REQ_EXP_RATE = 106,     // bare command: ask for the experience multiplier
+    REQ_NOTICE = 120,       // bare command: ask for the activity news (CMD_NOTICE_TEXT)
 };
 
 // Sub-states of CMD_TEAM_STATE and the states the client sends in REQ_TEAM_STATE.

@@ -249,11 +249,11 @@ void JourneyTest::CheckSocialStretch() {
     for (const auto& shot : {std::make_pair("social", "friends-list"), std::make_pair("friend", "friend-friends")})
         if (auto list = Shot(shot.first, shot.second)) {
             for (int row = 0; row < 2; ++row) {
-                EXPECT_GT(countNear(*list, 84, 234 + 61 * row, 160, 276 + 61 * row, {255, 255, 255}, 90), 20)
+                EXPECT_GT(countNear(*list, 64, 214 + 61 * row, 140, 256 + 61 * row, {255, 255, 255}, 90), 20)
                     << shot.second << ": no white name in row " << row;
-                EXPECT_GT(artPixels(*list, 600, 240 + 61 * row, 700, 270 + 61 * row, kRow), 1000)
+                EXPECT_GT(artPixels(*list, 580, 220 + 61 * row, 680, 250 + 61 * row, kRow), 1000)
                     << shot.second << ": no row " << row;
             }
-            EXPECT_EQ(artPixels(*list, 600, 362, 700, 392, kRow), 0) << shot.second << ": a third row";
+            EXPECT_EQ(artPixels(*list, 580, 342, 680, 372, kRow), 0) << shot.second << ": a third row";
         }
 }

@@ -170,6 +170,7 @@ TEST_F(MentoringWindowTest, TheTeacherSeesFreePlacesAndTheStudentTheTeachersTitl
     menu->Update();
     EXPECT_EQ(RowCaption(panel, 0, "ch"), GbkText("助教"));
     EXPECT_TRUE(Visible("shitu2", "song"));
+    EXPECT_FALSE(Visible("shitu2", "song1"));  // the teacher's send button shown above
     EXPECT_TRUE(Visible("shitu2", "lingqu1"));
 }
 

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(CopyGroupTest, ADungeonIsEnteredFinishedFlippedAndLeft) {
     Send(PP::kGroup, PP::REQ_TEAM_COPY, {1, 0});  // dungeon 1: level 20, stamina 10
-    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == 1012 && pChar->stamina == 90; }));
+    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == 1012 && pChar->stamina == CopyGroup::kStartStamina - 10; }));
     EXPECT_EQ(g_pMapCenter->mapIndex, 12);
     copies->OnKill(*world->FindLine(101), session, 101);  // not the goal
     copies->OnKill(*world->FindLine(101), session, 301);

@@ -1055,6 +1055,32 @@ int cmdText(const Args& a) {
     return save(cv, a[0], "label:" + t) ? 0 : 1;
 }
 
+// A sheet of lines, such as a table of prizes shown by dragging it through a window: a
+// plate with one band a line ("|" between the lines), the first one its heading.
+int cmdTable(const Args& a) {
+    int w, h, rowH;
+    Rgba c;
+    if (!size(a, w, h) || a.size() < 6 || !parseColor(a[3], c) || !parseInt(a[4], rowH) || rowH < 16)
+        return usage("table OUT W H FILL ROWH LINE|LINE...");
+    Canvas cv(w, h);
+    cv.box(0, 0, float(w), float(h), 6, alpha(shade(c, 0.5f), c.a));
+    const std::string all = rest(a, 5);
+    size_t from = 0;
+    for (int i = 0; from <= all.size() && (i + 1) * rowH <= h; ++i) {
+        const size_t bar = all.find('|', from);
+        std::string line = all.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        while (!line.empty() && line.front() == ' ') line.erase(line.begin());
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        const float y0 = float(i * rowH);
+        cv.box(4, y0 + 3, w - 4.f, y0 + rowH - 3.f, 4, shade(c, i == 0 ? 0.7f : i % 2 ? 1.2f : 1.0f));
+        text(cv, line, 12, int(y0) + 4, w - 12, int(y0) + rowH - 4, std::min(28, rowH / 2),
+             i == 0 ? rgb(0xF8, 0xE0, 0x9C) : kWhite, kInk);
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    return save(cv, a[0], "label:" + all) ? 0 : 1;
+}
+
 } // namespace
 
 std::string iconKinds() {
@@ -1084,6 +1110,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "calendar") return cmdCalendar(args);
     if (cmd == "faces") return cmdFaces(args);
     if (cmd == "text") return cmdText(args);
+    if (cmd == "table") return cmdTable(args);
     handled = false;
     return 2;
 }

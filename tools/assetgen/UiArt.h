@@ -24,6 +24,7 @@ using Args = std::vector<std::string>;
 //   calendar OUT W H YEAR MONTH X0 Y0 DX DY CW CH COLOR   a month of the sign-in calendar
 //   faces OUT W H FRAMES COLOR SEED        a strip of emoticon frames
 //   text OUT W H COLOR TEXT...             text alone on a clear ground (marks, titles)
+//   table OUT W H FILL ROWH LINE|LINE...   a sheet of lines in bands ROWH high, the first a heading
 // COLOR is RRGGBB or RRGGBBAA. Returns 0 on success, 2 on bad arguments, 1 on write errors.
 int run(const std::string& cmd, const Args& args, bool& handled);
 

@@ -326,3 +326,23 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
     if (!tip.empty()) line.Send(session, kPlayerGroup, PlayerPacket::CMD_TIP, tip);
     return Answer::Handled;
 }
+
+// GBK: the lines of the news.
+const char ActivityNewsGroup::kNews[] =
+    "\xd2\xb0\xcd\xe2\xd1\xb2\xc2\xdf\xc8\xab\xcc\xec\xbf\xaa\xb7\xc5\xa3\xac"  // 野外巡逻全天开放，
+    "\xd1\xb2\xca\xd3\xb4\xe5\xcd\xe2\xb5\xc4\xd2\xb0\xc0\xc7"  // 巡视村外的野狼
+    "\xbc\xb4\xbf\xc9\xc1\xec\xc8\xa1\xbd\xb1\xc0\xf8\xa1\xa3|"  // 即可领取奖励。|
+    "\xb4\xf0\xcc\xe2\xbb\xee\xb6\xaf\xc3\xbf\xcc\xec" "12:30\xbf\xaa\xca\xbc\xa3\xac"  // 答题活动每天12:30开始，
+    "\xb4\xf0\xb6\xd4\xd4\xbd\xb6\xe0\xbd\xb1\xc0\xf8\xd4\xbd\xb6\xe0\xa1\xa3|"  // 答对越多奖励越多。|
+    "\xc7\xe0\xc1\xfa\xb9\xfa\xb5\xc4\xc7\xe0\xc1\xfa\xbc\xc0\xc3\xbf\xcd\xed" "21:00\xbe\xd9\xd0\xd0\xa1\xa3";  // 青龙国的青龙祭每晚21:00举行。
+
+uint8_t ActivityNewsGroup::Group() const { return kPlayerGroup; }
+
+ProtocolGroup::Answer ActivityNewsGroup::OnRequest(LineServer& line, Session& session,
+                                                   const FakeGameServer::Request& r) {
+    if (r.cmd != PlayerPacket::REQ_NOTICE) return Answer::Unknown;
+    if (session.roleId == 0) return Answer::Malformed;
+    line.Send(session, kPlayerGroup, PlayerPacket::CMD_NOTICE_TEXT,
+              std::vector<uint8_t>(kNews, kNews + sizeof kNews));
+    return Answer::Handled;
+}

@@ -72,3 +72,12 @@ private:
     std::mutex m_mutex;
     std::map<uint32_t, State> m_states;  // by role
 };
+
+// The activity window's news (group 50, command 120): the world's lines, "|" between them.
+class ActivityNewsGroup : public ProtocolGroup {
+public:
+    static const char kNews[];
+
+    uint8_t Group() const override;
+    Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
+};

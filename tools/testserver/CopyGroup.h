@@ -21,7 +21,7 @@ class MapGroup;
 // all, each flipping its own cards and leaving on its own. Members do not choose dungeons.
 class CopyGroup : public ProtocolGroup {
 public:
-    static constexpr uint32_t kStartStamina = 100;  // as the entry values send it
+    static constexpr uint32_t kStartStamina = 50;  // full, the dungeon list's most; the entry values send it
     static constexpr int kInstanceBase = 1000;      // instance map = base + the dungeon's map
     static constexpr uint8_t kRating = 2;
     static constexpr int32_t kPotion = 30008;

@@ -1,5 +1,6 @@
 #include "PlayerGroup.h"
 
+#include "CopyGroup.h"
 #include "LineServer.h"
 #include "ServerWorld.h"
 #include "core/xnTime.h"
@@ -43,7 +44,7 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     out.push_back(value(PP::VAL_MONEY, gold));
     out.push_back(value(PP::VAL_RMB, diamonds));
     out.push_back(value(PP::VAL_EXP, 0));
-    out.push_back(value(PP::VAL_STAMINA, 100));
+    out.push_back(value(PP::VAL_STAMINA, int32_t(CopyGroup::kStartStamina)));
     {
         // Hit points, magic, attacks, defences, hit, dodge, critical, speed, ..., body skin.
         int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 0, 0};

@@ -97,6 +97,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityNewsGroup()));
     RewardGroup* rewards = new RewardGroup(m_purse, *store, *items);
     AddGroup(std::unique_ptr<ProtocolGroup>(rewards));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));

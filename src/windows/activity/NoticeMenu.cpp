@@ -1,5 +1,6 @@
 #include "windows/activity/NoticeMenu.h"
 
+#include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kCmdNotice = 120;
 const char kNoNotice[] = "\xd4\xdd\xce\xde\xb8\xfc\xd0\xc2";  // 暂无更新
 
 }  // namespace
@@ -20,7 +20,7 @@ NoticeMenu::NoticeMenu() {
 
 void NoticeMenu::Open(int) {
     if (!pForm) return;
-    if (pChar) pChar->SendCmd(UserData::kGroup, kCmdNotice);
+    if (pChar) pChar->SendCmd(PlayerPacket::kGroup, PlayerPacket::REQ_NOTICE);
     pForm->Open(1);
 }
 

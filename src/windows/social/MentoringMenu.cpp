@@ -382,7 +382,9 @@ void MentoringMenu::_updateRelations() {
             Show(pFormRelation, "lingqu", teacher && d->byTeacherGift == 1);
         }
         if (student && d->byTeacherGift == 0) {
+            // The teacher's send button of an earlier row would stand beside it, alike.
             Show(pFormRelation, "song", true);
+            Show(pFormRelation, "song1", false);
         } else {
             Show(pFormRelation, "song", false);
             Show(pFormRelation, "song1", teacher && d->byStudentGift == 0);
