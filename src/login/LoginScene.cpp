@@ -447,13 +447,13 @@ void LoginScene::_OnAccountResult(ZPacket* packet) {
 void LoginScene::_OnRoleList(ZPacket* packet) {
     PacketReader reader(packet);
     ACCOUNT_SIMPLEINFOS_Data list;
-    if (!list.Read(reader)) {
+    // A list cut inside its records is short: the roles it names are not all there.
+    if (!list.Read(reader) || list.recordCount < list.RoleCount()) {
         LogShort("role list", reader.Size());
         return;
     }
     CloseBox();
     requestTick = 0;
-    // A count larger than the records carried counts only the whole records.
     const int roles = list.recordCount;
     if (roles == 0) {
         if (loginMenu) loginMenu->Close();

@@ -63,11 +63,11 @@ int AmzDataManager::PacketProcess(ZPacket* packet) {
         const uint8_t kind = reader.U8(0);
         const int32_t id = reader.I32(1);
         const uint8_t n = reader.U8(5);
-        if (reader.IsShort()) break;
+        if (reader.IsShort() || !reader.Has(kValuesHead, kValuePair * n)) break;
         AmzDataBase* record = GetAmzData(kind, id);
         if (!record) return 1;
         record->byState = AmzDataBase::STATE_CHANGED;
-        for (size_t i = 0; i < n && reader.Has(kValuesHead + kValuePair * i, kValuePair); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             const size_t at = kValuesHead + kValuePair * i;
             record->SetVal(reader.U8(at), reader.I32(at + 1));
         }

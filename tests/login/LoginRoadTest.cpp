@@ -175,18 +175,29 @@ TEST_F(LoginRoadTest, RoleListsOfNoneOneAndSeveralRoles) {
     ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
     const RoleCase cases[] = {
         {0, 0, true, -1},   {100, 0, true, -1},  // no role: the intro starts
-        {1, 0, true, -1},                         // claims one, carries none
         {3, 3, false, 3},   {101, 1, false, 1},   // several, or one with a hundreds digit
-        {4, 2, false, 2},                         // claims four, carries two
+        {1, 0, false, -1},                        // claims one, carries none: short, ignored
+        {4, 3, false, -1},                        // claims four, carries three: short, ignored
     };
     for (const RoleCase& c : cases) {
         SCOPED_TRACE(int(c.count));
         scene->introStartTick = 0;
         scene->chooseMenu->Close();
-        scene->requestTick = clock.tickMs();
+        const uint32_t asked = scene->requestTick = clock.tickMs();
         const size_t enters = gate.CountOf(1, 5);
         ASSERT_TRUE(gate.Send(1, 4, Roles(c.count, c.records)));
-        ASSERT_TRUE(Frames([&] { return scene->requestTick == 0; }));
+        if (c.records == c.count % 100) {
+            ASSERT_TRUE(Frames([&] { return scene->requestTick == 0; }));
+        } else {
+            // A notice sent after it marks when the list has been seen: it was left alone.
+            const std::string mark = "after " + std::to_string(c.count);
+            std::vector<uint8_t> notice(AccountPacket::kNoticeText, 0);
+            notice.insert(notice.end(), mark.begin(), mark.end());
+            notice.push_back(0);
+            ASSERT_TRUE(gate.Send(1, AccountPacket::CMD_NOTICE, notice));
+            ASSERT_TRUE(Frames([&] { return scene->lineMenu && scene->lineMenu->notice == mark; }));
+            EXPECT_EQ(scene->requestTick, asked);
+        }
         EXPECT_EQ(scene->introStartTick != 0, c.intro);
         EXPECT_EQ(Open("xuanjue"), c.listed >= 0);
         if (c.listed >= 0) {

@@ -67,15 +67,6 @@ void BuildGame() {
     for (int i = 0; pMainInterface && i < pMainInterface->pListForm->nCount; i++)
         static_cast<DForm*>(pMainInterface->pListForm->pItems[i])->Open(0);
     director->stepFrames(2);
-    // Until a frame changes nothing (a form the opening asked for closes itself in the
-    // next one), so that what a probe's packet changes is all its own.
-    ClientDigest before = DigestClient();
-    for (int frame = 0; frame < 10; frame++) {
-        director->stepFrame();
-        const ClientDigest after = DigestClient();
-        if (after == before) break;
-        before = after;
-    }
     g_packetCenter.byLink = 1;
 }
 
@@ -158,38 +149,48 @@ template <class Result = Seen, class Body> Result InChild(Body body) {
     return seen;
 }
 
-Seen Probe(uint8_t group, uint8_t cmd, size_t size) {
-    return InChild([&](Seen& seen) { Offer(group, cmd, size, 0, seen); });
-}
-
-// What one command's packets did to the client state: its digest before, after a frame that
-// changes nothing (the clock stands still) and after each packet offered, each followed by a
-// frame as the game runs them.
+// The bytes every payload of a probe is made of: zeros, ones (kind 1, count 1, id 0x01010101)
+// and all ones.
 constexpr uint8_t kFills[] = {0x00, 0x01, 0xff};
 constexpr int kFillCount = int(sizeof kFills);
 
-struct Changes {
+Seen Probe(uint8_t group, uint8_t cmd, size_t size, uint8_t fill = 0) {
+    return InChild([&](Seen& seen) { Offer(group, cmd, size, fill, seen); });
+}
+
+// The client state after each of kFillCount frames, each run by the fork of the same game,
+// with or without packets before them. The game's frames change some of what they show on
+// their own (a fishing line's dots, a blinking button), so what a packet changes is told by
+// the state after the same frames without it.
+
+struct Frames {
     int exitStatus = 0;
-    ClientDigest base, idle;
-    ClientDigest before[kFillCount], after[kFillCount];
+    ClientDigest after[kFillCount];
+};
+
+Frames FramesAlone() {
+    return InChild<Frames>([](Frames& out) {
+        for (ClientDigest& digest : out.after) {
+            engine::Director::getInstance()->stepFrame();
+            digest = DigestClient();
+        }
+    });
+}
+
+struct Changes : Frames {
     uint8_t refused[kFillCount] = {0};
     uint32_t lines[kFillCount] = {0};
     char firstLine[kFillCount][200] = {{0}};
 };
 
-// Offers the command's payload of `size` bytes once per fill, one after the other in one
-// child (each is compared with the state it met).
-Changes OfferEachFill(uint8_t group, uint8_t cmd, size_t size) {
+// Offers the command's payload of sizes[f] bytes of each fill f, each followed by a frame,
+// one after the other in one child; a size of -1 offers nothing before its frame.
+Changes OfferEachFill(uint8_t group, uint8_t cmd, const long (&sizes)[kFillCount]) {
     return InChild<Changes>([&](Changes& out) {
-        engine::Director* director = engine::Director::getInstance();
-        out.base = DigestClient();
-        director->stepFrame();
-        out.idle = DigestClient();
         for (int f = 0; f < kFillCount; f++) {
             Seen seen;
-            out.before[f] = DigestClient();
-            Offer(group, cmd, size, kFills[f], seen);
-            director->stepFrame();
+            if (sizes[f] >= 0) Offer(group, cmd, size_t(sizes[f]), kFills[f], seen);
+            engine::Director::getInstance()->stepFrame();
             out.after[f] = DigestClient();
             out.refused[f] = seen.refused;
             out.lines[f] = seen.lines;
@@ -221,9 +222,29 @@ GroupSeen OfferGroupEmpty(uint8_t group) {
 
 struct Command {
     uint8_t group, cmd;
-    size_t size;        // the size it reads; 0 for a command that reads nothing
+    size_t size;        // the size it reads of zeros; 0 for a command that reads nothing
     bool sized = true;  // false: its readers ask for more at every size tried
+    // The same for each fill: a kind of 1 may have more fields than a kind of 0, a record
+    // that exists more to change than one that does not.
+    size_t sizes[kFillCount] = {0};
+    bool sizedFor[kFillCount] = {false};
 };
+
+// The size the readers of one command stop asking for more at, for payloads of one fill,
+// from a size known to be asked for.
+size_t ReadSize(uint8_t group, uint8_t cmd, uint8_t fill, size_t size, bool& sized) {
+    Seen seen = Probe(group, cmd, size, fill);
+    for (int step = 0; seen.exitStatus == 0 && step < 8; step++) {
+        if (seen.reach <= size && !seen.shortSeen) break;
+        size = seen.reach > size ? seen.reach : size + 1;
+        if (size > ZPACKET_MAX_DATA) break;
+        seen = Probe(group, cmd, size, fill);
+    }
+    sized = seen.exitStatus == 0 && seen.reach <= size && !seen.shortSeen;
+    return size;
+}
+
+void SeedRecords(const std::vector<Command>& table);
 
 std::string Name(uint8_t group, uint8_t cmd) { return std::to_string(group) + "/" + std::to_string(cmd); }
 
@@ -247,20 +268,49 @@ const std::vector<Command>& HandledCommands() {
                 continue;
             }
             Command command{uint8_t(g), uint8_t(c), 0};
-            size_t size = 0;
-            for (int step = 0; step < 8; step++) {
-                if (seen.reach <= size && !seen.shortSeen) break;
-                size = seen.reach > size ? seen.reach : size + 1;
-                if (size > ZPACKET_MAX_DATA) break;
-                seen = Probe(uint8_t(g), uint8_t(c), size);
-                if (seen.exitStatus != 0) break;
-            }
-            command.size = size;
-            command.sized = seen.exitStatus == 0 && seen.reach <= size && !seen.shortSeen;
+            command.size = ReadSize(command.group, command.cmd, 0, 0, command.sized);
             table.push_back(command);
         }
     }
+    // Records of the ids the probes' bytes name, then every size again in that game.
+    SeedRecords(table);
+    for (Command& command : table) {
+        for (int f = 0; f < kFillCount; f++)
+            command.sizes[f] = ReadSize(command.group, command.cmd, kFills[f], f ? command.sizes[0] : command.size,
+                                        command.sizedFor[f]);
+        command.size = command.sizes[0];
+        command.sized = command.sizedFor[0];
+    }
     return table;
+}
+
+// The commands that bring one record each (a map object, a pet, a mount, a friend, a mail, a
+// team member, a relation, a row...), given at their size in zeros and in ones, so that the
+// game holds records of the ids 0 and 0x01010101 that a probe of those bytes names: a short
+// packet that would change or remove its record then has one to change.
+void SeedRecords(const std::vector<Command>& table) {
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
+    static const uint8_t kRecordCommands[][2] = {
+        {101, 0}, {101, 1}, {101, 2}, {101, 31},  // a monster, pet, player, monster (second form) in sight
+        {201, 1}, {201, 131},                      // a pet, a mount
+        {52, 1}, {52, 24}, {52, 39},               // a friend, an arena standing, a manor
+        {50, 7}, {50, 24}, {50, 30},               // a mail, a quest, a team member
+        {51, 14},                                  // the legion with its members
+        {200, 0},                                  // a synced record
+        {203, 21}, {204, 2}, {204, 9},             // an achievement, the player's own row, the damage row
+        {207, 2}, {207, 6}, {207, 9}, {207, 23},   // mentoring relation, request, asked teacher; a marriage
+    };
+    for (const auto& record : kRecordCommands)
+        for (const Command& c : table) {
+            if (c.group != record[0] || c.cmd != record[1]) continue;
+            for (uint8_t fill : {uint8_t(0), uint8_t(1)}) {
+                Seen seen;
+                Offer(c.group, c.cmd, c.size, fill, seen);
+                engine::Director::getInstance()->stepFrame();
+            }
+        }
 }
 
 class HandledCommandsTest : public ::testing::Test {
@@ -277,6 +327,11 @@ protected:
 TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortChangesNothingAndSaysSoInOneLine) {
     const std::vector<Command>& table = HandledCommands();
     ASSERT_FALSE(table.empty());
+    // The frames alone, twice: the digest of the same state is the same.
+    const Frames alone = FramesAlone(), again = FramesAlone();
+    ASSERT_EQ(alone.exitStatus, 0);
+    for (int f = 0; f < kFillCount; f++)
+        ASSERT_TRUE(alone.after[f] == again.after[f]) << "frame " << f << ": " << alone.after[f].Differences(again.after[f]);
     std::string sizes;
     for (const Command& c : table) {
         SCOPED_TRACE(Name(c.group, c.cmd));
@@ -289,25 +344,28 @@ TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortChangesNothin
         const Seen whole = Probe(c.group, c.cmd, c.size);
         EXPECT_EQ(whole.exitStatus, 0);
         EXPECT_FALSE(whole.shortSeen) << Name(c.group, c.cmd) << " at " << c.size;
-        if (c.size == 0) continue;
-        // One byte short: the client lives on, says so once and changes nothing, after the
-        // frame that follows it too. Zeros are short of the size; other bytes may ask for less
-        // (a kind that has no more fields), and are held to it when the readers found the
-        // payload short for them.
-        const Changes cut = OfferEachFill(c.group, c.cmd, c.size - 1);
+        // One byte short of the size its readers ask of each fill: the client lives on, says
+        // so once and changes nothing, after the frame that follows it too. A fill whose
+        // values ask for more than a packet holds (a count of 0x01010101) has no such size;
+        // one whose values ask for less than zeros is not short there.
+        long sizes[kFillCount];
+        for (int f = 0; f < kFillCount; f++)
+            sizes[f] = c.sizedFor[f] && c.sizes[f] > 0 ? long(c.sizes[f]) - 1 : -1;
+        const Changes cut = OfferEachFill(c.group, c.cmd, sizes);
         EXPECT_EQ(cut.exitStatus, 0);
         if (cut.exitStatus != 0) continue;
-        EXPECT_TRUE(cut.base == cut.idle) << "a frame with the clock stopped changes " << cut.base.Differences(cut.idle);
-        EXPECT_TRUE(cut.refused[0]) << Name(c.group, c.cmd) << " at " << c.size - 1 << " is read whole";
         for (int f = 0; f < kFillCount; f++) {
+            if (sizes[f] < 0) continue;
             SCOPED_TRACE(int(kFills[f]));
+            const std::string at = Name(c.group, c.cmd) + " at " + std::to_string(sizes[f]) + " of " +
+                                   std::to_string(c.sizes[f]);
+            // Ones or all ones may ask for less than zeros (a kind without more fields).
+            EXPECT_TRUE(cut.refused[f] || f > 0) << at << " is read whole";
             if (!cut.refused[f]) continue;
-            EXPECT_EQ(cut.lines[f], 1u) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of " << c.size << " logs "
-                                        << cut.lines[f]
+            EXPECT_EQ(cut.lines[f], 1u) << at << " logs " << cut.lines[f]
                                         << (cut.lines[f] ? std::string(", the first: ") + cut.firstLine[f] : "");
-            EXPECT_TRUE(cut.after[f] == cut.before[f]) << Name(c.group, c.cmd) << " at " << c.size - 1 << " of "
-                                                       << c.size << " changes "
-                                                       << cut.before[f].Differences(cut.after[f]);
+            EXPECT_TRUE(cut.after[f] == alone.after[f]) << at << " changes " << alone.after[f].Differences(cut.after[f]);
+            if (cut.after[f] != alone.after[f]) break;  // what follows meets another state
         }
     }
     std::printf("handled commands and the sizes they read:%s\n", sizes.c_str());
@@ -388,22 +446,19 @@ TEST_F(HandledCommandsTest, EachPartOfTheDigestSeesAWholePacketOfItsOwner) {
         {ClientDigest::FORMS, 50, 32, Filled(4, 0)},         // a screen effect
         {ClientDigest::TIPS, 50, 11, {'t', 'i', 'p', 0}},    // a tip line
     };
+    const Frames alone = FramesAlone();
+    ASSERT_EQ(alone.exitStatus, 0);
     bool covered[ClientDigest::PART_COUNT] = {};
     for (const Case& c : cases) {
         SCOPED_TRACE(ClientDigest::Name(c.part));
         covered[c.part] = true;
-        struct Result {
-            int exitStatus = 0;
-            ClientDigest before, after;
-        };
-        const Result seen = InChild<Result>([&](Result& out) {
-            out.before = DigestClient();
+        const Frames seen = InChild<Frames>([&](Frames& out) {
             OfferPayload(c.group, c.cmd, c.payload);
-            out.after = DigestClient();
+            out.after[0] = DigestClient();
         });
         ASSERT_EQ(seen.exitStatus, 0);
-        EXPECT_TRUE(seen.after.Differs(c.part, seen.before))
-            << Name(c.group, c.cmd) << " changes " << seen.before.Differences(seen.after);
+        EXPECT_TRUE(seen.after[0].Differs(c.part, alone.after[0]))
+            << Name(c.group, c.cmd) << " changes " << alone.after[0].Differences(seen.after[0]);
     }
     for (int part = 0; part < ClientDigest::PART_COUNT; part++)
         EXPECT_TRUE(covered[part]) << ClientDigest::Name(part) << " has no packet here that changes it";

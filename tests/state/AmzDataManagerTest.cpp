@@ -80,11 +80,16 @@ TEST(AmzDataManagerTest, BadPayloadsStayInsideTheRecordAndThePacket) {
     EXPECT_EQ(r->GetVal(7), 8);
     EXPECT_EQ(r->GetVal(8), 0);
 
-    // n pairs beyond the payload: only the whole pairs.
+    // n pairs beyond the payload: a short packet, not even its whole pairs are taken; with
+    // the last pair whole it is.
     PacketCopy pairs(G, 1, Bytes().u8(2).i32(1).u8(200).u8(0).i32(-1).u8(1).u16(0));
     EXPECT_EQ(m.PacketProcess(pairs.packet), 1);
-    EXPECT_EQ(r->GetVal(0), -1);
+    EXPECT_EQ(r->GetVal(0), 1);
     EXPECT_EQ(r->GetVal(1), 2);
+    PacketCopy whole(G, 1, Bytes().u8(2).i32(1).u8(2).u8(0).i32(-1).u8(1).i32(-2));
+    EXPECT_EQ(m.PacketProcess(whole.packet), 1);
+    EXPECT_EQ(r->GetVal(0), -1);
+    EXPECT_EQ(r->GetVal(1), -2);
 
     // Heads cut at every length below the whole head: nothing changes, all taken.
     for (uint8_t cmd : {0, 1, 2}) {
