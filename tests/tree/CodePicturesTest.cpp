@@ -2,7 +2,8 @@
 // picture literal of src/ (a name without a folder is looked up below "ui/", as the views
 // do), each picture a format string builds with the values the tables or the code give it,
 // and each picture value of the tables under cfg/. A format the check does not know fails
-// until its values are written down here.
+// until its values are written down here. The other way round, every picture the tree draws
+// below ui/ is named by the code, a table or a form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "SourceLexer.h"
 #include "core/xnExtstr.h"
 #include "support/ClientResTree.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
 
 namespace {
 
@@ -178,6 +181,29 @@ std::vector<Named> codeLiterals(const fs::path& root) {
     return out;
 }
 
+// Every picture value of the tables under cfg/ and of the archive's own settings files,
+// with the table, section and key that name it.
+std::vector<Named> tablePictures() {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(fs::path(DUSKMERE_ASSETS) / "cfg"))
+        files.push_back("cfg/" + e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(fs::path(DUSKMERE_ASSETS)))
+        if (e.is_regular_file() && e.path().extension() == ".ini") files.push_back(e.path().filename().string());
+    std::vector<Named> out;
+    for (const std::string& file : files) {
+        xnExtstr* r = xnExtstr::Import(file.c_str());
+        if (!r) continue;
+        for (int s = 0; r->SetSection(s); s++)
+            for (int k = 0; k < r->nKeyCnt; k++) {
+                const char* v = r->ReadString(k, nullptr);
+                if (v && isPicture(v))
+                    out.push_back({treePath(v), file + " [" + r->szSection + "] " + r->GetKey(k, "")});
+            }
+        r->Free();
+    }
+    return out;
+}
+
 class CodePictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { pics = new tree::PictureIndex({DUSKMERE_GENERATED_RES, DUSKMERE_ASSETS}); }
@@ -226,19 +252,47 @@ TEST_F(CodePictures, EveryPictureTheCodeNamesExists) {
 
 TEST_F(CodePictures, EveryPictureTheTablesNameExists) {
     std::vector<std::string> problems;
-    for (const auto& e : fs::directory_iterator(fs::path(DUSKMERE_ASSETS) / "cfg")) {
-        const std::string file = "cfg/" + e.path().filename().string();
-        xnExtstr* r = xnExtstr::Import(file.c_str());
-        if (!r) continue;
-        for (int s = 0; r->SetSection(s); s++)
-            for (int k = 0; k < r->nKeyCnt; k++) {
-                const char* v = r->ReadString(k, nullptr);
-                if (!v || !isPicture(v)) continue;
-                if (!pics->Find(treePath(v)))
-                    problems.push_back(file + " [" + r->szSection + "] " + r->GetKey(k, "") + ": " + treePath(v) +
-                                       " is missing");
-            }
-        r->Free();
+    for (const Named& n : tablePictures())
+        if (!pics->Find(n.name)) problems.push_back(n.where + ": " + n.name + " is missing");
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+// A picture below ui/ that no form, code or table names is one the archive carries for
+// nothing: it goes from the tree's manifest.
+TEST_F(CodePictures, EveryPictureTheTreeDrawsIsNamed) {
+    std::set<std::string> named;
+    const auto known = formats();
+    for (const Named& n : codeLiterals(DUSKMERE_SOURCE_ROOT)) {
+        if (n.name.find('%') == std::string::npos) {
+            named.insert(treePath(n.name));
+            continue;
+        }
+        const auto f = known.find(n.name);
+        if (f == known.end()) continue;  // the test above names it
+        for (const std::string& name : f->second(n.name)) named.insert(treePath(name));
     }
+    for (const Named& n : tablePictures()) named.insert(n.name);
+    // Names the code puts together without a format of their own: the intro's pictures and
+    // the manor's plots, growing and ripe, by their seeds' skins.
+    for (int i = 1; i <= 4; i++) named.insert("ui/YD" + std::to_string(i) + ".jpg");
+    for (int skin : tableInts("cfg/itemcfg.txt", "skin"))
+        for (const char* stage : {"cz", "cs"})
+            named.insert("ui/farm/" + std::string(stage) + "/" + std::to_string(skin) + ".png");
+    const tree::FormTree forms("ui/Interface.IFP");
+    ASSERT_TRUE(forms.Loaded());
+    for (const DForm* f : forms.Forms()) {
+        if (f->szSprName && f->szSprName[0]) named.insert(std::string("ui/") + f->szSprName);
+        for (int i = 0; i < f->pListComp->nCount; i++) {
+            const DComponent* c = static_cast<const DComponent*>(f->pListComp->pItems[i]);
+            if (c->szSprName && c->szSprName[0]) named.insert(tree::ViewPath(c, c->szSprName));
+        }
+    }
+    std::vector<std::string> problems;
+    const fs::path drawn(DUSKMERE_GENERATED_RES);
+    for (const auto& e : fs::recursive_directory_iterator(drawn / "ui")) {
+        const std::string rel = fs::relative(e.path(), drawn).generic_string();
+        if (e.is_regular_file() && isPicture(rel) && !named.count(rel)) problems.push_back(rel + " is named by nothing");
+    }
+    std::sort(problems.begin(), problems.end());
     EXPECT_TRUE(problems.empty()) << lines(problems);
 }

@@ -6,6 +6,10 @@ set(RES_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/res.manifest)
 set(UI_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/ui.manifest)
 add_custom_command(
   OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
+  # A picture the manifests no longer draw must not stay behind to be packed: the folders
+  # they draw into start empty (the maps draw into Map/ on their own).
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RES_GENERATED}/ui ${RES_GENERATED}/icon ${RES_GENERATED}/other
+          ${RES_GENERATED}/skin ${RES_GENERATED}/effect ${RES_GENERATED}/Sound
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RES_GENERATED}
   COMMAND assetgen batch ${RES_MANIFEST} ${RES_GENERATED}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/res.stamp
