@@ -296,3 +296,20 @@ TEST_F(CodePictures, EveryPictureTheTreeDrawsIsNamed) {
     std::sort(problems.begin(), problems.end());
     EXPECT_TRUE(problems.empty()) << lines(problems);
 }
+
+// The level-up gifts' rows show their levels by picture (a row's picture by its number), so
+// the picture of each row says the level the table gives that row.
+TEST_F(CodePictures, TheLevelGiftRowsShowTheLevelsOfTheTable) {
+    xnExtstr* r = xnExtstr::Import("cfg/GameAwardCfg.txt");
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->SetSection("\xc9\xfd\xbc\xb6"));  // 升级
+    const int rows = std::atoi(r->ReadString("cnt", "0"));
+    EXPECT_GT(rows, 0);
+    for (int row = 1; row <= rows; row++) {
+        const std::string level = r->ReadString(("lv" + std::to_string(row)).c_str(), "");
+        const tree::Picture* pic = pics->Find("ui/DB_ZAIXIAN" + std::to_string(row) + ".png");
+        ASSERT_TRUE(pic) << row;
+        EXPECT_EQ(pic->content, "icon:gift:" + level + "\xe7\xba\xa7") << row;  // 级
+    }
+    r->Free();
+}

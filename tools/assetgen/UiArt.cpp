@@ -793,6 +793,8 @@ const std::map<std::string, IconFn>& icons() {
             cv.line(x + s * 0.5f, y + s * 0.06f, x + s * 0.5f, y + s * 0.94f, 1, alpha(c, 0.5f));
             cv.line(x + s * 0.06f, y + s * 0.5f, x + s * 0.94f, y + s * 0.5f, 1, alpha(c, 0.5f));
         };
+        // Nothing on the plate: a window writes its own figure there (a count of days).
+        m["blank"] = [](Canvas&, float, float, float, Rgba) {};
         m["portrait"] = [](Canvas& cv, float x, float y, float s, Rgba c) {
             cv.disc(x + s * 0.5f, y + s * 0.5f, s * 0.46f, shade(c, 0.55f));
             cv.disc(x + s * 0.5f, y + s * 0.4f, s * 0.17f, rgb(0xF0, 0xC8, 0xA0));
