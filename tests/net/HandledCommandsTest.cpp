@@ -285,9 +285,9 @@ const std::vector<Command>& HandledCommands() {
 }
 
 // The commands that bring one record each (a map object, a pet, a mount, a friend, a mail, a
-// team member, a relation, a row...), given at their size in zeros and in ones, so that the
-// game holds records of the ids 0 and 0x01010101 that a probe of those bytes names: a short
-// packet that would change or remove its record then has one to change.
+// team member, a relation, a row...), given at their size in each fill, so that the game
+// holds records of the ids 0, 0x01010101 and 0xffffffff that a probe of those bytes names: a
+// short packet that would change or remove its record then has one to change.
 void SeedRecords(const std::vector<Command>& table) {
     static bool seeded = false;
     if (seeded) return;
@@ -305,7 +305,7 @@ void SeedRecords(const std::vector<Command>& table) {
     for (const auto& record : kRecordCommands)
         for (const Command& c : table) {
             if (c.group != record[0] || c.cmd != record[1]) continue;
-            for (uint8_t fill : {uint8_t(0), uint8_t(1)}) {
+            for (uint8_t fill : kFills) {
                 Seen seen;
                 Offer(c.group, c.cmd, c.size, fill, seen);
                 engine::Director::getInstance()->stepFrame();
