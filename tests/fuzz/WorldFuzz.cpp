@@ -7,7 +7,8 @@
 //                   handed to the listeners at the start of the next frame as the receive
 //                   queue is; the group index picks one of the handled groups
 //   op % 8 == 4     touch {form u8, component u8}: down and up on the middle of a component
-//                   of an open form, or a tap on a component of a part of its list (both
+//                   of an open form, its events straight to it when another form lies over
+//                   it there, or those of a tap on a component of a part of its list (both
 //                   picked modulo what there is)
 //   op % 8 == 5     touch {x u8, y u8, drag u8}: down at a point of the screen, a move by
 //                   drag when it is odd, and up (the map view, a list, whatever lies there)
@@ -110,17 +111,27 @@ std::vector<DComponent*> PartComponents(DForm* form) {
     return comps;
 }
 
-// A list part scrolls and clips, so its components get the events a tap on them raises
-// (down, up, click) without a point on the screen; locked, hidden and disabled ones none.
-// A callback that rebuilt the list ends the tap, as its part is no longer the list's.
-void TapPart(DForm* form, DComponent* comp) {
+// A tap's events (down, up, click) straight to a component, for one that no point of the
+// screen reaches: a list part that scrolls and clips, or a form under the others (every form
+// is open at once, a player would have brought it to the front). Locked, hidden and disabled
+// components get none; a callback that took the component away (a list rebuilt) ends it.
+template <class StillThere>
+void Tap(DComponent* comp, StillThere stillThere) {
     for (uint8_t kind : {INTERFACE_EVENT_DOWN, INTERFACE_EVENT_UP, INTERFACE_EVENT_CLICK}) {
-        const std::vector<DComponent*> now = PartComponents(form);
-        if (std::find(now.begin(), now.end(), comp) == now.end()) return;
+        if (!stillThere()) return;
         if (!comp->pfnEvent || comp->bLock || comp->bNoTouch || !comp->bVisible || !comp->bEnable) return;
         InterfaceEvent event{comp->nW / 2, comp->nH / 2, kind, comp};
         comp->pfnEvent(&event, comp->pEventParam);
     }
+}
+
+// Whether a touch on the screen reached the component it aimed at: its callback is wrapped
+// for the touch.
+InterfaceEventFn s_aimedFn = nullptr;
+bool s_aimedHit = false;
+void AimedEvent(InterfaceEvent* event, void* param) {
+    s_aimedHit = true;
+    if (s_aimedFn) s_aimedFn(event, param);
 }
 
 void TouchComponent(uint8_t formPick, uint8_t compPick) {
@@ -129,12 +140,26 @@ void TouchComponent(uint8_t formPick, uint8_t compPick) {
     DForm* form = open[formPick % open.size()];
     const std::vector<DComponent*> parts = PartComponents(form);
     const size_t pick = compPick % (size_t(form->pListComp->nCount) + parts.size());
-    if (pick >= size_t(form->pListComp->nCount)) return TapPart(form, parts[pick - size_t(form->pListComp->nCount)]);
+    if (pick >= size_t(form->pListComp->nCount)) {
+        DComponent* comp = parts[pick - size_t(form->pListComp->nCount)];
+        return Tap(comp, [form, comp] {
+            const std::vector<DComponent*> now = PartComponents(form);
+            return std::find(now.begin(), now.end(), comp) != now.end();
+        });
+    }
+    // A form's components live as long as the interface file.
     DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[pick]);
     const int pix = g_nDFScreenPix > 0 ? g_nDFScreenPix : 1;
     const float x = (float(form->nPosX) + float(comp->nX) + float(comp->nW) / 2) / float(pix);
     const float y = (float(form->nPosY) + float(comp->nY) + float(comp->nH) / 2) / float(pix);
+    s_aimedFn = comp->pfnEvent;
+    s_aimedHit = false;
+    if (s_aimedFn) comp->pfnEvent = AimedEvent;
     Touch(x, y, false, 0, 0);
+    if (comp->pfnEvent == AimedEvent) comp->pfnEvent = s_aimedFn;
+    const bool reached = s_aimedHit;
+    s_aimedFn = nullptr;
+    if (!reached) Tap(comp, [] { return true; });
 }
 
 void ToggleForm(uint8_t pick) {
