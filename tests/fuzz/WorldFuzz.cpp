@@ -43,6 +43,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ constexpr float kScreenW = 960, kScreenH = 640;
 LoginScene* s_login = nullptr;  // kept for the process, as the first login scene's listener
 GameScene* s_scene = nullptr;
 std::vector<ZPacket*> s_queued;
+
+// Every form of the interface file open, the game scene's own ones included.
+void OpenAllForms() {
+    if (!pMainInterface) return;
+    for (int i = 0; i < pMainInterface->pListForm->nCount; i++) {
+        DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[i]);
+        if (!form->bOpened) form->Open(0);
+    }
+}
+
+// An entry into the game and a map entry close the windows, as they do in the client; the
+// first frame after either opens every form again, so each input's stretch after its entry
+// runs with the windows open.
+void ReopenAfterEntry() {
+    static const void* scene = nullptr;
+    static int map = -1, index = -1;
+    const void* now = engine::Director::getInstance()->getRunningScene();
+    const int nowMap = g_pMapCenter ? g_pMapCenter->mapId : -1, nowIndex = g_pMapCenter ? g_pMapCenter->mapIndex : -1;
+    if (now == scene && nowMap == map && nowIndex == index) return;
+    scene = now;
+    map = nowMap;
+    index = nowIndex;
+    OpenAllForms();
+}
 
 void Build() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -73,10 +98,7 @@ void Build() {
     director->runWithScene(s_scene);
     director->stepFrames(2);
     g_packetCenter.byLink = 1;
-    // Every form of the interface file open, the game scene's own ones included.
-    if (pMainInterface)
-        for (int i = 0; i < pMainInterface->pListForm->nCount; i++)
-            static_cast<DForm*>(pMainInterface->pListForm->pItems[i])->Open(0);
+    OpenAllForms();
     director->stepFrame();
 }
 
@@ -183,6 +205,7 @@ void Frame(uint32_t ms) {
     g_packetCenter.byLink = 1;
     engine::Director::getInstance()->stepFrame();
     g_packetCenter.byLink = 1;
+    ReopenAfterEntry();
 }
 
 void Queue(uint8_t group, uint8_t cmd, const uint8_t* payload, size_t length) {
