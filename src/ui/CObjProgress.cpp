@@ -69,9 +69,10 @@ void MyProgressSetInfo(int value, int max, const char* text, void* pView) {
     v->setPercentage(float(value) / float(max) * 100.0f);
     if (v->pHead) {
         const float w = v->getContentSize().width;
-        const double end = double(value) * w / double(max);
-        // A negative value would mirror the head; a huge one must not overflow the cast.
-        const int e = end <= 0 ? 0 : end >= 1e9 ? 1000000000 : static_cast<int>(end);
+        // The server's values may lie anywhere: the head stays on the bar, from its start to its end.
+        const double ratio = double(value) / double(max);
+        const double end = ratio <= 0 ? 0 : ratio >= 1 ? double(w) : ratio * w;
+        const int e = static_cast<int>(end);
         const float headW = v->pHead->getContentSize().width;
         v->pHead->setScaleX(headW > 0 && e < headW ? float(e) / headW : 1.0f);
         v->pHead->setPositionX(float(end));

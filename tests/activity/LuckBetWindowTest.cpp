@@ -222,6 +222,25 @@ TEST_F(LuckBetWindowTest, ResultsComeThroughThePlayerRecordAndShortOnesAreIgnore
     EXPECT_EQ(Spr("kuodashouyi", "t2"), "MB_DX5.png");
 }
 
+// The win is the server's: past what the eight digits show it shows as the most they show,
+// not as its last eight digits.
+TEST_F(LuckBetWindowTest, AWinPastTheDigitsShowsTheMostTheyShow) {
+    const struct {
+        int32_t win;
+        const char* digits;
+    } cases[] = {{99999998, "99999998"}, {99999999, "99999999"}, {100000000, "99999999"},
+                 {INT32_MAX, "99999999"}, {INT32_MIN, "00000000"}};
+    for (const auto& c : cases) {
+        bet->SetBetVal(0, 10);
+        bet->RqStart();
+        PacketCopy result(50, 69, Bytes().u8(12).i32(c.win));
+        EXPECT_NE(player->PacketProcess(result.packet), 0);
+        for (int d = 1; d <= LuckBetMenu::kWinDigits; d++)
+            EXPECT_EQ(Spr("kuodashouyi", ("x" + std::to_string(d)).c_str()), std::string("MB_DX") + c.digits[d - 1] + ".png")
+                << c.win << " digit " << d;
+    }
+}
+
 TEST_F(LuckBetWindowTest, AGuessGoesOutThreeSecondsAfterItsLastPressAndItsAnswerShows) {
     Connect();
     bet->pFormEx->Open(2);

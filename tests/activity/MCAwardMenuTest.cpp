@@ -1,5 +1,6 @@
 #include "social/WindowFixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,34 @@ TEST_F(MCAwardMenuTest, FlipsAreFreeFirstThenRiseByFiveAndVipLevelsAddFreeFlips)
             EXPECT_EQ(result->GetNextNeedRmb(), c.prices[flips]) << "vip " << c.vip << " flips " << flips;
         }
     }
+}
+
+// The flips count cards the server sent: far past what a price times five holds, the price
+// stops at the most an int holds, an open-all sums no two such prices, and the count stops too.
+TEST_F(MCAwardMenuTest, FlipCountsAtTheEndsOfTheRangePriceWithoutOverflow) {
+    Connect();
+    OpenResult();
+    player->vipLvl = 0;  // no free flip
+    player->rmb = UINT32_MAX;
+    const struct {
+        int32_t flips;
+        int next, total, count;
+    } cases[] = {{INT32_MIN, 0, 0, 8},
+                 {429496729, 2147483645, 2147483645, 1},
+                 {429496730, INT32_MAX, INT32_MAX, 1},
+                 {INT32_MAX, INT32_MAX, INT32_MAX, 1}};
+    for (const auto& c : cases) {
+        result->nFlips = c.flips;
+        EXPECT_EQ(result->GetNextNeedRmb(), c.next) << c.flips;
+        int total = 0, count = 0;
+        result->GetAllOpenParam(&total, &count);
+        EXPECT_EQ(total, c.total) << c.flips;
+        EXPECT_EQ(count, c.count) << c.flips;
+    }
+    result->nFlips = INT32_MAX - 1;
+    result->nBusy = MCAwardMenu::kBusyAll;
+    Feed(wire::CMD_ALL_CARDS, Bytes().u16(3).u32(1001).u32(1002).u32(1001));
+    EXPECT_EQ(result->nFlips, INT32_MAX);
 }
 
 TEST_F(MCAwardMenuTest, AnExactBalanceBuysTheCardByOpenAllButNotByASingleFlip) {

@@ -1,5 +1,6 @@
 #include "social/WindowFixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,23 @@ TEST_F(QuizWindowTest, OneTouchAnswersUntilTheNextQuestionAndTheAnswersFollowThe
     EXPECT_EQ(sent[0].cmd, WT::CMD_ANSWER);
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{1});
     EXPECT_EQ(sent[1].payload, std::vector<uint8_t>{3});
+}
+
+// The question number is the server's: at the ends of the 32-bit range it shows without
+// overflow, the most a caption holds.
+TEST_F(QuizWindowTest, QuestionNumbersAtTheEndsOfTheRangeShowWithoutOverflow) {
+    Connect();
+    Feed(WT::CMD_STARTED, Bytes().i32(1));
+    const struct {
+        int32_t index;
+        const char* shown;
+    } cases[] = {{INT32_MIN, "-2147483647/3"}, {-1, "0/3"},           {2, "3/3"},
+                 {INT32_MAX - 1, "2147483647/3"}, {INT32_MAX, "2147483647/3"}};
+    for (const auto& c : cases) {
+        Question(c.index, 2, 20, {3, 1, 0, 2});
+        quiz->Update();
+        EXPECT_EQ(Caption("dati", "tishu"), c.shown) << c.index;
+    }
 }
 
 TEST_F(QuizWindowTest, GivingUpAsksFirstAndCancelKeepsTheQuiz) {

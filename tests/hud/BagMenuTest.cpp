@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "ItemWindowFixture.h"
@@ -29,6 +30,21 @@ protected:
     }
     bool Asked() { return Form("messagebox")->bOpened; }
 };
+
+// Gold and diamonds are the server's unsigned amounts: above the signed range they show as
+// sent, never as a negative amount.
+TEST_F(BagMenuTest, UnsignedAmountsAboveTheSignedRangeShowAsSent) {
+    const struct {
+        uint32_t value;
+        const char* shown;
+    } cases[] = {{0x7fffffffu, "2147483647"}, {0x80000000u, "2147483648"}, {UINT32_MAX, "4294967295"}, {0, "0"}};
+    OpenBag();
+    for (const auto& c : cases) {
+        player->rmb = player->money = player->bindRmb = c.value;
+        Frame();
+        for (const char* name : {"zuan", "jinbi", "money"}) EXPECT_EQ(Caption("bag", name), c.shown) << name << " " << c.value;
+    }
+}
 
 TEST_F(BagMenuTest, SlotsShowItemsLocksAndWornEquipment) {
     player->rmb = 7;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -87,6 +88,22 @@ TEST_F(CharacterSheetTest, TheExperienceBarKeepsAMaximumAtTheTopLevel) {
         EXPECT_EQ(Caption("information", "lv"), std::to_string(level));
         EXPECT_EQ(ExpMax("information"), level < 100 ? level * 100 : 1) << level;
         EXPECT_EQ(Comp("information", "exp")->nProgress, 5);
+    }
+}
+
+// The experience is the server's unsigned value: above the signed range it still counts as
+// the most there is, never as a negative bar.
+TEST_F(CharacterSheetTest, UnsignedExperienceAboveTheSignedRangeFillsTheBar) {
+    const struct {
+        uint32_t value;
+        int shown;
+    } cases[] = {{0x7ffffffeu, INT32_MAX - 1}, {0x7fffffffu, INT32_MAX}, {0x80000000u, INT32_MAX}, {UINT32_MAX, INT32_MAX}};
+    OpenSheet(0);
+    player->level = 50;
+    for (const auto& c : cases) {
+        player->exp = c.value;
+        Frame();
+        EXPECT_EQ(Comp("information", "exp")->nProgress, c.shown) << c.value;
     }
 }
 

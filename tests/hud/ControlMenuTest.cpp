@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -226,6 +227,46 @@ TEST_F(ControlMenuTest, FuryRisesTenPointsASecondAndDropsAtOnce) {
     Frame();
     EXPECT_FALSE(bar->bVisible);
     EXPECT_FALSE(five->bVisible);
+}
+
+// The fury is the server's: at the ends of the range, or after a long gap between frames,
+// the bar rises towards it without overflow and draws between empty and full.
+TEST_F(ControlMenuTest, FuryAtTheEndsOfTheRangeDrawsBetweenEmptyAndFull) {
+    player->skillCenter->SetActSkill(201, 1, 4, 0);
+    DComponent* bar = Comp("main4", "dt");
+    Frame();
+    const struct {
+        int32_t fury;
+        uint32_t wait;
+        int shown;
+    } cases[] = {{49, 6000, 4900},        {50, 6000, 5000},          {51, 6000, 5000},
+                 {21474836, 6000, 5000},  {21474837, 6000, 5000},    {INT32_MAX, 6000, 5000},
+                 {20, 33, 2000},          {INT32_MAX, 0x7fffff00u, 5000}, {INT32_MAX, 0x90000000u, 5000},
+                 {-1, 33, 0},             {INT32_MIN, 33, 0}};
+    for (const auto& c : cases) {
+        player->fury = c.fury;
+        Frame(c.wait);
+        EXPECT_EQ(Panel()->nShowFury, c.shown) << c.fury << " after " << c.wait;
+        EXPECT_EQ(bar->nProgress, c.shown) << c.fury << " after " << c.wait;
+    }
+}
+
+// The experience is the server's unsigned value: above the signed range the bar takes it as
+// the most there is instead of a negative value.
+TEST_F(ControlMenuTest, UnsignedExperienceAboveTheSignedRangeCountsAsTheMost) {
+    ASSERT_NE(Panel()->pExp, nullptr);
+    player->level = 10;
+    player->enterTick = 0;  // taken at once
+    const struct {
+        uint32_t exp;
+        int32_t taken;
+    } cases[] = {{0x7ffffffeu, INT32_MAX - 1}, {0x7fffffffu, INT32_MAX}, {0x80000000u, INT32_MAX}, {UINT32_MAX, INT32_MAX}, {0, 0}};
+    for (const auto& c : cases) {
+        player->exp = c.exp;
+        Frame();
+        EXPECT_EQ(Panel()->pExp->nValue, c.taken) << c.exp;
+        EXPECT_EQ(Panel()->pExp->nMax, levels->GetExp(10)) << c.exp;
+    }
 }
 
 TEST_F(ControlMenuTest, DeathWindowByMap) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -459,6 +460,29 @@ TEST_F(PetWindowsTest, CultivationShowsThePendingResultAndTheModeCost) {
     EXPECT_EQ(Caption("zqpeiyang", "wg2"), "");
     Click("zqpeiyang", "wy1");
     EXPECT_EQ(Sent(), (std::vector<Request>{{wire::CMD_HORSE_TRAIN, Cat(Ids({11}), {3})}, {wire::CMD_HORSE_ANSWER, Cat(Ids({11}), {1})}}));
+}
+
+// The target's potential is the server's: the preview adds the devoured potential to it
+// without overflow at the ends of the range, the most a caption holds.
+TEST_F(PetWindowsTest, DevourPreviewOfAPotentialAtTheEndsOfTheRangeShowsWithoutOverflow) {
+    AddHorse(11, 10, 2);
+    AddHorse(12, 30, 2, 5);  // quality 3: 100 potential
+    player->level = 45;
+    const struct {
+        int32_t potential;
+        const char* shown;
+    } cases[] = {{INT32_MAX - 101, "2147483646"}, {INT32_MAX - 100, "2147483647"}, {INT32_MAX - 99, "2147483647"},
+                 {INT32_MAX, "2147483647"},       {INT32_MIN, "-2147483548"}};
+    for (const auto& c : cases) {
+        AddHorse(11, 10, 2, 0, 0, c.potential);
+        OpenHorses(3);
+        HorseEatMenu* tab = menu->pHorseEatMenu;
+        ASSERT_EQ(SlaveMenuCtrl::HorseAt(tab->nSelect)->id, 11u);
+        tab->dwMaterial[0] = 12;
+        tab->nMaterialCnt = 1;
+        Frame();
+        EXPECT_EQ(Caption("zqtuanshi", "ql2"), c.shown) << c.potential;
+    }
 }
 
 TEST_F(PetWindowsTest, DevourPreviewCapsThePotential) {

@@ -1,5 +1,6 @@
 #include "social/FriendFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -250,6 +251,28 @@ TEST_F(MailWindowTest, TheBagViewOffersUnboundBagItemsAndTwoSlotsTakeThem) {
     mail->SetSelectPage(2);
     EXPECT_STREQ(Comp("youjian2", "p3")->szSprName, "MB_DIAN_B.png");
     EXPECT_STREQ(Comp("youjian2", "p1")->szSprName, "MB_DIAN_S.png");
+}
+
+// Gold and diamonds are the server's unsigned amounts: the write form shows them as sent, and
+// the number pad offers gold up to the most it holds, never a negative most.
+TEST_F(MailWindowTest, UnsignedAmountsAboveTheSignedRangeShowAsSentAndBoundThePad) {
+    const struct {
+        uint32_t value;
+        const char* shown;
+        int most;
+    } cases[] = {{0x7fffffffu, "2147483647", INT32_MAX}, {0x80000000u, "2147483648", INT32_MAX},
+                 {UINT32_MAX, "4294967295", INT32_MAX}, {2000, "2000", 2000}};
+    OpenWrite();
+    GetNumMenu* pad = pMainMenu->pGetNumMenu;
+    for (const auto& c : cases) {
+        player->rmb = player->money = player->bindRmb = c.value;
+        mail->Update();
+        for (const char* name : {"jinbi", "zuan", "money"}) EXPECT_EQ(Caption("youjian2", name), c.shown) << name << " " << c.value;
+        pad->Close();
+        Click("youjian2", "jinbi2");
+        ASSERT_TRUE(pad->pForm->bOpened) << c.value;
+        EXPECT_EQ(pad->nMax, c.most) << c.value;
+    }
 }
 
 TEST_F(MailWindowTest, TheSendRequestIsThreeHundredTwentyThreeBytesAfterTheFeeQuestion) {

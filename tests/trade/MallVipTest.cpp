@@ -54,6 +54,22 @@ protected:
     std::unique_ptr<VipAwardConfig> giftTable;
 };
 
+// Diamonds are the server's unsigned amounts: above the signed range the mall shows them as
+// sent, never as a negative amount.
+TEST_F(MallVipTest, UnsignedDiamondsAboveTheSignedRangeShowAsSent) {
+    const struct {
+        uint32_t value;
+        const char* shown;
+    } cases[] = {{0x7fffffffu, "2147483647"}, {0x80000000u, "2147483648"}, {UINT32_MAX, "4294967295"}, {0, "0"}};
+    SetMall({{100, 1000, 80, -1, 5, 1}});
+    Mall()->Open();
+    for (const auto& c : cases) {
+        player->rmb = player->bindRmb = c.value;
+        Frame();
+        for (const char* name : {"zuan", "money"}) EXPECT_STREQ(Comp("mall", name)->szCaption, c.shown) << name << " " << c.value;
+    }
+}
+
 TEST_F(MallVipTest, GoodsRowsShowPricesDiscountsAndLimits) {
     // Item, price, discount, limit flag, limit count, type.
     SetMall({{100, 1000, 80, -1, 5, 1},

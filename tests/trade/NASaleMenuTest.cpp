@@ -1,5 +1,9 @@
 #include "trade/TradeFixture.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/xnTime.h"
 #include "support/GbkText.h"
 #include "windows/hud/ItemInfoMenu.h"
@@ -197,6 +201,27 @@ TEST_F(NASaleMenuTest, OwnListingsCountProceedsAndMarkSoldAndExpired) {
     EXPECT_FALSE(ui->GetComponent("jishou", "qc")->bVisible);
     Click("jishou", "qc");  // nothing to collect: nothing sent
     EXPECT_TRUE(Requests(NP::kGroup).empty());
+}
+
+// Sold prices are the server's unsigned values: their sum stops at the most the caption holds
+// instead of overflowing, and proceeds that reach it can still be collected.
+TEST_F(NASaleMenuTest, ProceedsOfPricesAtTheEndsOfTheRangeSumWithoutOverflow) {
+    const uint32_t kMax = INT32_MAX;
+    const struct {
+        std::vector<uint32_t> sold;
+        const char* total;
+    } cases[] = {{{kMax - 1, 1}, "2147483647"},          {{kMax, 1}, "2147483647"},
+                 {{kMax - 1, 0}, "2147483646"},          {{UINT32_MAX, UINT32_MAX}, "2147483647"},
+                 {{kMax + 1u}, "2147483647"},            {{0, 0}, "0"}};
+    market->OpenMySale();
+    for (const auto& c : cases) {
+        std::vector<Entry> entries;
+        for (uint32_t price : c.sold) entries.push_back({uint32_t(entries.size() + 1), NP::kStateSold, kPotion, 1, price, 9000, 0});
+        ASSERT_EQ(Feed(NP::CMD_MINE, Mine(uint16_t(entries.size()), entries)), 1);
+        pMainMenu->Update();
+        EXPECT_EQ(Caption("jishou", "total"), c.total) << c.sold[0];
+        EXPECT_EQ(ui->GetComponent("jishou", "qc")->bVisible, std::string(c.total) != "0") << c.sold[0];
+    }
 }
 
 TEST_F(NASaleMenuTest, SellingStopsAtTenListingsAndPriceHundred) {

@@ -82,6 +82,27 @@ TEST_F(SimpleViewsTest, ProgressShowsValueMaximumAndHead) {
     EXPECT_EQ(r->pLabel->getString(), "100/100");
 }
 
+// The head of a bar of server values stays on the bar, 200 wide: between its start and its end.
+TEST_F(SimpleViewsTest, ProgressHeadOfAnyServerValueStaysOnTheBar) {
+    DComponent& c = Comp("hp", COMPONENT_PROGRESS);
+    c.SetViewSpr("BAR_HP.png");
+    c.szSelectSpr = strdup("ui/HEAD.png");
+    CObjProgress* v = Add(CObjProgress::create(&c));
+    ASSERT_NE(v->pHead, nullptr);
+    const struct {
+        int value, max;
+        float x;
+    } cases[] = {{99, 100, 198},      {100, 100, 200},        {101, 100, 200},   {150, 100, 200},
+                 {2147483647, 1, 200}, {-20, 100, 0},         {-2147483647 - 1, 1, 0},
+                 {5, -100, 0},        {-5, -100, 10},         {1, 200, 1}};
+    for (const auto& k : cases) {
+        c.SetProgress(k.value, k.max, nullptr);
+        EXPECT_FLOAT_EQ(v->pHead->getPositionX(), k.x) << k.value << "/" << k.max;
+        EXPECT_GE(v->pHead->getScaleX(), 0.0f) << k.value << "/" << k.max;
+        EXPECT_LE(v->pHead->getScaleX(), 1.0f) << k.value << "/" << k.max;
+    }
+}
+
 TEST_F(SimpleViewsTest, CartoonLoopsByRestartingItsFinishedPass) {
     DComponent& c = Comp("fire", COMPONENT_CARTOON);
     c.SetCartoonAction("cartoon/fire.plist", "walk", 600, 200, true);  // the sheet loads on demand

@@ -250,8 +250,9 @@ void LuckBetMenu::GetResultEx(unsigned char number, int win) {
 }
 
 void LuckBetMenu::SetExBetView(int win) {
-    // A loss reported below zero shows as nothing won.
+    // A loss reported below zero shows as nothing won, a win past the digits as the most they show.
     if (win < 0) win = 0;
+    if (win > kMostWin) win = kMostWin;
     const bool won = win != 0;
     for (const char* name : {"xia", "da", "end"}) Show(pFormEx, name, won);
     Show(pFormEx, "close", !won);

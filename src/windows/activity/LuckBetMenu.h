@@ -15,6 +15,7 @@ public:
     static constexpr int kKinds = 8;
     static constexpr int kMaxBet = 999;
     static constexpr int kWinDigits = 8;
+    static constexpr int kMostWin = 99999999;
     static constexpr uint32_t kHoldMs = 500;       // a held bet button starts repeating
     static constexpr uint32_t kGuessWaitMs = 3000;  // a guess goes out after the last press
     static constexpr uint32_t kRunMs = 2200;       // the ring runs at least this long

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/ItemConfig.h"
@@ -62,8 +63,9 @@ bool freeFlips(int* out) {
 
 int priceAt(int flips) {
     int free = 0;
-    const int price = (freeFlips(&free) ? flips - free : flips) * MCAwardMenu::kFlipPrice;
-    return price > 0 ? price : 0;
+    // The flips count the server's cards: the price of a far one stops at the most an int holds.
+    const int64_t paid = freeFlips(&free) ? int64_t(flips) - free : flips;
+    return int(xnClampI64(paid * MCAwardMenu::kFlipPrice, 0, INT32_MAX));
 }
 
 void sendLeave() {
@@ -246,17 +248,18 @@ void MCAwardMenu::_showNeed(int value) {
 int MCAwardMenu::GetNextNeedRmb() { return priceAt(nFlips); }
 
 void MCAwardMenu::GetAllOpenParam(int* total, int* count) {
-    int sum = 0, n = 0, b = nFlips;
-    const uint32_t have = diamonds();
+    int64_t sum = 0;
+    int n = 0, b = nFlips;
+    const int64_t have = xnClampI64(diamonds(), 0, INT32_MAX);
     for (int i = 0; i < kCards; i++) {
         if (byOpened[i]) continue;
         const int price = priceAt(b);
-        if (uint32_t(sum + price) > have) break;
+        if (sum + price > have) break;
         sum += price;
         ++n;
-        ++b;
+        if (b < INT32_MAX) ++b;
     }
-    if (total) *total = sum;
+    if (total) *total = int(sum);
     if (count) *count = n;
 }
 
@@ -327,7 +330,7 @@ void MCAwardMenu::RequestOpenAllCard() {
 void MCAwardMenu::SetCardItem(unsigned long item) {
     if (nBusy == kBusyAll) return;
     if (nBusy >= 0 && nBusy < kCards) {
-        ++nFlips;
+        nFlips = xnClampI32(int64_t(nFlips) + 1);
         _showItem(nBusy, item);
         bItemArrived = true;
     }
@@ -336,7 +339,7 @@ void MCAwardMenu::SetCardItem(unsigned long item) {
 
 void MCAwardMenu::SetCardItems(unsigned long* items, int count) {
     if (nBusy == kBusyAll && items && count > 0) {
-        nFlips += count;
+        nFlips = xnClampI32(int64_t(nFlips) + count);
         int next = count - 1;
         for (int i = 0; i < kCards && next >= 0; i++) {
             if (byOpened[i]) continue;

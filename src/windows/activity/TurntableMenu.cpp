@@ -253,8 +253,8 @@ void TurntableMenu::Update() {
     if (DComponent* c = pForm->GetComponent("cishu")) c->SetCaptionEx("%d", 1, kFreeSpins - center->nToday);
     if (DComponent* c = pForm->GetComponent("price")) c->SetCaptionEx("%d", 1, kSpinPrice);
     if (pChar) {
-        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%d", 1, int(pChar->rmb));
-        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%d", 1, int(pChar->money));
+        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%u", 1, pChar->rmb);
+        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%u", 1, pChar->money);
     }
     if (due) {
         if (byTen) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/xnClamp.h"
 #include "core/xnTime.h"
 #include "data/TestLibraryCfg.h"
 #include "state/UserData.h"
@@ -88,7 +89,7 @@ void WTestMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
     const TestAwardCfg* awards = TestAwardCfg::GetInstance();
     char text[256];
-    std::snprintf(text, sizeof text, "%d/%d", c->nIndex + 1, awards ? awards->nCount : kDefaultQuestions);
+    std::snprintf(text, sizeof text, "%d/%d", xnClampI32(int64_t(c->nIndex) + 1), awards ? awards->nCount : kDefaultQuestions);
     Caption(pForm, "tishu", text, 1);
     std::snprintf(text, sizeof text, "%d", c->nRank);
     Caption(pForm, "paiming", text, 1);

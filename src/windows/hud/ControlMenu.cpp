@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/EnemyBaseCfg.h"
@@ -373,7 +374,7 @@ void ControlMenu::Update() {
         UserConfig* levels = UserConfig::GetInstance();
         const int need = levels ? levels->GetExp(pChar->level) : 0;
         const bool settled = pChar->enterTick && now - pChar->enterTick > kExpAnimateAfterMs;
-        pExp->SetProgress(int(pChar->exp), need, settled ? -1 : 0);
+        pExp->SetProgress(xnClampI32(pChar->exp), need, settled ? -1 : 0);
     }
     HorseCCenter* horses = pChar->horseCenter;
     const bool hasMount = horses && horses->pEquip && horses->pEquip->state != HorseCData::STATE_REMOVED;
@@ -562,14 +563,12 @@ void ControlMenu::_updateFuryBar(uint32_t now) {
     if (pFormBar)
         for (const char* name : {"nq", "d"})
             if (DComponent* c = pFormBar->GetComponent(name)) c->SetVisible(equipped);
-    const int target = pChar->fury * 100;
-    const int step = dwLastTick ? int(now - dwLastTick) : 0;
-    if (target < nShowFury)
-        nShowFury -= step;
-    else
-        nShowFury += step;
-    if (nShowFury > target) nShowFury = target;
-    if (nShowFury < 0) nShowFury = 0;
+    // The server's fury may be anything, the time since the last frame long: the bar moves
+    // towards the fury between empty and full.
+    const int target = int(xnClampI64(int64_t(pChar->fury) * 100, 0, kFuryFull));
+    const int64_t step = dwLastTick ? int64_t(now - dwLastTick) : 0;
+    const int64_t shown = target < nShowFury ? int64_t(nShowFury) - step : int64_t(nShowFury) + step;
+    nShowFury = int(xnClampI64(shown, 0, target));
     if (pFury) pFury->SetProgress(nShowFury, kFuryFull, " ");
     if (!pSkill[kFurySlot]) return;
     if (pChar->fury >= 50) {

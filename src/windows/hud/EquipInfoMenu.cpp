@@ -349,9 +349,9 @@ void EquipInfoMenu::_compare() {
         worn->GetAllParam(theirs);
         char line[64];
         for (int a = 0; a < ATTR_COUNT; a++) {
-            const int d = mine[a] - theirs[a];
+            const long long d = (long long)mine[a] - theirs[a];
             if (d == 0) continue;
-            snprintf(line, sizeof line, "%s %s%d", szAttribute[a], d > 0 ? "+" : "", d);
+            snprintf(line, sizeof line, "%s %s%lld", szAttribute[a], d > 0 ? "+" : "", d);
             if (d > 0)
                 text->AddSText(0, 0, true, line, 0, 255, 0);
             else

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "data/HorseBaseCfg.h"
 #include "state/HorseCCenter.h"
@@ -126,7 +127,7 @@ void HorseEatMenu::Update() {
         int exp = 0, pot = 0;
         Preview(target, &exp, &pot);
         if (lv2) lv2->SetCaptionEx("%d", 0, target->AddExp(exp, false));
-        if (ql2) ql2->SetCaptionEx("%d", 0, target->cult[6] + pot);
+        if (ql2) ql2->SetCaptionEx("%d", 0, xnClampI32(int64_t(target->cult[6]) + pot));
     } else {
         if (lv2) lv2->SetCaption("", 0);
         if (ql2) ql2->SetCaption("", 0);

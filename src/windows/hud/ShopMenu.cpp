@@ -264,16 +264,16 @@ void ShopMenu::Update() {
     if (pForm && !pForm->bOpened && pGoods->pForm && pGoods->pForm->bOpened) pGoods->Close();
     if (!pForm || !pForm->bOpened || !pGoods->pForm || !pGoods->pForm->bOpened) return;
     if (pChar) {
-        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%d", 1, int(pChar->rmb));
-        if (DComponent* c = pForm->GetComponent("jinbiC2")) c->SetCaptionEx("%d", 1, int(pChar->money));
-        if (DComponent* c = pForm->GetComponent("moneyC3")) c->SetCaptionEx("%d", 1, int(pChar->bindRmb));
+        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%u", 1, pChar->rmb);
+        if (DComponent* c = pForm->GetComponent("jinbiC2")) c->SetCaptionEx("%u", 1, pChar->money);
+        if (DComponent* c = pForm->GetComponent("moneyC3")) c->SetCaptionEx("%u", 1, pChar->bindRmb);
     }
     if (byDirty) {
         byDirty = 0;
         if (nPage == 0) UpdatePage(1, false);
         UpdatePage(nPage, true);
         if (pChar)
-            if (DComponent* c = pForm->GetComponent("jinbi")) c->SetCaptionEx("%d", 1, int(pChar->money));
+            if (DComponent* c = pForm->GetComponent("jinbi")) c->SetCaptionEx("%u", 1, pChar->money);
     }
     pGoods->Update();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/xnClamp.h"
 #include "data/UserConfig.h"
 #include "state/FamilyCenter.h"
 #include "state/ItemCenter.h"
@@ -99,7 +100,7 @@ void UserParamMenu::DrawModel(DForm* form) {
 void UserParamMenu::Update() {
     if (!pForm || !pForm->bOpened || !pChar) return;
     Number(pForm, "lv", pChar->GetLevel());
-    if (DComponent* exp = pForm->GetComponent("exp")) exp->SetProgress(int(pChar->exp), ExpMax(pChar->GetLevel()), "");
+    if (DComponent* exp = pForm->GetComponent("exp")) exp->SetProgress(xnClampI32(pChar->exp), ExpMax(pChar->GetLevel()), "");
     if (!byDirty) return;
     byDirty = 0;
     ItemCenter* items = pChar->itemCenter;

@@ -104,7 +104,7 @@ void FamilyInfoMenu::_redraw() {
     if (DComponent* cp = pForm->GetComponent("nameC4")) cp->SetCaptionEx("%s", 0, guild->szName);
     if (DComponent* cp = pForm->GetComponent("lv")) cp->SetCaptionEx("%d", 0, int(guild->byLv));
     if (DComponent* cp = pForm->GetComponent("contri"))
-        cp->SetCaptionEx("%d/%d", 0, guild->GetContribute(), pChar ? int(pChar->contribCap) : 0);
+        cp->SetCaptionEx("%d/%u", 0, guild->GetContribute(), pChar ? pChar->contribCap : 0u);
     if (DComponent* cp = pForm->GetComponent("post")) cp->SetCaptionEx("%s", 0, HomeDutyText(guild->GetDuty()));
     if (DComponent* cp = pForm->GetComponent("res")) cp->SetCaptionEx("%d", 0, int(guild->dwResource));
     if (DComponent* cp = pForm->GetComponent("gonggao")) cp->SetCaptionEx("%s", 0, guild->szNotice);

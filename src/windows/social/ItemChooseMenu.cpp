@@ -155,9 +155,9 @@ void ItemChooseMenu::Update() {
     bDirty = false;
     UserParamMenu::DrawModel(pForm);
     if (pChar) {
-        if (DComponent* cp = FormLookup::Comp(pForm, "zuan")) cp->SetCaptionEx("%d", 1, int(pChar->rmb));
-        if (DComponent* cp = FormLookup::Comp(pForm, "jinbi")) cp->SetCaptionEx("%d", 1, int(pChar->money));
-        if (DComponent* cp = FormLookup::Comp(pForm, "money")) cp->SetCaptionEx("%d", 1, int(pChar->bindRmb));
+        if (DComponent* cp = FormLookup::Comp(pForm, "zuan")) cp->SetCaptionEx("%u", 1, pChar->rmb);
+        if (DComponent* cp = FormLookup::Comp(pForm, "jinbi")) cp->SetCaptionEx("%u", 1, pChar->money);
+        if (DComponent* cp = FormLookup::Comp(pForm, "money")) cp->SetCaptionEx("%u", 1, pChar->bindRmb);
         if (DComponent* cp = FormLookup::Comp(pForm, "zd")) cp->SetCaptionEx("%d", 1, pChar->GetScore());
     }
     // The next page is filled too, ready for the swipe.

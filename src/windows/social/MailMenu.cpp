@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "data/ItemConfig.h"
 #include "net/PacketWriter.h"
@@ -245,7 +246,7 @@ void ClickGold(InterfaceEvent* ev, void*) {
         pMainMenu->PopTipMsg("%s", kNoGold);
         return;
     }
-    if (pMainMenu->pGetNumMenu) pMainMenu->pGetNumMenu->Open(OnGoldCount, int(pChar->money), 0, nullptr);
+    if (pMainMenu->pGetNumMenu) pMainMenu->pGetNumMenu->Open(OnGoldCount, xnClampI32(pChar->money), 0, nullptr);
 }
 
 void cb_SendMailMsg(void* param, int answer) {
@@ -635,7 +636,7 @@ void MailMenu::Update() {
         byWriteDirty = 0;
         _refreshWrite();
     }
-    if (DComponent* cp = FormLookup::Comp(write, "jinbi")) cp->SetCaptionEx("%d", 1, int(pChar->money));
-    if (DComponent* cp = FormLookup::Comp(write, "zuan")) cp->SetCaptionEx("%d", 1, int(pChar->rmb));
-    if (DComponent* cp = FormLookup::Comp(write, "money")) cp->SetCaptionEx("%d", 1, int(pChar->bindRmb));
+    if (DComponent* cp = FormLookup::Comp(write, "jinbi")) cp->SetCaptionEx("%u", 1, pChar->money);
+    if (DComponent* cp = FormLookup::Comp(write, "zuan")) cp->SetCaptionEx("%u", 1, pChar->rmb);
+    if (DComponent* cp = FormLookup::Comp(write, "money")) cp->SetCaptionEx("%u", 1, pChar->bindRmb);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/ItemConfig.h"
@@ -324,7 +325,7 @@ void MapCopyMenu::RequestBuyPow() {
 
 void MapCopyMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    if (DComponent* cp = pForm->GetComponent("tl")) cp->SetProgress(pChar ? int(pChar->stamina) : 0, kStaminaMax, "");
+    if (DComponent* cp = pForm->GetComponent("tl")) cp->SetProgress(pChar ? xnClampI32(pChar->stamina) : 0, kStaminaMax, "");
     ItemConfig* table = ItemConfig::GetInstance();
     ItemExBase* potion = table ? table->GetItemBase(uint16_t(kPotion)) : nullptr;
     DComponent* icon = pForm->GetComponent("icon");

@@ -149,9 +149,9 @@ void BankMenu::Update() {
         UpdatePage(nPage > 0 ? nPage : 0);
     }
     if (pChar) {
-        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%d", 1, int(pChar->rmb));
-        if (DComponent* c = pForm->GetComponent("jinbi")) c->SetCaptionEx("%d", 1, int(pChar->money));
-        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%d", 1, int(pChar->bindRmb));
+        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%u", 1, pChar->rmb);
+        if (DComponent* c = pForm->GetComponent("jinbi")) c->SetCaptionEx("%u", 1, pChar->money);
+        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%u", 1, pChar->bindRmb);
     }
     pBankEx->Update();
 }

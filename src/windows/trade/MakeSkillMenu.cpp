@@ -462,7 +462,7 @@ void MakeSkillMenu::SetMakeItem(MakeSkillTag* make) {
         if (label) label->SetCaption(ItemConfig::NameOf(need->item), 0);
     }
     if (DComponent* c = FormLookup::Comp(pForm, "sx"))
-        c->SetCaptionEx("%d/%d", 0, pChar ? int(pChar->vigor) : 0, GetPowerMax());
+        c->SetCaptionEx("%u/%d", 0, pChar ? pChar->vigor : 0u, GetPowerMax());
     if (DComponent* c = FormLookup::Comp(pForm, "xh")) c->SetCaptionEx("%d", 0, make ? make->vigor : 0);
 }
 
@@ -607,7 +607,7 @@ void MakeSkillMenu::Update() {
     if (!pForm || !pForm->bOpened || !byDirty) return;
     byDirty = 0;
     if (DComponent* c = FormLookup::Comp(pForm, "sx"))
-        c->SetCaptionEx("%d/%d", 0, pChar ? int(pChar->vigor) : 0, GetPowerMax());
+        c->SetCaptionEx("%u/%d", 0, pChar ? pChar->vigor : 0u, GetPowerMax());
 }
 
 int MakeSkillMenu::GetPowerMax() {

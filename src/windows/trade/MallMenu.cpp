@@ -264,8 +264,8 @@ void MallMenu::Update() {
         _drawGoods();
     }
     if (pChar) {
-        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%d", 1, int(pChar->rmb));
-        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%d", 1, int(pChar->bindRmb));
+        if (DComponent* c = pForm->GetComponent("zuan")) c->SetCaptionEx("%u", 1, pChar->rmb);
+        if (DComponent* c = pForm->GetComponent("money")) c->SetCaptionEx("%u", 1, pChar->bindRmb);
     }
     if (DComponent* c = pForm->GetComponent("z")) c->SetVisible(nType == kBoundTab);
     pMallEx->Update();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/ItemConfig.h"
@@ -476,7 +477,8 @@ void NASaleMenu::_readMine(PacketReader& in) {
         NASaleItem* sale = _readEntry(in, NP::kMineHead + size_t(i) * NP::kEntrySize, now);
         if (!sale) continue;
         pListMine->Add(sale);
-        if (sale->byState == NP::kStateSold) nProceeds += int32_t(sale->dwPrice);
+        // Prices are unsigned: their sum counts up and stops at the most the caption holds.
+        if (sale->byState == NP::kStateSold) nProceeds = xnClampI32(int64_t(nProceeds) + sale->dwPrice);
         _fillRow(pFrameMine, i, sale, true, now);
     }
 }
@@ -605,9 +607,9 @@ void NASaleMenu::Update() {
     if (DComponent* c = FormLookup::Comp(pForm, "left")) c->SetVisible(nPage > 0);
     if (DComponent* c = FormLookup::Comp(pForm, "right")) c->SetVisible(nPage < nLastPage);
     if (DComponent* c = FormLookup::Comp(pForm, "jinbiC4")) c->SetCaptionEx("%d/%d", 1, nPage + 1, nLastPage + 1);
-    const int gold = pChar ? int(pChar->money) : 0;
-    if (DComponent* c = FormLookup::Comp(pForm, "jinbi")) c->SetCaptionEx("%d", 1, gold);
-    if (DComponent* c = FormLookup::Comp(pFormMine, "jinbi")) c->SetCaptionEx("%d", 1, gold);
+    const uint32_t gold = pChar ? pChar->money : 0;
+    if (DComponent* c = FormLookup::Comp(pForm, "jinbi")) c->SetCaptionEx("%u", 1, gold);
+    if (DComponent* c = FormLookup::Comp(pFormMine, "jinbi")) c->SetCaptionEx("%u", 1, gold);
     if (DComponent* c = FormLookup::Comp(pFormMine, "total")) c->SetCaptionEx("%d", 1, nProceeds);
     if (DComponent* c = FormLookup::Comp(pFormMine, "qc")) c->SetVisible(nProceeds != 0);
     if (DComponent* c = FormLookup::Comp(pFormMine, "num1")) c->SetCaptionEx("%d/10", 1, nMyCount < 0 ? 0 : nMyCount);

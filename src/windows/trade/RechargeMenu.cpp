@@ -65,7 +65,7 @@ void RechargeMenu::OpenForm(int effect) {
             if (DComponent* c = pFrame->GetFPComp(i, "rmb")) c->SetCaptionEx("%d.00", 1, RechargeRmb[i]);
         }
     }
-    if (DComponent* c = pForm->GetComponent("zuan1")) c->SetCaptionEx("%d", 1, pChar ? int(pChar->rmb) : 0);
+    if (DComponent* c = pForm->GetComponent("zuan1")) c->SetCaptionEx("%u", 1, pChar ? pChar->rmb : 0u);
 }
 
 void RechargeMenu::Close() {
@@ -74,6 +74,6 @@ void RechargeMenu::Close() {
 
 void RechargeMenu::Update() {
     if (!pForm || !pForm->bOpened) return;
-    if (DComponent* c = pForm->GetComponent("zuan1")) c->SetCaptionEx("%d", 1, pChar ? int(pChar->rmb) : 0);
+    if (DComponent* c = pForm->GetComponent("zuan1")) c->SetCaptionEx("%u", 1, pChar ? pChar->rmb : 0u);
     if (DComponent* c = pForm->GetComponent("z")) c->SetVisible(!(pChar && pChar->rechargeAward && pChar->rechargeAward->byClaimed[0]));
 }
