@@ -1,5 +1,6 @@
 #include "social/WindowFixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,30 @@ TEST_F(RankWindowTest, PlacesShowAsEffectPictureOrNumberAndTheTopThreeRowsCarryT
     list->GetFPComp(0, "val1")->SetCaption("x", 0);
     menu->Update();
     EXPECT_EQ(Caption(list->GetFPComp(0, "val1")), "x");
+}
+
+// Places are the server's: at the ends of the range a row shows its place without overflow,
+// the most a caption holds, and a place before the first shows none.
+TEST_F(RankWindowTest, PlacesAtTheEndsOfTheRangeShowWithoutOverflow) {
+    const struct {
+        int32_t place;
+        const char* name;
+        const char* caption;
+    } cases[] = {{INT32_MAX - 2, "a", "2147483646"}, {INT32_MAX - 1, "b", "2147483647"},
+                 {INT32_MAX, "c", "2147483647"},     {INT32_MIN, "d", ""}};
+    std::vector<RowSpec> rows;
+    for (const auto& c : cases) rows.push_back({uint32_t(600 + rows.size()), c.place, 5, c.name});
+    Rows(1, rows);
+    menu->Update();
+    CCtrlFrame* list = List(1);
+    ASSERT_EQ(list->GetFPCnt(), 4);
+    for (const auto& c : cases) {
+        int row = -1;
+        for (int j = 0; j < 4; j++)
+            if (Caption(list->GetFPComp(j, "desc1")) == c.name) row = j;
+        ASSERT_GE(row, 0) << c.name;
+        EXPECT_EQ(Caption(list->GetFPComp(row, "rank")), c.caption) << c.place;
+    }
 }
 
 TEST_F(RankWindowTest, ACountPastThePayloadShowsOnlyTheWholeRows) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/xnClamp.h"
 #include "core/xnList.h"
 #include "state/RankCenter.h"
 #include "state/UserData.h"
@@ -69,7 +70,7 @@ void ShowPlace(DComponent* cell, int place, int pictureFrom) {
         cell->SetCaption("", 1);
         cell->SetViewSpr(picture);
     } else {
-        cell->SetCaptionEx("%d", 1, place + 1);
+        cell->SetCaptionEx("%d", 1, xnClampI32(int64_t(place) + 1));
         cell->SetViewSpr("");
     }
 }
