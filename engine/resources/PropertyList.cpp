@@ -28,11 +28,10 @@ bool fromNode(const pugi::xml_node& n, PlistValue& out, int depth) {
             pugi::xml_node v = k.next_sibling();
             while (v && v.type() != pugi::node_element) v = v.next_sibling();
             if (!v) break;
-            PlistValue child;
-            if (!fromNode(v, child, depth + 1)) return false;
-            std::string key = k.child_value();
-            if (!out.m_dict.count(key)) out.m_keys.push_back(key);
-            out.m_dict[key] = std::move(child);
+            // One look-up a key: a sheet's frame list has a key for every frame.
+            auto slot = out.m_dict.try_emplace(k.child_value());
+            if (slot.second) out.m_keys.push_back(slot.first->first);
+            if (!fromNode(v, slot.first->second, depth + 1)) return false;
             k = v;
         }
     } else if (name == "array") {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/PropertyList.h"
 #include "login/AccountPacket.h"
@@ -54,7 +55,17 @@ void ASyncPListCenter::StopWorker() {
 void ASyncPListCenter::RqLoadPlist(const char* plist, const char* tex) {
     if (!plist || !tex || !*plist) return;
     if (g_bySvrLockClient % 10) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, std::string(tex));
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        std::unique_ptr<engine::PlistValue> sheet = _takeParsed(plist);
+        if (!sheet || frames->isSheetLoaded(plist)) {
+            frames->addSpriteFramesWithFile(plist, std::string(tex));
+            return;
+        }
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(tex);
+        if (!texture)
+            engine::logf(engine::LogLevel::Warn, "sprite sheet %s: no texture %s", plist, tex);
+        else
+            frames->addSpriteFramesWithDictionary(*sheet, texture, plist);
         return;
     }
     // Paths are resolved here: the worker touches no shared file-lookup state.
@@ -69,6 +80,44 @@ void ASyncPListCenter::RqLoadPlist(const char* plist, const char* tex) {
     }
     _startWorker();
     cond.notify_one();
+}
+
+void ASyncPListCenter::PrefetchPlist(const char* plist) {
+    if (!plist || !*plist || !(g_bySvrLockClient % 10) || m_parsed.count(plist)) return;
+    if (engine::SpriteFrameCache::getInstance()->isSheetLoaded(plist)) return;
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) return;
+    auto parsed = std::make_shared<Parsed>();
+    m_parsed[plist] = parsed;
+    engine::TextureCache::getInstance()->runAsync(
+        [parsed, full] {
+            int idle = Parsed::kIdle;
+            if (!parsed->state.compare_exchange_strong(idle, Parsed::kLoader)) return;  // the frame took it
+            std::unique_ptr<engine::PlistValue> sheet(new engine::PlistValue());
+            std::vector<unsigned char> bytes;
+            std::string error;
+            if (!engine::FileUtils::readFile(full, bytes) ||
+                !engine::PlistValue::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), *sheet, error))
+                sheet.reset();
+            std::lock_guard<std::mutex> lock(parsed->mutex);
+            parsed->sheet = std::move(sheet);
+            parsed->state = Parsed::kDone;
+            parsed->done.notify_all();
+        },
+        nullptr);
+}
+
+std::unique_ptr<engine::PlistValue> ASyncPListCenter::_takeParsed(const std::string& plist) {
+    auto it = m_parsed.find(plist);
+    if (it == m_parsed.end()) return nullptr;
+    std::shared_ptr<Parsed> parsed = it->second;
+    m_parsed.erase(it);
+    int idle = Parsed::kIdle;
+    if (parsed->state.compare_exchange_strong(idle, Parsed::kFrame)) return nullptr;  // not started: parsed here
+    std::unique_lock<std::mutex> lock(parsed->mutex);
+    // Far longer than a parse takes; past it the frame parses the sheet itself.
+    parsed->done.wait_for(lock, std::chrono::seconds(10), [&] { return parsed->state == Parsed::kDone; });
+    return std::move(parsed->sheet);
 }
 
 void ASyncPListCenter::_workerMain() {
@@ -118,6 +167,12 @@ size_t ASyncPListCenter::Pending() const {
 }
 
 int ASyncPListCenter::Update() {
+    // Sheets parsed ahead for the loads of a frame that is over: one not started is not parsed.
+    for (auto& entry : m_parsed) {
+        int idle = Parsed::kIdle;
+        entry.second->state.compare_exchange_strong(idle, Parsed::kFrame);
+    }
+    m_parsed.clear();
     // Take the tried requests out under the lock; upload and register without it.
     xnList* done = xnList::Create();
     {

@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +39,11 @@ public:
 
     // Frame thread. Texture path relative to the resource root.
     void RqLoadPlist(const char* plist, const char* tex);
+    // Frame thread, while sheets load at once: a sheet that a load at once will ask for on
+    // this frame is read and parsed on the texture loader meanwhile, and that load takes the
+    // parsed sheet (waiting, bounded, for a parse under way; parsing itself one not started).
+    // What this frame's loads did not take is let go at the next Update().
+    void PrefetchPlist(const char* plist);
     // Frame thread, once a frame: hands over every decoded sheet; how many were registered.
     int Update();
     // Requests not yet handed over.
@@ -50,8 +58,20 @@ public:
     mutable std::mutex mutex;
 
 private:
+    // One sheet parsed ahead: whoever moves state from idle first parses it.
+    struct Parsed {
+        enum { kIdle, kLoader, kDone, kFrame };
+        std::atomic<int> state{kIdle};
+        std::mutex mutex;
+        std::condition_variable done;
+        std::unique_ptr<engine::PlistValue> sheet;  // null when unreadable
+    };
     void _startWorker();
     void _workerMain();
+    // The sheet's parse from the loader when it has it or is making it; null otherwise.
+    std::unique_ptr<engine::PlistValue> _takeParsed(const std::string& plist);
+
+    std::map<std::string, std::shared_ptr<Parsed>> m_parsed;  // frame thread
 
     std::condition_variable m_idle;
     std::thread m_worker;

@@ -256,6 +256,7 @@ void CCMObjSprite::PrefetchSheets(const MapSprObj* rec) {
             if (frames->isSheetLoaded(sheet) || !gfun_CheckSprCache(sheet, false)) continue;
             std::snprintf(tex, sizeof tex, "skin/%d/%d.pvr.ccz", skin->nRealID, n);
             textures->prefetchImage(tex);
+            ASyncPListCenter::GetInstance()->PrefetchPlist(sheet);
         }
     }
 }

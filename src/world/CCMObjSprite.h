@@ -69,10 +69,10 @@ public:
     // The weapon's z-order by its skin id, the folder direction, mounting, the rider's sex
     // byte and the action; `current` where the id leaves it unchanged.
     static int WeaponZOrder(int skinId, int w, bool mounted, uint8_t sex, int action, int current);
-    // A figure about to get its sprite while sheets load at once: the textures of its body's,
-    // weapon's and mount's sheets not loaded yet start decoding on the texture loader, and
-    // the loads at once then take them over (the frame decodes others meanwhile), so the
-    // figures of a map's first frame decode two sheets at a time instead of one.
+    // A figure about to get its sprite while sheets load at once: the sheets of its body,
+    // weapon and mount not loaded yet start being parsed and their textures decoded on the
+    // texture loader, and the loads at once then take them over (the frame decodes others
+    // meanwhile), so a map's first frame shares its figures' sheets with the loader.
     static void PrefetchSheets(const MapSprObj* rec);
 
     MapSprObj* rec;  // not owned

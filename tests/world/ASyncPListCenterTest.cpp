@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "login/AccountPacket.h"
 #include "support/ClientResTree.h"
 #include "support/WaitFor.h"
@@ -104,3 +108,34 @@ TEST_F(ASyncPListCenterTest, RequestsWhileTheWorkerDecodesAreNotLost) {
 }
 
 } // namespace
+
+// Loads at once of sheets parsed ahead: taken after the loader parsed them, while it may be
+// parsing them, or before it started; one that cannot be read still fails as a load at once
+// does, and the texture each names is the one its frames show.
+TEST_F(ASyncPListCenterTest, LoadsAtOnceTakeTheSheetsParsedAhead) {
+    g_bySvrLockClient = 1;
+    auto* textures = engine::TextureCache::getInstance();
+    center->PrefetchPlist(Sheet(1001).c_str());
+    ASSERT_TRUE(textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));  // parsed
+    center->PrefetchPlist(Sheet(1002).c_str());
+    Request(1001);
+    Request(1002);  // parsed meanwhile, or not yet
+    for (int skin : {1001, 1002}) {
+        SCOPED_TRACE(skin);
+        EXPECT_TRUE(frames->isSheetLoaded(Sheet(skin)));
+        engine::SpriteFrame* frame = frames->getSpriteFrameByName("skin/" + std::to_string(skin) + "/stand/1/1.png");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getTexture(), textures->textureForKey(Tex(skin)));
+    }
+    // Parsed ahead and never asked for: let go at the next frame, nothing loaded.
+    center->PrefetchPlist(Sheet(1003).c_str());
+    EXPECT_EQ(center->Update(), 0);
+    EXPECT_FALSE(frames->isSheetLoaded(Sheet(1003)));
+    ASSERT_TRUE(textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    // A file the loader cannot parse as a sheet: the load at once fails as it would have.
+    center->PrefetchPlist(Tex(1001).c_str());
+    center->RqLoadPlist(Tex(1001).c_str(), Tex(1001).c_str());
+    EXPECT_FALSE(frames->isSheetLoaded(Tex(1001)));
+    ASSERT_TRUE(textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    textures->update();
+}
