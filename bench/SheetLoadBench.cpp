@@ -113,9 +113,11 @@ BENCHMARK(BM_MountSheetOnTheRideFrame)->ArgName("held")->Arg(0)->Arg(1)->Unit(be
 // A map's first frame with a dozen figures of other skins, each sheet loaded at once: one
 // after the other, and with every sheet and texture asked of the texture loader first, as the
 // map layer does for the figures about to get a sprite (the loads take the loader's parses
-// and decodes over and decode the rest meanwhile). The frame's own work is timed.
+// and decodes over and decode the rest meanwhile); the old map's textures dropped before it
+// with their pages given back to the system, or kept for the frame's loads as the map layer
+// does. The frame's own work is timed.
 void BM_DozenSheetsOnAMapsFirstFrame(benchmark::State& state) {
-    const bool ahead = state.range(0) != 0;
+    const bool ahead = state.range(0) != 0, givenBack = state.range(1) != 0;
     ClientResTree res;
     const uint8_t lock = g_bySvrLockClient;
     g_bySvrLockClient = 1;  // sheets load at once, as once the account is in
@@ -142,15 +144,21 @@ void BM_DozenSheetsOnAMapsFirstFrame(benchmark::State& state) {
         textures->update();
         sheets->Update();
         for (const char* skin : skins) frames->removeSpriteFramesFromFile(std::string("skin/") + skin + "/1.plist");
-        textures->removeUnusedTextures();
+        textures->removeUnusedTextures(givenBack);
         state.ResumeTiming();
     }
+    textures->removeUnusedTextures();
     // Twelve when nothing is decoded twice.
     state.counters["decodes"] =
         benchmark::Counter(double(textures->decodedCount() - decodedBefore), benchmark::Counter::kAvgIterations);
     g_bySvrLockClient = lock;
 }
-BENCHMARK(BM_DozenSheetsOnAMapsFirstFrame)->ArgName("ahead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DozenSheetsOnAMapsFirstFrame)
+    ->ArgNames({"ahead", "old_pages_given_back"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -339,7 +339,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     if (t) removeTexture(t);
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureCache::removeUnusedTextures(bool giveBack) {
     size_t dropped = 0;
     for (auto it = m_textures.begin(); it != m_textures.end();)
         if (it->second->getReferenceCount() == 1) {
@@ -352,7 +352,7 @@ void TextureCache::removeUnusedTextures() {
 #ifdef __GLIBC__
     // Pixels are the process's largest blocks: without a trim the allocator keeps their
     // pages after a scene or a window let them go, and the resident size never falls.
-    if (dropped) malloc_trim(0);
+    if (dropped && giveBack) malloc_trim(0);
 #endif
 }
 

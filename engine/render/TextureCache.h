@@ -63,8 +63,10 @@ public:
     Texture2D* textureForKey(const std::string& name) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& name);
-    // Drops textures that only the cache holds.
-    void removeUnusedTextures();
+    // Drops textures that only the cache holds, and gives the freed pages back to the system
+    // unless the caller is about to load more on the same frame (the loads then reuse them
+    // instead of faulting fresh pages in; a later call gives back what is left).
+    void removeUnusedTextures(bool giveBack = true);
     void removeAllTextures();
     // After a lost graphics context: every texture reads its file again (pictures made in
     // memory upload from their kept pixels) on its next use.

@@ -349,7 +349,8 @@ void MapLayer::InitMap() {
     if (pObjLayer) pObjLayer->removeAllChildrenWithCleanup(false);
     // Before the sheets let their frames go: a sheet that a figure of the new map loads again
     // on this frame takes its texture from the cache instead of decoding and uploading it anew.
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    // The pages freed stay for this frame's loads; the frame's end gives back what is left.
+    engine::TextureCache::getInstance()->removeUnusedTextures(false);
     ResManager::GetInstance()->ClearPList();
     gFun_ClearSpriteCache();
     byDropLetGo = 1;
