@@ -336,6 +336,8 @@ TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortChangesNothin
     for (const Command& c : table) {
         SCOPED_TRACE(Name(c.group, c.cmd));
         sizes += " " + Name(c.group, c.cmd) + ":" + std::to_string(c.size);
+        for (int f = 1; f < kFillCount; f++)
+            sizes += std::string(f == 1 ? "/" : ",") + (c.sizedFor[f] ? std::to_string(c.sizes[f]) : "-");
         if (!c.sized) {
             ADD_FAILURE() << Name(c.group, c.cmd) << " asks for more at every size up to " << c.size;
             continue;
@@ -368,7 +370,8 @@ TEST_F(HandledCommandsTest, EachIsReadWholeAtItsSizeAndOneByteShortChangesNothin
             if (cut.after[f] != alone.after[f]) break;  // what follows meets another state
         }
     }
-    std::printf("handled commands and the sizes they read:%s\n", sizes.c_str());
+    std::printf("handled commands and the sizes they read of zeros/ones,all ones (- more than a packet):%s\n",
+                sizes.c_str());
 }
 
 // ---- what the digest sees
