@@ -86,7 +86,7 @@ void ChooseAutoDrug::ReFresh() {
         const intptr_t index = intptr_t(pListItems->pItems[row]);
         ItemObj* item = ItemOf(index);
         ItemExBase* b = BaseOf(item);
-        list->SetFPTag(row, item);
+        list->SetFPTag(row, reinterpret_cast<void*>(index));  // the key: the item may leave the bag
         if (DComponent* c = list->GetFPComp(row, "g")) c->SetVisible(index == chosen && item);
         if (!b) continue;
         char text[32];
