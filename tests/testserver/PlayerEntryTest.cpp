@@ -407,8 +407,11 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(31) == 1; }));
     EXPECT_EQ(pChar->flagCenter->GetFlag(19), 0);
     ASSERT_TRUE(Frames([&] { return pChar->rmb == diamonds - FortGroup::kTryPrice; }));
+    // A stage pays the gold of its dungeon in the table (the first stage's 1000).
+    const uint32_t gold = pChar->money;
     GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, 1001);
     ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(23) == 1; }));
+    ASSERT_TRUE(Frames([&] { return pChar->money == gold + 1000; }));
     EXPECT_EQ(pChar->flagCenter->GetCPlimitF(1001), 1);
     GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1001);
     ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(1001) == 2; }));

@@ -19,6 +19,9 @@
 #include "state/ItemCenter.h"
 #include "state/MentoringClient.h"
 #include "state/UserData.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/DForm.h"
+#include "windows/activity/ManorMenu.h"
 #include "windows/social/FriendMenu.h"
 #include "windows/social/FriendPacket.h"
 #include "windows/social/MailPacket.h"
@@ -105,6 +108,14 @@ TEST_F(SocialGroupsTest, FriendsMailAndMentoringReachTheOtherRoleAndStayInTheSto
     Send(suit);
     ASSERT_TRUE(Frames([&] { return pChar->friends.count(int32_t(FriendGroup::kFirstAsker)) == 1; }));
     EXPECT_EQ(store.FriendRequests(rover.id), std::vector<uint32_t>{walker.id});
+    // Both village friends are of the level whose manors the manor window lists and visits.
+    {
+        ManorMenu manor;
+        manor.Open();
+        manor.Update();
+        EXPECT_EQ(manor.pForm->pFrame->GetFPCnt(), 2);
+        manor.pForm->Close();
+    }
     // A mail to Rover with three of the five packs and 100 gold, after a fee of 5 x 100.
     ItemCenter* items = pChar->itemCenter;
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) != nullptr; }));

@@ -7,6 +7,7 @@
 #include "LineServer.h"
 #include "ServerWorld.h"
 #include "RolePurse.h"
+#include "data/MCopyConfig.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
@@ -30,7 +31,6 @@ const int32_t kUnlockPrice[kLastPaid] = {20, 100, 500};
 constexpr int kHarvestExp = 20, kMaxLevel = 10;
 constexpr int kStrongRanks = 10;  // village players ranked above this win their fights
 constexpr int kHarvestEffect = 1;
-constexpr uint32_t kStageGold = 500;  // a stage's gold: this times its number
 
 const char* const kVillagerNames[FortGroup::kVillagers] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};  // 林风 / 白雪 / 石头
 const int32_t kVillagerRanks[FortGroup::kVillagers] = {2, 8, 15};
@@ -38,6 +38,15 @@ const char kSwept[] = "\xc9\xa8\xb5\xb4\xcd\xea\xb3\xc9";        // 扫荡完成
 const char kNoDiamonds[] = "\xd7\xea\xca\xaf\xb2\xbb\xd7\xe3";    // 钻石不足
 
 int32_t now() { return int32_t(std::time(nullptr)); }
+
+// A stage's gold: its dungeon's "gold" in the client's table, the reward the stage's popup
+// and the realm's prize sheet show.
+uint32_t stageGold(uint16_t copyId) {
+    MCopyConfig table;
+    table.LoadFile("cfg/mapcopycfg.txt");
+    const MCopyBase* b = table.GetMCopy(copyId);
+    return b && b->nGold > 0 ? uint32_t(b->nGold) : 0;
+}
 
 std::vector<uint8_t> flag(unsigned short id, int32_t value) {
     PacketWriter w(PP::kGroup, PP::CMD_ONE_FLAG, 6);
@@ -323,7 +332,7 @@ void FortGroup::Stage(LineServer& line, Session& session, uint16_t copyId, bool 
     }
     line.Send(session, PP::kGroup, PP::CMD_ONE_CPLIMIT, stageRuns(stage, copy.runs[stage]));
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, flag(kClearedFlag, copy.cleared));
-    _reward(line, session, kStageGold * uint32_t(stage));
+    _reward(line, session, stageGold(copyId));
     if (sweep) {
         line.Send(session, PP::kGroup, PP::CMD_TIP, tip(kSwept));
         return;

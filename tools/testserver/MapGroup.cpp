@@ -30,6 +30,10 @@ uint16_t BodySkin(uint8_t job, uint8_t sex) { return uint16_t(999 + job * 2 + (s
 // Names of the other players, GBK: "林风", "白雪", "石头".
 const char* const kPlayerNames[] = {"\xc1\xd6\xb7\xe7", "\xb0\xd7\xd1\xa9", "\xca\xaf\xcd\xb7"};  // 林风 / 白雪 / 石头
 constexpr int kOtherPlayers = 3;
+// Their levels: the teacher who takes every new role as a student and is its first friend
+// (a friend whose manor the manor window lists from level 20), the village's student, the
+// player who asks a new role for its friendship.
+const uint8_t kPlayerLevels[kOtherPlayers] = {52, 12, 24};
 constexpr int kWolves = 4;
 constexpr int kWanderRange = 120;
 constexpr int kFightRange = 260;
@@ -47,7 +51,7 @@ bool MapGroup::OtherPlayer(uint32_t id, Creature& out) {
     out.hp = out.maxHp = kPlayerHp;
     out.job = uint8_t(1 + i % 4);
     out.sex = uint8_t(i % 2);
-    out.level = uint8_t(5 + i * 3);
+    out.level = kPlayerLevels[i];
     out.skin = BodySkin(out.job, out.sex);
     return true;
 }
@@ -425,7 +429,7 @@ void MapGroup::_enter(World& w, int mapId, int x, int y, uint32_t now, int baseM
             c.speed = 180;
             c.job = uint8_t(1 + i % 4);
             c.sex = uint8_t(i % 2);
-            c.level = uint8_t(5 + i * 3);
+            c.level = kPlayerLevels[i];
             c.skin = BodySkin(c.job, c.sex);
             c.nextAct = now + 2000 + uint32_t(_rand(4000));
             w.others.push_back(c);
