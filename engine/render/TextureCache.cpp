@@ -148,6 +148,21 @@ void TextureCache::prefetchImage(const std::string& name) {
     scheduleSelf();
 }
 
+Texture2D* TextureCache::prefetchedImage(const std::string& name) {
+    const std::string path = keyFor(name);
+    if (path.empty()) return nullptr;
+    auto it = m_textures.find(path);
+    if (it != m_textures.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bool onItsWay = m_inFlight == path;
+        for (const auto& q : m_queue) onItsWay = onItsWay || q.path == path;
+        for (const auto& d : m_done) onItsWay = onItsWay || d.path == path;
+        if (!onItsWay) return nullptr;
+    }
+    return addImage(name);
+}
+
 void TextureCache::queueDecode(const std::string& path, bool soon) {
     ensureLoader();
     {

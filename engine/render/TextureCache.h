@@ -47,6 +47,10 @@ public:
     // drawn): decoded on the loader before the pictures asked for otherwise, and the frame
     // that waits for one of these decodes the last of them meanwhile.
     void prefetchImage(const std::string& name);
+    // The texture of a picture asked for with prefetchImage, for a load at once that should
+    // not decode it again: cached already, or taken from the loader now as addImage takes it
+    // (and cached). Null for a picture that is neither cached nor on its way.
+    Texture2D* prefetchedImage(const std::string& name);
     // Work of the caller's for the loader thread (files read and decoded; no graphics calls),
     // then `done` on the frame thread at a later update(): one queue and one thread for
     // every load that must stay off the frame.

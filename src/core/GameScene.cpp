@@ -21,6 +21,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
 #include "state/HorseCCenter.h"
@@ -63,6 +64,23 @@ char* GetLoadingSpr() {
     return strdup(name);
 }
 
+namespace {
+char* g_aheadLoadingSpr = nullptr;  // chosen when the map change was known, not shown yet
+}
+
+void GameScene::ChooseLoadingSprAhead() {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!scene || !scene->pLoadSpr || scene->bOverlayActive || g_aheadLoadingSpr) return;
+    g_aheadLoadingSpr = GetLoadingSpr();
+    engine::TextureCache::getInstance()->prefetchImage(g_aheadLoadingSpr);
+}
+
+char* GameScene::_TakeLoadingSpr() {
+    char* name = g_aheadLoadingSpr;
+    g_aheadLoadingSpr = nullptr;
+    return name ? name : GetLoadingSpr();
+}
+
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 
 GameScene::GameScene()
@@ -94,6 +112,11 @@ void GameScene::onEnter() {
     engine::Scene::onEnter();
     std::srand(xnGetTickCount());
     scheduleUpdate();
+    // The overlay's picture is chosen first: the texture loader decodes it while the frame
+    // loads the icon sheets.
+    std::free(g_aheadLoadingSpr);
+    g_aheadLoadingSpr = GetLoadingSpr();
+    engine::TextureCache::getInstance()->prefetchImage(g_aheadLoadingSpr);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("icon/num/1.plist");
     frames->addSpriteFramesWithFile("icon/item/1.plist");
@@ -184,7 +207,7 @@ void GameScene::_HoldMountPictures() {
 
 void GameScene::_BuildOverlay() {
     const int W = nowScreenWidth, H = nowScreenHeight, pix = pixOrOne();
-    char* name = GetLoadingSpr();
+    char* name = _TakeLoadingSpr();
     _CheckLoadingEff(name);
     pLoadSpr = GFun_InitSpriteByJPG(name);
     std::free(name);
@@ -230,6 +253,8 @@ void GameScene::onExit() {
         *n = nullptr;
     }
     pTip = nullptr;
+    std::free(g_aheadLoadingSpr);
+    g_aheadLoadingSpr = nullptr;
     for (FormPicturePreload** held : {&pWindowPictures, &pMountPictures})
         if (*held) {
             (*held)->ReleaseAll();
@@ -277,7 +302,7 @@ void GameScene::_UpdateOverlay(uint32_t now) {
     if (age <= 1499) {
         if (!bOverlayActive) {
             bOverlayActive = true;
-            char* name = GetLoadingSpr();
+            char* name = _TakeLoadingSpr();
             _CheckLoadingEff(name);
             GFun_ChgSpriteByJPG(pLoadSpr, name);
             std::free(name);

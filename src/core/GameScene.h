@@ -32,6 +32,10 @@ public:
     virtual void TryUpdate();
 
     void _CheckLoadingEff(const char* szName);
+    // A map change is known (the map control enters a map behind the overlay): when the
+    // running game scene's overlay is to be set up again for it, the picture it shows is
+    // chosen now and decoded on the texture loader while the map loads.
+    static void ChooseLoadingSprAhead();
     // The slow-frame rule: +1 after a frame slower than 100 ms, else back to 0 while 19 or less.
     static void CountFrame(uint32_t dwBefore, uint32_t dwAfter);
 
@@ -62,6 +66,8 @@ private:
     void _BuildWorld();
     void _UpdateOverlay(uint32_t now);
     void _SetRandomTip();
+    // The picture chosen ahead for this overlay, else one chosen now; the caller frees it.
+    static char* _TakeLoadingSpr();
 
     uint64_t m_enterFrame = 0;  // the director's frame count when the scene entered
     const ObjSkinInfo* m_mountSkin = nullptr;  // the skin whose textures pMountPictures holds

@@ -28,10 +28,14 @@ void ShowWholeTexture(engine::Sprite* s, engine::Texture2D* tex) {
 
 // A JPEG file decoded into a texture of its own (one reference, the caller's). It knows its
 // file, so its pixels leave memory once uploaded and come back from the file when needed.
-// A picture that a preload already holds decoded in the texture cache is shared instead.
+// A picture that a preload already holds decoded in the texture cache, or that was asked of
+// the texture loader ahead, is shared instead.
 engine::Texture2D* LoadOwnTexture(const std::string& path) {
     const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    if (engine::Texture2D* held = full.empty() ? nullptr : engine::TextureCache::getInstance()->textureForKey(full)) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* held = full.empty() ? nullptr : cache->textureForKey(full);
+    if (!held && !full.empty()) held = cache->prefetchedImage(path);
+    if (held) {
         held->retain();
         return held;
     }
@@ -327,5 +331,7 @@ void GFun_ChgSpriteByJPG(engine::Sprite* s, const char* path) {
         return;
     }
     ShowWholeTexture(s, tex);
+    // A picture shared through the cache may have been given nearest filtering by its first sprite.
+    tex->setAntiAliasTexParameters();
     tex->release();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "core/CSoundCenter.h"
+#include "core/GameScene.h"
 #include "core/DisplayGlobals.h"
 #include "core/Geometry.h"
 #include "core/xnList.h"
@@ -121,9 +122,10 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     if (pChar) pChar->ChgMapEvent();
 
     // A map entered again by a reconnection shows no loading overlay.
-    if (!theReconnectModel.GetModelWorked())
+    if (!theReconnectModel.GetModelWorked()) {
         enterTick = xnGetTickCount();
-    else
+        GameScene::ChooseLoadingSprAhead();
+    } else
         theReconnectModel.SetModelWorked(false);
 
     if (pChar) pChar->noReconnect = 0;

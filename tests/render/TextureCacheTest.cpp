@@ -18,6 +18,40 @@ struct Watched : engine::Node {
     ~Watched() override { *gone = true; }
 };
 
+// Holds the loader in a job until opened, so what is asked of it meanwhile stays queued.
+class LoaderGate {
+public:
+    explicit LoaderGate(engine::TextureCache& cache) {
+        cache.runAsync(
+            [this] {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                EXPECT_TRUE(m_opened.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [this] { return m_open; }));
+                m_left = true;
+                m_opened.notify_all();
+            },
+            nullptr);
+    }
+    // The job is out of the gate before the gate goes.
+    ~LoaderGate() {
+        open();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_opened.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [this] { return m_left; });
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    bool m_left = false;
+};
+
 class TextureCacheTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -190,25 +224,13 @@ TEST_F(TextureCacheTest, CallbacksThatDropTheCacheEntryStillServeTheOtherRequest
 // is decoded once, and every request for it gets the one texture.
 TEST_F(TextureCacheTest, ASynchronousAddTakesOverTheLoadersDecodeInsteadOfDecodingAgain) {
     // The loader is held in a job so the picture stays queued.
-    std::mutex gate;
-    std::condition_variable opened;
-    bool open = false;
-    cache.runAsync(
-        [&] {
-            std::unique_lock<std::mutex> lock(gate);
-            ASSERT_TRUE(opened.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs), [&] { return open; }));
-        },
-        nullptr);
+    LoaderGate gate(cache);
     engine::Texture2D* asked = nullptr;
     cache.addImageAsync("pic/red.png", nullptr, [&](engine::Texture2D* t) { asked = t; });
     const size_t before = cache.decodedCount();
     engine::Texture2D* now = cache.addImage("pic/red.png");
     ASSERT_TRUE(now);
-    {
-        std::lock_guard<std::mutex> lock(gate);
-        open = true;
-    }
-    opened.notify_all();
+    gate.open();
     ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
     stepFrames(1);
     EXPECT_EQ(asked, now);
@@ -262,5 +284,30 @@ TEST_F(TextureCacheTest, ASynchronousAddTakesOverTheLoadersDecodeInsteadOfDecodi
     stepFrames(1);
     EXPECT_NE(cache.textureForKey("pic/checker.png"), nullptr);
     EXPECT_EQ(cache.decodedCount(), alone + 1);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
+TEST_F(TextureCacheTest, APrefetchedPictureIsTakenOnceAndAnotherIsLeftToItsCaller) {
+    // Never asked for: nothing is decoded and the caller loads it its own way.
+    const size_t before = cache.decodedCount();
+    EXPECT_EQ(cache.prefetchedImage("pic/green.jpg"), nullptr);
+    EXPECT_EQ(cache.prefetchedImage("pic/none.jpg"), nullptr);
+    EXPECT_EQ(cache.decodedCount(), before);
+
+    // Queued behind a held loader, or decoded and not yet handed over: taken, decoded once.
+    LoaderGate gate(cache);
+    cache.prefetchImage("pic/green.jpg");
+    engine::Texture2D* queued = cache.prefetchedImage("pic/green.jpg");
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(cache.textureForKey("pic/green.jpg"), queued);
+    EXPECT_EQ(cache.prefetchedImage("pic/green.jpg"), queued);
+    gate.open();
+    cache.prefetchImage("pic/checker.png");
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    engine::Texture2D* decoded = cache.prefetchedImage("pic/checker.png");
+    ASSERT_NE(decoded, nullptr);
+    stepFrames(1);
+    EXPECT_EQ(cache.textureForKey("pic/checker.png"), decoded);
+    EXPECT_EQ(cache.decodedCount(), before + 2);
     EXPECT_EQ(cache.pendingAsync(), 0u);
 }
