@@ -405,6 +405,11 @@ void GLES2Backend::releaseTexture(uint32_t name) {
     }
 }
 
+void GLES2Backend::prepareTexture(Texture2D* texture) {
+    // Batches bind their own texture, so this bind disturbs no frame.
+    if (texture && makeCurrent()) textureFor(texture);
+}
+
 void GLES2Backend::releaseProgram(uint32_t name) {
     if (makeCurrent()) glDeleteProgram(name);
 }

@@ -28,6 +28,7 @@ public:
     int pixelHeight() const override { return m_height; }
     bool buildProgram(ShaderProgram& program) override;
     void releaseTexture(uint32_t name) override;
+    void prepareTexture(Texture2D* texture) override;
     void releaseProgram(uint32_t name) override;
     uint32_t contextGeneration() const override { return m_generation; }
 

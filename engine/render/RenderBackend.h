@@ -28,6 +28,9 @@ public:
     virtual bool buildProgram(ShaderProgram& program) { (void)program; return true; }
     // Objects whose GPU side must go when they do. Only the active backend is told.
     virtual void releaseTexture(uint32_t name) { (void)name; }
+    // Uploads a texture ahead of its first draw (frame thread), letting its pixels go as a
+    // draw would; backends that upload nothing ignore it.
+    virtual void prepareTexture(Texture2D* texture) { (void)texture; }
     virtual void releaseProgram(uint32_t name) { (void)name; }
     // Bumped whenever GPU objects are lost (a new context); stale names are not used.
     virtual uint32_t contextGeneration() const { return 0; }

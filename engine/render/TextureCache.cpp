@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Image.h"
 
@@ -57,7 +58,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         ++m_decodes;
     }
     if (!img) return nullptr;
-    return makeTexture(path, std::move(img));
+    Texture2D* texture = makeTexture(path, std::move(img));
+    // A load at once is drawn on this frame: uploaded now, its pixels leave memory before the
+    // frame decodes the next picture, which then takes their pages instead of faulting in
+    // fresh ones (a map's first frame loads a dozen sheets).
+    if (RenderBackend* backend = RenderBackend::active()) backend->prepareTexture(texture);
+    return texture;
 }
 
 Texture2D* TextureCache::makeTexture(const std::string& path, std::unique_ptr<Image> image) {

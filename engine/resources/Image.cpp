@@ -317,21 +317,21 @@ std::unique_ptr<Image> Image::decodePVR(const uint8_t* fileData, size_t fileSize
     img->m_height = int(height);
     img->m_format = layout.format;
     img->m_premultiplied = premultiplied;
+    // The image keeps the unpacked buffer, header and all, its levels placed after the
+    // header: a second buffer of the texture's size would be allocated, faulted in and
+    // copied on the frame, and moving the pixels to the front would copy them all again.
     size_t offset = 0;
     for (uint32_t i = 0; i < levelCount; ++i) {
         int lw = std::max(1, int(width >> i)), lh = std::max(1, int(height >> i));
         size_t len = size_t(lw) * lh * bpp / 8;
-        img->m_levels.push_back({offset, len, lw, lh});
+        img->m_levels.push_back({dataOffset + offset, len, lw, lh});
         offset += len;
     }
     if (offset > n - dataOffset) { fail(name, "PVR pixel data truncated"); return nullptr; }
-    // The pixels move to the front of the unpacked buffer, which the image keeps: a second
-    // buffer of the texture's size would be allocated, faulted in and copied on the frame.
-    unpacked.erase(unpacked.begin(), unpacked.begin() + std::ptrdiff_t(dataOffset));
-    unpacked.resize(offset);
+    unpacked.resize(dataOffset + offset);
     img->m_data = std::move(unpacked);
     if (layout.swapRB)
-        for (size_t i = 0; i + 3 < img->m_data.size(); i += 4) std::swap(img->m_data[i], img->m_data[i + 2]);
+        for (size_t i = dataOffset; i + 3 < img->m_data.size(); i += 4) std::swap(img->m_data[i], img->m_data[i + 2]);
     return img;
 }
 

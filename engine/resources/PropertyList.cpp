@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,12 +122,60 @@ bool PlistValue::load(const std::string& resourceName, PlistValue& out) {
     return true;
 }
 
+namespace {
+
+// A sheet registers every frame's rectangle on the frame that loads it: read by hand, as a
+// scanf pattern " { %f , %f }" would read them (spaces anywhere between, nothing checked past
+// the last number), without the cost of a scanf call for each.
+struct BraceReader {
+    const char* p;
+    const char* end;
+    void space() {
+        while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    }
+    bool literal(char c) {
+        space();
+        if (p == end || *p != c) return false;
+        ++p;
+        return true;
+    }
+    bool number(float& v) {
+        space();
+        const char* at = p;
+        if (at < end && *at == '+') {
+            ++at;
+            if (at < end && *at == '-') return false;
+        }
+        auto r = std::from_chars(at, end, v);
+        if (r.ec != std::errc()) return false;
+        p = r.ptr;
+        return true;
+    }
+};
+
+} // namespace
+
 bool parsePlistPoint(const std::string& text, float& x, float& y) {
-    return std::sscanf(text.c_str(), " { %f , %f }", &x, &y) == 2;
+    BraceReader r{text.data(), text.data() + text.size()};
+    float a = 0, b = 0;
+    if (!r.literal('{') || !r.number(a) || !r.literal(',') || !r.number(b)) return false;
+    x = a;
+    y = b;
+    return true;
 }
 
 bool parsePlistRect(const std::string& text, float& x, float& y, float& w, float& h) {
-    return std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) == 4;
+    BraceReader r{text.data(), text.data() + text.size()};
+    float v[4] = {0, 0, 0, 0};
+    if (!r.literal('{') || !r.literal('{') || !r.number(v[0]) || !r.literal(',') || !r.number(v[1]) ||
+        !r.literal('}') || !r.literal(',') || !r.literal('{') || !r.number(v[2]) || !r.literal(',') ||
+        !r.number(v[3]))
+        return false;
+    x = v[0];
+    y = v[1];
+    w = v[2];
+    h = v[3];
+    return true;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "engine/base/FileUtils.h"
@@ -10,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "support/HeadlessRenderer.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -156,4 +158,35 @@ TEST(GLES2BackendTest, TexturesDrawAgainAfterALostContext) {
         EXPECT_EQ(probe(*frame, 8, 8), rgba(255, 0, 0, 255));
         EXPECT_FALSE(t->pendingImage());
     }
+}
+
+TEST(GLES2BackendTest, ALoadAtOnceIsUploadedAtOnceAndAnAsynchronousOneOnItsFirstDraw) {
+    engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    engine::TextureCache cache;
+    engine::Texture2D* now = cache.addImage("pic/red.png");
+    ASSERT_TRUE(now);
+    const uint32_t name = now->name();
+    EXPECT_NE(name, 0u);
+    EXPECT_FALSE(now->pendingImage());  // its pixels went before the frame's next decode
+    // Decoded on the loader and completed by a frame: still uploaded by the draw that needs it.
+    cache.prefetchImage("pic/green.jpg");
+    ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    cache.update();
+    engine::Texture2D* later = cache.textureForKey("pic/green.jpg");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->name(), 0u);
+    EXPECT_TRUE(later->pendingImage());
+    const uint8_t white[4] = {255, 255, 255, 255};
+    h.renderer->beginFrame();
+    h.renderer->addRect(kIdentity, 0, 0, 8, 16, 0, 0, 1, 1, white, now, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->addRect(kIdentity, 8, 0, 8, 16, 0, 0, 1, 1, white, later, nullptr, engine::BlendFunc::premultiplied());
+    h.renderer->endFrame();
+    auto frame = h.renderer->readFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(probe(*frame, 4, 8), rgba(255, 0, 0, 255));
+    EXPECT_EQ(now->name(), name);  // not uploaded a second time
+    EXPECT_NE(later->name(), 0u);
+    EXPECT_FALSE(later->pendingImage());
 }

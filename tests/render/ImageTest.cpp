@@ -187,8 +187,12 @@ TEST(ImageTest, PvrPixelsAfterMetadataComeOutExactlyWithoutTheTrailingBytes) {
         ASSERT_TRUE(img);
         EXPECT_EQ(img->width(), 3);
         EXPECT_EQ(img->height(), 2);
-        EXPECT_EQ(img->data(), pixels);
+        // The level lies after the header and its metadata; the bytes past it are dropped.
         ASSERT_EQ(img->levels().size(), 1u);
-        EXPECT_EQ(img->levels()[0].offset, 0u);
+        const auto& level = img->levels()[0];
+        EXPECT_EQ(level.offset, 52u + 12u);
+        ASSERT_EQ(level.size, pixels.size());
+        ASSERT_EQ(img->data().size(), level.offset + level.size);
+        EXPECT_EQ(std::vector<uint8_t>(img->data().begin() + std::ptrdiff_t(level.offset), img->data().end()), pixels);
     }
 }

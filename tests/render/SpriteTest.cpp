@@ -253,3 +253,37 @@ TEST_F(SpriteTest, SpritesOfOneSheetDrawInOneCall) {
     stepFrames(1);
     EXPECT_EQ(h.backend->drawCalls(), 2);
 }
+
+TEST(PlistTextTest, PointsAndRectsReadAsTheirBracedPatternsWithSpacesAnywhere) {
+    const struct {
+        const char* text;
+        bool ok;
+        float x, y, w, h;
+    } rects[] = {
+        {"{{2,4},{64,96}}", true, 2, 4, 64, 96},
+        {" { { -1.5 , +2 } , { 1e2 , .5 } } ", true, -1.5f, 2, 100, 0.5f},
+        {"{{2,4},{64,96", true, 2, 4, 64, 96},  // nothing checked past the last number
+        {"{{2,4},{64}}", false, 0, 0, 0, 0},
+        {"{{2,4}{64,96}}", false, 0, 0, 0, 0},
+        {"{{+-2,4},{64,96}}", false, 0, 0, 0, 0},
+        {"{{x,4},{64,96}}", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : rects) {
+        SCOPED_TRACE(c.text);
+        float x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(engine::parsePlistRect(c.text, x, y, w, h), c.ok);
+        if (!c.ok) continue;
+        EXPECT_FLOAT_EQ(x, c.x);
+        EXPECT_FLOAT_EQ(y, c.y);
+        EXPECT_FLOAT_EQ(w, c.w);
+        EXPECT_FLOAT_EQ(h, c.h);
+    }
+    float x = 7, y = 7;
+    EXPECT_TRUE(engine::parsePlistPoint("{ 3 ,-4 }", x, y));
+    EXPECT_FLOAT_EQ(x, 3);
+    EXPECT_FLOAT_EQ(y, -4);
+    EXPECT_TRUE(engine::parsePlistPoint("{3,4", x, y));
+    EXPECT_FALSE(engine::parsePlistPoint("{3}", x, y));
+    EXPECT_FALSE(engine::parsePlistPoint("3,4", x, y));
+}
