@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "core/TextConvert.h"
+
 namespace host {
 
 namespace {
@@ -177,6 +179,14 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             step.wait = true;
             step.waitWhat = args[0];
             if (kind->takesArg) step.waitArg = args[1];
+            if (args[0] == "player" || args[0] == "chat") {
+                // The script is UTF-8 text; the game keeps names and chat lines in GBK.
+                char gbk[256];
+                if (!IConvConvert("UTF-8", "GBK", args[1].data(), args[1].size(), gbk, sizeof gbk))
+                    return fail("bad " + std::string(args[0] == "player" ? "name" : "word") + " \"" + args[1] +
+                                "\" (text that GBK can hold)");
+                step.waitArg = gbk;
+            }
         } else if (verb == "again") {
             if (words >> w) return fail("again takes nothing more");
             if (touchDown) return fail("again while the touch is down");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "ClientWorldFixture.h"
@@ -156,6 +158,36 @@ TEST_F(MapWorldTest, PacedFightBackStrikesOnceForEachAttackTheWolfSurvives) {
     EXPECT_EQ(self.deadAt, 0u);
 }
 
+TEST_F(MapWorldTest, DeadlyMonstersKillAtOnceAndTheDeadWaitToBeRevived) {
+    mapGroup->SetDeadlyMonsters(true);
+    MapAIObj* wolf = FirstWolf();
+    pChar->_sendMoveTarget(wolf->x, wolf->y);
+    MapGroup::Creature self;
+    ASSERT_TRUE(Frames([&] { return mapGroup->Snapshot(1, &self, nullptr) && self.x == wolf->x; }));
+    pChar->_sendAtkTarget(0, MAPOBJ_MONSTER, wolf->id);
+    const int full = wolf->hp;
+    ASSERT_TRUE(Frames([&] { return wolf->hp < full; }));
+    // The wolf may close in first; its first blow kills.
+    uint32_t now = MapGroup::NowMs();
+    for (int i = 0; i < 3 && self.hp == MapGroup::kPlayerHp; ++i) {
+        mapGroup->Step(now += 2000);
+        ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+    }
+    EXPECT_EQ(self.hp, 0);
+    EXPECT_NE(self.deadAt, 0u);
+    MapAIObj* me = g_pMapCenter->myObj;
+    ASSERT_TRUE(Frames([&] { return me->hp == 0; }));
+    // Long after the corpse time the role still lies there.
+    mapGroup->Step(now += MapGroup::kCorpseMs * 10);
+    ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+    EXPECT_NE(self.deadAt, 0u);
+    EXPECT_EQ(self.hp, 0);
+    ClientWorldFixture::Send(PlayerPacket::kGroup, PlayerPacket::REQ_REVIVE, {0});
+    ASSERT_TRUE(Frames([&] { return me->hp == MapGroup::kPlayerHp; }));
+    ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+    EXPECT_EQ(self.deadAt, 0u);
+}
+
 TEST_F(MapWorldTest, AttributesFishingAndTheMapLink) {
     Send(MP::CMD_ASK_ATTRS, {});
     ASSERT_TRUE(Frames([&] { return pChar->attrs[0] == MapGroup::kPlayerHp; }));
@@ -279,8 +311,19 @@ TEST_F(MapWorldTest, ThePanelsPotionHealsAndItsReviveBringsTheDeadBack) {
     const int x = me->x;
     PacketWriter revive(PlayerPacket::kGroup, PlayerPacket::REQ_REVIVE, 1);
     revive.PutU8(0, 1);
+    // On the spot takes a revive cross: refused while the bag holds none.
+    pChar->SendPacket(revive.Packet());
+    Answered();
+    MapGroup::Creature self;
+    ASSERT_TRUE(mapGroup->Snapshot(1, &self, nullptr));
+    EXPECT_NE(self.deadAt, 0u);
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> given;
+    itemGroup->GiveItem(role.id, ItemGroup::Item{ItemGroup::kReviveBase, 1, 0}, &given);
     pChar->SendPacket(revive.Packet());
     ASSERT_TRUE(Frames([&] { return !me->IsDead(); }));
     EXPECT_EQ(me->hp, MapGroup::kPlayerHp);
     EXPECT_EQ(me->x, x);
+    ItemGroup::Item cross;
+    for (int32_t index = 1; index < 1000; ++index)
+        if (itemGroup->FindItem(role.id, index, &cross)) EXPECT_NE(cross.base, ItemGroup::kReviveBase) << index;
 }

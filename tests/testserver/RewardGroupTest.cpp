@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "ActivityGroup.h"
 #include "ClientWorldFixture.h"
 #include "ItemGroup.h"
+#include "MarketGroup.h"
 #include "PayGroup.h"
 #include "RewardGroup.h"
 #include "StoreGroup.h"
+#include "core/xnList.h"
 #include "core/xnTime.h"
+#include "data/TransPointCfg.h"
 #include "net/PacketCenter.h"
 #include "net/PacketListener.h"
 #include "net/PacketReader.h"
@@ -25,6 +30,7 @@
 #include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "windows/activity/LuckBetMenu.h"
+#include "world/MapAIObj.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -58,6 +64,7 @@ protected:
         RewardGroup* rewards = AddGroup<RewardGroup>(world->Purse(), *store, *items);
         AddGroup<RewardPlayerGroup>(*rewards);
         AddGroup<RewardAchievementGroup>(*rewards);
+        AddGroup<NpcWindowGroup>();
         StartWorld();
         role = AddRole("walker01", "Walker", 20, 1);
         seen.reset(new PlayerPackets());  // listens before the player record, which consumes group 50
@@ -178,3 +185,38 @@ TEST(RewardGroupPayout, ACellPaysTheBetOfItsOreKindAtTheKindsRate) {
 }
 
 }  // namespace
+
+// The village's NPCs whose function is a window the server opens: talking to one (the
+// player record's own path) asks for its function, and the server opens that window.
+TEST_F(RewardGroupTest, TheVillagesWindowNpcsOpenTheirWindows) {
+    std::vector<std::pair<uint32_t, int>> windows;  // NPC id, its function
+    xnList* npcs = xnList::Create();
+    NpcPathLeadCfg::GetInstance()->GetNpcListByMIndex(1, npcs);
+    for (int i = 0; i < npcs->nCount; ++i) {
+        const PathObj* npc = static_cast<const PathObj*>(npcs->pItems[i]);
+        if (npc->nShop >= 1001) windows.push_back({npc->nID, npc->nShop});
+    }
+    npcs->Free();
+    std::vector<int> opened;
+    for (const auto& npc : windows) {
+        // The figure the map control places for the NPC: it is told apart by its id.
+        MapAIObj figure;
+        figure.id = npc.first;
+        const size_t before = seen->got.size();
+        pChar->_clickNpc(&figure);
+        ASSERT_TRUE(Frames([&] { return seen->got.size() > before && seen->got.back().first == PP::CMD_OPEN_WINDOW; }))
+            << npc.first;
+        PacketReader r(seen->got.back().second.data(), seen->got.back().second.size());
+        EXPECT_EQ(r.U32(0), uint32_t(npc.second));
+        opened.push_back(npc.second);
+    }
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<int>{int(PP::WINDOW_BANK), int(PP::WINDOW_SALE), int(PP::WINDOW_BET)}));
+    // A function no NPC of the server's has is left unanswered.
+    const size_t before = seen->got.size();
+    Send(PP::kGroup, 66, {0xeb, 0x03, 0, 0});  // 1003
+    Fence();
+    for (size_t i = before; i < seen->got.size(); ++i)
+        if (seen->got[i].first == PP::CMD_OPEN_WINDOW)
+            EXPECT_NE(PacketReader(seen->got[i].second.data(), seen->got[i].second.size()).U32(0), 1003u);
+}

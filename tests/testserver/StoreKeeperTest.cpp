@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ItemGroup.h"
 #include "StoreKeeper.h"
 #include "TestStore.h"
+#include "state/ItemObj.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -158,4 +165,94 @@ TEST_F(StoreKeeperTest, ARoleTakesTheCountryOfAnotherOneRole) {
     ASSERT_TRUE(store.FindRole(role.id, &kept));
     EXPECT_EQ(kept.country, 1);
     EXPECT_EQ(kept.level, 1);
+}
+
+TEST_F(StoreKeeperTest, JobAndItemTextsAreReadWholeOrRefused) {
+    StoreKeeper::Order o;
+    for (const char* bad : {"0", "5", "", "1x"}) EXPECT_FALSE(StoreKeeper::ParseJob(bad, o)) << bad;
+    EXPECT_EQ(o.job, 0);
+    ASSERT_TRUE(StoreKeeper::ParseJob("1", o));
+    ASSERT_TRUE(StoreKeeper::ParseJob("4", o));
+    EXPECT_EQ(o.job, 4);
+
+    struct Case {
+        const char* text;
+        int base, count, place;
+    };
+    const Case good[] = {{"205:3", 205, 3, ItemObj::PLACE_BAG},
+                         {"1001:9:bank", 1001, 9, ItemObj::PLACE_BANK},
+                         {"10002:0:worn0", 10002, 0, ItemObj::PLACE_EQUIP},
+                         {"10002:80:worn9", 10002, 80, ItemObj::PLACE_EQUIP + 9}};
+    for (const Case& c : good) {
+        StoreKeeper::Order items;
+        ASSERT_TRUE(StoreKeeper::ParseItem(c.text, items)) << c.text;
+        ASSERT_EQ(items.items.size(), 1u);
+        EXPECT_EQ(items.items[0].base, c.base) << c.text;
+        EXPECT_EQ(items.items[0].count, c.count) << c.text;
+        EXPECT_EQ(items.items[0].place, c.place) << c.text;
+    }
+    for (const char* bad : {"205", "205:", ":3", "0:3", "205:0", "205:0:bank", "205:3:shelf", "205:3:worn",
+                            "205:3:worn10", "205:3:worn-", "205:3:bank:1", "205:-3", "205:1234567890"})
+        EXPECT_FALSE(StoreKeeper::ParseItem(bad, o)) << bad;
+    EXPECT_TRUE(o.items.empty());
+}
+
+TEST_F(StoreKeeperTest, ItemsGoIntoTheStoredBagDealtFirstWhenNoneWas) {
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", o));
+    ASSERT_TRUE(StoreKeeper::ParseJob("3", o));
+    for (const char* item : {"205:5", "206:2:bank", "2101:1:bank", "10002:0:worn1"})
+        ASSERT_TRUE(StoreKeeper::ParseItem(item, o)) << item;
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) +
+                        " of walker01: job 3, item 205 x5 in the bag, item 206 x2 in the warehouse, item 2101 x1 in "
+                        "the warehouse, item 10002 x0 in worn slot 1");
+    TestStore::Role kept;
+    ASSERT_TRUE(store.FindRole(role.id, &kept));
+    EXPECT_EQ(kept.job, 3);
+
+    std::vector<TestStore::BagItem> bag;
+    ASSERT_TRUE(store.FindBag(role.id, &bag));
+    const std::map<int32_t, ItemGroup::Item> dealt = ItemGroup::StartingBag();
+    // The starting bag, less its worn armour, and the four items.
+    ASSERT_EQ(bag.size(), dealt.size() + 3);
+    std::set<std::pair<int32_t, int32_t>> places;
+    int32_t last = 0;
+    for (const TestStore::BagItem& b : bag) {
+        EXPECT_TRUE(places.insert({b.place, b.place < ItemObj::PLACE_EQUIP ? b.pos : 0}).second)
+            << "two items at place " << b.place << " position " << b.pos;
+        last = std::max(last, b.index);
+        if (b.index == ItemGroup::kWornIndex) ADD_FAILURE() << "the worn armour is still there";
+    }
+    auto find = [&](int32_t base, int32_t place) -> const TestStore::BagItem* {
+        for (const TestStore::BagItem& b : bag)
+            if (b.base == base && b.place == place) return &b;
+        return nullptr;
+    };
+    const TestStore::BagItem* gem = find(205, ItemObj::PLACE_BAG);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->count, 5);
+    EXPECT_GT(gem->index, dealt.rbegin()->first);
+    const TestStore::BagItem* first = find(206, ItemObj::PLACE_BANK);
+    const TestStore::BagItem* second = find(2101, ItemObj::PLACE_BANK);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->pos, 0);
+    EXPECT_EQ(second->pos, 1);
+    const TestStore::BagItem* broken = find(10002, ItemObj::PLACE_EQUIP + 1);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->count, 0);
+    EXPECT_EQ(last, broken->index);
+
+    // A later order adds to the bag as it is now.
+    StoreKeeper::Order more;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", more));
+    ASSERT_TRUE(StoreKeeper::ParseItem("205:1", more));
+    ASSERT_TRUE(StoreKeeper::Apply(store, more, said)) << said;
+    std::vector<TestStore::BagItem> after;
+    ASSERT_TRUE(store.FindBag(role.id, &after));
+    EXPECT_EQ(after.size(), bag.size() + 1);
+    EXPECT_EQ(after.back().index, last + 1);
+    EXPECT_EQ(after.back().pos, gem->pos + 1);
 }

@@ -112,7 +112,7 @@ std::map<int32_t, ItemGroup::Item>& ItemGroup::_bag(uint32_t role) {
     return bag;
 }
 
-void ItemGroup::_keep(uint32_t role, const std::map<int32_t, Item>& items) {
+std::vector<TestStore::BagItem> ItemGroup::Stored(const std::map<int32_t, Item>& items) {
     std::vector<TestStore::BagItem> stored;
     for (const auto& it : items) {
         TestStore::BagItem item;
@@ -124,8 +124,10 @@ void ItemGroup::_keep(uint32_t role, const std::map<int32_t, Item>& items) {
         if (hasEx(it.second)) item.ex.assign(it.second.ex, it.second.ex + ItemObj::EX_MAX);
         stored.push_back(item);
     }
-    m_store.SaveBag(role, stored);
+    return stored;
 }
+
+void ItemGroup::_keep(uint32_t role, const std::map<int32_t, Item>& items) { m_store.SaveBag(role, Stored(items)); }
 
 uint8_t ItemGroup::Group() const { return ItemCenter::kGroup; }
 
@@ -182,15 +184,20 @@ void ItemGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
     line.Send(session, PlayerPacket::kGroup, PlayerPacket::CMD_QUICK_POTION, payloadOf(quick));
 }
 
-bool ItemGroup::UseQuickPotion(LineServer& line, Session& session) {
+bool ItemGroup::TakeOne(LineServer& line, Session& session, int32_t base) {
     Updates out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto role = m_items.find(session.roleId);
-        if (role == m_items.end() || !TakeByBase(role->second, kPotionBase, 1, &out)) return false;
+        if (role == m_items.end() || !TakeByBase(role->second, base, 1, &out)) return false;
         _keep(session.roleId, role->second);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    return true;
+}
+
+bool ItemGroup::UseQuickPotion(LineServer& line, Session& session) {
+    if (!TakeOne(line, session, kPotionBase)) return false;
     _used(line, session, kPotionBase);
     if (m_onUse) m_onUse(line, session, kPotionBase);
     return true;

@@ -44,6 +44,11 @@ public:
     // The control panel's quick potion (50/62): one of the role's quick potions from the bag is
     // used as the item use (53/USE) would; false when the bag holds none.
     bool UseQuickPotion(LineServer& line, Session& session);
+    // The revive cross that reviving on the spot (50/40 mode 1) uses up.
+    static constexpr int32_t kReviveBase = 30007;
+    // Takes one piece of an item of the role's bag for a use, and sends the bag's update;
+    // false (nothing taken) when the bag holds none.
+    bool TakeOne(LineServer& line, Session& session, int32_t base);
 
     struct Item {
         int32_t base = 0;
@@ -59,6 +64,8 @@ public:
 
     // What a new role's bag holds, by index.
     static std::map<int32_t, Item> StartingBag();
+    // A bag by index as the store keeps it.
+    static std::vector<TestStore::BagItem> Stored(const std::map<int32_t, Item>& items);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;

@@ -528,6 +528,12 @@ bool MapGroup::LeaveCopy(Session& session) {
     return true;
 }
 
+bool MapGroup::IsDead(const Session& session) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_worlds.find(session.connection);
+    return it != m_worlds.end() && it->second.self.deadAt != 0;
+}
+
 bool MapGroup::Revive(Session& session, bool onTheSpot) {
     std::lock_guard<std::mutex> lock(m_lock);
     auto it = m_worlds.find(session.connection);
@@ -651,6 +657,11 @@ void MapGroup::SetPacedFightBack(bool paced) {
     m_paced = paced;
 }
 
+void MapGroup::SetDeadlyMonsters(bool deadly) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_deadly = deadly;
+}
+
 void MapGroup::Step(uint32_t nowMs) {
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto it = m_worlds.begin(); it != m_worlds.end();) {
@@ -706,14 +717,14 @@ void MapGroup::_step(World& w, uint32_t now) {
                     continue;
                 }
                 if (c.owedBlows > 0) --c.owedBlows;
-                const int damage = 8 + _rand(12);
+                const int damage = m_deadly ? w.self.hp : 8 + _rand(12);
                 _send(w, Hit(MP::KIND_MONSTER, c.id, MP::KIND_PLAYER, w.self.id, 0, 0, 0, 0));
                 _send(w, Hit(MP::KIND_MONSTER, c.id, MP::KIND_PLAYER, w.self.id, 0, 0, 1, damage));
                 w.self.hp -= damage;
                 if (w.self.hp <= 0) {
                     w.self.hp = 0;
                     w.self.deadAt = now;
-                    w.reviveAt = now + kCorpseMs;
+                    w.reviveAt = m_deadly ? 0 : now + kCorpseMs;
                     for (Creature& o : w.others) {
                         o.angry = false;
                         o.owedBlows = 0;

@@ -79,6 +79,10 @@ public:
     // machine): a wolf's blows over the attacks it survives never add up to the role's life.
     // Off by default.
     void SetPacedFightBack(bool paced);
+    // Deadly monsters: a monster's blow takes all the role's life, and the dead role stays
+    // where it fell until it asks to be revived (50/40) instead of coming back by itself. For
+    // a stretch of play that needs the role dead. Off by default.
+    void SetDeadlyMonsters(bool deadly);
     // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
     void Step(uint32_t nowMs);
     // The role of the session uses a gate: refused (false, logged) unless the gate stands on
@@ -88,6 +92,8 @@ public:
     // A dead role comes back with full life, where it fell (onTheSpot) or where it came onto
     // the map; false when it has no world or is alive.
     bool Revive(Session& session, bool onTheSpot);
+    // Whether the role of the session has a world and lies dead in it.
+    bool IsDead(const Session& session);
     // A living role's life rises by the amount up to its maximum; false when it has no
     // world or is dead.
     bool Heal(Session& session, int amount);
@@ -190,6 +196,7 @@ private:
     KillObserver m_onKill;
 
     bool m_paced = false;
+    bool m_deadly = false;
     bool m_ticking;
     bool m_stop = false;
     std::condition_variable m_wake;

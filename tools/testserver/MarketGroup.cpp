@@ -183,15 +183,16 @@ ProtocolGroup::Answer MarketGroup::OnRequest(LineServer& line, Session& session,
     }
 }
 
-uint8_t MarketOpenGroup::Group() const { return kPlayerGroup; }
+uint8_t NpcWindowGroup::Group() const { return kPlayerGroup; }
 
-ProtocolGroup::Answer MarketOpenGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+ProtocolGroup::Answer NpcWindowGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
     if (r.cmd != kNpcFunction) return Answer::Unknown;
     PacketReader in(r.payload.data(), r.payload.size());
     const uint32_t function = in.U32(0);
-    if (in.IsShort() || function != PlayerPacket::WINDOW_SALE) return Answer::Unknown;
+    if (in.IsShort() || (function != PlayerPacket::WINDOW_SALE && function != PlayerPacket::WINDOW_BANK))
+        return Answer::Unknown;
     std::vector<uint8_t> b(4, 0);
-    putU32(b, 0, PlayerPacket::WINDOW_SALE);
+    putU32(b, 0, function);
     line.Send(session, kPlayerGroup, PlayerPacket::CMD_OPEN_WINDOW, b);
     return Answer::Handled;
 }

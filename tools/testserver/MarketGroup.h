@@ -42,9 +42,9 @@ private:
     uint32_t m_nextId = 1;
 };
 
-// Opens the market window when the player talks to the market's NPC (group 50, command 66
-// with function 1002).
-class MarketOpenGroup : public ProtocolGroup {
+// Opens the window an NPC's function names when the player talks to it (group 50, command
+// 66): the market (function 1002) and the warehouse (1001).
+class NpcWindowGroup : public ProtocolGroup {
 public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;

@@ -18,6 +18,11 @@ ProtocolGroup::Answer PanelGroup::OnRequest(LineServer& line, Session& session, 
     if (r.cmd == PP::REQ_REVIVE) {
         const uint8_t mode = in.U8(0);
         if (in.IsShort() || mode > 1) return Answer::Malformed;
+        if (!m_map.IsDead(session)) return Answer::Handled;
+        if (mode == 1 && !m_items.TakeOne(line, session, ItemGroup::kReviveBase)) {
+            line.World().Log("panel: role %u has no revive cross", unsigned(session.roleId));
+            return Answer::Handled;
+        }
         m_map.Revive(session, mode == 1);
         return Answer::Handled;
     }

@@ -95,7 +95,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     StoreGroup* store = new StoreGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(store));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new MarketOpenGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new NpcWindowGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityNewsGroup()));
     RewardGroup* rewards = new RewardGroup(m_purse, *store, *items);

@@ -1,9 +1,13 @@
 #include "StoreKeeper.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <set>
 #include <vector>
 
+#include "ItemGroup.h"
 #include "RolePurse.h"
+#include "state/ItemObj.h"
 
 namespace {
 
@@ -91,6 +95,76 @@ bool StoreKeeper::ParseGold(const std::string& text, Order& order) {
     return true;
 }
 
+bool StoreKeeper::ParseJob(const std::string& text, Order& order) {
+    int job = 0;
+    if (!number(text, job) || job < 1 || job > 4) return false;
+    order.job = job;
+    return true;
+}
+
+bool StoreKeeper::ParseItem(const std::string& text, Order& order) {
+    const std::vector<std::string> parts = split(text);
+    Order::Item item;
+    if (parts.size() < 2 || parts.size() > 3 || !number(parts[0], item.base) || item.base <= 0 ||
+        !number(parts[1], item.count))
+        return false;
+    item.place = ItemObj::PLACE_BAG;
+    if (parts.size() == 3) {
+        const std::string& where = parts[2];
+        if (where == "bank")
+            item.place = ItemObj::PLACE_BANK;
+        else if (where.size() == 5 && where.compare(0, 4, "worn") == 0 && where[4] >= '0' && where[4] <= '9')
+            item.place = ItemObj::PLACE_EQUIP + (where[4] - '0');
+        else
+            return false;
+    }
+    // A worn piece of durability 0 is a broken one; a stack of nothing is no item.
+    if (item.count == 0 && item.place < ItemObj::PLACE_EQUIP) return false;
+    order.items.push_back(item);
+    return true;
+}
+
+namespace {
+
+// The order's items added to the role's stored bag, dealt first when the role has none yet
+// (its first entry would deal it, and the items would be lost).
+bool addItems(TestStore& store, uint32_t id, const std::vector<StoreKeeper::Order::Item>& items) {
+    std::vector<TestStore::BagItem> bag;
+    if (!store.FindBag(id, &bag)) bag = ItemGroup::Stored(ItemGroup::StartingBag());
+    for (const StoreKeeper::Order::Item& item : items) {
+        int32_t index = 1;
+        for (const TestStore::BagItem& b : bag) index = std::max(index, b.index + 1);
+        TestStore::BagItem added;
+        added.index = index;
+        added.base = item.base;
+        added.count = item.count;
+        added.place = item.place;
+        if (item.place >= ItemObj::PLACE_EQUIP) {
+            for (size_t i = 0; i < bag.size();)
+                if (bag[i].place == item.place)
+                    bag.erase(bag.begin() + long(i));
+                else
+                    ++i;
+        } else {
+            // The first position of the place that no item holds.
+            std::set<int32_t> used;
+            for (const TestStore::BagItem& b : bag)
+                if (b.place == item.place) used.insert(b.pos);
+            while (used.count(added.pos)) ++added.pos;
+        }
+        bag.push_back(added);
+    }
+    return store.SaveBag(id, bag);
+}
+
+std::string placeName(int place) {
+    if (place == ItemObj::PLACE_BANK) return "the warehouse";
+    if (place >= ItemObj::PLACE_EQUIP) return "worn slot " + std::to_string(place - ItemObj::PLACE_EQUIP);
+    return "the bag";
+}
+
+}  // namespace
+
 bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said) {
     TestStore::Role role, other;
     if (!oneRole(store, order.account, order.line, role, said)) return false;
@@ -129,6 +203,24 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
         }
         said += (order.level || order.place || order.gold >= 0 ? ", " : ": ") + std::string("country ") +
                 std::to_string(other.country) + " of " + order.countryAccount;
+    }
+    const bool before = order.level || order.place || order.gold >= 0 || !order.countryAccount.empty();
+    if (order.job) {
+        if (!store.SetRoleJob(id, order.job)) {
+            said = "the store did not take the job of " + said;
+            return false;
+        }
+        said += (before ? ", " : ": ") + std::string("job ") + std::to_string(order.job);
+    }
+    if (!order.items.empty()) {
+        if (!addItems(store, id, order.items)) {
+            said = "the store did not take the items of " + said;
+            return false;
+        }
+        for (size_t i = 0; i < order.items.size(); ++i)
+            said += (before || order.job || i ? ", " : ": ") + std::string("item ") +
+                    std::to_string(order.items[i].base) + " x" + std::to_string(order.items[i].count) + " in " +
+                    placeName(order.items[i].place);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "TestStore.h"
 
@@ -19,6 +20,16 @@ public:
         // the country): two roles founding and joining one guild share it.
         std::string countryAccount;
         int countryLine = 0;
+        int job = 0;             // 0 keeps the job
+        // Items put into the role's stored bag (its starting bag first when none was dealt
+        // yet): place PLACE_BAG or PLACE_BANK at the first free position, or PLACE_EQUIP + slot
+        // in place of what the slot wears (count is then the piece's durability).
+        struct Item {
+            int base = 0;
+            int count = 0;
+            int place = 0;
+        };
+        std::vector<Item> items;
     };
 
     // "ACCOUNT:LINE" into the order; false for a text of another form.
@@ -31,8 +42,14 @@ public:
     static bool ParseGold(const std::string& text, Order& order);
     // "ACCOUNT:LINE" of the role whose country the order's role takes; false for another form.
     static bool ParseCountryOf(const std::string& text, Order& order);
-    // Sets the level, place, gold and country of the account's one role on the line (its diamonds
-    // stay). True with what was
+    // A job of 1 to 4 into the order; false for another text.
+    static bool ParseJob(const std::string& text, Order& order);
+    // "BASE:COUNT" (into the bag), "BASE:COUNT:bank" (the warehouse) or "BASE:DURABILITY:wornN"
+    // (worn in slot N, 0 to 9) appended to the order's items; false for a text of another form,
+    // a base of 0 or a count of 0 outside a worn slot.
+    static bool ParseItem(const std::string& text, Order& order);
+    // Sets the level, place, gold, country, job and items of the account's one role on the line
+    // (its diamonds stay). True with what was
     // done in `said`; false with why not (no such account, no role or several there, a
     // store that refused).
     static bool Apply(TestStore& store, const Order& order, std::string& said);

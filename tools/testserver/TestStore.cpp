@@ -367,6 +367,14 @@ bool TestStore::SetRoleCountry(uint32_t roleId, int country) {
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
 
+bool TestStore::SetRoleJob(uint32_t roleId, int job) {
+    if (job < 1 || job > 4) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "UPDATE roles SET job = ? WHERE id = ?");
+    st.Bind(job).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
+
 bool TestStore::SavePlace(uint32_t roleId, const Place& place) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,

@@ -92,6 +92,8 @@ public:
     bool SetRoleLevel(uint32_t roleId, int level);
     // The role's country (1 or 2), as the keeper moves it; false without the role.
     bool SetRoleCountry(uint32_t roleId, int country);
+    // The role's job (1 to 4), as the keeper fixes it; false without the role.
+    bool SetRoleJob(uint32_t roleId, int job);
     // The role's map and position; false when none was kept (a new role).
     bool SavePlace(uint32_t roleId, const Place& place);
     bool FindPlace(uint32_t roleId, Place* out);

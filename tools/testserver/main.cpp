@@ -1,19 +1,24 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
-//              [--free-ports] [--quiet] [--paced-fights]
+//              [--free-ports] [--quiet] [--paced-fights] [--deadly-monsters]
 //              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
-//               [--role-country-of ACCOUNT:LINE]]... [--new-role-level N]
+//               [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...]...
+//              [--new-role-level N]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
 // when missing; an existing store is used as it is). The gateway's port is printed and, with
 // --port-file, written to that file once every line listens. --paced-fights lets monsters
 // strike back once per attack they survive instead of on the server's clock (a replayed
-// journey). --role sets, in the store and before any line listens, the level, the kept
-// place and the gold of the account's one role on that line (a later stretch of a replayed
-// journey), and with --role-country-of the country of another account's one role; each
-// --role takes the --role- options that follow it. --new-role-level is the level of the
-// roles created while the server runs.
+// journey); --deadly-monsters makes a monster's blow kill and leaves the dead role where it
+// fell until it asks to be revived (a stretch that shows death). --role sets, in the store
+// and before any line listens, the level, the kept place and the gold of the account's one
+// role on that line (a later stretch of a replayed journey), with --role-country-of the
+// country of another account's one role, with --role-job its job (1 to 4), and with each
+// --role-item an item of its stored bag: BASE:COUNT into the bag, BASE:COUNT:bank into the
+// warehouse, BASE:DURABILITY:wornN worn in slot N in place of what it wears; each --role
+// takes the --role- options that follow it. --new-role-level is the level of the roles
+// created while the server runs.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -40,9 +45,9 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
-               "[--free-ports] [--quiet] [--paced-fights] [--role ACCOUNT:LINE [--role-level N] "
-               "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE]]... "
-               "[--new-role-level N]\n",
+               "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
+               "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
+               "[--role-item BASE:COUNT[:bank|:wornN]]...]... [--new-role-level N]\n",
                stderr);
     return 2;
 }
@@ -57,7 +62,7 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
-    bool freePorts = false, quiet = false, pacedFights = false;
+    bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false;
     // One order a --role, each with at least one --role- option after it.
     std::vector<StoreKeeper::Order> orders;
     bool ordered = true;
@@ -76,6 +81,10 @@ int main(int argc, char** argv) {
             pacedFights = true;
             continue;
         }
+        if (arg == "--deadly-monsters") {
+            deadlyMonsters = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--res") res = value;
@@ -88,13 +97,15 @@ int main(int argc, char** argv) {
             if (!ordered || !StoreKeeper::ParseRole(value, orders.back())) return usage();
             ordered = false;
         } else if (arg == "--role-level" || arg == "--role-place" || arg == "--role-gold" ||
-                   arg == "--role-country-of") {
+                   arg == "--role-country-of" || arg == "--role-job" || arg == "--role-item") {
             if (orders.empty()) return usage();
             StoreKeeper::Order& o = orders.back();
-            const bool read = arg == "--role-level"   ? StoreKeeper::ParseLevel(value, o)
-                              : arg == "--role-place" ? StoreKeeper::ParsePlace(value, o)
-                              : arg == "--role-gold"  ? StoreKeeper::ParseGold(value, o)
-                                                      : StoreKeeper::ParseCountryOf(value, o);
+            const bool read = arg == "--role-level"        ? StoreKeeper::ParseLevel(value, o)
+                              : arg == "--role-place"      ? StoreKeeper::ParsePlace(value, o)
+                              : arg == "--role-gold"       ? StoreKeeper::ParseGold(value, o)
+                              : arg == "--role-country-of" ? StoreKeeper::ParseCountryOf(value, o)
+                              : arg == "--role-job"        ? StoreKeeper::ParseJob(value, o)
+                                                           : StoreKeeper::ParseItem(value, o);
             if (!read) return usage();
             ordered = true;
         } else if (arg == "--new-role-level") {
@@ -131,7 +142,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: %s/Servercfg.ini names no gateway line\n", res.c_str());
         return 1;
     }
-    world.AddDefaultGroups()->SetPacedFightBack(pacedFights);
+    MapGroup* map = world.AddDefaultGroups();
+    map->SetPacedFightBack(pacedFights);
+    map->SetDeadlyMonsters(deadlyMonsters);
     if (!world.Start(greeting, freePorts)) return 1;
     const unsigned port = world.Gateway()->Port();
     std::printf("testserver: gateway listening on 127.0.0.1:%u\n", port);

@@ -109,6 +109,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait gold -5", "line 1: bad gold \"-5\" (0 to 999999999)"},
         {"1 wait gold 1000000000", "line 1: bad gold \"1000000000\" (0 to 999999999)"},
         {"1 wait chat", "line 1: wait chat needs one name or number"},
+        {"1 wait player \xe6\x9e", "line 1: bad name \"\xe6\x9e\" (text that GBK can hold)"},
+        {"1 wait chat \xf0\x9f\x98\x80", "line 1: bad word \"\xf0\x9f\x98\x80\" (text that GBK can hold)"},
         {"1 wait flag 60", "line 1: bad flag \"60\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
         {"1 wait flag 65536:1", "line 1: bad flag \"65536:1\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
         {"1 wait flag :1", "line 1: bad flag \":1\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)"},
@@ -214,6 +216,13 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[11].waitArg, "99");
     EXPECT_EQ(script.steps()[12].waitWhat, "filled");
     EXPECT_EQ(script.steps()[12].waitArg, "shop.bag10#0");
+
+    // The figures' names and the chat are the game's GBK: a name or word of the script's
+    // UTF-8 is waited for as the game holds it.
+    ASSERT_TRUE(script.parse("1 wait player \xe6\x9e\x97\xe9\xa3\x8e\n1 wait chat \xe4\xbd\xa0\xe5\xa5\xbd\n", error)) << error;
+    ASSERT_EQ(script.steps().size(), 2u);
+    EXPECT_EQ(script.steps()[0].waitArg, "\xc1\xd6\xb7\xe7");  // 林风
+    EXPECT_EQ(script.steps()[1].waitArg, "\xc4\xe3\xba\xc3");  // 你好
 }
 
 // A map wait holds on the map entered, named by its own number (a dungeon's instance) or by
