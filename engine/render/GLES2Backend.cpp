@@ -193,6 +193,7 @@ bool GLES2Backend::initGL() {
 }
 
 GLES2Backend::~GLES2Backend() {
+    if (!m_egl || m_egl->context != EGL_NO_CONTEXT) dropSpares(true);
     if (m_egl && m_egl->context != EGL_NO_CONTEXT) {
         makeCurrent();
         if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
@@ -229,6 +230,10 @@ void GLES2Backend::resize(int pixelWidth, int pixelHeight) {
 
 void GLES2Backend::contextRecreated() {
     m_generation = ++g_generations;
+    // The old context's names are gone with it.
+    m_spares.clear();
+    m_spareBytes = 0;
+    m_shapes.clear();
     m_fbo = m_fboTexture = 0;
     m_vbo = m_ibo = m_white = 0;
     makeCurrent();
@@ -279,12 +284,32 @@ uint32_t GLES2Backend::textureFor(Texture2D* t) {
     }
     GLenum format, type;
     if (!img || !img->hasData() || !uploadFormat(img->format(), format, type)) return m_white;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
     const auto& levels = img->levels();
-    for (size_t i = 0; i < levels.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(format), levels[i].width, levels[i].height, 0, format, type,
-                     img->data().data() + levels[i].offset);
+    Shape shape{levels[0].width, levels[0].height, format, type, levels[0].size};
+    // The storage of a released texture of the same shape takes the pixels: the driver neither
+    // allocates, clears nor faults in new storage (a map change swaps sheets of one size).
+    auto spare = m_spares.end();
+    if (levels.size() == 1)
+        for (auto s = m_spares.begin(); s != m_spares.end(); ++s)
+            if (s->shape == shape) {
+                spare = s;
+                break;
+            }
+    if (spare != m_spares.end()) {
+        name = spare->name;
+        m_spareBytes -= spare->shape.bytes;
+        m_spares.erase(spare);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, shape.width, shape.height, format, type,
+                        img->data().data() + levels[0].offset);
+    } else {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        for (size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(format), levels[i].width, levels[i].height, 0, format, type,
+                         img->data().data() + levels[i].offset);
+    }
+    if (levels.size() == 1) m_shapes[name] = shape;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     applyFilter(*t);
@@ -380,6 +405,8 @@ void GLES2Backend::drawBatch(const QuadCommand* quads, size_t count) {
 void GLES2Backend::endFrame() {
     glDisable(GL_SCISSOR_TEST);
     glFlush();
+    ++m_frames;
+    if (!m_spares.empty()) dropSpares(false);
 }
 
 std::unique_ptr<Image> GLES2Backend::readFrame() {
@@ -399,9 +426,34 @@ void GLES2Backend::finish() {
 }
 
 void GLES2Backend::releaseTexture(uint32_t name) {
+    auto shape = m_shapes.find(name);
+    if (shape != m_shapes.end()) {
+        const Shape s = shape->second;
+        m_shapes.erase(shape);
+        if (m_spareBytes + s.bytes <= kSpareBytes) {
+            m_spares.push_back({name, s, m_frames});
+            m_spareBytes += s.bytes;
+            return;
+        }
+    }
     if (makeCurrent()) {
         GLuint n = name;
         glDeleteTextures(1, &n);
+    }
+}
+
+void GLES2Backend::dropSpares(bool all) {
+    for (auto s = m_spares.begin(); s != m_spares.end();) {
+        if (!all && m_frames - s->releasedAt < kSpareFrames) {
+            ++s;
+            continue;
+        }
+        if (makeCurrent()) {
+            GLuint n = s->name;
+            glDeleteTextures(1, &n);
+        }
+        m_spareBytes -= s->shape.bytes;
+        s = m_spares.erase(s);
     }
 }
 

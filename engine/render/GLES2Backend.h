@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -41,6 +42,11 @@ public:
     void finish();
     // Draw calls issued in the last frame.
     int drawCalls() const { return m_drawCalls; }
+    // Released textures whose storage waits for an upload of the same size.
+    size_t spareTextures() const { return m_spares.size(); }
+    // How long a released texture's storage waits, in frames, and the most it keeps.
+    static constexpr uint64_t kSpareFrames = 2;
+    static constexpr size_t kSpareBytes = size_t(64) << 20;
     const std::string& rendererName() const { return m_rendererName; }
 
 private:
@@ -50,6 +56,26 @@ private:
     bool makeCurrent();
     uint32_t textureFor(Texture2D* texture);
     uint32_t programFor(ShaderProgram* program, int* mvpLocation, int* samplerLocation);
+    void dropSpares(bool all);
+
+    // The shape of a texture's storage: an upload of the same shape goes into a released one.
+    struct Shape {
+        int width = 0, height = 0;
+        uint32_t format = 0, type = 0;
+        size_t bytes = 0;
+        bool operator==(const Shape& o) const {
+            return width == o.width && height == o.height && format == o.format && type == o.type;
+        }
+    };
+    struct Spare {
+        uint32_t name;
+        Shape shape;
+        uint64_t releasedAt;  // frame count
+    };
+    std::unordered_map<uint32_t, Shape> m_shapes;  // single-level textures uploaded here
+    std::vector<Spare> m_spares;
+    size_t m_spareBytes = 0;
+    uint64_t m_frames = 0;
 
     struct Egl;
     std::unique_ptr<Egl> m_egl;  // null for a context owned by the caller

@@ -190,3 +190,48 @@ TEST(GLES2BackendTest, ALoadAtOnceIsUploadedAtOnceAndAnAsynchronousOneOnItsFirst
     EXPECT_NE(later->name(), 0u);
     EXPECT_FALSE(later->pendingImage());
 }
+
+TEST(GLES2BackendTest, AnUploadOfTheSameSizeGoesIntoAReleasedTexturesStorageWhileItWaits) {
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    const uint8_t white[4] = {255, 255, 255, 255};
+    auto make = [](int w, int ht, uint8_t r, uint8_t g) {
+        std::vector<uint8_t> px(size_t(w) * ht * 4);
+        for (size_t i = 0; i < px.size(); i += 4) { px[i] = r; px[i + 1] = g; px[i + 3] = 255; }
+        auto* t = new engine::Texture2D;
+        EXPECT_TRUE(t->initWithRGBA(px.data(), w, ht, true));
+        return t;
+    };
+    auto draw = [&](engine::Texture2D* t) {
+        h.renderer->beginFrame();
+        if (t) h.renderer->addRect(kIdentity, 0, 0, 16, 16, 0, 0, 1, 1, white, t, nullptr, engine::BlendFunc::premultiplied());
+        h.renderer->endFrame();
+        return h.renderer->readFrame();
+    };
+    engine::Texture2D* red = make(4, 4, 255, 0);
+    draw(red);
+    const uint32_t redName = red->name();
+    ASSERT_NE(redName, 0u);
+    red->release();
+    EXPECT_EQ(h.backend->spareTextures(), 1u);
+    // Another size does not take it; the same size does, and shows its own pixels.
+    engine::Texture2D* wide = make(8, 4, 0, 0);
+    draw(wide);
+    EXPECT_NE(wide->name(), redName);
+    EXPECT_EQ(h.backend->spareTextures(), 1u);
+    engine::Texture2D* green = make(4, 4, 0, 255);
+    auto frame = draw(green);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(green->name(), redName);
+    EXPECT_EQ(probe(*frame, 8, 8), rgba(0, 255, 0, 255));
+    EXPECT_EQ(h.backend->spareTextures(), 0u);
+    // Not taken, a released texture waits through the frame after its own, and goes at the end
+    // of the one after that.
+    green->release();
+    for (uint64_t f = 1; f <= engine::GLES2Backend::kSpareFrames; ++f) {
+        EXPECT_EQ(h.backend->spareTextures(), 1u) << f;
+        draw(nullptr);
+    }
+    EXPECT_EQ(h.backend->spareTextures(), 0u);
+    wide->release();
+}
