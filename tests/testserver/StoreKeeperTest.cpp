@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ItemGroup.h"
+#include "PetGroup.h"
 #include "StoreKeeper.h"
 #include "TestStore.h"
 #include "state/ItemObj.h"
@@ -255,4 +256,26 @@ TEST_F(StoreKeeperTest, ItemsGoIntoTheStoredBagDealtFirstWhenNoneWas) {
     EXPECT_EQ(after.size(), bag.size() + 1);
     EXPECT_EQ(after.back().index, last + 1);
     EXPECT_EQ(after.back().pos, gem->pos + 1);
+}
+
+TEST_F(StoreKeeperTest, MountsJoinTheStableDealtFirstWhenNoneWas) {
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", o));
+    for (const char* bad : {"", "0", "-2", "x", "1234567890"}) EXPECT_FALSE(StoreKeeper::ParseMount(bad, o)) << bad;
+    ASSERT_TRUE(StoreKeeper::ParseMount("2", o));
+    ASSERT_TRUE(StoreKeeper::ParseMount("2", o));
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: mount 2, mount 2");
+    TestStore::Stable stable;
+    ASSERT_TRUE(store.FindStable(role.id, &stable));
+    const TestStore::Stable dealt = PetGroup::StartingStable(role.id);
+    ASSERT_EQ(stable.pets.size(), dealt.pets.size());
+    ASSERT_EQ(stable.horses.size(), dealt.horses.size() + 2);
+    EXPECT_EQ(stable.worn, dealt.worn);  // the starting mount stays the worn one
+    std::set<uint32_t> ids;
+    for (const TestStore::Horse& h : stable.horses) EXPECT_TRUE(ids.insert(h.id).second) << h.id;
+    for (const TestStore::Pet& p : stable.pets) EXPECT_TRUE(ids.insert(p.id).second) << p.id;
+    EXPECT_EQ(stable.horses.back().base, 2);
+    EXPECT_FALSE(stable.horses.back().name.empty());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LineServer.h"
+#include "data/HorseBaseCfg.h"
 #include "ServerWorld.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
@@ -131,25 +132,42 @@ std::vector<uint8_t> PetGroup::List(const std::vector<std::vector<uint8_t>>& rec
     return out;
 }
 
+TestStore::Stable PetGroup::StartingStable(uint32_t role) {
+    TestStore::Stable s;
+    Pet fox;
+    fox.id = petId(role);
+    fox.name = kFoxName;
+    fox.base = kFirstPetBase;
+    fox.hp = kFoxHp;
+    fox.life = kFoxLife;
+    Horse horse;
+    horse.id = horseId(role);
+    horse.name = kHorseName;
+    horse.base = kFirstHorseBase;
+    horse.cult[6] = kStartPotential;
+    s.pets.push_back(fox);
+    s.horses.push_back(horse);
+    s.worn = horse.id;
+    return s;
+}
+
+PetGroup::Horse PetGroup::KeptMount(uint32_t role, const TestStore::Stable& stable, int32_t base) {
+    Horse horse;
+    horse.id = role * 1000u + 900u + uint32_t(stable.horses.size());
+    horse.base = base;
+    const HorseBaseCfg* table = HorseBaseCfg::GetInstance();
+    const HorseBasic* basic = table ? const_cast<HorseBaseCfg*>(table)->GetBasic(base) : nullptr;
+    horse.name = basic ? basic->name.substr(0, basic->name.find("//")) : kHorseName;
+    horse.cult[6] = kStartPotential;
+    return horse;
+}
+
 void PetGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     TestStore& store = line.World().Store();
     Stable s;
     if (!store.FindStable(role.id, &s)) {
-        // A new role's starting pet and mount, dealt once.
-        Pet fox;
-        fox.id = petId(role.id);
-        fox.name = kFoxName;
-        fox.base = kFirstPetBase;
-        fox.hp = kFoxHp;
-        fox.life = kFoxLife;
-        Horse horse;
-        horse.id = horseId(role.id);
-        horse.name = kHorseName;
-        horse.base = kFirstHorseBase;
-        horse.cult[6] = kStartPotential;
-        s.pets.push_back(fox);
-        s.horses.push_back(horse);
-        s.worn = horse.id;
+        // Dealt once.
+        static_cast<TestStore::Stable&>(s) = StartingStable(role.id);
         store.SaveStable(role.id, s);
     }
     std::vector<std::vector<uint8_t>> pets, horses;

@@ -31,6 +31,12 @@ public:
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
 
+    // A new role's starting pet and mount, dealt at its first entry.
+    static TestStore::Stable StartingStable(uint32_t role);
+    // One more mount of the base in the role's stable: the next number of the keeper's mounts,
+    // the base's name from the client's mount table, the starting potential.
+    static Horse KeptMount(uint32_t role, const TestStore::Stable& stable, int32_t base);
+
     // Builders (the client's readers take the same layouts from state/SlavePacket.h).
     static std::vector<uint8_t> PetRecord(uint32_t owner, uint32_t id, const std::string& name, int32_t base,
                                           uint8_t level, int32_t hp, int32_t life);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ItemGroup.h"
+#include "PetGroup.h"
 #include "RolePurse.h"
 #include "state/ItemObj.h"
 
@@ -99,6 +100,13 @@ bool StoreKeeper::ParseJob(const std::string& text, Order& order) {
     int job = 0;
     if (!number(text, job) || job < 1 || job > 4) return false;
     order.job = job;
+    return true;
+}
+
+bool StoreKeeper::ParseMount(const std::string& text, Order& order) {
+    int base = 0;
+    if (!number(text, base) || base <= 0) return false;
+    order.mounts.push_back(base);
     return true;
 }
 
@@ -221,6 +229,19 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
             said += (before || order.job || i ? ", " : ": ") + std::string("item ") +
                     std::to_string(order.items[i].base) + " x" + std::to_string(order.items[i].count) + " in " +
                     placeName(order.items[i].place);
+    }
+    if (!order.mounts.empty()) {
+        TestStore::Stable stable;
+        // Dealt first when the role has not entered yet, as its first entry would.
+        if (!store.FindStable(id, &stable)) stable = PetGroup::StartingStable(id);
+        for (int base : order.mounts) stable.horses.push_back(PetGroup::KeptMount(id, stable, base));
+        if (!store.SaveStable(id, stable)) {
+            said = "the store did not take the mounts of " + said;
+            return false;
+        }
+        for (size_t i = 0; i < order.mounts.size(); ++i)
+            said += (before || order.job || !order.items.empty() || i ? ", " : ": ") + std::string("mount ") +
+                    std::to_string(order.mounts[i]);
     }
     return true;
 }

@@ -30,6 +30,7 @@ public:
             int place = 0;
         };
         std::vector<Item> items;
+        std::vector<int> mounts;  // mount bases added to the role's stable
     };
 
     // "ACCOUNT:LINE" into the order; false for a text of another form.
@@ -48,7 +49,9 @@ public:
     // (worn in slot N, 0 to 9) appended to the order's items; false for a text of another form,
     // a base of 0 or a count of 0 outside a worn slot.
     static bool ParseItem(const std::string& text, Order& order);
-    // Sets the level, place, gold, country, job and items of the account's one role on the line
+    // A mount base (1 to 999999999) appended to the order's mounts; false for another text.
+    static bool ParseMount(const std::string& text, Order& order);
+    // Sets the level, place, gold, country, job, items and mounts of the account's one role on the line
     // (its diamonds stay). True with what was
     // done in `said`; false with why not (no such account, no role or several there, a
     // store that refused).
