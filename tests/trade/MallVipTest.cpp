@@ -226,6 +226,32 @@ TEST_F(MallVipTest, VipPagesProgressAndGifts) {
     vip->Update();
 }
 
+// The HUD's VIP button opens the form by its name, past the window's Open(), and a role
+// enters with its VIP values but without the changed flag: the window is drawn all the same,
+// and again for another role's values.
+TEST_F(MallVipTest, TheHudButtonOpensTheWindowDrawnForTheRole) {
+    Tables("[1]\nneedgold=10\n[2]\nneedgold=100\n[3]\nneedgold=500\n",
+           "[1]\ngold=300\nitemcnt=1\nitem1=20502\n");
+    player->vipLvl = 0;
+    player->vipPoints = 4;
+    Click("main5", "vip");
+    ASSERT_TRUE(Form("VIP")->bOpened);
+    Frame();
+    VipMenu* vip = menu->pVipMenu;
+    EXPECT_EQ(vip->pFrame->GetFPCnt(), 3);
+    EXPECT_STREQ(vip->pFrame->GetFPComp(0, "k2")->szSprName, "MB_VIP1.png");
+    EXPECT_STREQ(Comp("VIP", "money")->szCaption, "6");
+    EXPECT_STREQ(vip->pIcon[0]->szCaption, "2");
+    EXPECT_STREQ(vip->pIcon[1]->szSprName, "MB_MONEY1.png");
+    EXPECT_TRUE(vip->pFrameGift[1]->bVisible);
+    EXPECT_FALSE(vip->pFrameGift[2]->bVisible);
+    player->vipLvl = 1;
+    player->vipPoints = 60;
+    Frame();
+    EXPECT_STREQ(Comp("VIP", "money")->szCaption, "40");
+    EXPECT_STREQ(Comp("VIP", "lv1")->szSprName, "MB_LV1.png");
+}
+
 struct RecordingPlat : IosThirdPlat {
     void TP_RqPay(int price, int server, const char* account, const char* order) override {
         paid.push_back(std::to_string(price) + " " + std::to_string(server) + " " + account + " " + order);

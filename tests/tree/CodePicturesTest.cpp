@@ -21,7 +21,9 @@
 
 #include "ResourceTreeCheck.h"
 #include "SourceLexer.h"
+#include "core/TextConvert.h"
 #include "core/xnExtstr.h"
+#include "data/VipConfig.h"
 #include "support/ClientResTree.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -312,4 +314,27 @@ TEST_F(CodePictures, TheLevelGiftRowsShowTheLevelsOfTheTable) {
         EXPECT_EQ(pic->content, "icon:gift:" + level + "\xe7\xba\xa7") << row;  // 级
     }
     r->Free();
+}
+
+// The VIP window's pages are pictures, one a level: each says what the table gives its level,
+// the description's lines first, then the automatic play it opens and its free card flips.
+TEST_F(CodePictures, TheVipPagesSayWhatTheTableGivesEachLevel) {
+    VipConfig vip;  // current while the test runs
+    vip.LoadFile("cfg/VipConfig.txt");
+    ASSERT_GT(vip.GetMaxLvl(), 0);
+    for (int lv = 1; lv <= vip.GetMaxLvl(); lv++) {
+        const VipInfoObj* info = vip.GetObjByLv(lv);
+        ASSERT_TRUE(info) << lv;
+        std::string want = "label:VIP" + std::to_string(lv) + "\xe7\x89\xb9\xe6\x9d\x83";  // 特权
+        for (const std::string& line : info->desc) want += std::string("|") + IConvConvert_GBKToUTF8(line.c_str());
+        if (info->autoBuy) want += "|\xe6\x8c\x82\xe6\x9c\xba\xe8\x87\xaa\xe5\x8a\xa8\xe8\xb4\xad\xe4\xb9\xb0\xe8\x8d\xaf\xe5\x93\x81";  // 挂机自动购买药品
+        if (info->autoRepair) want += "|\xe6\x8c\x82\xe6\x9c\xba\xe8\x87\xaa\xe5\x8a\xa8\xe4\xbf\xae\xe7\x90\x86\xe8\xa3\x85\xe5\xa4\x87";  // 挂机自动修理装备
+        if (info->autoSkill) want += "|\xe6\x8c\x82\xe6\x9c\xba\xe8\x87\xaa\xe5\x8a\xa8\xe9\x87\x8a\xe6\x94\xbe\xe6\x8a\x80\xe8\x83\xbd";  // 挂机自动释放技能
+        if (info->freeCards > 0)  // 副本免费翻牌%d次
+            want += "|\xe5\x89\xaf\xe6\x9c\xac\xe5\x85\x8d\xe8\xb4\xb9\xe7\xbf\xbb\xe7\x89\x8c" + std::to_string(info->freeCards) +
+                    "\xe6\xac\xa1";
+        const tree::Picture* pic = pics->Find("ui/MB_VIP" + std::to_string(lv) + ".png");
+        ASSERT_TRUE(pic) << lv;
+        EXPECT_EQ(pic->content, want) << lv;
+    }
 }

@@ -70,7 +70,7 @@ void DragVIPScrollEvent(InterfaceEvent* ev, void* param) {
 
 VipMenu::VipMenu()
     : pForm(FormLookup::Form("VIP")), pIcon{}, pFrameGift{}, byOpenLv(0), byPageLv(1), pKnob(nullptr), pTrack(nullptr),
-      pFrame(nullptr), nPageH(0), byDirty(1) {
+      pFrame(nullptr), nPageH(0), nShownVip(-1), dwShownPoints(0), nShownLevels(0) {
     char name[8];
     for (int i = 0; i < 7; i++) {
         snprintf(name, sizeof name, "icon%d", i + 1);
@@ -119,9 +119,11 @@ void VipMenu::Close() {
 }
 
 void VipMenu::Refresh() {
-    byDirty = 0;
     if (!pForm) return;
     const int levels = Levels();
+    nShownVip = pChar ? pChar->vipLvl : 0;
+    dwShownPoints = pChar ? pChar->vipPoints : 0;
+    nShownLevels = levels;
     if (byOpenLv > levels) byOpenLv = uint8_t(levels);
     if (byOpenLv == 0) byOpenLv = 1;
     const int vip = pChar ? pChar->vipLvl : 0;
@@ -221,12 +223,16 @@ void VipMenu::MoveSetCFramPosY() {
 }
 
 void VipMenu::Update() {
-    if (pChar && pChar->vipDirty) {
-        pChar->vipDirty = 0;
+    // The HUD's VIP button opens the form by its name, not through Open(), and the values a
+    // role enters with come without the changed flag: a window drawn for other values, for
+    // other tables or never is drawn again here.
+    const int pages = Levels();
+    const bool stale = pChar && (pChar->vipLvl != nShownVip || pChar->vipPoints != dwShownPoints);
+    if ((pChar && pChar->vipDirty) || stale || pages != nShownLevels) {
+        if (pChar) pChar->vipDirty = 0;
         Refresh();
     }
     if (!pForm) return;
-    const int pages = Levels();
     if (pFrame && pFrame->pLayer && nPageH > 0 && pages > 0) {
         const int offset = pFrame->nScrollPos;
         const int index = (offset + nPageH / 2) / nPageH;

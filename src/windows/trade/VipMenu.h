@@ -35,5 +35,9 @@ public:
     DComponent* pTrack;  // "move"
     CCtrlFrame* pFrame;  // the page list, owned by the form
     int32_t nPageH;      // even height of one page
-    uint8_t byDirty;
+    // What the window was last drawn for: the player's VIP level (-1 never drawn), total
+    // recharge and the number of table levels.
+    int nShownVip;
+    uint32_t dwShownPoints;
+    int nShownLevels;
 };
