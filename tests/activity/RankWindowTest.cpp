@@ -16,6 +16,9 @@
 #include "windows/activity/RankMenuObj.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/SelObjInfoMenu.h"
+#include "world/EffectCenter.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 namespace {
 
@@ -118,6 +121,42 @@ TEST_F(RankWindowTest, PlacesShowAsEffectPictureOrNumberAndTheTopThreeRowsCarryT
     list->GetFPComp(0, "val1")->SetCaption("x", 0);
     menu->Update();
     EXPECT_EQ(Caption(list->GetFPComp(0, "val1")), "x");
+}
+
+// The top rows' effects are the tree's: each is defined, its sheet holds its frames, and its
+// picture, drawn from the row's centre by the definition's offset, lies on the row over the
+// rank cell, where the rows below the first three show their place.
+TEST_F(RankWindowTest, TheTopRowsEffectsExistAndLieOverTheRankCell) {
+    EffectCenter effects;
+    effects.InitFile("cfg/effectcfg.ini");
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (int b = 0; b < RC::kBoards; b++) {
+        Rows(b, {{500, 0, 9, "a"}, {501, 1, 8, "b"}, {502, 2, 7, "c"}, {503, 3, 6, "d"}});
+        menu->Update();
+        CCtrlFrame* list = List(b);
+        ASSERT_EQ(list->GetFPCnt(), 4) << b;
+        EXPECT_EQ(Effect(list->GetFPCompBase(3)), 0) << b;
+        for (int j = 0; j < 3; j++) {
+            // Of the views, a button's plays the effects of its component.
+            EXPECT_EQ(list->GetFPCompBase(j)->byType, COMPONENT_BUTTON) << b;
+            const int id = Effect(list->GetFPCompBase(j));
+            const EffectObj* def = effects.GetEffObj(id);
+            ASSERT_NE(def, nullptr) << b << " " << id;
+            const std::string sheet = "effect/" + std::to_string(def->plist);
+            ASSERT_TRUE(frames->addSpriteFramesWithFile(sheet + ".plist")) << sheet;
+            engine::SpriteFrame* first = frames->getSpriteFrameByName(sheet + "/1.png");
+            ASSERT_NE(first, nullptr) << sheet;
+            const float w = first->getOriginalSize().width, h = first->getOriginalSize().height;
+            DComponent* row = Comp(Form(b).c_str(), "n1");
+            DComponent* rank = Comp(Form(b).c_str(), "rank");
+            const float cx = row->nX + row->nW / 2.f - def->posX / 100.f * w;
+            const float cy = row->nY + row->nH / 2.f + def->posY / 100.f * h;
+            EXPECT_GE(cx - w / 2, rank->nX) << b << " " << id;
+            EXPECT_LE(cx + w / 2, rank->nX + rank->nW) << b << " " << id;
+            EXPECT_GE(cy - h / 2, row->nY) << b << " " << id;
+            EXPECT_LE(cy + h / 2, row->nY + row->nH) << b << " " << id;
+        }
+    }
 }
 
 // Places are the server's: at the ends of the range a row shows its place without overflow,

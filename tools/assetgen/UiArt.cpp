@@ -918,6 +918,45 @@ int cmdRow(const Args& a) {
     return save(cv, a[0], "slot:row") ? 0 : 1;
 }
 
+// A place's medal: two ribbons over a rimmed disc with the place written on it. A shine
+// phase from 0 to 1 sweeps a band of light across the disc (below 0: none).
+void medal(Canvas& cv, float x0, float y0, float w, float h, Rgba c, const std::string& place, float shine) {
+    const float r = std::min(w * 0.42f, h * 0.36f), cx = x0 + w / 2, cy = y0 + h - r - std::max(1.f, h * 0.04f);
+    const float top = y0 + std::max(1.f, h * 0.03f), half = r * 0.34f;
+    cv.poly({{cx - half * 2.2f, top}, {cx - half * 0.6f, top}, {cx + half * 0.3f, cy - r * 0.6f}, {cx - half * 1.3f, cy - r * 0.6f}},
+            rgb(0xC8, 0x40, 0x40));
+    cv.poly({{cx + half * 0.6f, top}, {cx + half * 2.2f, top}, {cx + half * 1.3f, cy - r * 0.6f}, {cx - half * 0.3f, cy - r * 0.6f}},
+            rgb(0x40, 0x60, 0xC8));
+    cv.disc(cx, cy, r, shade(c, 0.45f));
+    cv.disc(cx, cy, r - std::max(1.5f, r * 0.1f), [=](float x, float y) {
+        return mix(shade(c, 1.3f), shade(c, 0.8f), clamp01((std::hypot(x - cx + r * 0.3f, y - cy + r * 0.3f)) / (r * 1.6f)));
+    });
+    cv.ring(cx, cy, r * 0.74f, std::max(1.f, r * 0.05f), alpha(shade(c, 0.6f), 0.8f));
+    if (shine >= 0) {
+        const float band = -r * 1.4f + shine * r * 2.8f;  // along the diagonal, across the disc
+        cv.fill(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) {
+            const float along = ((x - cx) + (y - cy)) * 0.7071f;
+            return std::max(sdCircle(x, y, cx, cy, r * 0.9f), std::fabs(along - band) - r * 0.16f);
+        }, rgb(255, 255, 240, 150));
+    }
+    const int box = int(r * 1.3f);
+    text(cv, place, int(cx) - box / 2, int(cy) - box / 2, int(cx) + box / 2, int(cy) + box / 2, int(r * 1.15f), kWhite,
+         shade(c, 0.3f));
+}
+
+// One medal, or FRAMES of it side by side with a light sweeping across (an effect's sheet).
+int cmdMedal(const Args& a) {
+    int w, h, frames = 1;
+    Rgba c;
+    if (!size(a, w, h) || a.size() < 5 || !parseColor(a[3], c) || a[4].empty() ||
+        (a.size() > 5 && (!parseInt(a[5], frames) || frames < 1)))
+        return usage("medal OUT W H COLOR PLACE [FRAMES]");
+    Canvas cv(w * frames, h);
+    for (int f = 0; f < frames; ++f)
+        medal(cv, float(f * w), 0, float(w), float(h), c, a[4], frames > 1 ? float(f) / float(frames - 1) : -1.f);
+    return save(cv, a[0], "icon:medal:" + a[4]) ? 0 : 1;
+}
+
 // A slider's track: a groove along the middle with marks, as wide as the slider.
 int cmdTrack(const Args& a) {
     int w, h;
@@ -1113,6 +1152,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "faces") return cmdFaces(args);
     if (cmd == "text") return cmdText(args);
     if (cmd == "table") return cmdTable(args);
+    if (cmd == "medal") return cmdMedal(args);
     handled = false;
     return 2;
 }

@@ -25,6 +25,8 @@ using Args = std::vector<std::string>;
 //   faces OUT W H FRAMES COLOR SEED        a strip of emoticon frames
 //   text OUT W H COLOR TEXT...             text alone on a clear ground (marks, titles)
 //   table OUT W H FILL ROWH LINE|LINE...   a sheet of lines in bands ROWH high, the first a heading
+//   medal OUT W H COLOR PLACE [FRAMES]     a place's medal with its number; FRAMES of it side
+//                                          by side with a light sweeping across (effect frames)
 // COLOR is RRGGBB or RRGGBBAA. Returns 0 on success, 2 on bad arguments, 1 on write errors.
 int run(const std::string& cmd, const Args& args, bool& handled);
 
