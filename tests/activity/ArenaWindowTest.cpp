@@ -17,7 +17,11 @@
 #include "windows/activity/WarRankRewardMenu.h"
 #include "windows/hud/GetNumMenu.h"
 #include "windows/trade/RechargeMenu.h"
+#include "core/TextConvert.h"
 #include "core/xnTime.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/resources/TrueTypeFont.h"
 #include "ui/CCtrlFrame.h"
 
 namespace {
@@ -100,6 +104,56 @@ TEST_F(ArenaWindowTest, OpeningAsksForTheArenaAndShowsOpponentsWeakestFirst) {
     Comp("jjc", "pm1")->SetCaption("", 0);
     arena->Update();
     EXPECT_EQ(Caption("jjc", "pm1"), "");
+}
+
+bool Overlap(const DComponent* c, float x0, float y0, float x1, float y1) {
+    return c->nX < x1 && x0 < c->nX + c->nW && c->nY < y1 && y0 < c->nY + c->nH;
+}
+
+// A slot of an arena form holds the name it shows whole at the caption's font, and neither
+// the job badge nor the figure, drawn at its frames' size around its component's centre,
+// lies on it.
+void ExpectNameClear(DInterface* ui, const char* form, int slot, const std::string& shown) {
+    const std::string n = std::to_string(slot);
+    const std::string where = std::string(form) + " " + n;
+    DComponent* name = ui->GetComponent(form, ("name" + n).c_str());
+    ASSERT_NE(name, nullptr) << where;
+    ASSERT_EQ(std::string(name->szCaption ? name->szCaption : ""), shown) << where;
+    auto font = engine::TrueTypeFont::get("STHeitiSC-Medium", name->nFontSize);
+    ASSERT_TRUE(font);
+    const auto lay = font->layout(IConvConvert_GBKToUTF8(shown.c_str()), name->nW);
+    EXPECT_LE(lay.width, name->nW) << where;
+    EXPECT_LE(lay.height, name->nH) << where;
+    const DComponent* badge = ui->GetComponent(form, ("zy" + n).c_str());
+    EXPECT_FALSE(Overlap(badge, float(name->nX), float(name->nY), float(name->nX + name->nW), float(name->nY + name->nH)))
+        << where;
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* model : {"model1", "model2"}) {
+        const DComponent* m = ui->GetComponent(form, (model + n).c_str());
+        ASSERT_TRUE(m->bVisible && m->szCartoonPlist) << model << " " << where;
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(m->szCartoonPlist)) << m->szCartoonPlist;
+        engine::SpriteFrame* f = frames->getSpriteFrameByName(std::string(m->szCartoonAction) + "/1.png");
+        ASSERT_NE(f, nullptr) << m->szCartoonAction;
+        const float cx = m->nX + m->nW / 2.f, cy = m->nY + m->nH / 2.f;
+        const float hw = f->getOriginalSize().width / 2, hh = f->getOriginalSize().height / 2;
+        EXPECT_FALSE(Overlap(name, cx - hw, cy - hh, cx + hw, cy + hh)) << model << " " << where;
+    }
+}
+
+// The server's name field is 16 bytes; a name keeps 15 of them and its end: seven characters
+// and a wide letter at the most.
+TEST_F(ArenaWindowTest, TheSlotsShowTheLongestNameWholeBesideBadgeAndFigure) {
+    const std::string longest = GbkText("欧阳无敌天下第") + "W";
+    ASSERT_EQ(longest.size(), size_t(FC::kEntryNameWidth) - 1);
+    std::vector<Row> rows;
+    for (uint16_t r = 0; r < 10; r++) rows.push_back({100u + r, r, longest, uint8_t(1 + r % 4), uint8_t(r % 2), 900});
+    arena->Open();
+    Standing(20, 500);
+    Opponents(std::vector<Row>(rows.begin(), rows.begin() + WarRankMenu::kSlots));
+    arena->Update();
+    for (int s = 1; s <= WarRankMenu::kSlots; s++) ExpectNameClear(ui.get(), "jjc", s, longest);
+    ASSERT_EQ(Feed(FC::CMD_TOP_TEN, Rows(rows)), 1);
+    for (int r = 0; r < 10; r++) ExpectNameClear(ui.get(), "jjc2", r, longest);
 }
 
 TEST_F(ArenaWindowTest, UnrankedPlayersAndRobotsShowAsSuch) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +28,8 @@
 #include "support/ClientResTree.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
+#include "windows/activity/WarRankMenu.h"
+#include "windows/activity/WarRankPosMenu.h"
 
 namespace {
 
@@ -314,6 +317,31 @@ TEST_F(CodePictures, TheLevelGiftRowsShowTheLevelsOfTheTable) {
         EXPECT_EQ(pic->content, "icon:gift:" + level + "\xe7\xba\xa7") << row;  // 级
     }
     r->Free();
+}
+
+// The arena's rank prizes are pictures, one a band of ranks from the first on, the last open
+// above: each says what its ranks earn by the arena's own award score.
+TEST_F(CodePictures, TheArenaPrizeRowsSayWhatTheirRanksEarn) {
+    const std::regex row("label:\xe7\xac\xac(\\d+)(?:-(\\d+))?\xe5\x90\x8d(\xe4\xbb\xa5\xe5\x90\x8e)?"  // 第 名 以后
+                         "\\|\xe5\x8f\xaf\xe5\xbe\x97\xe7\xa7\xaf\xe5\x88\x86 (\\d+)(?:~(\\d+))?");  // 可得积分
+    int next = 1;
+    for (int i = 1; i <= WarRankPosMenu::kParts; i++) {
+        const tree::Picture* pic = pics->Find("ui/MB_JJC" + std::to_string(i) + ".png");
+        ASSERT_TRUE(pic) << i;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(pic->content, m, row)) << i << ": " << pic->content;
+        const bool open = m[3].matched;
+        const int from = std::stoi(m[1]) + (open ? 1 : 0), to = m[2].matched ? std::stoi(m[2]) : from;
+        EXPECT_EQ(from, next) << i;
+        EXPECT_EQ(open, i == WarRankPosMenu::kParts) << i;
+        const int least = WarRankMenu::GetAwardScore(open ? 1 << 30 : to), most = WarRankMenu::GetAwardScore(from);
+        EXPECT_EQ(std::stoi(m[4]), least) << i;
+        if (least == most)
+            EXPECT_FALSE(m[5].matched) << i;
+        else
+            EXPECT_EQ(m[5].matched ? std::stoi(m[5]) : -1, most) << i;
+        next = to + 1;
+    }
 }
 
 // The VIP window's pages are pictures, one a level: each says what the table gives its level,

@@ -957,6 +957,32 @@ int cmdMedal(const Args& a) {
     return save(cv, a[0], "icon:medal:" + a[4]) ? 0 : 1;
 }
 
+// A row of a prize list: a row plate, a place's medal at its left end (MEDAL 1 to 3, or "-"
+// for none), the place's text beside it and what the place earns at the right.
+int cmdPrize(const Args& a) {
+    int w, h;
+    Rgba c;
+    const std::string all = rest(a, 5);
+    const size_t bar = all.find('|');
+    if (!size(a, w, h) || a.size() < 6 || !parseColor(a[3], c) || bar == std::string::npos)
+        return usage("prize OUT W H COLOR MEDAL PLACE|EARNS");
+    static const Rgba kMedals[] = {rgb(0xF0, 0xC0, 0x40), rgb(0xC8, 0xC8, 0xD8), rgb(0xC8, 0x80, 0x40)};
+    int place = 0;
+    if (a[4] != "-" && (!parseInt(a[4], place) || place < 1 || place > 3)) return usage("MEDAL is 1 to 3 or -");
+    Canvas cv(w, h);
+    const float r = std::min(6.f, h / 4.f);
+    cv.box(0, 0, float(w), float(h), r, alpha(shade(c, 0.5f), c.a));
+    cv.box(1.5f, 1.5f, w - 1.5f, h - 1.5f, std::max(1.f, r - 1.5f),
+           [=](float, float y) { return mix(shade(c, 1.15f), shade(c, 0.9f), clamp01(y / h)); });
+    const int m = h - 8;  // the medal's square
+    if (place) medal(cv, 10, 4, float(m), float(m), kMedals[place - 1], std::to_string(place), -1);
+    const int split = w * 2 / 5;
+    text(cv, all.substr(0, bar), 16 + m, 4, split, h - 4, std::min(30, h * 2 / 5), rgb(0xF8, 0xE0, 0x9C), kInk);
+    cv.line(float(split), 10, float(split), h - 10.f, 1, alpha(kGold, 0.5f));
+    text(cv, all.substr(bar + 1), split + 8, 4, w - 12, h - 4, std::min(28, h * 2 / 5), kWhite, kInk);
+    return save(cv, a[0], "label:" + all) ? 0 : 1;
+}
+
 // A slider's track: a groove along the middle with marks, as wide as the slider.
 int cmdTrack(const Args& a) {
     int w, h;
@@ -1153,6 +1179,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "text") return cmdText(args);
     if (cmd == "table") return cmdTable(args);
     if (cmd == "medal") return cmdMedal(args);
+    if (cmd == "prize") return cmdPrize(args);
     handled = false;
     return 2;
 }

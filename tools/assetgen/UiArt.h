@@ -27,6 +27,8 @@ using Args = std::vector<std::string>;
 //   table OUT W H FILL ROWH LINE|LINE...   a sheet of lines in bands ROWH high, the first a heading
 //   medal OUT W H COLOR PLACE [FRAMES]     a place's medal with its number; FRAMES of it side
 //                                          by side with a light sweeping across (effect frames)
+//   prize OUT W H COLOR MEDAL PLACE|EARNS  a prize list's row: a medal (1 to 3, or -), the
+//                                          place and what it earns
 // COLOR is RRGGBB or RRGGBBAA. Returns 0 on success, 2 on bad arguments, 1 on write errors.
 int run(const std::string& cmd, const Args& args, bool& handled);
 
