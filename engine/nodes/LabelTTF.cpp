@@ -1,5 +1,6 @@
 #include "engine/nodes/LabelTTF.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Texture2D.h"
@@ -69,15 +70,59 @@ void LabelTTF::setVerticalAlignment(VAlign v) {
     rebuild();
 }
 
+void LabelTTF::setOutline(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == m_outline) return;
+    m_outline = pixels;
+    rebuild();
+}
+
+int LabelTTF::measureWidth(const std::string& text, float fontSize) const {
+    std::shared_ptr<TrueTypeFont> font = TrueTypeFont::get(m_fontName, int(std::lround(fontSize)));
+    if (!font || text.empty()) return 0;
+    return font->layout(text, 0).width + 2 * m_outline;
+}
+
+namespace {
+
+// Premultiplied RGBA of white ink with a black rim: each pixel's alpha is the most ink within
+// `rim` pixels of it, its colour the ink on it.
+std::vector<uint8_t> inkWithRim(const std::vector<uint8_t>& ink, int w, int h, int rim) {
+    std::vector<uint8_t> spread(ink);
+    // Two passes of a running maximum, across then down: a square rim.
+    std::vector<uint8_t> across(ink.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t m = 0;
+            for (int dx = std::max(0, x - rim); dx <= std::min(w - 1, x + rim); ++dx) m = std::max(m, ink[size_t(y) * w + dx]);
+            across[size_t(y) * w + x] = m;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t m = 0;
+            for (int dy = std::max(0, y - rim); dy <= std::min(h - 1, y + rim); ++dy) m = std::max(m, across[size_t(dy) * w + x]);
+            spread[size_t(y) * w + x] = m;
+        }
+    std::vector<uint8_t> rgba(ink.size() * 4);
+    for (size_t i = 0; i < ink.size(); ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = ink[i];
+        rgba[i * 4 + 3] = std::max(ink[i], spread[i]);
+    }
+    return rgba;
+}
+
+} // namespace
+
 void LabelTTF::rebuild() {
     m_lines = 0;
     std::shared_ptr<TrueTypeFont> font = TrueTypeFont::get(m_fontName, int(std::lround(m_fontSize)));
     const int fixedW = int(std::ceil(m_dimensions.width)), fixedH = int(std::ceil(m_dimensions.height));
+    const int rim = m_outline;
     TrueTypeFont::Layout layout;
-    if (font && !m_text.empty()) layout = font->layout(m_text, fixedW);
+    if (font && !m_text.empty()) layout = font->layout(m_text, fixedW > 0 ? std::max(1, fixedW - 2 * rim) : 0);
     m_lines = layout.lines.size();
-    const int w = fixedW > 0 ? fixedW : layout.width;
-    const int h = fixedH > 0 ? fixedH : layout.height;
+    const int w = fixedW > 0 ? fixedW : layout.width + 2 * rim;
+    const int h = fixedH > 0 ? fixedH : layout.height + 2 * rim;
     if (!font || m_text.empty() || w <= 0 || h <= 0) {
         setTexture(nullptr);
         setTextureRect(Rect(), false, Size(float(std::max(0, fixedW)), float(std::max(0, fixedH))));
@@ -87,7 +132,16 @@ void LabelTTF::rebuild() {
     const VAlign vAlign = m_vAlign;
     // White ink with premultiplied alpha. The text draws again the same, so the texture can
     // let its pixels go once uploaded and have them made again after a lost context.
-    auto draw = [font, layout, w, h, hAlign, vAlign]() {
+    auto draw = [font, layout, w, h, hAlign, vAlign, rim]() {
+        if (rim > 0 && w > 2 * rim && h > 2 * rim) {
+            // The text keeps clear of the box's edges by the rim, so that the rim shows whole.
+            const int iw = w - 2 * rim, ih = h - 2 * rim;
+            std::vector<uint8_t> inner = font->render(layout, iw, ih, hAlign, vAlign);
+            std::vector<uint8_t> ink(size_t(w) * h, 0);
+            for (int y = 0; y < ih; ++y)
+                std::copy(inner.begin() + size_t(y) * iw, inner.begin() + size_t(y + 1) * iw, ink.begin() + size_t(y + rim) * w + rim);
+            return Image::fromPixels(w, h, PixelFormat::RGBA8888, inkWithRim(ink, w, h, rim), true);
+        }
         std::vector<uint8_t> alpha = font->render(layout, w, h, hAlign, vAlign);
         std::vector<uint8_t> rgba(alpha.size() * 4);
         for (size_t i = 0; i < alpha.size(); ++i)

@@ -37,6 +37,12 @@ public:
     VAlign getVerticalAlignment() const { return m_vAlign; }
     // Text colour: the node's colour.
     void setFontFillColor(const Color3B& color) { setColor(color); }
+    // A dark rim of this many pixels round the glyphs, inside the label's box, so that the
+    // text reads on any picture; the tint colours the glyphs only. 0: none.
+    void setOutline(int pixels);
+    int getOutline() const { return m_outline; }
+    // Width in pixels of the text on one line in the label's font at a size, rim included.
+    int measureWidth(const std::string& text, float fontSize) const;
 
     // Lines of the last layout (for wrapping checks).
     size_t lineCount() const { return m_lines; }
@@ -50,6 +56,7 @@ private:
     Size m_dimensions;
     HAlign m_hAlign = HAlign::Left;
     VAlign m_vAlign = VAlign::Top;
+    int m_outline = 0;
     size_t m_lines = 0;
 };
 

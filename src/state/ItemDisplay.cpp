@@ -33,6 +33,7 @@ void ShowItemInfoOnComp(DComponent* comp, int itemId, int count) {
     comp->SetViewSpr(pic);
     snprintf(pic, sizeof pic, "MB_PZ%d.png", base->quality + 1);
     comp->SetAddSprByTag(pic, -3, -3, 1, 100, 0, -1);
+    comp->bCountCaption = true;
     comp->SetCaptionEx("%d", 2, count);
     comp->SetEffect(0, 1);
     if (base->quality == 2) comp->SetEffect(174, 1);

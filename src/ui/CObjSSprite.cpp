@@ -1,7 +1,9 @@
 #include "ui/CObjSSprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/DisplayGlobals.h"
 #include "core/TextConvert.h"
@@ -268,6 +270,19 @@ void Fun_AddSpriteByTag(const char* name, int x, int y, int tag, void* pView, in
     if (std::abs(static_cast<int>(float(rotation) - s->getRotation())) > 3) s->setRotation(float(rotation));
 }
 
+constexpr int kCountRim = 2;  // interface pixels of dark round a count's digits
+
+// A count over a picture: rimmed in dark so that it reads on any icon, and on one line inside
+// the cell, its size stepped down from the component's font size while the digits are wider.
+static void FitCount(engine::LabelTTF* label, const DComponent* c, const std::string& text) {
+    const int pix = g_nDFScreenPix > 0 ? g_nDFScreenPix : 1;
+    label->setOutline(std::max(1, kCountRim / pix));
+    const int room = c->nW / pix;
+    int size = std::max(1, c->nFontSize / pix);
+    while (size > 1 && label->measureWidth(text, float(size)) > room) --size;
+    label->setFontSize(float(size));
+}
+
 void MyBtnTxtSet(const char* text, int align, void* pView) {
     if (!pView) return;
     CObjSSprite* v = View(pView);
@@ -295,7 +310,10 @@ void MyBtnTxtSet(const char* text, int align, void* pView) {
                                 : align == 1 ? engine::LabelTTF::VAlign::Center
                                              : engine::LabelTTF::VAlign::Bottom);
     label->setAnchorPoint(noPicture ? AlignmentAnchor(c) : engine::Vec2(0, 0));
-    label->setString(IConvConvert_GBKToUTF8(text));
+    const std::string shown = IConvConvert_GBKToUTF8(text);
+    if (c->bCountCaption) FitCount(label, c, shown);
+    else label->setOutline(0);
+    label->setString(shown);
     c->nCaptionWidth = static_cast<int>(label->getContentSize().width * pix);
 }
 

@@ -58,7 +58,7 @@ DComponent::DComponent(const char* name)
       bCaptionWrap(false), nCaptionWidth(0), nSprWidth(0), nSprHeight(0), nCaptionMaxLength(0),
       nX(0), nY(0), nW(0), nH(0), bVisible(true), bEnable(true), bLock(false), bNoTouch(false),
       nFontSize(19), nOrder(0), pSText(nullptr), pActionParam(nullptr), pBatchNode(nullptr),
-      fScaleX(1.0f), fScaleY(1.0f), pTag(nullptr), bHoldPos(false) {}
+      fScaleX(1.0f), fScaleY(1.0f), pTag(nullptr), bHoldPos(false), bCountCaption(false) {}
 
 DComponent::~DComponent() {
     for (int i = 0; i < pListTagSpr->nCount; i++) {

@@ -244,6 +244,10 @@ public:
     float fScaleY;
     void* pTag;
     bool bHoldPos;
+    // The caption is a count drawn over the picture (an item's count on its icon): the view
+    // rims it in dark, keeps it on one line and sizes it down from nFontSize until it fits
+    // the component's width.
+    bool bCountCaption;
 };
 
 // Event callbacks the interface file installs.

@@ -53,6 +53,7 @@ TEST_F(ItemDisplayTest, SlotShowsIconFrameGlowsAndCount) {
         index++;
     }
     EXPECT_EQ(slot.nFontSize, 18);
+    EXPECT_TRUE(slot.bCountCaption);  // drawn rimmed and fitted to the cell by its view
     ItemObj* blade = Give(50, 100, 1);
     SetItemToDCom(&slot, blade);  // a lower quality removes the old glow
     EXPECT_EQ(Effect(&slot, 1), 0);

@@ -84,6 +84,42 @@ TEST_F(LabelTTFTest, LatinWrapsAtSpacesAndAlignsInItsBox) {
     EXPECT_GT(l->lineCount(), 2u);
 }
 
+// A rimmed label's text keeps clear of its box's edges by the rim, and round the white ink
+// lies opaque black that a tint leaves black.
+TEST_F(LabelTTFTest, ARimDarkensRoundTheInkInsideTheBox) {
+    engine::LabelTTF* l = engine::LabelTTF::create("88", "Arial", 18, engine::Size(40, 30),
+                                                   engine::LabelTTF::HAlign::Right, engine::LabelTTF::VAlign::Bottom);
+    const int plain = l->measureWidth("88", 18);
+    l->setOutline(2);
+    EXPECT_EQ(l->measureWidth("88", 18), plain + 4);
+    EXPECT_EQ(l->getContentSize(), engine::Size(40, 30));
+    const engine::Image* img = l->getTexture()->pendingImage();
+    ASSERT_TRUE(img);
+    uint8_t px[4];
+    int white = 0, black = 0;
+    for (int y = 0; y < img->height(); ++y)
+        for (int x = 0; x < img->width(); ++x) {
+            img->pixelRGBA(x, y, px);
+            const bool edge = x < 2 || y < 2 || x >= img->width() - 2 || y >= img->height() - 2;
+            if (px[0] > 200) {
+                ++white;
+                EXPECT_FALSE(edge) << x << "," << y;  // ink never reaches the rim's band
+            }
+            if (px[3] > 200 && px[0] < 30) ++black;
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(black, white / 2);
+    l->setOutline(0);
+    img = l->getTexture()->pendingImage();
+    black = 0;
+    for (int y = 0; y < img->height(); ++y)
+        for (int x = 0; x < img->width(); ++x) {
+            img->pixelRGBA(x, y, px);
+            if (px[3] > 200 && px[0] < 30) ++black;
+        }
+    EXPECT_EQ(black, 0);
+}
+
 TEST_F(LabelTTFTest, EmptyTextHasNoPictureAndBrokenUtf8IsReplaced) {
     engine::LabelTTF* l = engine::LabelTTF::create("", "STHeitiSC-Medium", 12);
     EXPECT_EQ(l->getContentSize(), engine::Size(0, 0));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/DisplayGlobals.h"
@@ -15,6 +16,7 @@
 #include "support/HeadlessRenderer.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
+#include "ui/DInterface.h"
 #include "ui/ViewTest.h"
 
 namespace {
@@ -200,6 +202,84 @@ TEST_F(SpriteViewTest, CaptionOfAViewWithoutPictureHangsFromTheAnchor) {
     EXPECT_EQ(v->pCaption->getDimensions(), engine::Size(120, 30));
     EXPECT_EQ(v->pCaption->getHorizontalAlignment(), engine::LabelTTF::HAlign::Right);
     EXPECT_EQ(v->pCaption->getVerticalAlignment(), engine::LabelTTF::VAlign::Bottom);
+}
+
+// A caption read from the form file keeps the alignment it loads with, 0: the text sits at
+// the top left of its component's box until a window sets the caption with its own.
+TEST_F(SpriteViewTest, AFormFileCaptionSitsAtTheTopLeftOfItsBox) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string root = files->getResourceRoot();
+    files->setResourceRoot(DUSKMERE_FIXTURES "/res");
+    std::unique_ptr<DInterface> ui(new DInterface("ui/Interface.IFP"));
+    files->setResourceRoot(root);
+    DComponent* ok = ui->GetComponent("bag", "ok");  // a button with a picture and a caption
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->nCaptionAlign, 0);
+    CObjSSprite* v = Build(ok);
+    ASSERT_NE(v->pCaption, nullptr);
+    EXPECT_EQ(v->pCaption->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(v->pCaption->getDimensions(), engine::Size(80, 40));
+    EXPECT_EQ(v->pCaption->getHorizontalAlignment(), engine::LabelTTF::HAlign::Left);
+    EXPECT_EQ(v->pCaption->getVerticalAlignment(), engine::LabelTTF::VAlign::Top);
+    ok->SetCaption("x", 1);
+    EXPECT_EQ(v->pCaption->getHorizontalAlignment(), engine::LabelTTF::HAlign::Center);
+    EXPECT_EQ(v->pCaption->getVerticalAlignment(), engine::LabelTTF::VAlign::Center);
+    v->removeFromParent();
+    stepFrames(1);  // the view goes before the interface that owns its component
+}
+
+// An item count reads on its icon and stays inside its cell: rimmed in dark, on one line, at
+// its font size while the digits fit the cell's width and smaller once they would not.
+TEST_F(SpriteViewTest, ACountFitsItsCellOnOneLine) {
+    const std::string longest = "9999";
+    DComponent& probe = Comp("probe", COMPONENT_SSPR);
+    probe.bCaptionWrap = true;
+    probe.nW = probe.nH = 64;
+    probe.bCountCaption = true;
+    probe.nFontSize = 18;
+    probe.SetCaption(longest.c_str(), 2);
+    CObjSSprite* p = Build(&probe);
+    ASSERT_NE(p->pCaption, nullptr);
+    ASSERT_GT(p->pCaption->getOutline(), 0);
+    const int fits = p->pCaption->measureWidth(longest, 18);  // the narrowest cell it fits at 18
+    ASSERT_GT(fits, 0);
+    struct Case {
+        const char* count;
+        int width;
+        bool full;
+    } cases[] = {
+        {"9999", fits, true},       // at the bound
+        {"9999", fits + 1, true},
+        {"9999", fits - 1, false},  // one pixel short: smaller, still inside
+        {"99999", fits, false},     // one digit more than fits
+        {"7", 20, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.count) + " in " + std::to_string(k.width));
+        DComponent& cell = Comp("cell", COMPONENT_SSPR);
+        cell.SetViewSpr("BT_KG.png");
+        cell.bCaptionWrap = true;
+        cell.nW = k.width;
+        cell.nH = 40;
+        cell.bCountCaption = true;
+        cell.nFontSize = 18;
+        cell.SetCaption(k.count, 2);
+        CObjSSprite* v = Build(&cell);
+        engine::LabelTTF* label = v->pCaption;
+        ASSERT_NE(label, nullptr);
+        if (k.full)
+            EXPECT_EQ(label->getFontSize(), 18.f);
+        else
+            EXPECT_LT(label->getFontSize(), 18.f);
+        EXPECT_LE(label->measureWidth(k.count, label->getFontSize()), k.width);
+        EXPECT_EQ(label->lineCount(), 1u);
+        EXPECT_EQ(label->getHorizontalAlignment(), engine::LabelTTF::HAlign::Right);
+        EXPECT_EQ(label->getVerticalAlignment(), engine::LabelTTF::VAlign::Bottom);
+    }
+    DComponent& plain = Comp("plain", COMPONENT_SSPR);
+    plain.SetCaption("name", 0);
+    CObjSSprite* v = Build(&plain);
+    EXPECT_EQ(v->pCaption->getOutline(), 0);  // other captions keep their plain look
 }
 
 TEST_F(SpriteViewTest, GoneViewLeavesTheComponentItsValues) {

@@ -130,6 +130,7 @@ void SetItemToDCom(DComponent* comp, ItemObj* item) {
         return;
     }
     comp->nFontSize = 18;
+    comp->bCountCaption = true;
     comp->SetCaptionEx("%d", 2, count);
 }
 
@@ -205,6 +206,7 @@ void SetBagItemToDComByID(DComponent* comp, int id, int need) {
         SetIcon(comp, base);
     else
         comp->SetViewSpr("");
+    comp->bCountCaption = true;
     comp->SetCaptionEx("%d", 2, count);
     comp->SetEnable(need != -1 && count >= need);
 }
