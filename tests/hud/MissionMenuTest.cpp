@@ -412,9 +412,13 @@ TEST_F(MissionMenuTest, DetailShowsGoalsRewardsAndTheDialogLine) {
     Q(2)->exp = Q(2)->gold = 0;
     mission->UpViewQuestComp(dlg, Q(2), nullptr);
     EXPECT_EQ(Caption(Comp("renwu", "money")), GbkText("特殊"));
+    EXPECT_TRUE(Comp("renwu", "jb")->bVisible);
     mission->UpViewQuestComp(dlg, nullptr, nullptr);
     EXPECT_FALSE(Comp("renwu", "zi1")->bVisible);
     EXPECT_FALSE(Comp("renwu", "icon1")->bVisible);
+    EXPECT_FALSE(Comp("renwu", "jb")->bVisible);  // no reward coin without a quest
+    mission->UpViewQuestComp(dlg, Q(1), nullptr);
+    EXPECT_TRUE(Comp("renwu", "jb")->bVisible);
 }
 
 TEST_F(MissionMenuTest, NameReplacementStopsAtItsLimitInsteadOfOverflowing) {

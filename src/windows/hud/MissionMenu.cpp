@@ -280,7 +280,8 @@ void MissionMenu::SetSelQuest(int row) {
 
 void MissionMenu::UpViewQuestComp(DForm* form, QuestObj* quest, ClientQuest* current) {
     if (!form) return;
-    static const char* const kDetail[] = {"zi1", "gezi1", "gezi2", "icon1", "icon2", "zi2C8", "zi2", "di2", "rw", "exp", "money"};
+    // "jb" goes with the money it marks: without a quest no reward coin is left standing.
+    static const char* const kDetail[] = {"zi1", "gezi1", "gezi2", "icon1", "icon2", "zi2C8", "zi2", "di2", "rw", "exp", "money", "jb"};
     for (const char* name : kDetail) {
         // The log's row template shares a name with a detail text; it stays the list's.
         if (form == pForm && pLogFrame && std::strcmp(name, kLogParts[0]) == 0) continue;
