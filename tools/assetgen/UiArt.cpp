@@ -983,6 +983,18 @@ int cmdPrize(const Args& a) {
     return save(cv, a[0], "label:" + all) ? 0 : 1;
 }
 
+// The mark of a chosen row: a bright rim round the row, clear inside, so that the row's own
+// picture and texts keep their look under it.
+int cmdSelect(const Args& a) {
+    int w, h;
+    Rgba c;
+    if (!size(a, w, h) || a.size() < 4 || !parseColor(a[3], c)) return usage("select OUT W H COLOR");
+    Canvas cv(w, h);
+    const float r = std::min(6.f, h / 4.f);
+    cv.frame(2.5f, 2.5f, w - 2.5f, h - 2.5f, r, 3, c);
+    return save(cv, a[0], "slot:select") ? 0 : 1;
+}
+
 // A slider's track: a groove along the middle with marks, as wide as the slider.
 int cmdTrack(const Args& a) {
     int w, h;
@@ -1177,6 +1189,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "calendar") return cmdCalendar(args);
     if (cmd == "faces") return cmdFaces(args);
     if (cmd == "text") return cmdText(args);
+    if (cmd == "select") return cmdSelect(args);
     if (cmd == "table") return cmdTable(args);
     if (cmd == "medal") return cmdMedal(args);
     if (cmd == "prize") return cmdPrize(args);
