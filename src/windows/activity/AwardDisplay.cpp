@@ -45,8 +45,12 @@ void ShowCoinPrize(DComponent* slot, int prizeId, int amount) {
     slot->SetEvent(nullptr, nullptr);
     const char* spr = PrizeSpr(prizeId);
     slot->SetViewSpr(spr ? spr : "");
-    if (spr) slot->SetCaptionEx("%d", 2, amount);
-    else slot->SetCaption("", 1);
+    if (spr) {
+        slot->bCountCaption = true;
+        slot->SetCaptionEx("%d", 2, amount);
+    } else {
+        slot->SetCaption("", 1);
+    }
 }
 
 void ShowPetPrize(DComponent* slot, int petId) {
@@ -94,6 +98,7 @@ void ShowListPrize(DComponent* slot, int prizeId, int amount) {
     slot->ClearEffect();
     if (const char* spr = PrizeSpr(prizeId)) {
         slot->SetViewSpr(spr);
+        slot->bCountCaption = true;
         slot->SetCaptionEx("%d", 2, amount);
         return;
     }
@@ -107,6 +112,7 @@ void ShowListPrize(DComponent* slot, int prizeId, int amount) {
     char pic[32];
     std::snprintf(pic, sizeof pic, "item/%d.png", item->icon);
     slot->SetViewSpr(pic);
+    slot->bCountCaption = true;
     slot->SetCaptionEx("%d", 2, amount);
     std::snprintf(pic, sizeof pic, "MB_PZ%d.png", item->quality + 1);
     slot->SetAddSprByTag(pic, -3, -3, kFrameTag, 100, 0, -1);

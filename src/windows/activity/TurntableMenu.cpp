@@ -227,6 +227,7 @@ void TurntableMenu::Open(int nEffect) {
         }
         if (slot->nPrize == kPrizeGold) icon->SetEffect(kGlowGold, kEffectSlot);
         if (const PrizeWords* w = WordsOf(slot->nPrize)) icon->SetViewSpr(w->picture);
+        icon->bCountCaption = true;
         icon->SetCaptionEx("%d", 2, slot->nAmount);
     }
 }
@@ -297,6 +298,7 @@ void TurntableMenu::_showSingle(uint8_t cell) {
                 icon->SetViewSpr(w->picture);
                 std::snprintf(text, sizeof text, w->got, slot->nAmount);
             }
+            icon->bCountCaption = true;
             icon->SetCaptionEx("%d", 2, slot->nAmount);
         }
     }

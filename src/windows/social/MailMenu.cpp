@@ -441,6 +441,7 @@ void MailMenu::SelectReadMail(int nRow) {
             char pic[32];
             std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
             icon->SetViewSpr(pic);
+            icon->bCountCaption = true;
             icon->SetCaptionEx("%d", 2, int(mail->dwItemCnt[i]));
             icon->SetTag(reinterpret_cast<void*>(uintptr_t(mail->dwItemTag[i])));
         } else {

@@ -405,6 +405,7 @@ void NASaleMenu::_fillRow(CCtrlFrame* frame, int row, NASaleItem* sale, bool min
         char pic[32];
         std::snprintf(pic, sizeof pic, "item/%d.png", base->icon);
         icon->SetViewSpr(pic);
+        icon->bCountCaption = true;
         if (sale->wCount >= 2)
             icon->SetCaptionEx("%d", 2, int(sale->wCount));
         else

@@ -193,6 +193,7 @@ void VipMenu::ResetPoint() {
     }
     if (pIcon[k]) {
         pIcon[k]->SetViewSpr("MB_MONEY1.png");
+        pIcon[k]->bCountCaption = true;
         pIcon[k]->SetCaptionEx("%d", 2, gift->gold);
     }
     if (pFrameGift[k]) pFrameGift[k]->SetVisible(true);
