@@ -1,6 +1,8 @@
-// One frame of 2,000 sprites from one sheet through the headless GLES2 backend.
+// One frame of 2,000 sprites from one sheet through the headless GLES2 backend, and the frame
+// that first draws a picture through a program.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -9,19 +11,29 @@
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/GLES2Backend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
 
-void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
+// A 960 x 640 renderer over the headless GLES2 backend, or null after the benchmark was skipped.
+std::unique_ptr<engine::Renderer> HeadlessRenderer(benchmark::State& state, engine::GLES2Backend** gl) {
     auto backend = engine::GLES2Backend::createHeadless(960, 640);
     if (!backend) {
         state.SkipWithError("no headless GLES2 context");
-        return;
+        return nullptr;
     }
-    engine::GLES2Backend* gl = backend.get();
-    engine::Renderer renderer(std::move(backend));
-    renderer.setViewSize(960, 640);
+    *gl = backend.get();
+    auto renderer = std::make_unique<engine::Renderer>(std::move(backend));
+    renderer->setViewSize(960, 640);
+    return renderer;
+}
+
+void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
+    engine::GLES2Backend* gl = nullptr;
+    std::unique_ptr<engine::Renderer> drawing = HeadlessRenderer(state, &gl);
+    if (!drawing) return;
+    engine::Renderer& renderer = *drawing;
 
     // A 256 x 256 sheet of 64 frames of 32 x 32.
     std::vector<uint8_t> px(256 * 256 * 4);
@@ -58,7 +70,55 @@ void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
     sheet->release();
 }
 
+// A window's first greyed button: a frame of one 123 x 48 picture drawn through a grey program
+// made and never drawn with before (compiled and linked, and a software driver compiles its
+// variant on that draw), or through one drawn once already, as the game scene draws the grey
+// program under its loading picture.
+void BM_FirstDrawOfAProgram(benchmark::State& state) {
+    const bool drawnBefore = state.range(0) != 0;
+    engine::GLES2Backend* gl = nullptr;
+    std::unique_ptr<engine::Renderer> drawing = HeadlessRenderer(state, &gl);
+    if (!drawing) return;
+    engine::Renderer& renderer = *drawing;
+    std::vector<uint8_t> px(123 * 48 * 4, 200);
+    auto* picture = new engine::Texture2D;
+    picture->initWithRGBA(px.data(), 123, 48, true);
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    const auto frame = [&] {
+        renderer.beginFrame();
+        scene->visit(&renderer, engine::AffineTransform::identity());
+        renderer.endFrame();
+        gl->finish();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A program of its own each time: the driver keeps what it compiled per program.
+        engine::ShaderProgram* grey = engine::ShaderProgram::create(engine::ShaderProgram::kPositionTextureColorVertex,
+                                                                    engine::ShaderProgram::kGreyFragment);
+        grey->retain();
+        engine::Sprite* button = engine::Sprite::createWithTexture(picture);
+        button->setShaderProgram(grey);
+        button->setPosition(480, 320);
+        scene->addChild(button);
+        if (drawnBefore) {
+            grey->link();
+            frame();
+        }
+        state.ResumeTiming();
+        if (!drawnBefore) grey->link();  // compiled as the first greyed view makes it
+        frame();
+        state.PauseTiming();
+        button->removeFromParentAndCleanup(true);
+        grey->release();
+        state.ResumeTiming();
+    }
+    scene->release();
+    picture->release();
+}
+
 } // namespace
 
 BENCHMARK(BM_TwoThousandSpritesOneSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstDrawOfAProgram)->ArgName("drawnBefore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
-// The interface layer's frame that opens the NPC shop ("shop" beside "shop2"), or the big map
-// from the radar, over the client's own forms and pictures: with nothing of theirs decoded yet,
-// as after a close let the pictures go, and with the windows' pictures held by a preload, as
-// the game scene holds them.
+// The interface layer's frame that opens the NPC shop ("shop" beside "shop2"), the big map
+// from the radar or a window of the dungeon run, over the client's own forms and pictures: with
+// nothing of theirs decoded yet, as after a close let the pictures go, and with the windows'
+// pictures held by a preload, as the game scene holds them or as they are decoded ahead of a
+// window about to open.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,6 +79,19 @@ BENCHMARK(BM_OpenShopWindows)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::
 
 void BM_OpenBigMap(benchmark::State& state) { OpenWindows(state, {"bigmap"}); }
 BENCHMARK(BM_OpenBigMap)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The windows a dungeon run opens: the social windows, their guild list and a guild's
+// window, the dungeon list and a dungeon's result, decoded ahead (held) or not.
+void BM_OpenSocialWindow(benchmark::State& state) { OpenWindows(state, {"haoyou"}); }
+BENCHMARK(BM_OpenSocialWindow)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenGuildList(benchmark::State& state) { OpenWindows(state, {"juntuan6"}); }
+BENCHMARK(BM_OpenGuildList)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenGuild(benchmark::State& state) { OpenWindows(state, {"juntuan1"}); }
+BENCHMARK(BM_OpenGuild)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenDungeonList(benchmark::State& state) { OpenWindows(state, {"fuben"}); }
+BENCHMARK(BM_OpenDungeonList)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenDungeonResult(benchmark::State& state) { OpenWindows(state, {"fuben2"}); }
+BENCHMARK(BM_OpenDungeonResult)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

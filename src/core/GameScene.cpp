@@ -21,6 +21,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
@@ -32,6 +33,7 @@
 #include "ui/FormPicturePreload.h"
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/WindowAheadCenter.h"
 #include "world/ASyncPListCenter.h"
 #include "world/CCEffectSprite.h"
 #include "world/ControlLayer.h"
@@ -94,7 +96,8 @@ GameScene::GameScene()
       bPicOneEff(false),
       bWorldBuilt(false),
       pWindowPictures(nullptr),
-      pMountPictures(nullptr) {}
+      pMountPictures(nullptr),
+      pGreyDraw(nullptr) {}
 
 GameScene::~GameScene() {
     if (pWindowPictures) pWindowPictures->release();
@@ -184,6 +187,15 @@ void GameScene::_BuildWorld() {
         pWindowPictures->retain();
     }
     for (const char* form : kWindowPictureForms) pWindowPictures->RequestForm(form);
+
+    // A software GL driver compiles the grey program for its first draw: drawn once under the
+    // loading picture, the first window with a greyed button does not compile it as it opens.
+    if (!pGreyDraw) {
+        pGreyDraw = gfun_LoadSprite("ui/BT_CLOSE.png");
+        pGreyDraw->setShaderProgram(engine::ShaderProgram::grey());
+        pGreyDraw->setPosition(float((nowScreenWidth / pixOrOne()) / 2), float((nowScreenHeight / pixOrOne()) / 2));
+        addChild(pGreyDraw, 89, 89);
+    }
 }
 
 void GameScene::_HoldMountPictures() {
@@ -255,6 +267,8 @@ void GameScene::onExit() {
     pTip = nullptr;
     std::free(g_aheadLoadingSpr);
     g_aheadLoadingSpr = nullptr;
+    if (pGreyDraw) pGreyDraw->removeFromParentAndCleanup(true);
+    pGreyDraw = nullptr;
     for (FormPicturePreload** held : {&pWindowPictures, &pMountPictures})
         if (*held) {
             (*held)->ReleaseAll();
@@ -262,6 +276,7 @@ void GameScene::onExit() {
             *held = nullptr;
         }
     m_mountSkin = nullptr;
+    if (pMainMenu && pMainMenu->pWindowAhead) pMainMenu->pWindowAhead->ReleaseAll();
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
     pMapLayer = nullptr;
     engine::Scene::onExit();
@@ -333,6 +348,10 @@ void GameScene::_UpdateOverlay(uint32_t now) {
 }
 
 void GameScene::TryUpdate() {
+    if (pGreyDraw) {  // drawn under the loading picture in the frame that built the world
+        pGreyDraw->removeFromParentAndCleanup(true);
+        pGreyDraw = nullptr;
+    }
     g_packetCenter.Update();
     ASyncPListCenter::GetInstance()->Update();
     const uint32_t now = xnGetTickCount();

@@ -56,6 +56,9 @@ public:
     // the mount is known and held while it stays equipped: the frame that mounts it (its
     // sheets load at once) takes them decoded instead of unpacking a screen-sized sheet.
     FormPicturePreload* pMountPictures;
+    // A greyed picture under the loading picture for the frame that builds the world, then
+    // removed (a child of the scene meanwhile).
+    engine::Sprite* pGreyDraw;
 
 private:
     // Follows the equipped mount: a new one's textures are asked for, the old one's let go.

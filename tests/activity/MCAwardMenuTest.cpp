@@ -15,6 +15,7 @@
 #include "support/GbkText.h"
 #include "windows/activity/MCAwardMenu.h"
 #include "windows/hud/MyMessageBox.h"
+#include "windows/hud/WindowAheadCenter.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ TEST_F(MCAwardMenuTest, TheResultShowsItsRewardsByRatingAndOpensThreeSecondsLate
     EXPECT_EQ(Caption("exp"), "499");  // 333 x 1.5 cut toward zero
     EXPECT_EQ(Caption("need"), "0");
     EXPECT_STREQ(result->pForm->GetComponent("assess")->szSprName, "MB_FB_RLT2.png");
+    // Its pictures are decoded during the delay.
+    EXPECT_TRUE(pMainMenu->pWindowAhead->Holds("fuben2"));
     clock.advanceMs(MCAwardMenu::kDelayMs);
     result->Update();
     EXPECT_FALSE(result->pForm->bOpened);
@@ -130,6 +133,7 @@ TEST_F(MCAwardMenuTest, DungeonsWithoutCardsLeaveAfterThreeSecondsAndUnknownOnes
         const int effects = pMainMenu->nPlayEffectCnt;
         Feed(wire::CMD_COPY_CARDS, Bytes().u16(c.copy).u8(1));
         EXPECT_EQ(pMainMenu->nPlayEffectCnt, effects + (c.effect ? 1 : 0)) << c.copy;
+        EXPECT_FALSE(pMainMenu->pWindowAhead->Holds("fuben2")) << c.copy;
         clock.advanceMs(MCAwardMenu::kDelayMs);
         result->Update();
         EXPECT_TRUE(Sent().empty()) << c.copy;

@@ -12,6 +12,7 @@
 #include "state/UserData.h"
 #include "world/ASyncPListCenter.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/ClientResTree.h"
@@ -20,6 +21,8 @@
 #include "ui/DInterface.h"
 #include "ui/FormLayer.h"
 #include "ui/FormPicturePreload.h"
+#include "windows/hud/MainMenu.h"
+#include "windows/hud/WindowAheadCenter.h"
 
 namespace {
 
@@ -100,12 +103,39 @@ TEST_F(GameSceneWindowPicturesTest, TheBigMapOpensOnItsBackgroundDecodedBeforeha
 TEST_F(GameSceneWindowPicturesTest, NothingIsHeldOnceTheGameSceneHasLeft) {
     const std::string bagKey = background("shop"), goodsKey = background("shop2");
     ASSERT_NE(textures()->textureForKey(bagKey), nullptr);
+    // A window about to open when the scene leaves: its pictures go too.
+    const std::string resultKey = background("fuben2");
+    pMainMenu->pWindowAhead->Ask("fuben2");
+    ASSERT_TRUE(finishAsyncLoads());
+    ASSERT_NE(textures()->textureForKey(resultKey), nullptr);
     runScene();  // the game scene leaves the stage, as on a return to login
     stepFrames(1);
     EXPECT_EQ(scene->pWindowPictures, nullptr);
     textures()->removeUnusedTextures();
     EXPECT_EQ(textures()->textureForKey(bagKey), nullptr);
     EXPECT_EQ(textures()->textureForKey(goodsKey), nullptr);
+    EXPECT_EQ(textures()->textureForKey(resultKey), nullptr);
+}
+
+// The grey program is drawn under the loading picture in the frame that builds the world, so a
+// software driver compiles it there; the next frame takes the picture away.
+TEST_F(GameSceneWindowPicturesTest, AGreyPictureIsDrawnUnderTheLoadingPictureForOneFrame) {
+    GameScene* entered = GameScene::create();
+    director()->runWithScene(entered);
+    stepFrames(1);
+    EXPECT_EQ(entered->pGreyDraw, nullptr);  // the entering frame draws the overlay alone
+    stepFrames(1);
+    ASSERT_TRUE(entered->bWorldBuilt);
+    engine::Sprite* grey = entered->pGreyDraw;
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->getParent(), entered);
+    EXPECT_EQ(grey->getShaderProgram(), engine::ShaderProgram::grey());
+    EXPECT_LT(grey->getZOrder(), entered->pLoadSpr->getZOrder());
+    stepFrames(1);
+    EXPECT_EQ(entered->pGreyDraw, nullptr);
+    for (engine::Node* child : entered->getChildren())
+        if (auto* s = dynamic_cast<engine::Sprite*>(child))
+            EXPECT_NE(s->getShaderProgram(), engine::ShaderProgram::grey());
 }
 
 // The equipped mount's textures are decoded before the player first rides it: the frame that

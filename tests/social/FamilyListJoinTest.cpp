@@ -1,5 +1,6 @@
 #include "social/FamilyFixture.h"
 
+#include "windows/hud/WindowAheadCenter.h"
 #include "windows/social/FamilyCreateMenu.h"
 #include "windows/social/FamilyJoinMenu.h"
 #include "windows/social/FamilyListMenu.h"
@@ -175,10 +176,13 @@ TEST_F(FamilyListTest, TheCreationNameIsOneToThirteenBytesAndGoesWithTheOption) 
             want[20] = 1;
             EXPECT_EQ(sent[0].raw, Frame(51, 0, want));
             EXPECT_FALSE(Form("juntuan7")->bOpened);
+            // The answer opens the guild's window: its pictures are decoded meanwhile.
+            EXPECT_TRUE(pMainMenu->pWindowAhead->Holds("juntuan1"));
         } else {
             EXPECT_EQ(TakeTip(), kBadName) << c.name.size();
             EXPECT_TRUE(sent.empty());
             EXPECT_TRUE(Form("juntuan7")->bOpened);
+            if (c.name.empty()) EXPECT_FALSE(pMainMenu->pWindowAhead->Holds("juntuan1"));  // before any founding
         }
     }
     // The option is kept when the dialog opens again.

@@ -18,6 +18,7 @@
 #include "ui/FormLookup.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/WindowAheadCenter.h"
 
 namespace {
 
@@ -212,6 +213,8 @@ void MCAwardMenu::OpenForm(unsigned short copyId, unsigned char rating) {
     if (pMainMenu) pMainMenu->PlayEffect(kResultEffect);
     dwDelayAt = dwShownAt;
     bLeavePending = false;
+    // The window opens after the delay: its pictures are decoded meanwhile.
+    if (pMainMenu && pMainMenu->pWindowAhead) pMainMenu->pWindowAhead->Ask(pForm->szName);
 }
 
 void MCAwardMenu::_turn(int card) {

@@ -105,6 +105,7 @@
 #include "windows/hud/StarSysMenu.h"
 #include "windows/hud/UserParamMenu.h"
 #include "windows/hud/UserTitleMenu.h"
+#include "windows/hud/WindowAheadCenter.h"
 #include "windows/social/AddFriendMenu.h"
 #include "windows/social/ChatMenu.h"
 #include "windows/social/DropShowMenu.h"
@@ -280,6 +281,7 @@ MainMenu::MainMenu() {
     pEquipEatMenu = new EquipEatMenu();
     pEquipTransferMenu = new EquipTransferMenu();
     pMapCopyMenu = new MapCopyMenu();
+    pWindowAhead = new WindowAheadCenter();
     pMapCopyDropMenu = new MapCopyDropMenu();
     pStarSysMenu = new StarSysMenu();
     pMCAwardMenu = new MCAwardMenu();
@@ -458,6 +460,7 @@ MainMenu::~MainMenu() {
     delete pEquipEatMenu;
     delete pEquipTransferMenu;
     delete pMapCopyMenu;
+    delete pWindowAhead;
     delete pMapCopyDropMenu;
     delete pStarSysMenu;
     delete pMCAwardMenu;
@@ -652,6 +655,7 @@ void MainMenu::Update() {
     Tick(pEquipEatMenu);
     Tick(pEquipTransferMenu);
     Tick(pMapCopyMenu);
+    Tick(pWindowAhead);
     Tick(pMCAwardMenu);
     Tick(pGreenModeMenu);
     Tick(pBankMenu);

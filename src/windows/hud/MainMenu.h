@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class DForm;
+class WindowAheadCenter;
 class ACBossMenu;
 class ACDegreeMenu;
 class AchievementAwardMenu;
@@ -262,6 +263,8 @@ public:
     MarryNpcMenu* pMarryNpcMenu;
     TabMenuCtrl* pMarryTab;
     MapCopyMenu* pMapCopyMenu;
+    // The pictures of windows about to open, decoded ahead.
+    WindowAheadCenter* pWindowAhead;
     MapCopyDropMenu* pMapCopyDropMenu;
     StarSysMenu* pStarSysMenu;
     NoticeMenu* pNoticeMenu;

@@ -9,6 +9,7 @@
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
 #include "windows/hud/MainMenu.h"
+#include "windows/hud/WindowAheadCenter.h"
 
 namespace {
 
@@ -65,4 +66,6 @@ void FamilyCreateMenu::Create() {
     w.PutU8(FP::kCreateOption, byOption);
     pChar->SendPacket(w.Packet());
     pForm->Close();
+    // The founding's answer opens the guild's window.
+    if (pMainMenu && pMainMenu->pWindowAhead) pMainMenu->pWindowAhead->Ask("juntuan1");
 }
