@@ -80,14 +80,16 @@ BENCHMARK(BM_OpenShopWindows)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_OpenBigMap(benchmark::State& state) { OpenWindows(state, {"bigmap"}); }
 BENCHMARK(BM_OpenBigMap)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The windows a dungeon run opens: the social windows, their guild list and a guild's
-// window, the dungeon list and a dungeon's result, decoded ahead (held) or not.
+// The windows a dungeon run opens: the social windows, their guild list, a guild's window and
+// its applicants, the dungeon list and a dungeon's result, decoded ahead (held) or not.
 void BM_OpenSocialWindow(benchmark::State& state) { OpenWindows(state, {"haoyou"}); }
 BENCHMARK(BM_OpenSocialWindow)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_OpenGuildList(benchmark::State& state) { OpenWindows(state, {"juntuan6"}); }
 BENCHMARK(BM_OpenGuildList)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_OpenGuild(benchmark::State& state) { OpenWindows(state, {"juntuan1"}); }
 BENCHMARK(BM_OpenGuild)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_OpenGuildApplicants(benchmark::State& state) { OpenWindows(state, {"juntuan8"}); }
+BENCHMARK(BM_OpenGuildApplicants)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_OpenDungeonList(benchmark::State& state) { OpenWindows(state, {"fuben"}); }
 BENCHMARK(BM_OpenDungeonList)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_OpenDungeonResult(benchmark::State& state) { OpenWindows(state, {"fuben2"}); }
