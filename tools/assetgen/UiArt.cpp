@@ -562,6 +562,16 @@ const std::map<std::string, IconFn>& icons() {
             cv.box(x + s * 0.44f, y + s * 0.44f, x + s * 0.56f, y + s * 0.56f, 1, shade(c, 0.55f));
         };
         m["diamond"] = m["gem"];
+        // Bound diamonds: the diamond with a padlock at its corner, as bound items are marked.
+        m["bounddiamond"] = [gem = m["gem"]](Canvas& cv, float x, float y, float s, Rgba c) {
+            gem(cv, x - s * 0.08f, y - s * 0.08f, s * 0.84f, c);
+            const Rgba gold = rgb(0xF0, 0xC0, 0x40), ink = rgb(0x40, 0x28, 0x08);
+            cv.ring(x + s * 0.74f, y + s * 0.6f, s * 0.1f, std::max(1.5f, s * 0.05f), ink);
+            cv.ring(x + s * 0.74f, y + s * 0.6f, s * 0.1f, std::max(1.f, s * 0.03f), gold);
+            cv.box(x + s * 0.56f, y + s * 0.62f, x + s * 0.92f, y + s * 0.92f, s * 0.04f, ink);
+            cv.box(x + s * 0.59f, y + s * 0.65f, x + s * 0.89f, y + s * 0.89f, s * 0.03f, gold);
+            cv.disc(x + s * 0.74f, y + s * 0.77f, s * 0.04f, ink);
+        };
         m["egg"] = [](Canvas& cv, float x, float y, float s, Rgba c) {
             cv.fill(x, y, x + s, y + s, [=](float px, float py) {
                 const float dx = (px - (x + s * 0.5f)) / (s * 0.28f), dy = (py - (y + s * 0.54f)) / (s * 0.36f);
@@ -867,13 +877,18 @@ int cmdIcon(const Args& a) {
     int w, h;
     Rgba c;
     if (!size(a, w, h) || a.size() < 5 || !parseColor(a[4], c)) return usage("icon OUT W H KIND COLOR [TEXT...]");
-    const auto it = icons().find(a[3]);
+    // KIND:right keeps the icon at the picture's right edge, leaving its left free for marks
+    // that the code lays over it (a number, say).
+    std::string kind = a[3];
+    const bool right = kind.size() > 6 && kind.compare(kind.size() - 6, 6, ":right") == 0;
+    if (right) kind.resize(kind.size() - 6);
+    const auto it = icons().find(kind);
     if (it == icons().end()) return usage(("icon kinds: " + iconKinds()).c_str());
     Canvas cv(w, h);
     const std::string t = rest(a, 5);
     if (t.empty()) {
         const float s = float(std::min(w, h));
-        it->second(cv, (w - s) / 2, (h - s) / 2, s, c);
+        it->second(cv, right ? w - s : (w - s) / 2, (h - s) / 2, s, c);
     } else {
         // A button of the HUD: a round plate, the icon on it and its name below.
         const float strip = std::max(14.f, h * 0.3f);
