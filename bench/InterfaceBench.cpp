@@ -3,29 +3,16 @@
 
 #include <cstdio>
 
-#include "core/DisplayGlobals.h"
-#include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
+#include "BenchSetup.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
-#include "ui/DToopTipCenter.h"
 #include "ui/InterfaceLayer.h"
 
 namespace {
 
 void BM_InterfaceFrame40Forms(benchmark::State& state) {
-    g_nDFScreenWidth = 960;
-    g_nDFScreenHeight = 640;
-    g_nDFScreenPix = 1;
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    pMainInterface = new DInterface(nullptr);
-    engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->drawScene();
-    g_pLayerIF = InterfaceLayer::create();
-    scene->addChild(g_pLayerIF, 10, 2);
+    BenchInterface layer(nullptr);
 
     char name[32];
     for (int f = 0; f < 40; f++) {
@@ -64,12 +51,6 @@ void BM_InterfaceFrame40Forms(benchmark::State& state) {
     }
     state.counters["forms"] = 40;
     state.counters["views"] = 1200;
-
-    director->reset();
-    g_pLayerIF = nullptr;
-    delete pMainToopTip;
-    delete pMainInterface;
-    pMainInterface = nullptr;
 }
 BENCHMARK(BM_InterfaceFrame40Forms)->Unit(benchmark::kMicrosecond);
 

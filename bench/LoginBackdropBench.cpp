@@ -5,13 +5,10 @@
 
 #include <chrono>
 
-#include "core/DisplayGlobals.h"
+#include "BenchSetup.h"
 #include "core/ResManager.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Geometry.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/render/GLES2Backend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "login/LoginScene.h"
 #include "support/ClientResTree.h"
@@ -23,17 +20,8 @@ namespace {
 void BM_BuildLoginBackdrop(benchmark::State& state) {
     const bool held = state.range(0) != 0;
     ClientResTree res;
-    g_nDFScreenWidth = nowScreenWidth = 960;
-    g_nDFScreenHeight = nowScreenHeight = 640;
-    g_nDFScreenPix = 1;
-    auto backend = engine::GLES2Backend::createHeadless(960, 640);
-    if (!backend) {
-        state.SkipWithError("no headless GL");
-        return;
-    }
-    engine::GLES2Backend* gl = backend.get();
-    engine::Renderer renderer(std::move(backend));
-    renderer.setViewSize(960, 640);
+    BenchScreen screen(state);
+    if (!screen.ok()) return;
     EffectCenter::GetInstance()->InitFile("cfg/effectcfg.ini");
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
@@ -57,10 +45,7 @@ void BM_BuildLoginBackdrop(benchmark::State& state) {
         LoginScene* scene = LoginScene::create();
         scene->retain();
         scene->InitBackSprite();
-        renderer.beginFrame();
-        scene->visit(&renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-        gl->finish();
+        screen.DrawFrame(scene);
         state.PauseTiming();
         scene->release();
         if (preload) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/DisplayGlobals.h"
+#include "BenchSetup.h"
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "engine/base/AutoreleasePool.h"
@@ -123,9 +123,7 @@ void BM_HandOverOf20DecodedSheets(benchmark::State& state) {
 void BM_MapViewFrameWith200Figures(benchmark::State& state) {
     ClientResTree res;
     engine::Clock::setManual(true, 1000000);
-    g_nDFScreenWidth = 960;
-    g_nDFScreenHeight = 640;
-    g_nDFScreenPix = 1;
+    SetBenchScreen();
     g_bySvrLockClient = 1;
     engine::Director* director = engine::Director::getInstance();
     director->reset();

@@ -2,38 +2,21 @@
 // that first draws a picture through a program.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
-#include "engine/render/GLES2Backend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
 
-// A 960 x 640 renderer over the headless GLES2 backend, or null after the benchmark was skipped.
-std::unique_ptr<engine::Renderer> HeadlessRenderer(benchmark::State& state, engine::GLES2Backend** gl) {
-    auto backend = engine::GLES2Backend::createHeadless(960, 640);
-    if (!backend) {
-        state.SkipWithError("no headless GLES2 context");
-        return nullptr;
-    }
-    *gl = backend.get();
-    auto renderer = std::make_unique<engine::Renderer>(std::move(backend));
-    renderer->setViewSize(960, 640);
-    return renderer;
-}
-
 void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
-    engine::GLES2Backend* gl = nullptr;
-    std::unique_ptr<engine::Renderer> drawing = HeadlessRenderer(state, &gl);
-    if (!drawing) return;
-    engine::Renderer& renderer = *drawing;
+    BenchScreen screen(state);
+    if (!screen.ok()) return;
 
     // A 256 x 256 sheet of 64 frames of 32 x 32.
     std::vector<uint8_t> px(256 * 256 * 4);
@@ -57,15 +40,10 @@ void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
         s->setOpacity(uint8_t(128 + i % 128));
         scene->addChild(s);
     }
-    for (auto _ : state) {
-        renderer.beginFrame();
-        scene->visit(&renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-        gl->finish();  // the frame counts until the GPU has drawn it
-    }
-    state.counters["sprites"] = double(renderer.lastFrame().quads);
-    state.counters["batches"] = double(renderer.lastFrame().batches);
-    state.counters["drawCalls"] = double(gl->drawCalls());
+    for (auto _ : state) screen.DrawFrame(scene);
+    state.counters["sprites"] = double(screen.renderer().lastFrame().quads);
+    state.counters["batches"] = double(screen.renderer().lastFrame().batches);
+    state.counters["drawCalls"] = double(screen.gl()->drawCalls());
     scene->release();
     sheet->release();
 }
@@ -76,21 +54,13 @@ void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
 // program under its loading picture.
 void BM_FirstDrawOfAProgram(benchmark::State& state) {
     const bool drawnBefore = state.range(0) != 0;
-    engine::GLES2Backend* gl = nullptr;
-    std::unique_ptr<engine::Renderer> drawing = HeadlessRenderer(state, &gl);
-    if (!drawing) return;
-    engine::Renderer& renderer = *drawing;
+    BenchScreen screen(state);
+    if (!screen.ok()) return;
     std::vector<uint8_t> px(123 * 48 * 4, 200);
     auto* picture = new engine::Texture2D;
     picture->initWithRGBA(px.data(), 123, 48, true);
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
-    const auto frame = [&] {
-        renderer.beginFrame();
-        scene->visit(&renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-        gl->finish();
-    };
     for (auto _ : state) {
         state.PauseTiming();
         // A program of its own each time: the driver keeps what it compiled per program.
@@ -103,11 +73,11 @@ void BM_FirstDrawOfAProgram(benchmark::State& state) {
         scene->addChild(button);
         if (drawnBefore) {
             grey->link();
-            frame();
+            screen.DrawFrame(scene);
         }
         state.ResumeTiming();
         if (!drawnBefore) grey->link();  // compiled as the first greyed view makes it
-        frame();
+        screen.DrawFrame(scene);
         state.PauseTiming();
         button->removeFromParentAndCleanup(true);
         grey->release();

@@ -4,16 +4,14 @@
 // and unpacked, and the whole sheet registered in the sprite-frame cache.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "BenchSetup.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
-#include "login/AccountPacket.h"
 #include "support/ClientResTree.h"
-#include "world/ASyncPListCenter.h"
 
 namespace {
 
@@ -119,39 +117,19 @@ BENCHMARK(BM_MountSheetOnTheRideFrame)->ArgName("held")->Arg(0)->Arg(1)->Unit(be
 void BM_DozenSheetsOnAMapsFirstFrame(benchmark::State& state) {
     const bool ahead = state.range(0) != 0, givenBack = state.range(1) != 0;
     ClientResTree res;
-    const uint8_t lock = g_bySvrLockClient;
-    g_bySvrLockClient = 1;  // sheets load at once, as once the account is in
-    const char* const skins[] = {"1001", "1002", "1004", "1005", "1006", "1007",
-                                 "1008", "3001", "3002", "3003", "3004", "3005"};
-    auto* frames = engine::SpriteFrameCache::getInstance();
     auto* textures = engine::TextureCache::getInstance();
-    ASyncPListCenter* sheets = ASyncPListCenter::GetInstance();
-    const size_t decodedBefore = textures->decodedCount();
+    MapChangeSheets sheets;
     for (auto _ : state) {
-        if (ahead)
-            for (const char* skin : skins) {
-                const std::string dir = std::string("skin/") + skin + "/";
-                textures->prefetchImage(dir + "1.pvr.ccz");
-                sheets->PrefetchPlist((dir + "1.plist").c_str());
-            }
-        for (const char* skin : skins) {
-            const std::string dir = std::string("skin/") + skin + "/";
-            sheets->RqLoadPlist((dir + "1.plist").c_str(), (dir + "1.pvr.ccz").c_str());
-            if (!frames->isSheetLoaded(dir + "1.plist")) state.SkipWithError("cannot load a sheet");
-        }
+        if (ahead) sheets.Prefetch();
+        if (!sheets.Load()) state.SkipWithError("cannot load a sheet");
         state.PauseTiming();
-        textures->waitForLoader(std::chrono::seconds(30));
-        textures->update();
-        sheets->Update();
-        for (const char* skin : skins) frames->removeSpriteFramesFromFile(std::string("skin/") + skin + "/1.plist");
+        sheets.Forget();
         textures->removeUnusedTextures(givenBack);
         state.ResumeTiming();
     }
     textures->removeUnusedTextures();
     // Twelve when nothing is decoded twice.
-    state.counters["decodes"] =
-        benchmark::Counter(double(textures->decodedCount() - decodedBefore), benchmark::Counter::kAvgIterations);
-    g_bySvrLockClient = lock;
+    state.counters["decodes"] = benchmark::Counter(double(sheets.Decodes()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DozenSheetsOnAMapsFirstFrame)
     ->ArgNames({"ahead", "old_pages_given_back"})

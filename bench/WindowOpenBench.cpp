@@ -8,15 +8,12 @@
 #include <chrono>
 #include <vector>
 
-#include "core/DisplayGlobals.h"
+#include "BenchSetup.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/render/TextureCache.h"
 #include "support/ClientResTree.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
-#include "ui/DToopTipCenter.h"
 #include "ui/FormPicturePreload.h"
 #include "ui/InterfaceLayer.h"
 
@@ -25,17 +22,7 @@ namespace {
 void OpenWindows(benchmark::State& state, const std::vector<const char*>& names) {
     const bool held = state.range(0) != 0;
     ClientResTree res;
-    g_nDFScreenWidth = 960;
-    g_nDFScreenHeight = 640;
-    g_nDFScreenPix = 1;
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    pMainInterface = new DInterface("ui/Interface.IFP");
-    engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
-    director->drawScene();
-    g_pLayerIF = InterfaceLayer::create();
-    scene->addChild(g_pLayerIF, 10, 2);
+    BenchInterface layer("ui/Interface.IFP");
     engine::TextureCache* textures = engine::TextureCache::getInstance();
 
     FormPicturePreload* preload = nullptr;
@@ -66,13 +53,6 @@ void OpenWindows(benchmark::State& state, const std::vector<const char*>& names)
         preload->ReleaseAll();
         preload->release();
     }
-    director->reset();
-    g_pLayerIF = nullptr;
-    delete pMainToopTip;
-    pMainToopTip = nullptr;
-    delete pMainInterface;
-    pMainInterface = nullptr;
-    textures->removeUnusedTextures();
 }
 void BM_OpenShopWindows(benchmark::State& state) { OpenWindows(state, {"shop", "shop2"}); }
 BENCHMARK(BM_OpenShopWindows)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
