@@ -30,22 +30,27 @@ void BM_DecodeSheetTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSheetTexture)->ArgName("skin4001")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The sheet loaded (timed), then its frames and the textures nothing holds let go (not timed);
+// false, the benchmark skipped, when it did not load.
+bool LoadAndLetGo(benchmark::State& state, const std::string& plist, const std::string& tex) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->addSpriteFramesWithFile(plist, tex)) {
+        state.SkipWithError("cannot load the sheet");
+        return false;
+    }
+    state.PauseTiming();
+    frames->removeSpriteFramesFromFile(plist);
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    state.ResumeTiming();
+    return true;
+}
+
 void BM_LoadSheet(benchmark::State& state) {
     ClientResTree res;
     const std::string dir = std::string("skin/") + kSkins[state.range(0)] + "/";
     const std::string plist = dir + "1.plist", tex = dir + "1.pvr.ccz";
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    auto* textures = engine::TextureCache::getInstance();
-    for (auto _ : state) {
-        if (!frames->addSpriteFramesWithFile(plist, tex)) {
-            state.SkipWithError("cannot load the sheet");
-            break;
-        }
-        state.PauseTiming();
-        frames->removeSpriteFramesFromFile(plist);
-        textures->removeUnusedTextures();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        if (!LoadAndLetGo(state, plist, tex)) break;
 }
 BENCHMARK(BM_LoadSheet)->ArgName("skin4001")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -66,14 +71,7 @@ void BM_ReloadSheetOnANewMap(benchmark::State& state) {
         frames->removeSpriteFramesFromFile(plist);
         if (!kept) textures->removeUnusedTextures();
         state.ResumeTiming();
-        if (!frames->addSpriteFramesWithFile(plist, tex)) {
-            state.SkipWithError("cannot load the sheet");
-            break;
-        }
-        state.PauseTiming();
-        frames->removeSpriteFramesFromFile(plist);
-        textures->removeUnusedTextures();
-        state.ResumeTiming();
+        if (!LoadAndLetGo(state, plist, tex)) break;
     }
 }
 BENCHMARK(BM_ReloadSheetOnANewMap)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -85,7 +83,6 @@ void BM_MountSheetOnTheRideFrame(benchmark::State& state) {
     const bool held = state.range(0) != 0;
     ClientResTree res;
     const std::string plist = "skin/4001/1.plist", tex = "skin/4001/1.pvr.ccz";
-    auto* frames = engine::SpriteFrameCache::getInstance();
     auto* textures = engine::TextureCache::getInstance();
     engine::Texture2D* kept = nullptr;
     if (held) {
@@ -93,16 +90,8 @@ void BM_MountSheetOnTheRideFrame(benchmark::State& state) {
         if (!kept) state.SkipWithError("cannot decode the mount's texture");
         else kept->retain();
     }
-    for (auto _ : state) {
-        if (!frames->addSpriteFramesWithFile(plist, tex)) {
-            state.SkipWithError("cannot load the sheet");
-            break;
-        }
-        state.PauseTiming();
-        frames->removeSpriteFramesFromFile(plist);
-        textures->removeUnusedTextures();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        if (!LoadAndLetGo(state, plist, tex)) break;
     if (kept) kept->release();
     textures->removeUnusedTextures();
 }
