@@ -4,43 +4,25 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/GameScene.h"
+#include "GameSceneFixture.h"
 #include "core/xnTime.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "support/ClientResTree.h"
-#include "support/EngineTest.h"
 #include "world/MapControl.h"
 
 namespace {
 
 // The game scene over the client's own pictures, past its first overlay.
-class GameSceneLoadingPictureTest : public EngineTest {
+class GameSceneLoadingPictureTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        AppDelegate::FitScreen(960, 640, 1);
-        scene = GameScene::create();
-        ASSERT_NE(scene, nullptr);
-        scene->retain();
-        director()->runWithScene(scene);
-        stepFrames(2);
-        ASSERT_TRUE(scene->bWorldBuilt);
-        ASSERT_TRUE(finishAsyncLoads());
+        GameSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         g_pMapCenter->enterTick = xnGetTickCount() - 5000;
         stepFrames(1);
         ASSERT_FALSE(scene->bOverlayActive);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (scene) scene->release();
-    }
-    engine::TextureCache* textures() { return engine::TextureCache::getInstance(); }
-
-    ClientResTree res;
-    GameScene* scene = nullptr;
 };
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/GameScene.h"
+#include "GameSceneFixture.h"
 #include "data/CfgObjSkin.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -15,8 +14,6 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "support/ClientResTree.h"
-#include "support/EngineTest.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/FormLayer.h"
@@ -26,26 +23,10 @@
 
 namespace {
 
-// The game scene over the client's own forms and pictures: the backgrounds of the windows
-// opened most are there before the windows open, and stay while the scene does.
-class GameSceneWindowPicturesTest : public EngineTest {
+// The game scene: the backgrounds of the windows opened most are there before the windows
+// open, and stay while the scene does.
+class GameSceneWindowPicturesTest : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        AppDelegate::FitScreen(960, 640, 1);
-        scene = GameScene::create();
-        ASSERT_NE(scene, nullptr);
-        scene->retain();  // looked at after it has left the stage
-        director()->runWithScene(scene);
-        stepFrames(2);
-        ASSERT_TRUE(scene->bWorldBuilt);
-        ASSERT_TRUE(finishAsyncLoads());
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (scene) scene->release();
-    }
-    engine::TextureCache* textures() { return engine::TextureCache::getInstance(); }
     DForm* form(const char* name) { return pMainInterface->GetDForm(name); }
     // The texture key of a form's background.
     std::string background(const char* name) { return std::string("ui/") + form(name)->szSprName; }
@@ -63,9 +44,6 @@ protected:
                 if (s->getTexture() == tex) return true;
         return false;
     }
-
-    ClientResTree res;
-    GameScene* scene = nullptr;
 };
 
 TEST_F(GameSceneWindowPicturesTest, TheShopsBackgroundsStayDecodedAcrossItsCloseAndReopen) {
