@@ -4,22 +4,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "HudFixture.h"
 #include "core/DisplayGlobals.h"
 #include "data/SkillConfig.h"
 #include "engine/resources/Image.h"
 #include "state/SkillCenter.h"
-#include "state/UserData.h"
-#include "support/ClientResTree.h"
 #include "support/EngineTest.h"
 #include "support/HeadlessRenderer.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
-#include "ui/DInterface.h"
-#include "ui/DToopTipCenter.h"
-#include "ui/FormLookup.h"
 #include "ui/InterfaceLayer.h"
 #include "windows/hud/ControlMenu.h"
-#include "windows/hud/MainMenu.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapObjManager.h"
@@ -28,24 +23,15 @@ namespace {
 
 // The game scene's HUD as the client draws it: its own forms over a running scene with the
 // interface layer, the panel and the radar refreshed by the main menu.
-class HudScreenshotTest : public EngineTest {
+class HudScreenshotTest : public HudOver<EngineTest> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         g_nDFScreenWidth = 960;
         g_nDFScreenHeight = 640;
-        g_nDFScreenPix = 1;
         nowRateW = nowRateH = 0;
-        FormLookup::Clear();
-        pMainToopTip = new DToopTipCenter();
-        ui.reset(new DInterface("ui/Interface.IFP"));
-        pMainInterface = ui.get();
         skills = std::make_unique<SkillConfig>();
         skills->LoadFile("cfg/SkillConfig.txt");
-        player.reset(new UserData());
-        pChar = player.get();
-        menu.reset(new MainMenu());
-        pMainMenu = menu.get();
+        HudOver::SetUp();
         m_prevMap = g_pMapCenter;
         map = std::make_unique<MapControl>();
         g_pMapCenter = map.get();
@@ -61,20 +47,13 @@ protected:
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        EngineTest::TearDown();
+        director()->reset();  // the layers go before the forms
         g_pLayerIF = nullptr;
         map->myObj = nullptr;
         map.reset();
         g_pMapCenter = m_prevMap;
-        pMainMenu = nullptr;
-        menu.reset();
-        pChar = nullptr;
-        player.reset();
+        HudOver::TearDown();
         skills.reset();
-        pMainInterface = nullptr;
-        ui.reset();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
     }
     static constexpr Rgba kBar = {0xD0, 0x40, 0x30, 255}, kDot = {0xF0, 0x3C, 0x3C, 255};
 
@@ -127,11 +106,7 @@ protected:
         return false;
     }
 
-    ClientResTree res;
-    std::unique_ptr<DInterface> ui;
     std::unique_ptr<SkillConfig> skills;
-    std::unique_ptr<UserData> player;
-    std::unique_ptr<MainMenu> menu;
     std::unique_ptr<MapControl> map;
     MapAIObj* own = nullptr;
     engine::Scene* scene = nullptr;

@@ -3,54 +3,29 @@
 #include <memory>
 #include <string>
 
-#include "core/DisplayGlobals.h"
+#include "HudFixture.h"
 #include "engine/render/TextureCache.h"
-#include "state/UserData.h"
-#include "support/ClientResTree.h"
 #include "support/EngineTest.h"
-#include "ui/DComponent.h"
 #include "ui/DForm.h"
-#include "ui/DInterface.h"
-#include "ui/DToopTipCenter.h"
-#include "ui/FormLookup.h"
-#include "windows/hud/MainMenu.h"
 #include "windows/hud/WindowAheadCenter.h"
 
 namespace {
 
 // The main menu over the client's own forms and pictures, with the texture loader running:
 // the pictures of a window about to open are decoded before it opens and let go after.
-class WindowAheadCenterTest : public EngineTest {
+class WindowAheadCenterTest : public HudOver<EngineTest> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        g_nDFScreenPix = 1;
-        FormLookup::Clear();
-        pMainToopTip = new DToopTipCenter();
-        ui.reset(new DInterface("ui/Interface.IFP"));
-        pMainInterface = ui.get();
-        player.reset(new UserData());
-        pChar = player.get();
-        menu.reset(new MainMenu());
-        pMainMenu = menu.get();
+        HudOver::SetUp();
         ahead = menu->pWindowAhead;
         ASSERT_NE(ahead, nullptr);
         runScene();
     }
     void TearDown() override {
-        pMainMenu = nullptr;
-        menu.reset();
-        pChar = nullptr;
-        player.reset();
-        pMainInterface = nullptr;
-        ui.reset();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        HudOver::TearDown();
         textures()->removeUnusedTextures();
-        EngineTest::TearDown();
     }
     engine::TextureCache* textures() { return engine::TextureCache::getInstance(); }
-    DForm* Form(const char* name) { return ui->GetDForm(name); }
     // The texture of a form's background once what was asked for has arrived and nothing
     // but the holds keeps textures: null when it was not decoded or not held.
     engine::Texture2D* Background(const char* name) {
@@ -59,10 +34,6 @@ protected:
         return textures()->textureForKey(std::string("ui/") + Form(name)->szSprName);
     }
 
-    ClientResTree res;
-    std::unique_ptr<DInterface> ui;
-    std::unique_ptr<UserData> player;
-    std::unique_ptr<MainMenu> menu;
     WindowAheadCenter* ahead = nullptr;
 };
 

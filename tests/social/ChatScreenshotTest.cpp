@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/DisplayGlobals.h"
+#include "hud/HudFixture.h"
 #include "data/FaceConfig.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -18,17 +19,12 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/UserData.h"
-#include "support/ClientResTree.h"
 #include "support/EngineTest.h"
 #include "support/HeadlessRenderer.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
-#include "ui/DInterface.h"
-#include "ui/DToopTipCenter.h"
-#include "ui/FormLookup.h"
 #include "ui/InterfaceLayer.h"
-#include "windows/hud/MainMenu.h"
 #include "windows/social/ChatMenu.h"
 
 namespace {
@@ -66,44 +62,30 @@ private:
 
 // The chat window as the client draws it over a running scene: a world line of a VIP with
 // an item link and an emoticon, in the client's own forms and placeholder pictures.
-class ChatScreenshotTest : public EngineTest {
+class ChatScreenshotTest : public HudOver<EngineTest> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         engine::UserDefaults::getInstance()->setFilePath(store.file(engine::UserDefaults::kFileName));
         g_nDFScreenWidth = 960;
         g_nDFScreenHeight = 640;
-        g_nDFScreenPix = 1;
         nowRateW = nowRateH = 0;
-        FormLookup::Clear();
-        pMainToopTip = new DToopTipCenter();
-        ui.reset(new DInterface("ui/Interface.IFP"));
-        pMainInterface = ui.get();
-        player.reset(new UserData());
-        pChar = player.get();
+        HudOver::SetUp();
+        scene = runScene();
+        g_pLayerIF = InterfaceLayer::create();
+        scene->addChild(g_pLayerIF, 10, 2);
+    }
+    void BeforeMenu() override {
         // The emoticon sheets, asked for as entering the game does, stay away until released;
         // sheets an earlier test of the process loaded are forgotten first.
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         hold.reset(new LoaderHold());
         player->CheckLoadCfgOk();
-        menu.reset(new MainMenu());
-        pMainMenu = menu.get();
-        scene = runScene();
-        g_pLayerIF = InterfaceLayer::create();
-        scene->addChild(g_pLayerIF, 10, 2);
     }
     void TearDown() override {
         director()->setRenderer(nullptr);
-        EngineTest::TearDown();
+        director()->reset();  // the layers go before the forms
         g_pLayerIF = nullptr;
-        pMainMenu = nullptr;
-        menu.reset();
-        pChar = nullptr;
-        player.reset();
-        pMainInterface = nullptr;
-        ui.reset();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        HudOver::TearDown();
         engine::UserDefaults::getInstance()->setFilePath("");
     }
     std::unique_ptr<engine::Image> Shot() {
@@ -155,11 +137,7 @@ protected:
     static std::vector<Rgba> Face() { return ArtInner("icon/face/1001/1.png", 0, 0, 32, 32); }
 
     TempDir store;
-    ClientResTree res;
     std::unique_ptr<LoaderHold> hold;
-    std::unique_ptr<DInterface> ui;
-    std::unique_ptr<UserData> player;
-    std::unique_ptr<MainMenu> menu;
     engine::Scene* scene = nullptr;
 };
 
