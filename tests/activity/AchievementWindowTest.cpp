@@ -6,6 +6,7 @@
 
 #include "core/xnList.h"
 #include "data/AchievementCfg.h"
+#include "engine/base/Clock.h"
 #include "state/CAchievementCenter.h"
 #include "support/GbkText.h"
 #include "ui/TabMenuCtrl.h"
@@ -192,6 +193,33 @@ TEST_F(AchievementWindowTest, ThePopUpShowsTheLastOfACompletionBatchOnItsTimelin
     show->Update();
     EXPECT_TRUE(banner->bOpened);
     EXPECT_EQ(Caption("chengjiu5", "name"), GbkText("小有名气"));
+}
+
+// The tick runs with its top bit set half of the time: a next time of 0 waits for nothing
+// there as well, and a set one is waited for across the wrap.
+TEST_F(AchievementWindowTest, TheMainMenuShowsThePopUpWhereverTheTickStands) {
+    const struct {
+        uint32_t tick;
+        uint32_t wait;  // next time = tick + wait; 0 for none
+    } cases[] = {{0x7FFFFFFFu, 0}, {0x80000000u, 0}, {0x80000001u, 0}, {0x80000001u, 500}, {0xFFFFFF00u, 0x200}};
+    AchievementShowMenu* show = pMainMenu->pAchievementShowMenu;
+    DForm* banner = Form("chengjiu5");
+    for (const auto& c : cases) {
+        engine::Clock::setManual(true, uint64_t(c.tick) * 1000u);
+        show->Close();
+        show->byState = 0;
+        show->dwNextTick = c.wait ? c.tick + c.wait : 0;
+        Completed(1001);
+        if (c.wait) {
+            clock.advanceMs(c.wait);
+            pMainMenu->Update();
+            EXPECT_FALSE(banner->bOpened) << std::hex << c.tick;
+            clock.advanceMs(1);
+        }
+        pMainMenu->Update();
+        EXPECT_TRUE(banner->bOpened) << std::hex << c.tick;
+        EXPECT_EQ(center->pListCompleted->nCount, 0) << std::hex << c.tick;
+    }
 }
 
 }  // namespace

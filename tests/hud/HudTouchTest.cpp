@@ -5,10 +5,13 @@
 #include "ControlFixture.h"
 #include "ScreenshotFixture.h"
 #include "core/CSoundCenter.h"
+#include "data/AchievementCfg.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/storage/UserDefaults.h"
 #include "support/TempDir.h"
+#include "state/CAchievementCenter.h"
+#include "state/StatePackets.h"
 #include "state/LoginAwardCenter.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CCtrlSlide.h"
@@ -212,4 +215,25 @@ TEST_F(HudTouchTest, TheFirstLoginGiftTakesATapOnceItsDayHasCome) {
     Tap(at);
     Step(1);
     EXPECT_EQ(claims(), (std::vector<std::vector<uint8_t>>{{0, 0, 0, 0}}));
+}
+
+// The banner of a completed achievement only shows: a tap meant for the login gifts under it
+// closes them while it is up.
+TEST_F(HudTouchTest, TheAchievementBannerLeavesTouchesToTheWindowsUnderIt) {
+    AchievementCfg achievements;
+    achievements.LoadFile("cfg/AchievementCfg.txt");
+    ASSERT_NE(achievements.GetObj(1001), nullptr);
+    menu->pAwardTab->Open(2, 5);
+    PacketCopy done(CAchievementCenter::kGroup, CAchievementCenter::CMD_COMPLETED, Bytes().i32(1001));
+    ASSERT_EQ(player->achievement->PacketProcess(done.packet), 1);
+    Step(12);  // the zoom ends
+    DForm* gifts = Form("jiangli7");
+    DForm* banner = Form("chengjiu5");
+    ASSERT_TRUE(gifts->bOpened);
+    ASSERT_TRUE(banner->bOpened);
+    ASSERT_NE(banner->pLayer, nullptr);
+    Tap(Middle(gifts, Comp("jiangli7", "close")));
+    Step(1);
+    EXPECT_FALSE(gifts->bOpened);
+    EXPECT_TRUE(banner->bOpened);
 }

@@ -17,6 +17,12 @@ constexpr uint8_t kZOrder = 230, kFade = 7, kFadeIn = 23;
 constexpr int kGlow = 267, kGlowSlot = 2;
 const char* const kParts[] = {"kuang", "name", "fen", "des"};
 
+// A wait that ends on tick 0 ends a millisecond later: 0 is "no wait".
+uint32_t After(uint32_t now, uint32_t ms) {
+    const uint32_t t = now + ms;
+    return t ? t : 1;
+}
+
 }  // namespace
 
 AchievementShowMenu::AchievementShowMenu() : pForm(FormLookup::Form("chengjiu5")), dwNextTick(0), byState(0) {
@@ -39,12 +45,14 @@ void AchievementShowMenu::Close() {
 void AchievementShowMenu::Update() {
     if (!pForm) return;
     const uint32_t now = xnGetTickCount();
-    if (int32_t(now - dwNextTick) <= 0) return;
+    // A next time of 0 waits for nothing; any other is compared by difference, as the tick
+    // wraps and has its top bit set half of the time.
+    if (dwNextTick != 0 && int32_t(now - dwNextTick) <= 0) return;
     switch (byState) {
     case 2:
         pForm->byOpenEffect = kFade;
         Close();
-        dwNextTick = now + kGapMs;
+        dwNextTick = After(now, kGapMs);
         byState = 0;
         return;
     case 1:
@@ -56,7 +64,7 @@ void AchievementShowMenu::Update() {
             }
         }
         if (DComponent* qq = pForm->GetComponent("qq")) qq->SetEffect(kGlow, kGlowSlot);
-        dwNextTick = now + kShowMs;
+        dwNextTick = After(now, kShowMs);
         byState = 2;
         return;
     default:
@@ -79,7 +87,7 @@ void AchievementShowMenu::Update() {
             c->SetViewSpr(pic);
         }
         Open();
-        dwNextTick = now + kBlankMs;
+        dwNextTick = After(now, kBlankMs);
         byState = 1;
     }
 }
