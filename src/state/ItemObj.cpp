@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/xnClamp.h"
 #include "data/EquipConfig.h"
 #include "data/ItemConfig.h"
 #include "state/AmzDataManager.h"
@@ -180,8 +181,10 @@ int ItemObj::GetScore() const {
     static const int kWeight[9] = {4, 6, 12, 12, 15, 15, 20, 30, 40};
     int all[9];
     GetAllParam(all);
-    int32_t s = 0;
-    for (int k = 0; k < 9; ++k) s += all[k] * kWeight[k];
+    // Summed wide: big attributes of a foreign table or of attached sets would wrap 32 bits
+    // and turn a strong piece's score negative.
+    int64_t s = 0;
+    for (int k = 0; k < 9; ++k) s += int64_t(all[k]) * kWeight[k];
     double divisor = 30.5;
     const uint32_t mask = pBase ? pBase->jobMask : 0;
     static const double kJobDivisor[5] = {30.5, 30.5, 29.2, 34.4, 28.5};
@@ -191,7 +194,7 @@ int ItemObj::GetScore() const {
             break;
         }
     }
-    return static_cast<int>(s / divisor);
+    return xnClampI32(int64_t(double(s) / divisor));
 }
 
 int ItemObj::GetTransferCost() const {

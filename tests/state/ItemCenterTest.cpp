@@ -99,7 +99,13 @@ const char* kItems =
     "[112]\ntype=2\nslot=1\nskin=1000\n[113]\ntype=2\nslot=1\nskin=1001\n"
     "[114]\ntype=2\nslot=9\nskin=1000\n[115]\ntype=2\nslot=9\nskin=1001\n"
     "[30020]\ntype=6\nnum=20\ncast=1500\n[30021]\ntype=6\nnum=20\ncast=1500\n"
-    "[30050]\ntype=6\nnum=20\ncast=1500\n[30051]\ntype=6\nnum=20\ncast=1500\n";
+    "[30050]\ntype=6\nnum=20\ncast=1500\n[30051]\ntype=6\nnum=20\ncast=1500\n"
+    // Weighted sums at the top of 32 bits: 2^31 - 2 (weights are even), 2^31, and far past.
+    "[120]\ntype=2\njob=01000\nlife=536870910\nmagic=1\n"
+    "[121]\ntype=2\njob=01000\nlife=536870912\n"
+    "[122]\ntype=2\njob=01000\nlife=2147483647\nmagic=2147483647\nad=2147483647\nap=2147483647\n"
+    "adDef=2147483647\napDef=2147483647\nhit=2147483647\ndodge=2147483647\ncrit=2147483647\n"
+    "[123]\ntype=2\njob=01000\nlife=-2147483648\ncrit=-2147483648\n";
 const char* kAttach = "[7]\nbaseatr=10|0|20|30\n";
 const char* kStar = "[header]\nitemID=20002\nitemCnt=2\n[1]\nper=1000\ngold=500\nexper=100\n[2]\nper=2000\ngold=800\nexper=200\n"
                     "[3]\nper=3000\ngold=900\n";
@@ -249,6 +255,24 @@ TEST_F(ItemCenterTest, ScoreDividesByTheLowestJobAndAbsorbInDefenceSlots) {
     cloth->GetAllParam(all);
     EXPECT_EQ(all[ATTR_ADDEF], 43);
     EXPECT_EQ(all[ATTR_APDEF], 3);
+}
+
+TEST_F(ItemCenterTest, ScoreOfHugeAttributesNeitherWrapsNorOverflows) {
+    const struct {
+        int base;
+        int score;
+    } cases[] = {
+        {120, 70409299},   // 2147483646 / 30.5
+        {121, 70409299},   // 2147483648 / 30.5: one step past 32 bits, not negative
+        {122, INT32_MAX},  // 154 x (2^31 - 1) / 30.5 is past an int
+        {123, INT32_MIN},
+    };
+    int index = 40;
+    for (const auto& c : cases) {
+        ItemObj* item = Give(index++, c.base, 1, 0);
+        ASSERT_NE(item, nullptr) << c.base;
+        EXPECT_EQ(item->GetScore(), c.score) << c.base;
+    }
 }
 
 TEST_F(ItemCenterTest, ItemsAreListedByPlaceAndCounted) {
