@@ -12,6 +12,7 @@
 #include "core/JniUtil.h"
 #include "core/ResControl.h"
 #include "core/TextConvert.h"
+#include "core/xnClamp.h"
 #include "core/xnTime.h"
 #include "data/CfgReader.h"
 #include "data/FaceConfig.h"
@@ -660,9 +661,11 @@ void UserData::_RecvValueByKind(uint8_t kind, uint32_t value) {
     case VAL_PETS_TODAY: petsToday = value; break;
     case VAL_HONOR: {
         honor = value;
+        // The table walks a signed honour: past its range the honour is the most there is,
+        // never a negative one below the first title.
         TitleConfig* titles = TitleConfig::GetInstance();
-        title = titles ? titles->GetObj(int(honor)) : nullptr;
-        nextTitle = titles ? titles->GetNextObj(int(honor)) : nullptr;
+        title = titles ? titles->GetObj(xnClampI32(honor)) : nullptr;
+        nextTitle = titles ? titles->GetNextObj(xnClampI32(honor)) : nullptr;
         break;
     }
     case VAL_STAR_LEVEL:

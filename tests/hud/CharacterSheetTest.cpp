@@ -190,13 +190,26 @@ TEST_F(CharacterSheetTest, WithoutTitlesTheNextPanelShowsTheTopHonourAndEmptyLin
     for (const char* b : {"b1", "b6"}) EXPECT_EQ(Caption("chenghao", b), "") << b;
 }
 
-TEST_F(CharacterSheetTest, ATitleOfNoHonourKeepsTheBarMaximumAtOne) {
-    Write("zero.txt", "[1]\nneedval=0\nname1=Zero\n");
-    std::unique_ptr<TitleConfig> zero;
-    Load(zero, "zero.txt");  // takes over from the fixture's table while it lives
+// The server's honour is unsigned: above the signed range it has every title, never reads
+// as a negative honour below the first one. The titles need 10, 20 and 30.
+TEST_F(CharacterSheetTest, HonourFromTheServerAboveTheSignedRangeHoldsTheLastTitle) {
+    const struct {
+        uint32_t honour;
+        const char* held;
+        int cur, max;
+    } cases[] = {{59, "Lord", 29, 30},          {60, "Duke", 999, 999},         {0x7FFFFFFEu, "Duke", 999, 999},
+                 {0x7FFFFFFFu, "Duke", 999, 999}, {0x80000000u, "Duke", 999, 999}, {UINT32_MAX, "Duke", 999, 999}};
     OpenSheet(1);
-    Honour(-5);  // an honour past the signed range reads as negative: inside a title of 0
-    EXPECT_EQ(ExpMax("chenghao"), 1);
+    player->country = 1;
+    for (const auto& c : cases) {
+        PacketCopy p(50, 23, Bytes().u8(9).u32(c.honour));
+        EXPECT_EQ(player->PacketProcess(p.packet), 1);
+        Frame();
+        EXPECT_EQ(player->honor, c.honour);
+        EXPECT_EQ(Caption("chenghao", "name1"), c.held) << c.honour;
+        EXPECT_EQ(Comp("chenghao", "exp")->nProgress, c.cur) << c.honour;
+        EXPECT_EQ(ExpMax("chenghao"), c.max) << c.honour;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/xnClamp.h"
 #include "data/TitleConfig.h"
 #include "state/ItemCenter.h"
 #include "state/UserData.h"
@@ -70,7 +71,7 @@ void UserTitleMenu::Update() {
     const TitleObj* next = pChar->nextTitle ? pChar->nextTitle : now;
     Panel(pForm, "name2", 'b', next, country, next == nullptr);
     int cur = 0, max = 0;
-    if (TitleConfig* titles = TitleConfig::GetInstance()) titles->GetPrograssVal(int(pChar->honor), cur, max);
+    if (TitleConfig* titles = TitleConfig::GetInstance()) titles->GetPrograssVal(xnClampI32(pChar->honor), cur, max);
     // A title of no honour would make an empty bar: its maximum stays at least 1.
     if (DComponent* exp = pForm->GetComponent("exp")) exp->SetProgress(cur, max > 0 ? max : 1, "");
     UserParamMenu::DrawModel(pForm);
