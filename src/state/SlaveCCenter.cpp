@@ -138,7 +138,7 @@ bool SlaveCCenter::CheckExcEnough(SlaveCData* pet, int* out) {
 }
 
 void SlaveCCenter::Update() {
-    if (dwReviveTick && xnGetTickCount() >= dwReviveTick) dwReviveTick = 0;
+    if (dwReviveTick && int32_t(xnGetTickCount() - dwReviveTick) >= 0) dwReviveTick = 0;
     bool handled = false;
     for (int i = pList->nCount - 1; i >= 0; --i) {
         auto* pet = static_cast<SlaveCData*>(pList->pItems[i]);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Clock.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "ControlFixture.h"
 #include "core/xnTime.h"
+#include "engine/base/Clock.h"
 #include "state/ItemCenter.h"
 #include "state/SkillCenter.h"
 #include "state/PlayerPacket.h"
@@ -520,6 +523,30 @@ TEST_F(ControlFramesTest, ADeadPetCountsDownToItsReturn) {
     player->slaveCenter->pActive = nullptr;
     Frame();
     EXPECT_FALSE(icon->bVisible);
+}
+
+// With no revival pending the dead pet's icon is left alone wherever the tick stands, its top
+// bit set or not; a pending one counts down across the top of the tick.
+TEST_F(ControlFramesTest, ADeadPetWithoutARevivalShowsNoCountdown) {
+    const struct {
+        uint32_t tick, wait;  // revival at tick + wait; 0 none
+        const char* shown;
+    } cases[] = {{0x7FFFFFFFu, 0, ""},    {0x80000000u, 0, ""},    {0x80000001u, 0, ""},
+                 {0x80000001u, 4500, "4"}, {0xFFFFF000u, 7500, "7"}};
+    SlaveCData pet;
+    pet.hp = 0;
+    player->slaveCenter->pActive = &pet;
+    DComponent* icon = Comp("team", "ico");
+    for (const auto& c : cases) {
+        engine::Clock::setManual(true, uint64_t(c.tick) * 1000u);
+        icon->SetCaption("", 1);
+        icon->SetSprColor(255, 255, 255);
+        player->slaveCenter->dwReviveTick = c.wait ? c.tick + c.wait : 0;
+        Frame();
+        EXPECT_STREQ(icon->szCaption ? icon->szCaption : "", c.shown) << std::hex << c.tick;
+        EXPECT_EQ(icon->nColorB, c.wait ? 220 : 255) << std::hex << c.tick;
+    }
+    player->slaveCenter->pActive = nullptr;
 }
 
 }  // namespace

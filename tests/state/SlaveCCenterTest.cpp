@@ -11,6 +11,7 @@
 #include "data/SkillConfig.h"
 #include "data/SlaveBaseCfg.h"
 #include "data/StateConfig.h"
+#include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "state/BagQuery.h"
 #include "state/ClientFlagCenter.h"
@@ -253,6 +254,25 @@ TEST_F(SlaveCCenterTest, LifeChangesTipOrAsk) {
     clock.advanceMs(SlaveCCenter::kReviveMs);
     center->Update();
     EXPECT_EQ(center->dwReviveTick, 0u);
+}
+
+// The deadline is waited for by difference: one that wraps past the top of the tick is not
+// taken as reached at once.
+TEST_F(SlaveCCenterTest, TheReviveDeadlineHoldsAcrossTheTopOfTheTick) {
+    for (uint32_t start : {0x7FFFFFFFu, 0x80000000u, 0xFFFFF000u}) {
+        engine::Clock::setManual(true, uint64_t(start) * 1000u);
+        AddPet(1, 100, 1, 100);
+        Bytes loss;
+        Send(CMD_ONE, petRecord(loss, 1, 100, 1, 90));
+        ASSERT_EQ(center->dwReviveTick, start + SlaveCCenter::kReviveMs) << std::hex << start;
+        clock.advanceMs(SlaveCCenter::kReviveMs - 1);
+        center->Update();
+        EXPECT_NE(center->dwReviveTick, 0u) << std::hex << start;
+        clock.advanceMs(1);
+        center->Update();
+        EXPECT_EQ(center->dwReviveTick, 0u) << std::hex << start;
+        center->ClearList();
+    }
 }
 
 TEST_F(SlaveCCenterTest, EvolutionMaterialsNeedDistinctPets) {

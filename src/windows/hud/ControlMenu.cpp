@@ -460,7 +460,7 @@ void ControlMenu::_updatePet(MapAIObj* own, uint32_t now) {
             pPetIcon->SetCaption("", 1);
             pPetIcon->SetSprColor(255, 255, 255);
             SlaveMenuCtrl::ShowIcon(pPetIcon, pet->baseId, 0);
-        } else if (pet->hp == 0 && int32_t(pets->dwReviveTick - now) > 0) {
+        } else if (pet->hp == 0 && pets->dwReviveTick != 0 && int32_t(pets->dwReviveTick - now) > 0) {  // a deadline of 0 is none
             pPetIcon->SetViewSpr("");
             pPetIcon->SetCaptionEx("%u", 1, (pets->dwReviveTick - now) / 1000);
             pPetIcon->SetSprColor(50, 50, 220);
