@@ -87,10 +87,11 @@ namespace {
 
 // Premultiplied RGBA of white ink with a black rim: each pixel's alpha is the most ink within
 // `rim` pixels of it, its colour the ink on it.
-std::vector<uint8_t> inkWithRim(const std::vector<uint8_t>& ink, int w, int h, int rim) {
-    std::vector<uint8_t> spread(ink);
+// Every byte of the buffers below is written before it is read.
+PixelBytes inkWithRim(const std::vector<uint8_t>& ink, int w, int h, int rim) {
+    PixelBytes spread(ink.size());
     // Two passes of a running maximum, across then down: a square rim.
-    std::vector<uint8_t> across(ink.size());
+    PixelBytes across(ink.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t m = 0;
@@ -103,7 +104,7 @@ std::vector<uint8_t> inkWithRim(const std::vector<uint8_t>& ink, int w, int h, i
             for (int dy = std::max(0, y - rim); dy <= std::min(h - 1, y + rim); ++dy) m = std::max(m, across[size_t(dy) * w + x]);
             spread[size_t(y) * w + x] = m;
         }
-    std::vector<uint8_t> rgba(ink.size() * 4);
+    PixelBytes rgba(ink.size() * 4);
     for (size_t i = 0; i < ink.size(); ++i) {
         rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = ink[i];
         rgba[i * 4 + 3] = std::max(ink[i], spread[i]);
@@ -143,7 +144,7 @@ void LabelTTF::rebuild() {
             return Image::fromPixels(w, h, PixelFormat::RGBA8888, inkWithRim(ink, w, h, rim), true);
         }
         std::vector<uint8_t> alpha = font->render(layout, w, h, hAlign, vAlign);
-        std::vector<uint8_t> rgba(alpha.size() * 4);
+        PixelBytes rgba(alpha.size() * 4);
         for (size_t i = 0; i < alpha.size(); ++i)
             rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
         return Image::fromPixels(w, h, PixelFormat::RGBA8888, std::move(rgba), true);

@@ -116,7 +116,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
         else if (FileUtils::getInstance()->isFileExist(name)) tex = TextureCache::getInstance()->addImage(name);
     }
     if (!tex && !d["textureImageData"].text().empty()) {
-        std::vector<uint8_t> packed, raw;
+        std::vector<uint8_t> packed;
+        PixelBytes raw;
         std::string why;
         if (decodeBase64(d["textureImageData"].text(), packed) && unpackContainer(packed.data(), packed.size(), raw, why)) {
             auto* made = new Texture2D;

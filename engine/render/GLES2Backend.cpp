@@ -412,11 +412,11 @@ void GLES2Backend::endFrame() {
 std::unique_ptr<Image> GLES2Backend::readFrame() {
     if (!makeCurrent() || m_width <= 0 || m_height <= 0) return nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    std::vector<uint8_t> px(size_t(m_width) * m_height * 4);
+    PixelBytes px(size_t(m_width) * m_height * 4);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // GL rows start at the bottom.
     const size_t stride = size_t(m_width) * 4;
-    std::vector<uint8_t> flipped(px.size());
+    PixelBytes flipped(px.size());
     for (int y = 0; y < m_height; ++y) std::memcpy(&flipped[size_t(y) * stride], &px[size_t(m_height - 1 - y) * stride], stride);
     return Image::fromPixels(m_width, m_height, PixelFormat::RGBA8888, std::move(flipped), true);
 }

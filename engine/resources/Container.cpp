@@ -79,8 +79,11 @@ uint32_t adler32Of(const uint8_t* p, size_t n) {
     return s2 << 16 | s1;
 }
 
-bool inflateStream(const uint8_t* data, size_t size, int windowBits, size_t expected,
-                   std::vector<uint8_t>& out, std::string& error) {
+// Every byte of out up to its final size is written by inflate: with an expected size the
+// stream must fill it exactly, otherwise out is cut to what was produced, and a failure
+// empties it. So the buffer grows without a zero fill.
+bool inflateStream(const uint8_t* data, size_t size, int windowBits, size_t expected, PixelBytes& out,
+                   std::string& error) {
     // A zlib stream: its two-byte header is read here and its check computed after.
     const bool zlibStream = windowBits == MAX_WBITS;
     if (zlibStream) {
@@ -157,7 +160,7 @@ ContainerKind detectContainer(const uint8_t* data, size_t size) {
     return ContainerKind::Plain;
 }
 
-bool unpackContainer(const uint8_t* data, size_t size, std::vector<uint8_t>& out, std::string& error) {
+bool unpackContainer(const uint8_t* data, size_t size, PixelBytes& out, std::string& error) {
     switch (detectContainer(data, size)) {
     case ContainerKind::Plain:
         out.assign(data, data + size);

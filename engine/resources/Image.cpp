@@ -48,20 +48,19 @@ void jpegWarning(j_common_ptr cinfo, int level) {
     }
 }
 
-// Kept free of C++ objects with destructors: longjmp leaves this frame on errors.
-bool decodeJpegInto(const uint8_t* data, size_t size, uint8_t** out, int* w, int* h, char* why) {
+// Kept free of C++ objects with destructors: longjmp leaves this frame on errors. The
+// pixels go where `place` says once the size is known (every row is then written).
+bool decodeJpegInto(const uint8_t* data, size_t size, uint8_t* (*place)(void*, size_t), void* owner, int* w, int* h,
+                    char* why) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.emit_message = jpegWarning;
     err.message[0] = 0;
-    *out = nullptr;
     if (setjmp(err.jump)) {
         std::snprintf(why, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_decompress(&cinfo);
-        std::free(*out);
-        *out = nullptr;
         return false;
     }
     jpeg_create_decompress(&cinfo);
@@ -76,9 +75,9 @@ bool decodeJpegInto(const uint8_t* data, size_t size, uint8_t** out, int* w, int
         return false;
     }
     size_t stride = size_t(cinfo.output_width) * 3;
-    *out = static_cast<uint8_t*>(std::malloc(stride * cinfo.output_height));
+    uint8_t* out = place(owner, stride * cinfo.output_height);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = *out + stride * cinfo.output_scanline;
+        JSAMPROW row = out + stride * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     *w = int(cinfo.output_width);
@@ -205,11 +204,11 @@ std::unique_ptr<Image> Image::loadCompressedTexture(const std::string& fullPath)
 
 std::unique_ptr<Image> Image::fromRGBA(int width, int height, const uint8_t* rgba, bool premultiplied) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
-    std::vector<uint8_t> px(rgba, rgba + size_t(width) * height * 4);
+    PixelBytes px(rgba, rgba + size_t(width) * height * 4);
     return fromPixels(width, height, PixelFormat::RGBA8888, std::move(px), premultiplied);
 }
 
-std::unique_ptr<Image> Image::fromPixels(int width, int height, PixelFormat format, std::vector<uint8_t> pixels,
+std::unique_ptr<Image> Image::fromPixels(int width, int height, PixelFormat format, PixelBytes pixels,
                                          bool premultiplied) {
     size_t need = size_t(width) * height * bitsPerPixel(format) / 8;
     if (width <= 0 || height <= 0 || pixels.size() < need) return nullptr;
@@ -237,7 +236,8 @@ std::unique_ptr<Image> Image::decodePNG(const uint8_t* data, size_t size, const 
         return nullptr;
     }
     png.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(png));
+    // Every row is written by a read that succeeds; a failed one drops the buffer.
+    PixelBytes px(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, px.data(), 0, nullptr)) {
         logf(LogLevel::Warn, "image %s: PNG data: %s", name.c_str(), png.message);
         png_image_free(&png);
@@ -255,20 +255,23 @@ std::unique_ptr<Image> Image::decodePNG(const uint8_t* data, size_t size, const 
 }
 
 std::unique_ptr<Image> Image::decodeJPEG(const uint8_t* data, size_t size, const std::string& name) {
-    uint8_t* raw = nullptr;
+    PixelBytes px;
     int w = 0, h = 0;
     char why[JMSG_LENGTH_MAX] = {0};
-    if (!decodeJpegInto(data, size, &raw, &w, &h, why)) {
+    auto place = [](void* owner, size_t bytes) {
+        auto* buffer = static_cast<PixelBytes*>(owner);
+        buffer->resize(bytes);
+        return buffer->data();
+    };
+    if (!decodeJpegInto(data, size, place, &px, &w, &h, why)) {
         logf(LogLevel::Warn, "image %s: JPEG: %s", name.c_str(), why);
         return nullptr;
     }
-    std::vector<uint8_t> px(raw, raw + size_t(w) * h * 3);
-    std::free(raw);
     return fromPixels(w, h, PixelFormat::RGB888, std::move(px), false);
 }
 
 std::unique_ptr<Image> Image::decodePVR(const uint8_t* fileData, size_t fileSize, const std::string& name) {
-    std::vector<uint8_t> unpacked;
+    PixelBytes unpacked;
     std::string why;
     if (!unpackContainer(fileData, fileSize, unpacked, why)) { fail(name, why.c_str()); return nullptr; }
     const uint8_t* d = unpacked.data();

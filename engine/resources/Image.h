@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/PixelBytes.h"
+
 namespace engine {
 
 // Pixel layouts a texture can hold. Everything decodes to one of these uncompressed forms.
@@ -35,8 +37,8 @@ public:
     // anything in the graphics library: the worker half of asynchronous sheet loading.
     static std::unique_ptr<Image> loadCompressedTexture(const std::string& fullPath);
     static std::unique_ptr<Image> fromRGBA(int width, int height, const uint8_t* rgba, bool premultiplied);
-    static std::unique_ptr<Image> fromPixels(int width, int height, PixelFormat format,
-                                             std::vector<uint8_t> pixels, bool premultiplied);
+    static std::unique_ptr<Image> fromPixels(int width, int height, PixelFormat format, PixelBytes pixels,
+                                             bool premultiplied);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -45,7 +47,7 @@ public:
     bool hasAlpha() const;
     // Level 0 first; more than one level means mipmaps.
     const std::vector<Level>& levels() const { return m_levels; }
-    const std::vector<uint8_t>& data() const { return m_data; }
+    const PixelBytes& data() const { return m_data; }
     bool hasData() const { return !m_data.empty(); }
     void releaseData();
 
@@ -72,7 +74,7 @@ private:
     PixelFormat m_format = PixelFormat::RGBA8888;
     bool m_premultiplied = false;
     std::vector<Level> m_levels;
-    std::vector<uint8_t> m_data;
+    PixelBytes m_data;
 };
 
 } // namespace engine

@@ -19,6 +19,8 @@ std::vector<unsigned char> bytesOf(const std::string& name) {
     return data;
 }
 
+std::vector<uint8_t> plain(const engine::PixelBytes& b) { return std::vector<uint8_t>(b.begin(), b.end()); }
+
 struct LogCapture {
     std::vector<std::string> lines;
     LogCapture() {
@@ -105,11 +107,12 @@ TEST(ImageTest, TruncatedAndCorruptFilesFailWithALogLine) {
 }
 
 TEST(ImageTest, CczRejectsLyingHeaders) {
-    std::vector<uint8_t> raw(100, 7), packed, out;
+    std::vector<uint8_t> raw(100, 7), packed;
+    engine::PixelBytes out;
     ASSERT_TRUE(engine::packCcz(raw.data(), raw.size(), packed));
     std::string why;
     ASSERT_TRUE(engine::unpackContainer(packed.data(), packed.size(), out, why));
-    EXPECT_EQ(out, raw);
+    EXPECT_EQ(plain(out), raw);
     std::vector<uint8_t> lie = packed;
     lie[15] = 99;  // claims 99 bytes
     EXPECT_FALSE(engine::unpackContainer(lie.data(), lie.size(), out, why));
@@ -130,13 +133,14 @@ TEST(ImageTest, CczChecksItsStreamAtEveryLength) {
                      size_t(5552), size_t(5553), size_t(12289), size_t(1 << 20)}) {
         for (bool full : {true, false}) {
             SCOPED_TRACE(testing::Message() << n << (full ? " bytes of 255" : " mixed bytes"));
-            std::vector<uint8_t> raw(n, 255), packed, out;
+            std::vector<uint8_t> raw(n, 255), packed;
+            engine::PixelBytes out;
             if (!full)
                 for (auto& b : raw) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
             ASSERT_TRUE(engine::packCcz(raw.data(), raw.size(), packed));
             std::string why;
             ASSERT_TRUE(engine::unpackContainer(packed.data(), packed.size(), out, why)) << why;
-            EXPECT_EQ(out, raw);
+            EXPECT_EQ(plain(out), raw);
             std::vector<uint8_t> bad = packed;
             bad.back() ^= 1;  // the check's last byte
             EXPECT_FALSE(engine::unpackContainer(bad.data(), bad.size(), out, why));
@@ -146,6 +150,32 @@ TEST(ImageTest, CczChecksItsStreamAtEveryLength) {
             EXPECT_FALSE(engine::unpackContainer(bad.data(), bad.size(), out, why));
         }
     }
+}
+
+// Pixel buffers grow without a zero fill, so every byte a decoder hands out must be one it
+// wrote: a gzip stream that outgrows its first guess several times, and a JPEG, come out
+// whole (the sanitizer build fills fresh blocks with a pattern that these would show).
+TEST(ImageTest, UnpackedAndDecodedPixelsAreWrittenWhole) {
+    std::vector<uint8_t> raw(300000), packed;
+    for (size_t i = 0; i < raw.size(); ++i) raw[i] = uint8_t(i % 251 == 0 ? 0 : i / 1000);
+    ASSERT_TRUE(engine::packGzip(raw.data(), raw.size(), packed));
+    ASSERT_LT(packed.size() * 4 + 1024, raw.size() / 4);
+    engine::PixelBytes out;
+    std::string why;
+    ASSERT_TRUE(engine::unpackContainer(packed.data(), packed.size(), out, why)) << why;
+    EXPECT_EQ(plain(out), raw);
+
+    auto jpeg = engine::Image::loadFile(kDir + "/pic/green.jpg");
+    ASSERT_TRUE(jpeg);
+    ASSERT_EQ(jpeg->data().size(), size_t(jpeg->width()) * jpeg->height() * 3);
+    for (int y = 0; y < jpeg->height(); ++y)
+        for (int x = 0; x < jpeg->width(); ++x) {
+            uint8_t px[4];
+            ASSERT_TRUE(jpeg->pixelRGBA(x, y, px));
+            EXPECT_NEAR(px[0], 0, 2) << x << "," << y;
+            EXPECT_NEAR(px[1], 255, 2) << x << "," << y;
+            EXPECT_NEAR(px[2], 0, 2) << x << "," << y;
+        }
 }
 
 TEST(ImageTest, SavedPngReadsBack) {
