@@ -3,9 +3,12 @@
 // gets its loading picture (a 1024 x 768 JPEG) and the frame is drawn, a figure of each sheet
 // under the overlay, uploading the sheets and the picture.
 // The picture is decoded on the frame, or asked of the texture loader when the map change is
-// known, before the sheets load, as the map control does.
+// known, before the sheets load, as the map control does; the sheets' textures are decoded on
+// the frame (two at a time with the loader), or decoded and held before it, as the game scene
+// holds a map's table figures from the gate's request on.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "BenchSetup.h"
@@ -17,11 +20,13 @@
 #include "engine/render/TextureCache.h"
 #include "support/ClientResTree.h"
 #include "ui/CObjSSprite.h"
+#include "ui/FormPicturePreload.h"
 
 namespace {
 
 void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     const bool ahead = state.range(0) != 0;
+    const bool figuresAhead = state.range(1) != 0;
     ClientResTree res;
     BenchScreen screen(state);
     if (!screen.ok()) return;
@@ -30,8 +35,17 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     overlay->retain();
     overlay->setPosition(480, 320);
     MapChangeSheets sheets;
+    FormPicturePreload* held = FormPicturePreload::create();
+    held->retain();
     int picture = 0;
     for (auto _ : state) {
+        if (figuresAhead) {
+            state.PauseTiming();
+            for (const std::string& key : sheets.Textures()) held->RequestPicture(key);
+            textures->waitForLoader(std::chrono::seconds(30));
+            textures->update();
+            state.ResumeTiming();
+        }
         const std::string name = "ui/LOADING" + std::to_string(picture % 4 + 1) + ".jpg";
         ++picture;
         if (ahead) textures->prefetchImage(name);
@@ -53,19 +67,22 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
         state.PauseTiming();
         overlay->removeFromParentAndCleanup(false);
         sheets.Forget();
+        held->ReleaseAll();
         engine::AutoreleasePool::current()->clear();
         textures->removeUnusedTextures(false);
         state.ResumeTiming();
     }
     overlay->release();
+    held->release();
     textures->removeUnusedTextures();
     // Thirteen when nothing is decoded twice.
     state.counters["decodes"] = benchmark::Counter(double(sheets.Decodes()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapChangeFrameWithItsLoadingPicture)
-    ->ArgName("picture_ahead")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"picture_ahead", "figures_ahead"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

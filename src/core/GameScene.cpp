@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/CSoundCenter.h"
 #include "core/DisplayGlobals.h"
@@ -23,6 +24,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
+#include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
 #include "net/ReconnectModel.h"
 #include "state/HorseCCenter.h"
@@ -97,11 +99,13 @@ GameScene::GameScene()
       bWorldBuilt(false),
       pWindowPictures(nullptr),
       pMountPictures(nullptr),
+      pMapFigures(nullptr),
       pGreyDraw(nullptr) {}
 
 GameScene::~GameScene() {
     if (pWindowPictures) pWindowPictures->release();
     if (pMountPictures) pMountPictures->release();
+    if (pMapFigures) pMapFigures->release();
 }
 
 bool GameScene::init() { return engine::Scene::init(); }
@@ -198,6 +202,48 @@ void GameScene::_BuildWorld() {
     }
 }
 
+namespace {
+
+// The textures a figure's sheets name when they load at once (CCMObjSprite); with `unloaded`
+// only those of sheets not registered yet.
+void HoldSkinTextures(FormPicturePreload* held, const ObjSkinInfo* skin, bool unloaded) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    char sheet[64], tex[64];
+    for (int n = 1; n <= skin->byPartCnt; n++) {
+        std::snprintf(sheet, sizeof sheet, "skin/%d/%d.plist", skin->nRealID, n);
+        if (unloaded && frames->isSheetLoaded(sheet)) continue;
+        std::snprintf(tex, sizeof tex, "skin/%d/%d.pvr.ccz", skin->nRealID, n);
+        held->RequestPicture(tex);
+    }
+}
+
+} // namespace
+
+void GameScene::HoldMapFiguresAhead(int nMapId, int nMapIndex) {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!scene || !(g_bySvrLockClient % 10)) return;
+    std::vector<ObjSkinInfo*> skins;
+    MapControl::TableSkinsOf(nMapId, nMapIndex, skins);
+    if (skins.empty()) return;
+    if (!scene->pMapFigures) {
+        scene->pMapFigures = FormPicturePreload::create();
+        scene->pMapFigures->retain();
+    }
+    scene->m_mapFiguresTick = xnGetTickCount();
+    scene->m_mapFiguresHeld = true;
+    for (const ObjSkinInfo* skin : skins) HoldSkinTextures(scene->pMapFigures, skin, true);
+}
+
+void GameScene::_LetMapFiguresGo(uint32_t now) {
+    if (!m_mapFiguresHeld || !pMapFigures) return;
+    const bool enteredSince = g_pMapCenter && int32_t(g_pMapCenter->enterTick - m_mapFiguresTick) >= 0;
+    if (!(enteredSince && !bOverlayActive) && uint32_t(now - m_mapFiguresTick) <= kMapFiguresHoldMs) return;
+    // Decodes still on their way stay the cache's, unheld.
+    engine::TextureCache::getInstance()->cancelAsync(pMapFigures);
+    pMapFigures->ReleaseAll();
+    m_mapFiguresHeld = false;
+}
+
 void GameScene::_HoldMountPictures() {
     const HorseCCenter* horses = pChar ? pChar->horseCenter : nullptr;
     const ObjSkinInfo* skin = horses && horses->pEquip ? horses->pEquip->pSkin : nullptr;
@@ -209,12 +255,7 @@ void GameScene::_HoldMountPictures() {
         pMountPictures = FormPicturePreload::create();
         pMountPictures->retain();
     }
-    // The textures a figure's sheets name when they load at once (CCMObjSprite).
-    char tex[64];
-    for (int n = 1; n <= skin->byPartCnt; n++) {
-        std::snprintf(tex, sizeof tex, "skin/%d/%d.pvr.ccz", skin->nRealID, n);
-        pMountPictures->RequestPicture(tex);
-    }
+    HoldSkinTextures(pMountPictures, skin, false);
 }
 
 void GameScene::_BuildOverlay() {
@@ -269,13 +310,14 @@ void GameScene::onExit() {
     g_aheadLoadingSpr = nullptr;
     if (pGreyDraw) pGreyDraw->removeFromParentAndCleanup(true);
     pGreyDraw = nullptr;
-    for (FormPicturePreload** held : {&pWindowPictures, &pMountPictures})
+    for (FormPicturePreload** held : {&pWindowPictures, &pMountPictures, &pMapFigures})
         if (*held) {
             (*held)->ReleaseAll();
             (*held)->release();
             *held = nullptr;
         }
     m_mountSkin = nullptr;
+    m_mapFiguresHeld = false;
     if (pMainMenu && pMainMenu->pWindowAhead) pMainMenu->pWindowAhead->ReleaseAll();
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
     pMapLayer = nullptr;
@@ -356,6 +398,7 @@ void GameScene::TryUpdate() {
     ASyncPListCenter::GetInstance()->Update();
     const uint32_t now = xnGetTickCount();
     _UpdateOverlay(now);
+    _LetMapFiguresGo(now);
     if (pChar) pChar->Update();
     _HoldMountPictures();
     if (pMainMenu) pMainMenu->Update();

@@ -36,6 +36,13 @@ public:
     // running game scene's overlay is to be set up again for it, the picture it shows is
     // chosen now and decoded on the texture loader while the map loads.
     static void ChooseLoadingSprAhead();
+    // A map is about to be entered (a gate asked for) or is being entered: the textures of
+    // the figures its tables place on it are decoded on the texture loader and held until the
+    // overlay of a map entered since has ended, or 10 s went by, so that the frame putting the
+    // overlay up takes them decoded as their sheets load at once. Nothing when sheets load on
+    // the sheet worker, which decodes its own.
+    static void HoldMapFiguresAhead(int nMapId, int nMapIndex);
+    static constexpr uint32_t kMapFiguresHoldMs = 10000;
     // The slow-frame rule: +1 after a frame slower than 100 ms, else back to 0 while 19 or less.
     static void CountFrame(uint32_t dwBefore, uint32_t dwAfter);
 
@@ -56,6 +63,8 @@ public:
     // the mount is known and held while it stays equipped: the frame that mounts it (its
     // sheets load at once) takes them decoded instead of unpacking a screen-sized sheet.
     FormPicturePreload* pMountPictures;
+    // The textures HoldMapFiguresAhead asked for.
+    FormPicturePreload* pMapFigures;
     // A greyed picture under the loading picture for the frame that builds the world, then
     // removed (a child of the scene meanwhile).
     engine::Sprite* pGreyDraw;
@@ -63,6 +72,9 @@ public:
 private:
     // Follows the equipped mount: a new one's textures are asked for, the old one's let go.
     void _HoldMountPictures();
+    // Lets the map's figures go once the overlay of a map entered since they were asked for
+    // has ended, or after kMapFiguresHoldMs.
+    void _LetMapFiguresGo(uint32_t now);
     void _BuildOverlay();
     // The layers, the guide and the HUD forms: made in the frame after the overlay has been
     // drawn once.
@@ -74,6 +86,8 @@ private:
 
     uint64_t m_enterFrame = 0;  // the director's frame count when the scene entered
     const ObjSkinInfo* m_mountSkin = nullptr;  // the skin whose textures pMountPictures holds
+    uint32_t m_mapFiguresTick = 0;             // when pMapFigures was last asked for
+    bool m_mapFiguresHeld = false;
 };
 
 // "ui/LOADING%d.jpg" with 1..4 drawn from rand(); the caller frees it.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/GameScene.h"
 #include "core/Geometry.h"
 #include "core/ResControl.h"
 #include "core/xnClamp.h"
@@ -327,6 +328,10 @@ void UserData::_checkMapPosEvent() {
             PacketWriter w(kGroup, kGateCmd, 4);
             w.PutU32(0, gate->nID);
             SendPacket(w.Packet());
+            // The server's answer enters the gate's map a frame or more later: its loading
+            // picture and the figures its tables place are decoded on the loader meanwhile.
+            GameScene::ChooseLoadingSprAhead();
+            GameScene::HoldMapFiguresAhead(gate->nDestMap, gate->nDestMap);
         }
         if (gateFirstTick == 0) gateFirstTick = tick;
         gateTick = tick;

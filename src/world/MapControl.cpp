@@ -1,5 +1,6 @@
 #include "world/MapControl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
 #include "data/CfgRead.h"
+#include "data/EnemyBaseCfg.h"
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
 #include "net/ReconnectModel.h"
@@ -127,6 +129,8 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
         GameScene::ChooseLoadingSprAhead();
     } else
         theReconnectModel.SetModelWorked(false);
+    // Before the map's files: the loader decodes the figures' sheets meanwhile.
+    GameScene::HoldMapFiguresAhead(nMapId, nMapIndex);
 
     if (pChar) pChar->noReconnect = 0;
     const int prevMapId = mapId, prevMapIndex = mapIndex;
@@ -177,6 +181,33 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     // A gate under the arriving player fires only after the player has left every gate.
     if (pChar) pChar->gateTipShown = 1;
     return 1;
+}
+
+void MapControl::TableSkinsOf(int nMapId, int nMapIndex, std::vector<ObjSkinInfo*>& out) {
+    CfgObjSkin* table = CfgObjSkin::GetInstance();
+    if (!table) return;
+    auto add = [&](int id) {
+        ObjSkinInfo* skin = id > 0 ? table->GetObjSkin(id) : nullptr;
+        if (skin && std::find(out.begin(), out.end(), skin) == out.end()) out.push_back(skin);
+    };
+    xnList* list = xnList::Create();
+    if (NpcPathLeadCfg* npcs = NpcPathLeadCfg::GetInstance()) npcs->GetNpcListByMIndex(nMapIndex, list);
+    for (int i = 0; i < list->nCount; i++) add(static_cast<PathObj*>(list->pItems[i])->nSkin);
+    list->Clear();
+    if (MonsterPathLeadCfg* spots = MonsterPathLeadCfg::GetInstance()) {
+        spots->GetMonListByMIndex(nMapIndex, list);
+        for (int i = 0; nMapId != nMapIndex && i < spots->pList->nCount; i++) {
+            PathObj* p = static_cast<PathObj*>(spots->pList->pItems[i]);
+            if (p->nMap == nMapId) list->Add(p);
+        }
+    }
+    EnemyBaseCfg* bases = EnemyBaseCfg::GetInstance();
+    for (int i = 0; bases && i < list->nCount; i++)
+        if (const EnemyBase* base = bases->GetEnemyBase(static_cast<PathObj*>(list->pItems[i])->nID)) {
+            add(base->wSkin);
+            add(base->wSkinEx);
+        }
+    list->Free();
 }
 
 void MapControl::_placeNpcs() {

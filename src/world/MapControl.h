@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "net/PacketListener.h"
 
@@ -15,6 +16,7 @@ class MapSprObj;
 class MapObj;
 class MapAIObj;
 class MapAIObjManager;
+struct ObjSkinInfo;
 class MapPlayerManager;
 
 // One effect the map view draws for the map control: between two view records when the
@@ -47,6 +49,10 @@ public:
 
     // 1 on success, 0 when the map index has no view entry.
     int EnterMap(int nMapId, int nMapIndex);
+    // The skins of the figures the tables place on a map, known before its packets come: its
+    // NPCs (by the map's index) and the monsters of its spots (by the index, or by an
+    // instance's own number), each skin once.
+    static void TableSkinsOf(int nMapId, int nMapIndex, std::vector<ObjSkinInfo*>& out);
     void Update();
 
     int GetMapWidth() const;

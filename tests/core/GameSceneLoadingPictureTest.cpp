@@ -3,12 +3,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GameSceneFixture.h"
 #include "core/xnTime.h"
+#include "data/CfgObjSkin.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "login/AccountPacket.h"
+#include "ui/FormPicturePreload.h"
+#include "world/ASyncPListCenter.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -23,6 +29,15 @@ protected:
         stepFrames(1);
         ASSERT_FALSE(scene->bOverlayActive);
     }
+    // Textures the scene holds for a map ahead of it after a frame's step at the clock's
+    // tick, once the loader has decoded them.
+    size_t HeldFigures() {
+        EXPECT_TRUE(textures()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+        textures()->update();
+        scene->TryUpdate();
+        return scene->pMapFigures ? scene->pMapFigures->HeldCount() : 0;
+    }
+    void At(uint32_t tick) { clock.advanceMs(tick - clock.tickMs()); }
 };
 
 } // namespace
@@ -65,4 +80,67 @@ TEST_F(GameSceneLoadingPictureTest, AMapChangeShowsThePictureChosenAndDecodedWhe
         stepFrames(1);
         ASSERT_FALSE(scene->bOverlayActive);
     }
+}
+
+// The figures a map's tables place on it: its NPCs by the map's index, the monsters of its
+// spots by the index or by an instance's own number, each skin once.
+TEST_F(GameSceneLoadingPictureTest, AMapsTableFiguresAreItsNpcsAndTheMonstersOfItsSpots) {
+    const struct {
+        int id, index;
+        std::vector<int> skins;
+    } cases[] = {{1, 1, {1201, 1202, 1203, 1204}}, {1012, 12, {2003, 2001}}, {12, 12, {}}};
+    for (const auto& c : cases) {
+        std::vector<ObjSkinInfo*> skins;
+        MapControl::TableSkinsOf(c.id, c.index, skins);
+        std::vector<int> ids;
+        for (const ObjSkinInfo* s : skins) ids.push_back(s->nID);
+        EXPECT_EQ(ids, c.skins) << c.id;
+    }
+}
+
+// Known from the moment a map is asked for, its table figures are decoded on the loader and
+// held: the frame entering the map loads their sheets at once without decoding them. They are
+// let go once the overlay of a map entered since has ended, or after the hold's bound when no
+// map came (a gate the server refused); sheets on the sheet worker are not decoded here.
+TEST_F(GameSceneLoadingPictureTest, AMapsTableFiguresAreDecodedAheadAndHeldUntilItsOverlayHasEnded) {
+    const uint8_t lock = g_bySvrLockClient;
+    g_bySvrLockClient = 1;
+    GameScene::HoldMapFiguresAhead(1012, 12);
+    ASSERT_EQ(HeldFigures(), 2u);
+    clock.advanceMs(GameScene::kMapFiguresHoldMs / 2);
+    ASSERT_EQ(g_pMapCenter->EnterMap(1012, 12), 1);
+    const uint32_t entered = g_pMapCenter->enterTick;
+    stepFrames(1);  // the map layer lets the old map's textures go
+    ASSERT_TRUE(scene->bOverlayActive);
+    ASSERT_TRUE(textures()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+    const size_t decoded = textures()->decodedCount();
+    for (const char* skin : {"2003", "2001"}) {
+        const std::string dir = std::string("skin/") + skin + "/";
+        ASyncPListCenter::GetInstance()->RqLoadPlist((dir + "1.plist").c_str(), (dir + "1.pvr.ccz").c_str());
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSheetLoaded(dir + "1.plist")) << skin;
+    }
+    EXPECT_EQ(textures()->decodedCount(), decoded);
+    At(entered + 1499);
+    EXPECT_EQ(HeldFigures(), 2u);
+    At(entered + 1500);
+    EXPECT_EQ(HeldFigures(), 0u);
+    EXPECT_FALSE(scene->bOverlayActive);
+
+    // No map entered: held for the bound, not a millisecond longer.
+    GameScene::HoldMapFiguresAhead(1, 1);
+    const uint32_t asked = clock.tickMs();
+    ASSERT_EQ(HeldFigures(), 4u);
+    At(asked + GameScene::kMapFiguresHoldMs - 1);
+    EXPECT_EQ(HeldFigures(), 4u);
+    At(asked + GameScene::kMapFiguresHoldMs);
+    EXPECT_EQ(HeldFigures(), 4u);
+    At(asked + GameScene::kMapFiguresHoldMs + 1);
+    EXPECT_EQ(HeldFigures(), 0u);
+
+    g_bySvrLockClient = 0;
+    const size_t before = textures()->decodedCount();
+    GameScene::HoldMapFiguresAhead(1, 1);
+    EXPECT_EQ(HeldFigures(), 0u);
+    EXPECT_EQ(textures()->decodedCount(), before);
+    g_bySvrLockClient = lock;
 }
