@@ -11,6 +11,7 @@
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
 
 namespace {
 
@@ -87,8 +88,87 @@ void BM_FirstDrawOfAProgram(benchmark::State& state) {
     picture->release();
 }
 
+// A greyed picture of some kind after the grey program was drawn once under the loading
+// picture: with a 123 x 48 premultiplied picture (a button), or with that and a 1024 x 64
+// premultiplied icon sheet, as the game scene draws them. A software driver compiles a variant
+// of a program per blend and sampler state (a power-of-two size is one), so a kind not drawn
+// yet compiles on its first frame. Kinds: 0 the warmed one, 1 a 1024 x 64 premultiplied icon
+// sheet (greyed skills and items), 2 an 800 x 640 figure sheet with straight alpha drawn
+// nearest, 3 a 96 x 64 RGB picture (a JPEG).
+void BM_FirstGreyDrawOfAPictureKind(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const bool iconWarmed = state.range(1) != 0;
+    BenchScreen screen(state);
+    if (!screen.ok()) return;
+    std::vector<uint8_t> px(800 * 640 * 4, 200);
+    auto* warmed = new engine::Texture2D;
+    warmed->initWithRGBA(px.data(), 123, 48, true);
+    auto* icons = new engine::Texture2D;
+    icons->initWithRGBA(px.data(), 1024, 64, true);
+    auto* picture = new engine::Texture2D;
+    if (kind == 0) {
+        picture->initWithRGBA(px.data(), 123, 48, true);
+    } else if (kind == 1) {
+        picture->initWithRGBA(px.data(), 1024, 64, true);
+    } else if (kind == 2) {
+        picture->initWithRGBA(px.data(), 800, 640, false);
+        picture->setAliasTexParameters();
+    } else {
+        picture->initWithImage(engine::Image::fromPixels(96, 64, engine::PixelFormat::RGB888,
+                                                         engine::PixelBytes(96 * 64 * 3, 90), false));
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    const auto frame = [&] { screen.DrawFrame(scene); };
+    // Uploaded, and drawn through the ordinary program, before any grey draw.
+    for (engine::Texture2D* t : {warmed, icons, picture}) {
+        engine::Sprite* plain = engine::Sprite::createWithTexture(t);
+        scene->addChild(plain);
+        frame();
+        plain->removeFromParentAndCleanup(true);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ShaderProgram* grey = engine::ShaderProgram::create(engine::ShaderProgram::kPositionTextureColorVertex,
+                                                                    engine::ShaderProgram::kGreyFragment);
+        grey->retain();
+        grey->link();
+        engine::Sprite* under = engine::Sprite::createWithTexture(warmed);
+        under->setShaderProgram(grey);
+        under->setPosition(480, 320);
+        scene->addChild(under);
+        if (iconWarmed) {
+            engine::Sprite* icon = engine::Sprite::createWithTexture(icons);
+            icon->setShaderProgram(grey);
+            under->addChild(icon);
+        }
+        frame();
+        under->removeFromParentAndCleanup(true);
+        engine::Sprite* button = engine::Sprite::createWithTexture(picture);
+        button->setShaderProgram(grey);
+        button->setPosition(480, 320);
+        scene->addChild(button);
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        button->removeFromParentAndCleanup(true);
+        grey->release();
+        state.ResumeTiming();
+    }
+    scene->release();
+    picture->release();
+    warmed->release();
+    icons->release();
+}
+
 } // namespace
 
 BENCHMARK(BM_TwoThousandSpritesOneSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstDrawOfAProgram)->ArgName("drawnBefore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Each iteration compiles a program outside the timing: a fixed count keeps the run short.
+BENCHMARK(BM_FirstGreyDrawOfAPictureKind)
+    ->ArgNames({"kind", "icon_sheet_warmed"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -23,6 +23,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
@@ -53,6 +54,9 @@ namespace {
 // box: their window-sized backgrounds are those most windows of the main menu share. The big
 // map, opened from the radar on every map, has a screen-sized one of its own.
 const char* const kWindowPictureForms[] = {"bag", "shop", "shop2", "zb1", "zb2", "messagebox", "bigmap"};
+
+// The icon sheet loaded as the scene enters, of power-of-two size as every icon sheet.
+const char* const kGreyIconSheet = "icon/item/1.png";
 
 int pixOrOne() { return g_nDFScreenPix > 0 ? g_nDFScreenPix : 1; }
 
@@ -198,6 +202,13 @@ void GameScene::_BuildWorld() {
         pGreyDraw = gfun_LoadSprite("ui/BT_CLOSE.png");
         pGreyDraw->setShaderProgram(engine::ShaderProgram::grey());
         pGreyDraw->setPosition(float((nowScreenWidth / pixOrOne()) / 2), float((nowScreenHeight / pixOrOne()) / 2));
+        // The driver compiles the program again for a picture of power-of-two size: a greyed
+        // icon (a skill not learnt yet) comes from such a sheet.
+        if (engine::Texture2D* icons = engine::TextureCache::getInstance()->textureForKey(kGreyIconSheet)) {
+            engine::Sprite* icon = engine::Sprite::createWithTexture(icons);
+            icon->setShaderProgram(engine::ShaderProgram::grey());
+            pGreyDraw->addChild(icon);
+        }
         addChild(pGreyDraw, 89, 89);
     }
 }

@@ -109,6 +109,13 @@ TEST_F(GameSceneWindowPicturesTest, AGreyPictureIsDrawnUnderTheLoadingPictureFor
     EXPECT_EQ(grey->getParent(), entered);
     EXPECT_EQ(grey->getShaderProgram(), engine::ShaderProgram::grey());
     EXPECT_LT(grey->getZOrder(), entered->pLoadSpr->getZOrder());
+    // With a greyed icon sheet, a size of its own for the driver.
+    ASSERT_EQ(grey->getChildren().size(), 1u);
+    auto* icon = dynamic_cast<engine::Sprite*>(grey->getChildren()[0]);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getShaderProgram(), engine::ShaderProgram::grey());
+    ASSERT_NE(icon->getTexture(), nullptr);
+    EXPECT_EQ(icon->getTexture(), textures()->textureForKey("icon/item/1.png"));
     stepFrames(1);
     EXPECT_EQ(entered->pGreyDraw, nullptr);
     for (engine::Node* child : entered->getChildren())
