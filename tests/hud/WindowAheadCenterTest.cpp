@@ -4,9 +4,11 @@
 #include <string>
 
 #include "HudFixture.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "support/EngineTest.h"
 #include "ui/DForm.h"
+#include "ui/InterfaceLayer.h"
 #include "windows/hud/WindowAheadCenter.h"
 
 namespace {
@@ -45,7 +47,6 @@ TEST_F(WindowAheadCenterTest, APanelShownDecodesItsWindowUntilThatWindowHasClose
         const char* icon;
         const char* window;
     } cases[] = {{"main6", nullptr, "haoyou"},
-                 {"main5", nullptr, "fuben"},
                  {"haoyou", nullptr, "juntuan6"},
                  {"tips", "tip5", "juntuan8"}};
     for (const Case& c : cases) {
@@ -80,6 +81,96 @@ TEST_F(WindowAheadCenterTest, APanelShownDecodesItsWindowUntilThatWindowHasClose
         clock.advanceMs(WindowAheadCenter::kWaitMs + 1);
         ahead->Update();
     }
+}
+
+// The same with the interface layer on the 960 x 640 design screen, its buttons pressed by
+// touches on the screen.
+class WindowAheadPressTest : public WindowAheadCenterTest {
+protected:
+    void SetUp() override {
+        g_nDFScreenWidth = 960;  // the forms take their places from the screen as they load
+        g_nDFScreenHeight = 640;
+        nowRateW = nowRateH = 0;
+        WindowAheadCenterTest::SetUp();
+        director()->setFrameSize(engine::Size(960, 640));
+        g_pLayerIF = InterfaceLayer::create();
+        director()->getRunningScene()->addChild(g_pLayerIF, 10, 2);
+    }
+    void TearDown() override {
+        director()->reset();  // the layers go before the forms
+        g_pLayerIF = nullptr;
+        WindowAheadCenterTest::TearDown();
+    }
+    engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
+    // The screen point of a component's middle.
+    static engine::Vec2 Middle(DForm* form, DComponent* c) {
+        return engine::Vec2(float(form->nPosX + c->nX + c->nW / 2), float(640 - (form->nPosY + c->nY + c->nH / 2)));
+    }
+    // The game's frame: the engine's (the layers, the touches' views), then the menu's.
+    void Frame() {
+        clock.advanceMs(33);
+        director()->stepFrame();
+        ahead->Update();
+    }
+};
+
+// A button that opens a window from a panel that shows most of the time has the window's
+// pictures decoded from its press on, not while the panel merely shows; a press that ends
+// without opening the window lets them go after the wait.
+TEST_F(WindowAheadPressTest, PressingAButtonDecodesTheWindowItOpens) {
+    struct Case {
+        const char* form;
+        const char* button;
+        const char* window;
+    } cases[] = {{"main5", "fb", "fuben"},
+                 {"main5", "hd", "huodong"},
+                 {"liaotian2", "chat", "liaotian"},
+                 {"liaotian", "wupin", "xuanbag"},
+                 {"map", "mail", "youjian1"},
+                 {"bag", "page3", "youjian1"},
+                 {"youjian1", "xx", "youjian2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        DForm* form = Form(c.form);
+        DComponent* button = form->GetComponent(c.button);
+        ASSERT_NE(button, nullptr);
+        button->SetVisible(true);
+        form->Open(1);
+        for (int i = 0; i < 3; i++) Frame();
+        EXPECT_FALSE(ahead->Holds(c.window));
+        touches()->touchBegan(1, Middle(form, button));
+        Frame();
+        EXPECT_TRUE(ahead->Holds(c.window));
+        ASSERT_NE(Background(c.window), nullptr);
+        touches()->touchCancelled(1);
+        clock.advanceMs(WindowAheadCenter::kWaitMs);
+        Frame();
+        EXPECT_FALSE(ahead->Holds(c.window));
+        EXPECT_EQ(Background(c.window), nullptr);
+        form->Close();
+        Frame();
+    }
+}
+
+// A tap on the HUD panel's dungeon button: the list opens on the frame the touch is lifted,
+// its pictures decoded from the frame before, and lets them go once it has closed.
+TEST_F(WindowAheadPressTest, TheDungeonListTappedOpensOnPicturesDecodedFromThePress) {
+    DForm* panel = Form("main5");
+    DComponent* button = panel->GetComponent("fb");
+    ASSERT_NE(button, nullptr);
+    panel->Open(1);
+    for (int i = 0; i < 3; i++) Frame();
+    touches()->touchBegan(1, Middle(panel, button));
+    Frame();
+    engine::Texture2D* back = Background("fuben");
+    ASSERT_NE(back, nullptr);
+    touches()->touchEnded(1, Middle(panel, button));
+    ASSERT_TRUE(Form("fuben")->bOpened);
+    Frame();
+    EXPECT_EQ(textures()->textureForKey(std::string("ui/") + Form("fuben")->szSprName), back);
+    Form("fuben")->Close();
+    Frame();
+    EXPECT_FALSE(ahead->Holds("fuben"));
 }
 
 // The social windows' guild tab lists the guilds only to a player without one.
