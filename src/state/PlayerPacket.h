@@ -92,7 +92,10 @@ enum WindowReq : uint8_t {
     REQ_DELETE_MAILS = 91,  // n u16, n x mail id u32
     REQ_DUEL = 92,          // player id u32
     REQ_DUEL_ANSWER = 94,   // 1 accept, 0 refuse
+    REQ_LIFE_GIVE_UP = 101, // life skill id u32: give the held life skill up
+    REQ_FISH_START = 102,   // bare command: cast at a fishing spot
     REQ_EXP_RATE = 106,     // bare command: ask for the experience multiplier
+    REQ_BUY_VIGOR = 107,    // bare command: crafting energy for 20 diamonds
     REQ_NOTICE = 120,       // bare command: ask for the activity news (CMD_NOTICE_TEXT)
 };
 

@@ -17,6 +17,7 @@
 #include "net/PacketWriter.h"
 #include "state/ClientFlagCenter.h"
 #include "state/HorseCCenter.h"
+#include "state/PlayerPacket.h"
 #include "state/SkillCenter.h"
 #include "state/UserData.h"
 #include "ui/DForm.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr uint8_t kGateCmd = 16;     // group 50
 constexpr uint8_t kCopyGateCmd = 96; // group 50
 constexpr uint8_t kNpcFuncCmd = 66;  // group 50
-constexpr uint8_t kFishStartCmd = 102;
 
 constexpr uint32_t kCmdPaceMs = 99;
 constexpr uint32_t kGateHoldMs = 1999;
@@ -350,7 +350,7 @@ void UserData::_clickNpc(MapAIObj* npc) {
             tip(kFishHurt);
         } else {
             fishOpen = 1;
-            SendCmd(kGroup, kFishStartCmd);
+            SendCmd(kGroup, PlayerPacket::REQ_FISH_START);
         }
         return;
     }

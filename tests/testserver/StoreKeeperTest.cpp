@@ -279,3 +279,26 @@ TEST_F(StoreKeeperTest, MountsJoinTheStableDealtFirstWhenNoneWas) {
     EXPECT_EQ(stable.horses.back().base, 2);
     EXPECT_FALSE(stable.horses.back().name.empty());
 }
+
+TEST_F(StoreKeeperTest, ALifeSkillIsKeptWithItsEnergyAndCountsAsLearned) {
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", o));
+    for (const char* bad : {"", "8", "9:10", "-1:10", "8:", ":10", "8:10:1", "8:1234567890", "x:10"})
+        EXPECT_FALSE(StoreKeeper::ParseLifeSkill(bad, o)) << bad;
+    EXPECT_EQ(o.lifeSkill, -1);
+    ASSERT_TRUE(StoreKeeper::ParseLifeSkill("8:120", o));
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: life skill 8 with 120 energy");
+    TestStore::LifeSkill life;
+    ASSERT_TRUE(store.FindLifeSkill(role.id, &life));
+    EXPECT_EQ(life.skill, 8);
+    EXPECT_EQ(life.vigor, 120u);
+    EXPECT_EQ(life.learned, 1u);
+    // Taken away again, the skill still counts as learned once.
+    ASSERT_TRUE(StoreKeeper::ParseLifeSkill("0:0", o));
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    ASSERT_TRUE(store.FindLifeSkill(role.id, &life));
+    EXPECT_EQ(life.skill, 0);
+    EXPECT_EQ(life.learned, 1u);
+}

@@ -172,3 +172,14 @@ TEST_F(StoredBagTest, TheBoundDiamondsOfAGiftAreThereAtTheNextEntry) {
     EnterRaw(client, "veteran01", veteran);
     EXPECT_EQ(valuesOf(client, PP::VAL_BIND_RMB), std::vector<uint32_t>{30});
 }
+
+TEST_F(StoredBagTest, APieceOfEquipmentGivenInPlayComesWithItsEquipmentRecord) {
+    EnterRaw(riderRaw, "rider01", rider);
+    ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_BUY_SHOP, i32s({1, kSword, 1})));
+    ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_BUY_SHOP, i32s({1, ItemCenter::kBoreStone, 1})));
+    Settled(riderRaw);
+    const Records ex = recordsOf(riderRaw, 2);
+    const Records expected = {{kFirstNew, boredRecord(kFirstNew, 0)}};
+    EXPECT_EQ(ex, expected);  // the sword's, plain; none for the stone
+    EXPECT_EQ(recordsOf(riderRaw, 1).count(kFirstNew + 1), 1u);
+}

@@ -58,6 +58,7 @@ const char kNoPoints[] = "\xbb\xfd\xb7\xd6\xb2\xbb\xd7\xe3";  // 积分不足: n
 constexpr uint8_t kFortGroup = FortCenter::kGroup;
 // Quick items (table type 6) whose "usetype" is 1 restore life.
 constexpr uint8_t kPotionType = 6;
+constexpr uint8_t kEquipType = 2;
 constexpr int kHealthUse = 1;
 
 ItemExBase* tableBase(int32_t id) {
@@ -314,7 +315,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
             const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
             Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
             items[index] = bought;
-            out.push_back({AmzDataManager::CMD_RECORD, Record(index, bought)});
+            _newRecords(index, bought, &out);
             break;
         }
         case ItemCenter::CMD_SELL:
@@ -421,6 +422,21 @@ bool ItemGroup::TakeItem(uint32_t role, int32_t index, int32_t count, Item* take
     return true;
 }
 
+bool ItemGroup::TakeAll(uint32_t role, const std::vector<std::pair<int32_t, int32_t>>& needs,
+                        std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::map<int32_t, Item>& items = _bag(role);
+    std::map<int32_t, int32_t> have, want;
+    for (const auto& e : items)
+        if (e.second.place == ItemObj::PLACE_BAG) have[e.second.base] += e.second.count;
+    for (const auto& n : needs) want[n.first] += n.second;
+    for (const auto& w : want)
+        if (w.second <= 0 || have[w.first] < w.second) return false;
+    for (const auto& w : want) TakeByBase(items, w.first, w.second, updates);
+    _keep(role, items);
+    return true;
+}
+
 void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates) {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::map<int32_t, Item>& items = _bag(role);
@@ -430,8 +446,15 @@ void ItemGroup::GiveItem(uint32_t role, const Item& item, std::vector<std::pair<
     given.pos = _freePos(items, ItemObj::PLACE_BAG);
     items[index] = given;
     _keep(role, items);
-    updates->push_back({AmzDataManager::CMD_RECORD, Record(index, given)});
-    if (hasEx(given)) updates->push_back({AmzDataManager::CMD_RECORD, ExRecord(index, given)});
+    _newRecords(index, given, updates);
+}
+
+void ItemGroup::_newRecords(int32_t index, const Item& item, Updates* out) {
+    out->push_back({AmzDataManager::CMD_RECORD, Record(index, item)});
+    // A new piece of equipment comes with its equipment record, plain or not: the client's
+    // equipment state judges a piece (the better-piece offer) when that record arrives.
+    const ItemExBase* base = tableBase(item.base);
+    if (hasEx(item) || (base && base->type == kEquipType)) out->push_back({AmzDataManager::CMD_RECORD, ExRecord(index, item)});
 }
 
 // ---- enhancement
@@ -441,7 +464,7 @@ namespace {
 
 bool isEquip(const ItemGroup::Item& item) {
     ItemExBase* base = tableBase(item.base);
-    return base && base->type == 2;
+    return base && base->type == kEquipType;
 }
 
 int lowByte(int32_t v) { return static_cast<int8_t>(v & 0xFF); }

@@ -90,6 +90,9 @@ public:
     // An item as the client's item data reads it (tag 1 and its eight values, then tag 2 and
     // the extension values when it has them).
     static std::vector<uint8_t> ItemData(int32_t index, const Item& item);
+    // Takes every (base, count) of a list from the role's bag, or nothing when it lacks one.
+    bool TakeAll(uint32_t role, const std::vector<std::pair<int32_t, int32_t>>& needs,
+                 std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
     // Puts an item into the role's bag under a new index.
     void GiveItem(uint32_t role, const Item& item, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* updates);
 
@@ -108,6 +111,9 @@ private:
     bool Enhance(uint8_t cmd, std::map<int32_t, Item>& items, const FakeGameServer::Request& r, Updates* out);
     // Takes count pieces of a base id across the bag's stacks; false (nothing taken) when fewer.
     static bool TakeByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
+    // The records of an item new in the bag: its kind-1 record, and its kind-2 record too for
+    // equipment and for anything with extension values.
+    static void _newRecords(int32_t index, const Item& item, Updates* out);
     // Adds pieces to a stack of the base id, or a new item when there is none.
     static void AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
     // The requests that cost or pay gold or diamonds: shop purchases, selling, the repairs.

@@ -26,10 +26,13 @@
 #include "MailGroup.h"
 #include "MentoringGroup.h"
 #include "MapGroup.h"
+#include "LifeSkillGroup.h"
 #include "PanelGroup.h"
 #include "RewardGroup.h"
 #include "core/xnList.h"
 #include "login/ServerLineCfg.h"
+#include "state/ItemCenter.h"
+#include "state/PlayerPacket.h"
 
 ServerWorld::ServerWorld() : m_purse(&m_store) {}
 
@@ -91,6 +94,8 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
         copies->OnKill(line, session, type);
         items->OnKill(line, session);
     });
+    AddGroup(std::unique_ptr<ProtocolGroup>(new LifeSkillGroup(*items, m_purse, ItemCenter::kGroup)));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new LifeSkillGroup(*items, m_purse, PlayerPacket::kGroup)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketGroup(*items)));
     StoreGroup* store = new StoreGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(store));

@@ -110,6 +110,15 @@ bool StoreKeeper::ParseMount(const std::string& text, Order& order) {
     return true;
 }
 
+bool StoreKeeper::ParseLifeSkill(const std::string& text, Order& order) {
+    const std::vector<std::string> parts = split(text);
+    int skill = 0, vigor = 0;
+    if (parts.size() != 2 || !number(parts[0], skill) || skill > 8 || !number(parts[1], vigor)) return false;
+    order.lifeSkill = skill;
+    order.vigor = vigor;
+    return true;
+}
+
 bool StoreKeeper::ParseItem(const std::string& text, Order& order) {
     const std::vector<std::string> parts = split(text);
     Order::Item item;
@@ -242,6 +251,21 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
         for (size_t i = 0; i < order.mounts.size(); ++i)
             said += (before || order.job || !order.items.empty() || i ? ", " : ": ") + std::string("mount ") +
                     std::to_string(order.mounts[i]);
+    }
+    if (order.lifeSkill >= 0) {
+        TestStore::LifeSkill life;
+        store.FindLifeSkill(id, &life);
+        life.skill = uint8_t(order.lifeSkill);
+        life.vigor = uint32_t(order.vigor);
+        // A skill held was learned: the next one costs what a second one does.
+        if (life.skill && life.learned == 0) life.learned = 1;
+        if (!store.SaveLifeSkill(id, life)) {
+            said = "the store did not take the life skill of " + said;
+            return false;
+        }
+        said += (before || order.job || !order.items.empty() || !order.mounts.empty() ? ", " : ": ") +
+                std::string("life skill ") + std::to_string(order.lifeSkill) + " with " + std::to_string(order.vigor) +
+                " energy";
     }
     return true;
 }

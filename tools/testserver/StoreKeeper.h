@@ -31,6 +31,8 @@ public:
         };
         std::vector<Item> items;
         std::vector<int> mounts;  // mount bases added to the role's stable
+        int lifeSkill = -1;       // -1 keeps the life skill and its energy
+        int vigor = 0;
     };
 
     // "ACCOUNT:LINE" into the order; false for a text of another form.
@@ -51,9 +53,11 @@ public:
     static bool ParseItem(const std::string& text, Order& order);
     // A mount base (1 to 999999999) appended to the order's mounts; false for another text.
     static bool ParseMount(const std::string& text, Order& order);
-    // Sets the level, place, gold, country, job, items and mounts of the account's one role on the line
-    // (its diamonds stay). True with what was
-    // done in `said`; false with why not (no such account, no role or several there, a
-    // store that refused).
+    // "SKILL:VIGOR", a life skill of 0 (none) to 8 and its crafting energy (0 to 999999999),
+    // into the order; false for another text.
+    static bool ParseLifeSkill(const std::string& text, Order& order);
+    // Sets the level, place, gold, country, job, items, mounts and life skill of the account's
+    // one role on the line (its diamonds stay). True with what was done in `said`; false with
+    // why not (no such account, no role or several there, a store that refused).
     static bool Apply(TestStore& store, const Order& order, std::string& said);
 };

@@ -104,6 +104,9 @@ const char* const kSchema[] = {
     " day INTEGER NOT NULL, step INTEGER NOT NULL, seconds INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS role_bound_diamonds ("
     " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE, amount INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS role_life_skills ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " skill INTEGER NOT NULL, vigor INTEGER NOT NULL, learned INTEGER NOT NULL)",
     // Pets and mounts: a role's row in role_stables marks its starting ones as dealt, even
     // when all were released. Store files from before these tables deal them once more.
     "CREATE TABLE IF NOT EXISTS role_stables ("

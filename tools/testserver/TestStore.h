@@ -229,6 +229,15 @@ public:
     // The role's bound diamonds (the reward gifts'); false when none were stored yet.
     bool FindBoundDiamonds(uint32_t roleId, uint32_t* amount);
     bool SaveBoundDiamonds(uint32_t roleId, uint32_t amount);
+    // The role's life skill (0 none, 1 to 8), its crafting energy and how many life skills it
+    // learned so far; false when none was stored yet.
+    struct LifeSkill {
+        uint8_t skill = 0;
+        uint32_t vigor = 0;
+        uint32_t learned = 0;
+    };
+    bool FindLifeSkill(uint32_t roleId, LifeSkill* out);
+    bool SaveLifeSkill(uint32_t roleId, const LifeSkill& life);
 
     // Pets and mounts of roles (TestStorePet.cpp), in the order the role got them. Which pet
     // fights is not kept: a pet is called back when its owner leaves.

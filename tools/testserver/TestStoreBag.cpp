@@ -111,3 +111,28 @@ bool TestStore::SaveBoundDiamonds(uint32_t roleId, uint32_t amount) {
     st.Bind(amount).Bind(roleId);
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
+
+bool TestStore::FindLifeSkill(uint32_t roleId, LifeSkill* out) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_db) return false;
+    Statement st(m_db, "SELECT skill, vigor, learned FROM role_life_skills WHERE role_id = ?");
+    st.Bind(roleId);
+    if (!st.Step()) return false;
+    if (out) {
+        out->skill = uint8_t(st.Int(0));
+        out->vigor = uint32_t(st.Int(1));
+        out->learned = uint32_t(st.Int(2));
+    }
+    return true;
+}
+
+bool TestStore::SaveLifeSkill(uint32_t roleId, const LifeSkill& life) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_db) return false;
+    Statement st(m_db,
+                 "INSERT INTO role_life_skills(role_id, skill, vigor, learned) SELECT id, ?, ?, ? FROM roles WHERE id = ?"
+                 " ON CONFLICT(role_id) DO UPDATE SET skill = excluded.skill, vigor = excluded.vigor,"
+                 " learned = excluded.learned");
+    st.Bind(uint32_t(life.skill)).Bind(life.vigor).Bind(life.learned).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}

@@ -3,7 +3,7 @@
 //              [--free-ports] [--quiet] [--paced-fights] [--deadly-monsters]
 //              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
 //               [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
-//               [--role-mount BASE]...]...
+//               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
 //              [--new-role-level N]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
@@ -18,9 +18,9 @@
 // country of another account's one role, with --role-job its job (1 to 4), and with each
 // --role-item an item of its stored bag: BASE:COUNT into the bag, BASE:COUNT:bank into the
 // warehouse, BASE:DURABILITY:wornN worn in slot N in place of what it wears, and with each
-// --role-mount one more mount of that base; each --role takes the --role- options that
-// follow it. --new-role-level is the level of the roles
-// created while the server runs.
+// --role-mount one more mount of that base, and with --role-life-skill its life skill (0 none,
+// 1 to 8) and crafting energy; each --role takes the --role- options that follow it.
+// --new-role-level is the level of the roles created while the server runs.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -49,7 +49,7 @@ int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
-               "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]...]... [--new-role-level N]\n",
+               "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N]\n",
                stderr);
     return 2;
 }
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             ordered = false;
         } else if (arg == "--role-level" || arg == "--role-place" || arg == "--role-gold" ||
                    arg == "--role-country-of" || arg == "--role-job" || arg == "--role-item" ||
-                   arg == "--role-mount") {
+                   arg == "--role-mount" || arg == "--role-life-skill") {
             if (orders.empty()) return usage();
             StoreKeeper::Order& o = orders.back();
             const bool read = arg == "--role-level"        ? StoreKeeper::ParseLevel(value, o)
@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
                               : arg == "--role-country-of" ? StoreKeeper::ParseCountryOf(value, o)
                               : arg == "--role-job"        ? StoreKeeper::ParseJob(value, o)
                               : arg == "--role-mount"      ? StoreKeeper::ParseMount(value, o)
+                              : arg == "--role-life-skill" ? StoreKeeper::ParseLifeSkill(value, o)
                                                            : StoreKeeper::ParseItem(value, o);
             if (!read) return usage();
             ordered = true;

@@ -14,6 +14,7 @@
 #include "state/ClientFlagCenter.h"
 #include "state/ItemCenter.h"
 #include "state/ItemDisplay.h"
+#include "state/PlayerPacket.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjSSprite.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr uint8_t kCmdGiveUp = 101;
-constexpr uint8_t kCmdBuyPower = 107;
 constexpr int kOpenLevel = 35;
 constexpr int kBoardEffect = 261;
 constexpr int kListX = 340, kListY = 366, kListW = 210, kListH = 200, kListGap = 8, kListStep = 50;
@@ -211,7 +210,7 @@ void ClickGiveUpSkillEvent(InterfaceEvent* e, void* param) {
     pMainMenu->PopAskMsgBox(kAskGiveUp, &cb_GiveUpSkill, param, 1);
 }
 void fnBuyMakeSkillPower(void*, int answer) {
-    if (answer == 1 && pChar) pChar->SendCmd(UserData::kGroup, kCmdBuyPower);
+    if (answer == 1 && pChar) pChar->SendCmd(UserData::kGroup, PlayerPacket::REQ_BUY_VIGOR);
 }
 void ClickBuyPowerEvent(InterfaceEvent* e, void* param) {
     if (!Clicked(e) || !pChar) return;
@@ -585,7 +584,7 @@ void MakeSkillMenu::RefreshMakeCount() {
 
 void MakeSkillMenu::GiveUpSkill() {
     if (!pChar) return;
-    PacketWriter w(UserData::kGroup, kCmdGiveUp, 4);
+    PacketWriter w(UserData::kGroup, PlayerPacket::REQ_LIFE_GIVE_UP, 4);
     w.PutU32(0, uint32_t(nShowSkill));
     pChar->SendPacket(w.Packet());
     for (DForm* f : {pForm, pFormChoose})
