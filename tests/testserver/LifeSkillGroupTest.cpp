@@ -116,7 +116,7 @@ TEST_F(LifeSkillGroupTest, ASkillIsHeldUntilGivenUpAndTheNextCostsMore) {
     EXPECT_EQ(lastLife(riderRaw), (Life{kCooking, 0}));
 }
 
-TEST_F(LifeSkillGroupTest, EnergyIsBoughtUpToTheCapAndAMadeItemTakesItsMaterials) {
+TEST_F(LifeSkillGroupTest, EnergyIsBoughtUpToTheCapAndAnAttemptSpendsTheMaterials) {
     const TestStore::Role role = Crafter("crafter01", 40);
     EnterRaw(riderRaw, "crafter01", role);
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_LEARN_MAKE, {kForging}));
@@ -132,25 +132,36 @@ TEST_F(LifeSkillGroupTest, EnergyIsBoughtUpToTheCapAndAMadeItemTakesItsMaterials
     Settled(riderRaw);
     EXPECT_EQ(world->Purse().Diamonds(role.id), RolePurse::kStartDiamonds - 2 * LifeSkillGroup::kVigorPrice);
 
-    // A result without a make is nothing; a failed make takes nothing.
+    // A result without a make is nothing.
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE_RESULT, {1}));
+    Settled(riderRaw);
+    EXPECT_EQ(recordsOfBase(riderRaw, kSword), 1u);  // the starting bag's
+    // The attempt spends the materials, energy and gold; only a cleared board makes the sword.
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE, u32(kSwordRecipe)));
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE_RESULT, {0}));
     Settled(riderRaw);
     EXPECT_EQ(riderRaw.ReceivedOf(IC::kGroup, IC::CMD_MAKE).size(), 1u);
-    EXPECT_EQ(recordsOfBase(riderRaw, kSword), 1u);  // the starting bag's
-    EXPECT_EQ(lastLife(riderRaw), (Life{kForging, 90}));
-
-    ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE, u32(kSwordRecipe)));
-    ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE_RESULT, {1}));
-    Settled(riderRaw);
-    EXPECT_EQ(recordsOfBase(riderRaw, kSword), 2u);
+    EXPECT_EQ(recordsOfBase(riderRaw, kSword), 1u);
     EXPECT_EQ(lastLife(riderRaw), (Life{kForging, 80}));
     EXPECT_EQ(world->Purse().Gold(role.id), 100000u - 10000u - 1000u);
-    // The materials are spent: a second make is played but makes nothing.
+    // The materials are spent: the next make is refused before the board.
+    ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE, u32(kSwordRecipe)));
+    Settled(riderRaw);
+    EXPECT_EQ(riderRaw.ReceivedOf(IC::kGroup, IC::CMD_MAKE).size(), 1u);
+}
+
+TEST_F(LifeSkillGroupTest, AClearedBoardPutsTheProductIntoTheBag) {
+    const TestStore::Role role = Crafter("crafter01", 40);
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("crafter01:101", o));
+    ASSERT_TRUE(StoreKeeper::ParseLifeSkill("4:90", o));
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(world->Store(), o, said)) << said;
+    EnterRaw(riderRaw, "crafter01", role);
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE, u32(kSwordRecipe)));
     ASSERT_TRUE(riderRaw.Send(IC::kGroup, IC::CMD_MAKE_RESULT, {1}));
     Settled(riderRaw);
     EXPECT_EQ(recordsOfBase(riderRaw, kSword), 2u);
     EXPECT_EQ(lastLife(riderRaw), (Life{kForging, 80}));
+    EXPECT_EQ(world->Purse().Gold(role.id), 100000u - 1000u);
 }

@@ -149,19 +149,28 @@ ProtocolGroup::Answer LifeSkillGroup::_learn(LineServer& line, Session& session,
 
 ProtocolGroup::Answer LifeSkillGroup::_make(LineServer& line, Session& session, int32_t id) {
     auto found = m_recipes.find(id);
-    TestStore::LifeSkill life;
-    line.World().Store().FindLifeSkill(session.roleId, &life);
     if (found == m_recipes.end()) return Answer::Malformed;
     const Recipe& recipe = found->second;
-    // What the client checks before asking, checked again: the board is only played for a
-    // make the role can pay for.
+    TestStore& store = line.World().Store();
+    TestStore::LifeSkill life;
+    store.FindLifeSkill(session.roleId, &life);
+    // What the client checks before asking, checked again; the attempt spends the materials,
+    // energy and gold, and only a cleared board makes the product.
     if (recipe.skill != life.skill || life.vigor < recipe.vigor || _level(line, session.roleId) < recipe.level ||
         m_purse.Gold(session.roleId) < recipe.gold)
         return Answer::Malformed;
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> records;
+    if (!m_items.TakeAll(session.roleId, recipe.needs, &records)) return Answer::Malformed;
+    m_purse.PayGold(session.roleId, recipe.gold);
+    life.vigor -= recipe.vigor;
+    store.SaveLifeSkill(session.roleId, life);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_making[session.roleId] = id;
     }
+    sendAll(line, session, records);
+    line.Send(session, PP::kGroup, PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(session.roleId)));
+    _tell(line, session, life);
     PacketWriter w(ItemCenter::kGroup, ItemCenter::CMD_MAKE, 0);
     line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_MAKE, payloadOf(w));
     return Answer::Handled;
@@ -178,18 +187,8 @@ ProtocolGroup::Answer LifeSkillGroup::_made(LineServer& line, Session& session, 
     }
     if (result != 1) return Answer::Handled;
     const Recipe& recipe = m_recipes[id];
-    TestStore& store = line.World().Store();
-    TestStore::LifeSkill life;
-    store.FindLifeSkill(session.roleId, &life);
-    if (life.vigor < recipe.vigor || m_purse.Gold(session.roleId) < recipe.gold) return Answer::Malformed;
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> records;
-    if (!m_items.TakeAll(session.roleId, recipe.needs, &records)) return Answer::Malformed;
-    m_purse.PayGold(session.roleId, recipe.gold);
-    life.vigor -= recipe.vigor;
-    store.SaveLifeSkill(session.roleId, life);
     m_items.GiveItem(session.roleId, ItemGroup::Item{recipe.product, recipe.productCount, 0}, &records);
     sendAll(line, session, records);
-    line.Send(session, PP::kGroup, PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(session.roleId)));
-    _tell(line, session, life);
     return Answer::Handled;
 }

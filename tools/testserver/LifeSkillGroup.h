@@ -15,8 +15,8 @@ class RolePurse;
 // of the role's how-many-th life skill (10000 gold, 50000 gold, then 50 diamonds) from level
 // 35 and answers with the skill; giving up (50/101) clears it; energy (50/107) costs 20
 // diamonds. A make request (53/23) of a recipe of the held crafting skill that the role can
-// pay for is accepted; its successful result (53/24) takes the materials, the energy and the
-// gold and puts the product into the bag.
+// pay for takes its materials, energy and gold and is accepted; its successful result (53/24)
+// puts the product into the bag, a failed one nothing.
 class LifeSkillGroup : public ProtocolGroup {
 public:
     static constexpr int kLearnLevel = 35;
