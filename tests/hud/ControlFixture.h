@@ -56,11 +56,7 @@ protected:
         player->uin = 7;
         player->country = 1;
         player->level = 30;
-        g_packetCenter.Start();
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(StartAndConnect(server));
         TakeLastTip();
     }
     void TearDown() override {

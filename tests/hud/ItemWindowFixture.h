@@ -100,11 +100,7 @@ protected:
     void Write(const char* name, const char* text) { std::ofstream(tables.file(name), std::ios::binary) << text; }
 
     void Connect() {
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.Start();
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
-        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(StartAndConnect(server));
         connected = true;
     }
     // Every request sent since the last call, as group, command and payload, in order.

@@ -90,11 +90,7 @@ protected:
         player->level = 60;
         player->money = 100000000;
         player->rmb = 10000;
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.Start();
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
-        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(StartAndConnect(server));
     }
     void TearDown() override {
         g_packetCenter.DisConnectServer();

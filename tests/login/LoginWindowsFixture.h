@@ -149,13 +149,7 @@ protected:
         stepFrames(1);
     }
 
-    void Connect() {
-        // Counted before dialling: the connection may be accepted before the wait starts.
-        const int before = server.Connections();
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(before + 1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
-    }
+    void Connect() { ASSERT_TRUE(ConnectToServer(server)); }
     // Every line of the shipped list answers on the fake server.
     void LinesToFakeServer() {
         for (int i = 0; i < theServerLineCfg.pList->nCount; ++i) {

@@ -101,11 +101,7 @@ protected:
     // A fake game server on loopback with the packet center connected to it.
     void Connect() {
         server.reset(new FakeGameServer());
-        ASSERT_TRUE(server->Start());
-        g_packetCenter.Start();
-        g_packetCenter.ConnectServer("127.0.0.1", server->Port());
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink != 0; }));
-        ASSERT_TRUE(server->WaitForConnections(1));   // the server took the greeting
+        ASSERT_TRUE(StartAndConnect(*server));
     }
     // Pumps the packet center until the server has `count` requests of group 1 `cmd`.
     bool WaitRequest(uint8_t cmd, size_t count = 1) {

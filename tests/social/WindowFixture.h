@@ -60,11 +60,7 @@ protected:
     }
 
     void Connect() {
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.Start();
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
-        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(StartAndConnect(server));
         m_connected = true;
     }
     // Every request sent since the last call, in order.

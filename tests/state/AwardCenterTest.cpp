@@ -198,12 +198,8 @@ TEST_F(AwardCenterTest, LevelLoginAndRechargeMarks) {
 }
 
 TEST_F(AwardCenterTest, ClaimsGoOutOnlyWhenAllowed) {
-    g_packetCenter.Start();
     FakeGameServer server;
-    ASSERT_TRUE(server.Start());
-    g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-    ASSERT_TRUE(server.WaitForConnections(1));
-    ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    ASSERT_TRUE(StartAndConnect(server));
     AwardTables t;
     t.Online(1);
     player->onlineAward->RefreshFlag(0, 60);

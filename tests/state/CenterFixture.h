@@ -39,11 +39,7 @@ protected:
         pMainInterface = ui.get();
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();
-        g_packetCenter.Start();
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(StartAndConnect(server));
     }
     void TearDown() override {
         g_packetCenter.Stop();

@@ -366,11 +366,7 @@ TEST(ChatChannels, SendChannelsMapToWireTypes) {
 class ChatSendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_packetCenter.Start();
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(StartAndConnect(server));
     }
     void TearDown() override {
         g_packetCenter.Stop();

@@ -195,12 +195,8 @@ TEST_F(FamilyCenterTest, TheWireMatchesTheGroupsOwnNumbers) {
 }
 
 TEST_F(FamilyCenterTest, OnlyTheLeaderDissolves) {
-    g_packetCenter.Start();
     FakeGameServer server;
-    ASSERT_TRUE(server.Start());
-    g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-    ASSERT_TRUE(server.WaitForConnections(1));
-    ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    ASSERT_TRUE(StartAndConnect(server));
     Bytes b = Info(1, 5, 2);
     Member(b, 77, 2, 0, 1);
     Feed(FP::CMD_INFO, b);

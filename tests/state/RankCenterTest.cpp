@@ -209,12 +209,8 @@ TEST_F(RankItemTest, CachedViewsHoldTheItemsOfTheirSlots) {
 }
 
 TEST(RankRequests, StampsAndViewsAreAskedInTheirLayout) {
-    g_packetCenter.Start();
     FakeGameServer server;
-    ASSERT_TRUE(server.Start());
-    g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-    ASSERT_TRUE(server.WaitForConnections(1));
-    ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+    ASSERT_TRUE(StartAndConnect(server));
     {
         RankCenter rank;
         Bytes stamps;

@@ -133,11 +133,7 @@ protected:
         StateFixture::TearDown();
     }
     void Connect() {
-        g_packetCenter.Start();
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(server.WaitForConnections(1));
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
+        ASSERT_TRUE(StartAndConnect(server));
         connected = true;
     }
     // Everything the record sent so far in group 50 (up to a marker request).

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "net/PacketCenter.h"
+#include "support/FakeGameServer.h"
 
 static bool Loop(const std::function<bool()>& done, int timeoutMs, bool runFrames) {
     using namespace std::chrono;
@@ -27,4 +28,20 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 
 bool WaitSocketUntil(const std::function<bool()>& done, int timeoutMs) {
     return Loop(done, timeoutMs, false);
+}
+
+::testing::AssertionResult ConnectToServer(FakeGameServer& server) {
+    // Counted before dialling: the connection may be accepted before the wait starts.
+    const int before = server.Connections();
+    g_packetCenter.ConnectServer("127.0.0.1", server.Port());
+    if (!server.WaitForConnections(before + 1)) return ::testing::AssertionFailure() << "the server took no connection";
+    if (!PumpUntil([] { return g_packetCenter.byLink == 1; }))
+        return ::testing::AssertionFailure() << "the packet center's link is not up";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StartAndConnect(FakeGameServer& server) {
+    if (!server.Start()) return ::testing::AssertionFailure() << "the fake server did not start";
+    g_packetCenter.Start();
+    return ConnectToServer(server);
 }

@@ -78,11 +78,7 @@ protected:
         ASSERT_EQ(map->EnterMap(60, 60), 1);
         own = PlaceOwn(200, 300);
 
-        ASSERT_TRUE(server.Start());
-        g_packetCenter.Start();
-        g_packetCenter.ConnectServer("127.0.0.1", server.Port());
-        ASSERT_TRUE(PumpUntil([] { return g_packetCenter.byLink == 1; }));
-        ASSERT_TRUE(server.WaitForConnections(1));
+        ASSERT_TRUE(StartAndConnect(server));
     }
     void TearDown() override {
         g_packetCenter.DisConnectServer();
