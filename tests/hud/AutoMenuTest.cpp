@@ -12,6 +12,7 @@
 #include "state/SkillObj.h"
 #include "state/SlaveCCenter.h"
 #include "support/GbkText.h"
+#include "support/QuestionBox.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlSlide.h"
 #include "windows/hud/AutoMenu.h"
@@ -94,10 +95,7 @@ protected:
         ItemWindowFixture::TearDown();
         ClearKeys();
     }
-    std::string Asked() {
-        MyMessageBox* box = menu->pMessageBox;
-        return box && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
-    }
+    std::string Asked() { return QuestionText(); }
     void Answered() {
         if (menu->pMessageBox) menu->pMessageBox->pfnCallback = nullptr;
         menu->CloseMessageBox();

@@ -23,6 +23,7 @@
 #include "state/SlavePacket.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/QuestionBox.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MyMessageBox.h"
@@ -189,16 +190,7 @@ protected:
         c->pfnEvent(&ev, c->pEventParam);
     }
     // Answers the open question box (1 first button, 0 second); false when none waits.
-    bool Answer(int answer) {
-        MyMessageBox* box = menu->pMessageBox;
-        if (!box || !box->pfnCallback) return false;
-        MyMessageBox::AnswerFn fn = box->pfnCallback;
-        void* user = box->pParam;
-        box->pfnCallback = nullptr;
-        box->ClickAnswer(answer == 1);
-        fn(user, answer);
-        return true;
-    }
+    bool Answer(int answer) { return AnswerQuestion(answer); }
     std::string Caption(const char* form, const char* name) {
         DComponent* c = Comp(form, name);
         return c && c->szCaption ? c->szCaption : "";

@@ -12,6 +12,7 @@
 #include "data/TransPointCfg.h"
 #include "state/ClientQuestCenter.h"
 #include "state/SkillCenter.h"
+#include "support/QuestionBox.h"
 #include "support/TempDir.h"
 #include "state/TipCapture.h"
 #include "ui/DToopTipCenter.h"
@@ -71,20 +72,8 @@ protected:
         c->pfnEvent(&ev, c->pEventParam);
     }
     // Answers the open question box as its buttons would (1 first, 0 second); false when none waits.
-    bool Answer(int answer) {
-        MyMessageBox* box = menu->pMessageBox;
-        if (!box || !box->pfnCallback) return false;
-        MyMessageBox::AnswerFn fn = box->pfnCallback;
-        void* user = box->pParam;
-        box->pfnCallback = nullptr;
-        box->ClickAnswer(answer == 1);
-        fn(user, answer);
-        return true;
-    }
-    std::string Asked() const {
-        MyMessageBox* box = menu->pMessageBox;
-        return box && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
-    }
+    bool Answer(int answer) { return AnswerQuestion(answer); }
+    std::string Asked() const { return QuestionText(); }
     static std::string Caption(DComponent* c) { return c && c->szCaption ? c->szCaption : ""; }
 
     TempDir dir;

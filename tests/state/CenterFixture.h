@@ -13,6 +13,7 @@
 #include "support/FakeGameServer.h"
 #include "support/ClientResTree.h"
 #include "support/PacketPump.h"
+#include "support/QuestionBox.h"
 #include "ui/DComponent.h"
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
@@ -73,21 +74,9 @@ protected:
     std::string LastTip() { return TakeLastTip(); }
     // Answers the open question box as its buttons would (1 first, 0 second); false when no
     // question waits.
-    bool Answer(int answer) {
-        MyMessageBox* box = pMainMenu->pMessageBox;
-        if (!box || !box->pfnCallback) return false;
-        MyMessageBox::AnswerFn fn = box->pfnCallback;
-        void* user = box->pParam;
-        box->pfnCallback = nullptr;
-        box->ClickAnswer(answer == 1);  // closes the box and gives the modal form back
-        fn(user, answer);
-        return true;
-    }
+    bool Answer(int answer) { return AnswerQuestion(answer); }
     // The text of the question box as it was last filled.
-    std::string Asked() const {
-        MyMessageBox* box = pMainMenu->pMessageBox;
-        return box && box->pText && box->pText->szCaption ? box->pText->szCaption : "";
-    }
+    std::string Asked() const { return QuestionText(); }
 
     FakeGameServer server;
     std::unique_ptr<DInterface> ui;

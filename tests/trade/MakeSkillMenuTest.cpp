@@ -10,6 +10,7 @@
 #include "state/StatePackets.h"
 #include "state/TipCapture.h"
 #include "support/GbkText.h"
+#include "support/QuestionBox.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MyMessageBox.h"
 #include "windows/trade/MakeLayer.h"
@@ -39,16 +40,7 @@ protected:
         DComponent* c = Comp(form, name);
         return c && c->szCaption ? c->szCaption : "";
     }
-    bool Answer(int answer) {
-        MyMessageBox* box = menu->pMessageBox;
-        if (!box || !box->pfnCallback) return false;
-        MyMessageBox::AnswerFn fn = box->pfnCallback;
-        void* user = box->pParam;
-        box->pfnCallback = nullptr;
-        box->ClickAnswer(answer == 1);
-        fn(user, answer);
-        return true;
-    }
+    bool Answer(int answer) { return AnswerQuestion(answer); }
     MakeSkillTag* Recipe(int id) {
         for (auto& skill : MakeSkillConfig::GetInstance()->mapSkill)
             for (auto& group : skill.second)
