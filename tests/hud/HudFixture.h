@@ -48,6 +48,14 @@ protected:
     }
     DForm* Form(const char* name) { return ui->GetDForm(name); }
     DComponent* Comp(const char* form, const char* name) { return ui->GetComponent(form, name); }
+    // A click on a component, as the form layer delivers it.
+    void Click(const char* form, const char* name) {
+        DComponent* c = Comp(form, name);
+        ASSERT_NE(c, nullptr) << form << "/" << name;
+        ASSERT_NE(c->pfnEvent, nullptr) << form << "/" << name;
+        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
+        c->pfnEvent(&ev, c->pEventParam);
+    }
 
     ClientResTree res;
     std::unique_ptr<DInterface> ui;

@@ -23,13 +23,6 @@ namespace {
 
 class HudWindowTest : public HudFixture {
 protected:
-    void Click(const char* form, const char* name) {
-        DComponent* c = ui->GetComponent(form, name);
-        ASSERT_NE(c, nullptr) << form << "/" << name;
-        ASSERT_NE(c->pfnEvent, nullptr) << form << "/" << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
     std::string TakeTip() { return TakeLastTip(); }
     std::string Shown() {
         menu->Update();

@@ -162,13 +162,6 @@ protected:
         player->equipCenter->Update();
         menu->Update();
     }
-    void Click(const char* form, const char* name) {
-        DComponent* c = Comp(form, name);
-        ASSERT_NE(c, nullptr) << form << "/" << name;
-        ASSERT_NE(c->pfnEvent, nullptr) << form << "/" << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
     // The text runs of a rich-text component, joined.
     static std::string Runs(DComponent* c) {
         std::string s;

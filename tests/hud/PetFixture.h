@@ -173,13 +173,6 @@ protected:
         player->horseCenter->Update();
         menu->Update();
     }
-    void Click(const char* form, const char* name) {
-        DComponent* c = Comp(form, name);
-        ASSERT_NE(c, nullptr) << form << "/" << name;
-        ASSERT_NE(c->pfnEvent, nullptr) << form << "/" << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
     // A tap on a component of a list part, as the part delivers it.
     void ClickPart(const char* form, int part, const char* name) {
         CCtrlFrame* frame = Form(form)->pFrame;
