@@ -73,15 +73,18 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             return fail("frame " + std::to_string(step.frame) + " comes after frame " +
                         std::to_string(m_steps.back().frame));
         std::vector<std::string> args;
-        std::string w;
+        std::string w, partName, partText;
         if (verb == "down" || verb == "move" || verb == "up") {
             while (words >> w) args.push_back(w);
             const bool aimed = args.size() == 1 && std::any_of(std::begin(kTargets), std::end(kTargets),
                                                                [&](const char* t) { return args[0] == t; });
-            const bool component = args.size() == 1 && IsComponentTarget(args[0]);
+            const bool component = args.size() == 1 && (IsComponentTarget(args[0]) || IsTextRunTarget(args[0]));
             const bool placed = (args.size() == 2 && args[0] == "npc") || (args.size() == 3 && args[0] == "bigmap");
             if ((aimed || component || placed) && verb == "move" && args[0] != "gate") {
                 return fail("move pushes only towards the gate");
+            } else if (component && args[0].find('=') != std::string::npos &&
+                       !PartByText(args[0], partName, partText)) {
+                return fail("bad part text in \"" + args[0] + "\" (text that GBK can hold)");
             } else if (aimed || component) {
                 step.target = args[0];
             } else if (placed && args[0] == "npc") {
@@ -228,13 +231,44 @@ bool InputScript::IsComponentTarget(const std::string& target) {
     const size_t dot = comp.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == comp.size() || comp.find('.', dot + 1) != std::string::npos)
         return false;
-    if (hash != std::string::npos && target.compare(hash + 1, std::string::npos, kLastPart) != 0 &&
-        (hash + 1 == target.size() || target.size() - hash - 1 > 3 ||
-         target.find_first_not_of("0123456789", hash + 1) != std::string::npos))
+    const auto named = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) {
+            return c == '.' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+    };
+    const size_t equals = hash == std::string::npos ? std::string::npos : target.find('=', hash + 1);
+    if (equals != std::string::npos) {
+        // "#PART=TEXT": a part's component name, then any text but spaces (the words of a line).
+        const std::string part = target.substr(hash + 1, equals - hash - 1);
+        if (part.empty() || part.find('.') != std::string::npos || !named(part) || equals + 1 == target.size() ||
+            target.find_first_of(" \t", equals + 1) != std::string::npos)
+            return false;
+    } else if (hash != std::string::npos && target.compare(hash + 1, std::string::npos, kLastPart) != 0 &&
+               (hash + 1 == target.size() || target.size() - hash - 1 > 3 ||
+                target.find_first_not_of("0123456789", hash + 1) != std::string::npos)) {
         return false;
-    return std::all_of(comp.begin(), comp.end(), [](char c) {
-        return c == '.' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+    }
+    return named(comp);
+}
+
+bool InputScript::PartByText(const std::string& target, std::string& part, std::string& text) {
+    const size_t hash = target.find('#');
+    const size_t equals = hash == std::string::npos ? std::string::npos : target.find('=', hash + 1);
+    if (equals == std::string::npos || !IsComponentTarget(target)) return false;
+    part = target.substr(hash + 1, equals - hash - 1);
+    char gbk[256];
+    const std::string utf8 = target.substr(equals + 1);
+    if (!IConvConvert("UTF-8", "GBK", utf8.data(), utf8.size(), gbk, sizeof gbk)) return false;
+    text = gbk;
+    return true;
+}
+
+bool InputScript::IsTextRunTarget(const std::string& target) {
+    const size_t at = target.find('@');
+    if (at == std::string::npos || target.find('#') != std::string::npos) return false;
+    const std::string run = target.substr(at + 1);
+    const bool numbered = !run.empty() && run.size() <= 3 && run.find_first_not_of("0123456789") == std::string::npos;
+    return (numbered || run == kLastPart) && IsComponentTarget(target.substr(0, at));
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {

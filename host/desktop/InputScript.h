@@ -44,6 +44,10 @@ struct ScriptStep {
 //   FRAME down FORM.COMP#N | up FORM.COMP#N          the same of part N of the form's frame,
 //                                                    once the frame rests and shows the part
 //   FRAME down FORM.COMP#last | up FORM.COMP#last    the same of the frame's last part
+//   FRAME down FORM.COMP#PART=TEXT | up ...          the same of the first part whose
+//                                                    component PART shows TEXT
+//   FRAME down FORM.COMP@N | up FORM.COMP@N          a touch on touchable run N (or "last") of a
+//                                                    rich text, once the text rests and shows it
 //   FRAME down npc ID | up npc ID                    a touch on the NPC of that id in view
 //   FRAME down bigmap X Y | up bigmap X Y            a touch on the big map where map point X, Y shows
 //   FRAME wait hp-below P | wait hp-above P          the own figure's life below or above P percent
@@ -98,9 +102,18 @@ public:
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for
     // the component of part N (up to three digits) of the form's frame, or "FORM.COMP#last"
-    // for that of its last part (a list whose length the server decides).
+    // for that of its last part (a list whose length the server decides), or
+    // "FORM.COMP#PART=TEXT" for that of the first part whose component PART shows TEXT (a
+    // row found by what it says, wherever the server's list puts it).
     static bool IsComponentTarget(const std::string& target);
+    // The PART and TEXT (in the game's GBK) of a "FORM.COMP#PART=TEXT" target; false for
+    // another target or a text that GBK cannot hold.
+    static bool PartByText(const std::string& target, std::string& part, std::string& text);
     static constexpr const char* kLastPart = "last";
+    // "FORM.COMP@N": the touchable run N (from 0, up to three digits, or "last") of the rich
+    // text a component shows, a name or a link inside its lines (the chat's names), counted
+    // in the order the text lays them out.
+    static bool IsTextRunTarget(const std::string& target);
     // Whether N of a "wait map N" or "wait left N" names the map shown: the map entered by
     // its own number (a dungeon's instance, 1012) or by the map it is drawn from (12).
     static bool NamesMap(const std::string& n, int mapId, int mapIndex);

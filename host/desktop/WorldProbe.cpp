@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
@@ -22,6 +23,8 @@
 #include "state/ClientQuestCenter.h"
 #include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
+#include "ui/CSpecialText.h"
+#include "ui/SpecialTextCenter.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -255,8 +258,8 @@ const engine::Node* viewOf(const engine::Node* node, const DComponent* comp) {
     return nullptr;
 }
 
-// The component a "FORM.COMP" or "FORM.COMP#N" target names on its form while the form is
-// open and at rest; null otherwise.
+// The component a "FORM.COMP", "FORM.COMP#N" or "FORM.COMP#PART=TEXT" target names on its
+// form while the form is open and at rest; null otherwise.
 DComponent* targetComponent(const std::string& target, DForm** formOut = nullptr) {
     const size_t dot = target.find('.');
     const size_t hash = target.find('#');
@@ -267,6 +270,15 @@ DComponent* targetComponent(const std::string& target, DForm** formOut = nullptr
     if (formOut) *formOut = form;
     if (hash == std::string::npos) return form->GetComponent(name.c_str());
     if (!form->pFrame) return nullptr;
+    std::string part, text;
+    if (InputScript::PartByText(target, part, text)) {
+        for (int i = 0; i < form->pFrame->GetFPCnt(); i++) {
+            const DComponent* shows = form->pFrame->GetFPComp(i, part.c_str());
+            if (shows && shows->szCaption && std::strstr(shows->szCaption, text.c_str()))
+                return form->pFrame->GetFPComp(i, name.c_str());
+        }
+        return nullptr;
+    }
     if (target.compare(hash + 1, std::string::npos, InputScript::kLastPart) == 0)
         return form->pFrame->GetFPComp(form->pFrame->GetFPCnt() - 1, name.c_str());
     return form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
@@ -320,6 +332,43 @@ bool componentPoint(const std::string& target, float& x, float& y) {
     } else {
         return false;  // a part without its view is not on the screen
     }
+    return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
+}
+
+// The middle of touchable run N ("FORM.COMP@N", or "@last") of the rich text a component of
+// an open form shows, on the design screen: the runs with a touch callback (names, links)
+// in the order the text laid them out, found where their labels are drawn. The text must
+// rest and show the run inside its window.
+bool textRunPoint(const std::string& target, float& x, float& y) {
+    const size_t at = target.find('@');
+    DForm* form = nullptr;
+    const DComponent* comp = targetComponent(target.substr(0, at), &form);
+    if (!comp || !comp->bVisible || !form->pLayer) return false;
+    const CSpecialText* text = dynamic_cast<const CSpecialText*>(viewOf(form->pLayer, comp));
+    if (!text || !text->isVisible() || text->bDragging || text->getNumberOfRunningActions() != 0) return false;
+    // A run cut over two lines has a label on each; its first one is touched.
+    std::vector<const engine::Node*> runs;
+    std::vector<const STextObj*> seen;
+    for (const engine::Node* child : text->getChildren()) {
+        const intptr_t tag = child->getTag();
+        const STextObj* run = tag == engine::Node::kNoTag ? nullptr : reinterpret_cast<const STextObj*>(tag);
+        if (!run || !const_cast<CSpecialText*>(text)->HasRun(run) || !run->pfnClick || !child->isVisible()) continue;
+        if (std::find(seen.begin(), seen.end(), run) != seen.end()) continue;
+        seen.push_back(run);
+        runs.push_back(child);
+    }
+    const std::string which = target.substr(at + 1);
+    const size_t n = which == InputScript::kLastPart ? runs.size() - 1 : size_t(std::atoi(which.c_str()));
+    if (runs.empty() || n >= runs.size()) return false;
+    const engine::Rect box = runs[n]->getBoundingBox();
+    const engine::Vec2 world = text->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+    if (!text->rcReal.containsPoint(world)) return false;
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 ui = director->convertToUI(world);
+    const engine::Size frame = director->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return false;
+    x = ui.x * InputScript::kDesignWidth / frame.width;
+    y = ui.y * InputScript::kDesignHeight / frame.height;
     return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
 }
 
@@ -480,6 +529,7 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
 }
 
 bool WorldProbe::Aim(const std::string& target, float& x, float& y) {
+    if (InputScript::IsTextRunTarget(target)) return textRunPoint(target, x, y);
     if (InputScript::IsComponentTarget(target)) return componentPoint(target, x, y);
     MapControl* map = g_pMapCenter;
     if (!map || !map->myObj || Loading()) return false;

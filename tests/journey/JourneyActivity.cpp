@@ -9,8 +9,8 @@ namespace {
 using namespace journey;
 namespace AW = AwardPacket;
 
-// The all-day patrol of the client's activity table, the last the list shows every day (the
-// script waits for its join counter, flag 60, to reach 1).
+// The all-day patrol of the client's activity table, which the list shows every day; the
+// script finds its row by its name and waits for its join counter, flag 60, to reach 1.
 constexpr int32_t kPatrol = 4;
 
 // The claimable and the waiting claim button, and the patrol's icon.

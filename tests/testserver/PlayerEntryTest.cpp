@@ -296,7 +296,7 @@ TEST_F(PlayerEntryTest, EntryBringsMailInvitationDuelPetAndMount) {
     EXPECT_NE(mail.dwItemID[0], 0u);
     EXPECT_TRUE(pChar->IsNewMail());
     MapGroup::Creature inviter, challenger;
-    ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::kInviter, inviter));
+    ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::InviterOf(role.sex), inviter));
     ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::kChallenger, challenger));
     EXPECT_EQ(std::string(pChar->teamFrom), inviter.name);
     EXPECT_EQ(std::string(pChar->duelFrom), challenger.name);
@@ -309,7 +309,7 @@ TEST_F(PlayerEntryTest, TeamMailAndViewRequestsAreAnswered) {
     // Accepting the invitation joins the inviter's team, with the role as a member.
     UserData::fun_cbTeamInvite(nullptr, 1);
     ASSERT_TRUE(PumpUntil([&] { return pChar->team.GetTeamedCount() == 2; }));
-    EXPECT_EQ(pChar->team.GetLeadID(), TeamGroup::kInviter);
+    EXPECT_EQ(pChar->team.GetLeadID(), TeamGroup::InviterOf(role.sex));
     EXPECT_EQ(pChar->team.GetMyTeamState(pChar->uin), 0);
     pChar->SendTeamState(PlayerPacket::TEAM_LEFT, nullptr, 0);
     ASSERT_TRUE(PumpUntil([&] { return pChar->team.GetTeamCount() == 0; }));
@@ -372,6 +372,11 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     ASSERT_TRUE(Frames([&] { return quiz->nRankCnt == 4; }));
     EXPECT_STREQ(quiz->szRankName[0], "Walker");
     EXPECT_EQ(quiz->nRankScore[0], 10 * ActivityGroup::kQuestions);
+    // The last standing before the ranking: finished, the full score, first place.
+    EXPECT_EQ(quiz->byFinished, 1);
+    EXPECT_EQ(quiz->nScore, 10 * ActivityGroup::kQuestions);
+    EXPECT_EQ(quiz->nRight, ActivityGroup::kQuestions);
+    EXPECT_EQ(quiz->nRank, 1);
 
     // The manor and arena windows' opening requests, a challenge won against the robot just
     // above, the ripe plot harvested, a village player's manor visited and stolen from.
@@ -605,4 +610,12 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     ASSERT_TRUE(Frames([&] { return blade->GetVal(ItemObj::VAL_PLACE) == ItemObj::PLACE_BAG; }));
     EXPECT_EQ(blade->GetVal(ItemObj::VAL_POS), 1);
     EXPECT_EQ(gift->GetVal(ItemObj::VAL_POS), giftSorted);
+}
+
+TEST(TeamInviterTest, TheVillageInvitesARoleThroughAPlayerOfTheOtherSex) {
+    for (uint8_t sex : {uint8_t(0), uint8_t(1)}) {
+        MapGroup::Creature inviter;
+        ASSERT_TRUE(MapGroup::OtherPlayer(TeamGroup::InviterOf(sex), inviter)) << int(sex);
+        EXPECT_NE(inviter.sex == 1, sex == 1) << int(sex);
+    }
 }

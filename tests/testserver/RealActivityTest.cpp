@@ -75,19 +75,19 @@ protected:
 TEST_F(RealActivityTest, TheListsFollowTheClockAndJoiningChecksLevelWindowAndTheDaysCount) {
     EnterWalker();
     EnterRaw(knightRaw, "knight01", knight);
-    // Entry invites to what runs now, in the table's order: the siege and the patrol.
+    // Entry invites to what runs now, in the table's order: the siege, the patrol and the
+    // all-day wheel.
     RawGameClient::Packet started;
     ASSERT_TRUE(knightRaw.WaitPacket(Packet(GA::kGroup, GA::CMD_STARTED), &started));
-    EXPECT_EQ(started.payload, (Bytes{2, 0, 0, 0, 1, 0, 4, 0}));
-    ASSERT_TRUE(Frames([] { return pChar->activityCenter->pListStarted->nCount == 2; }));
+    EXPECT_EQ(started.payload, (Bytes{3, 0, 0, 0, 1, 0, 4, 0, 5, 0}));
+    ASSERT_TRUE(Frames([] { return pChar->activityCenter->pListStarted->nCount == 3; }));
     // The open list of the real client holds today's activities of its country.
     pChar->activityCenter->RequestForInfo();
-    ASSERT_TRUE(Frames([] { return pChar->activityCenter->pListOpen->nCount == 4; }));
-    for (int i = 0; i < 4; i++) EXPECT_EQ(idAt(pChar->activityCenter->pListOpen, i), i + 1);
+    ASSERT_TRUE(Frames([] { return pChar->activityCenter->pListOpen->nCount == 5; }));
+    for (int i = 0; i < 5; i++) EXPECT_EQ(idAt(pChar->activityCenter->pListOpen, i), i + 1);
     EXPECT_EQ(pChar->activityCenter->dwListStamp, xnGetSecCount() / 86400u + 1u);
 
-    // Rider (level 25) is below the siege's 30; Knight joins it; the quiz has nothing to enter
-    // from the list, so that request is dropped.
+    // Rider (level 25) is below the siege's 30; Knight joins it; the quiz is not on at 20:30.
     EnterRaw(riderRaw, "rider01", rider);
     const size_t riderTips = Tips(riderRaw).size();
     ASSERT_TRUE(riderRaw.Send(GA::kGroup, GA::CMD_ENTER, enter(1)));
@@ -98,7 +98,7 @@ TEST_F(RealActivityTest, TheListsFollowTheClockAndJoiningChecksLevelWindowAndThe
     ASSERT_TRUE(knightRaw.Send(GA::kGroup, GA::CMD_ENTER, enter(1)));
     ASSERT_TRUE(knightRaw.Send(GA::kGroup, GA::CMD_ENTER, enter(2)));
     Settled(knightRaw);
-    EXPECT_EQ(TipsSince(tips), std::vector<std::string>{kJoined + kSiege});
+    EXPECT_EQ(TipsSince(tips), (std::vector<std::string>{kJoined + kSiege, kNotStarted}));
 
     // The patrol counts three joins a day in its flag; a fourth is refused.
     tips = Tips(knightRaw).size();
@@ -133,15 +133,16 @@ TEST_F(RealActivityTest, OnAWeekdayMorningOnlyThePatrolRunsAndTheSiegeIsNotListe
     EnterRaw(knightRaw, "knight01", knight);
     RawGameClient::Packet started;
     ASSERT_TRUE(knightRaw.WaitPacket(Packet(GA::kGroup, GA::CMD_STARTED), &started));
-    EXPECT_EQ(started.payload, (Bytes{1, 0, 0, 0, 4, 0}));
+    EXPECT_EQ(started.payload, (Bytes{2, 0, 0, 0, 4, 0, 5, 0}));
     ASSERT_TRUE(knightRaw.Send(GA::kGroup, GA::CMD_ASK_LIST, u32(0)));
     RawGameClient::Packet list;
     ASSERT_TRUE(knightRaw.WaitPacket(Packet(GA::kGroup, GA::CMD_OPEN_LIST), &list));
     PacketReader in(list.payload.data(), list.payload.size());
-    ASSERT_EQ(in.U32(5), 3u);
+    ASSERT_EQ(in.U32(5), 4u);
     EXPECT_EQ(in.U16(GA::kListHead), 2);
     EXPECT_EQ(in.U16(GA::kListHead + 2), 3);
     EXPECT_EQ(in.U16(GA::kListHead + 4), 4);
+    EXPECT_EQ(in.U16(GA::kListHead + 6), 5);
     const size_t tips = Tips(knightRaw).size();
     ASSERT_TRUE(knightRaw.Send(GA::kGroup, GA::CMD_ENTER, enter(1)));
     Settled(knightRaw);

@@ -1,5 +1,6 @@
 #include "ActivityGroup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "LineServer.h"
@@ -132,12 +133,16 @@ std::vector<uint16_t> ActivityGroup::_today(const tm& now) const {
     return ids;
 }
 
-std::vector<uint16_t> ActivityGroup::_started(const tm& now) const {
+bool ActivityGroup::_runs(const Activity& a, const tm& now, bool quizRunning) {
     const int minute = now.tm_hour * 60 + now.tm_min;
+    return (a.action == kQuizAction && quizRunning) || (minute >= a.start && minute < a.end);
+}
+
+std::vector<uint16_t> ActivityGroup::_started(const tm& now, bool quizRunning) const {
     std::vector<uint16_t> ids;
     for (uint16_t id : _today(now)) {
         const Activity* a = _activity(id);
-        if (a->action != 0 && minute >= a->start && minute < a->end) ids.push_back(id);
+        if (a->action != 0 && _runs(*a, now, quizRunning)) ids.push_back(id);
     }
     return ids;
 }
@@ -147,15 +152,16 @@ std::vector<ClientAchievement> ActivityGroup::SeedAchievements() {
     return {{kFirstAchievement, 1, 1, 11, 1}, {1002, 1, 1, 11, 1}, {2001, 12, 0, 21, 2}};
 }
 
-std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds) {
+std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds,
+                                             bool finished, int32_t rank) {
     PacketWriter w(kGroup, WT::CMD_QUESTION, uint16_t(WT::kQuestionSize));
     w.PutU32(WT::kQIndex, uint32_t(index));
     w.PutU32(WT::kQScore, uint32_t(score));
     w.PutU32(WT::kQId, uint32_t(id));
-    w.PutU8(WT::kQFinished, 0);
+    w.PutU8(WT::kQFinished, finished ? 1 : 0);
     w.PutU32(WT::kQRight, uint32_t(right));
     w.PutU32(WT::kQSeconds, uint32_t(seconds));
-    w.PutU32(WT::kQRank, 0);
+    w.PutU32(WT::kQRank, uint32_t(rank));
     // The right answer moves through the slots from question to question.
     for (int s = 0; s < 4; s++) w.PutU8(WT::kQOrder + s, uint8_t((s + index) % 4 + 1));
     return payloadOf(w);
@@ -184,12 +190,22 @@ void ActivityGroup::OnEntered(LineServer& line, Session& session, const TestStor
     line.Send(session, kGroup, AC::CMD_LIST, payloadOf(list));
     line.Send(session, kGroup, AC::CMD_COMPLETED, i32(kFirstAchievement));
     std::vector<uint16_t> started;
+    uint16_t quiz = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         _loadActivities();
-        started = _started(*xnGetDayTime());
+        started = _started(*xnGetDayTime(), line.World().QuizRunning());
+        for (const Activity& a : m_activities)
+            if (a.action == kQuizAction && (!a.lvMin || role.level >= a.lvMin) && (!a.lvMax || role.level <= a.lvMax))
+                quiz = a.id;
     }
     line.Send(session, kGroup, GA::CMD_STARTED, StartedList(started));
+    // A running quiz is announced to whoever may join it.
+    if (quiz && line.World().QuizRunning()) {
+        PacketWriter w(kGroup, GA::CMD_NOTICE, 2);
+        w.PutU16(0, quiz);
+        line.Send(session, kGroup, GA::CMD_NOTICE, payloadOf(w));
+    }
 }
 
 ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
@@ -258,15 +274,24 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
                 break;
             }
             s.question = -1;
+            // The role among the rivals by score, the role first among equals: its final
+            // standing with its place, then the ranking.
+            std::vector<std::pair<std::string, int32_t>> board;
+            board.push_back({known ? role.name : std::string(), s.score});
+            for (int i = 0; i < 3; i++) board.push_back({kRivals[i], 20 - 10 * i > 0 ? 20 - 10 * i : 0});
+            std::stable_sort(board.begin(), board.end(),
+                             [](const std::pair<std::string, int32_t>& a, const std::pair<std::string, int32_t>& b) {
+                                 return a.second > b.second;
+                             });
+            int32_t place = 0;
+            for (size_t i = 0; i < board.size() && !place; i++)
+                if (known && board[i].first == role.name) place = int32_t(i + 1);
+            out.push_back({WT::CMD_QUESTION, Question(kQuestions - 1, s.score, kQuestions, s.right, 0, true, place)});
             PacketWriter w(kGroup, WT::CMD_RANKING, uint16_t(WT::kRankingSize));
-            w.PutU32(0, 4);
-            TestStore::Role role;
-            if (line.World().Store().FindRole(session.roleId, &role))
-                w.PutText(WT::kRankNames, WT::kNameWidth, role.name.c_str());
-            w.PutU32(WT::kRankScores, uint32_t(s.score));
-            for (int i = 0; i < 3; i++) {
-                w.PutText(WT::kRankNames + (i + 1) * WT::kNameWidth, WT::kNameWidth, kRivals[i]);
-                w.PutU32(WT::kRankScores + 4 * (i + 1), uint32_t(20 - 10 * i > 0 ? 20 - 10 * i : 0));
+            w.PutU32(0, uint32_t(board.size()));
+            for (size_t i = 0; i < board.size(); i++) {
+                w.PutText(WT::kRankNames + i * WT::kNameWidth, WT::kNameWidth, board[i].first.c_str());
+                w.PutU32(WT::kRankScores + 4 * i, uint32_t(board[i].second));
             }
             w.PutU32(WT::kRankMinutes, 30);
             out.push_back({WT::CMD_RANKING, payloadOf(w)});
@@ -288,7 +313,6 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
             _loadActivities();
             const Activity* a = _activity(uint16_t(id));
             if (in.IsShort() || !a || id < 0 || id > 0xFFFF || !known) return Answer::Malformed;
-            const int minute = now.tm_hour * 60 + now.tm_min;
             std::vector<uint16_t> today = _today(now);
             bool onToday = false;
             for (uint16_t t : today) onToday = onToday || t == a->id;
@@ -300,7 +324,7 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
             if ((a->country != 0 && a->country != role.country) || a->action == 0) return Answer::Malformed;
             if ((a->lvMin && role.level < a->lvMin) || (a->lvMax && role.level > a->lvMax)) {
                 text = kWrongLevel;
-            } else if (!onToday || minute < a->start || minute >= a->end) {
+            } else if (!onToday || !_runs(*a, now, line.World().QuizRunning())) {
                 text = kNotStarted;
             } else if (a->flag && a->numMax > 0 && s.joins[a->flag] >= a->numMax) {
                 text = kNoJoinsLeft;
@@ -311,6 +335,15 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
                     w.PutU16(0, a->flag);
                     w.PutU32(2, uint32_t(++s.joins[a->flag]));
                     flag = payloadOf(w);
+                }
+                // The quiz takes the role in at its first question; the wheel opens its window.
+                if (a->action == kQuizAction) {
+                    s.question = 0;
+                    s.score = s.right = 0;
+                    out.push_back({WT::CMD_STARTED, i32(WT::START_OK)});
+                    out.push_back({WT::CMD_QUESTION, Question(0, 0, 1, 0, kAnswerSeconds)});
+                } else if (a->action == kWheelAction) {
+                    out.push_back({GA::CMD_WHEEL, {}});
                 }
             }
             tip.assign(text.begin(), text.end());

@@ -16,12 +16,17 @@
 // ends with the ranking. The activity calendar follows the client's activity table and the
 // clock (the test clock in tests): the open list holds today's activities, the started list
 // those whose time window holds now, and joining one checks the role's country and level,
-// the window and the day's count (its counter flag), then counts the join.
+// the window and the day's count (its counter flag), then counts the join. Joining the quiz
+// (action kQuizAction) starts it at its first question, joining the wheel (kWheelAction)
+// opens the wheel's window; while a keeper runs the quiz (ServerWorld::SetQuizRunning) its
+// window holds whatever the clock says and entry announces it (203/28) to a role of its levels.
 class ActivityGroup : public ProtocolGroup {
 public:
     static constexpr int kQuestions = 3;      // questions of the library, one quiz
     static constexpr int32_t kAnswerSeconds = 20;
     static constexpr int32_t kFirstAchievement = 1001;
+    static constexpr uint8_t kQuizAction = 2;   // the table's "actionevent" of the quiz
+    static constexpr uint8_t kWheelAction = 3;  // and of the lucky wheel
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -34,8 +39,9 @@ public:
     static std::vector<uint8_t> StartedList(const std::vector<uint16_t>& ids);
     // The achievements every role enters with (203/20), completed ones first.
     static std::vector<ClientAchievement> SeedAchievements();
-    // One question and standing (203/0).
-    static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds);
+    // One question and standing (203/0); the last one, finished, carries the role's place.
+    static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds,
+                                         bool finished = false, int32_t rank = 0);
 
 private:
     struct State {
@@ -65,7 +71,8 @@ private:
     const Activity* _activity(uint16_t id) const;
     // Today's activities, and those whose window holds the time now.
     std::vector<uint16_t> _today(const tm& now) const;
-    std::vector<uint16_t> _started(const tm& now) const;
+    std::vector<uint16_t> _started(const tm& now, bool quizRunning) const;
+    static bool _runs(const Activity& a, const tm& now, bool quizRunning);
     std::vector<Activity> m_activities;  // in the table's order
     bool m_loaded = false;
 

@@ -89,13 +89,9 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(chat));
     items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
     AddGroup(std::unique_ptr<ProtocolGroup>(items));
-    map->SetKillObserver([quests, copies, items](LineServer& line, const Session& session, uint16_t type) {
-        quests->OnKill(line, session, type);
-        copies->OnKill(line, session, type);
-        items->OnKill(line, session);
-    });
     AddGroup(std::unique_ptr<ProtocolGroup>(new LifeSkillGroup(*items, m_purse, ItemCenter::kGroup)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new LifeSkillGroup(*items, m_purse, PlayerPacket::kGroup)));
+
     AddGroup(std::unique_ptr<ProtocolGroup>(new MarketGroup(*items)));
     StoreGroup* store = new StoreGroup(*items, m_purse);
     AddGroup(std::unique_ptr<ProtocolGroup>(store));
@@ -116,6 +112,12 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(friends));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MentoringGroup(*friends)));
     TeamGroup* team = new TeamGroup(items, &m_purse);
+    map->SetKillObserver([quests, copies, items, team](LineServer& line, const Session& session, uint16_t type) {
+        quests->OnKill(line, session, type);
+        copies->OnKill(line, session, type);
+        items->OnKill(line, session);
+        team->OnKill(line, session);
+    });
     AddGroup(std::unique_ptr<ProtocolGroup>(new RelationGroup(team, &m_purse)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new GuildGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RankGroup()));

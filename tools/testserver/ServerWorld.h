@@ -87,6 +87,13 @@ public:
     // first; 0 counts as 1).
     void SetNewRoleLevel(uint8_t level) { m_newRoleLevel = level ? level : 1; }
     uint8_t NewRoleLevel() const { return m_newRoleLevel; }
+    // The world quiz runs now, as a keeper starts it: its activity is open to join (and
+    // among the started ones) whatever the clock says.
+    void SetQuizRunning(bool on) { m_quizRunning = on; }
+    bool QuizRunning() const { return m_quizRunning; }
+    // Monsters killed by a role in a team drop loot the team rolls for (TeamGroup::OnKill).
+    void SetTeamLoot(bool on) { m_teamLoot = on; }
+    bool TeamLoot() const { return m_teamLoot; }
 
 private:
     TestStore m_store;
@@ -102,5 +109,7 @@ private:
     std::mutex m_trafficLock;
     std::FILE* m_traffic = nullptr;
     std::atomic<uint8_t> m_newRoleLevel{1};
+    std::atomic<bool> m_quizRunning{false};
+    std::atomic<bool> m_teamLoot{false};
     bool m_keepRequests = true;
 };

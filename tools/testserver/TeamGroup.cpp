@@ -1,5 +1,6 @@
 #include "TeamGroup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -26,6 +27,9 @@ const char kWelcome[] =
     "\xbb\xb6\xd3\xad\xc0\xb4\xb5\xbd\xb6\xc5\xcb\xb9\xc3\xd7\xb6\xfb\xa3\xac\xd0\xc2\xca\xd6\xc0\xf1\xb0\xfc"  // 欢迎来到杜斯米尔，新手礼包
     "\xd2\xd1\xcb\xe6\xd0\xc5\xb8\xbd\xc9\xcf\xa3\xac\xc7\xeb\xb2\xe9\xca\xd5\xa1\xa3";  // 已随信附上，请查收。
 const char kDuelStarts[] = "\xc7\xd0\xb4\xe8\xbf\xaa\xca\xbc";  // 切磋开始
+// "你掷出了%d点，获得了战利品" (the roll follows the first part).
+const char kRolled[] = "\xc4\xe3\xd6\xc0\xb3\xf6\xc1\xcb";                          // 你掷出了
+const char kRolledWon[] = "\xb5\xe3\xa3\xac\xbb\xf1\xb5\xc3\xc1\xcb\xd5\xbd\xc0\xfb\xc6\xb7";  // 点，获得了战利品
 // GBK: "队伍已满".
 const char kTeamFull[] = "\xb6\xd3\xce\xe9\xd2\xd1\xc2\xfa";  // 队伍已满
 
@@ -88,6 +92,13 @@ std::vector<uint8_t> TeamGroup::View(uint32_t uin, const std::string& name, uint
     return payloadOf(w);
 }
 
+uint32_t TeamGroup::InviterOf(uint8_t sex) {
+    MapGroup::Creature c;
+    for (uint32_t id = MapGroup::kPlayerIdBase; MapGroup::OtherPlayer(id, c); ++id)
+        if ((c.sex == 1) != (sex == 1)) return id;
+    return MapGroup::kPlayerIdBase;
+}
+
 void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -95,7 +106,7 @@ void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
         m_world = &line.World();
         // A client enters with an empty team: a team it was in goes on without it.
         _leaveReal(role.id);
-        m_invitedBy[role.id] = kInviter;
+        m_invitedBy[role.id] = InviterOf(role.sex);
     }
     TestStore& store = line.World().Store();
     if (!store.SocialSeeded(role.id, kWelcomeDeleted)) {
@@ -106,13 +117,54 @@ void TeamGroup::OnEntered(LineServer& line, Session& session, const TestStore::R
                        taken ? 0 : uint32_t(kWelcomeCount), kWelcome));
     }
     MapGroup::Creature inviter, challenger;
-    if (MapGroup::OtherPlayer(kInviter, inviter))
+    if (MapGroup::OtherPlayer(InviterOf(role.sex), inviter))
         line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_INVITED, 0, inviter.name));
     if (MapGroup::OtherPlayer(kChallenger, challenger)) {
         PacketWriter w(PP::kGroup, PP::CMD_DUEL_REQUEST, uint16_t(PP::kNameWidth));
         w.PutText(0, PP::kNameWidth, challenger.name.c_str());
         line.Send(session, PP::kGroup, PP::CMD_DUEL_REQUEST, payloadOf(w));
     }
+}
+
+int TeamGroup::LootRoll(uint32_t roleId, uint32_t item) { return int((roleId * 2654435761u + item * 40503u) % 100u) + 1; }
+
+void TeamGroup::OnKill(LineServer& line, const Session& session) {
+    if (!line.World().TeamLoot() || Members(session.connection).empty()) return;
+    PacketWriter shown(PP::kGroup, PP::CMD_LOOT_SHOWN, 2);
+    shown.PutU16(0, uint16_t(kLootItem));
+    line.Send(session, PP::kGroup, PP::CMD_LOOT_SHOWN, payloadOf(shown));
+    PacketWriter offer(PP::kGroup, PP::CMD_TEAM_LOOT, 4);
+    offer.PutU32(0, uint32_t(kLootItem));
+    line.Send(session, PP::kGroup, PP::CMD_TEAM_LOOT, payloadOf(offer));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loot[session.connection].push_back(uint32_t(kLootItem));
+}
+
+ProtocolGroup::Answer TeamGroup::_answerLoot(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    PacketReader in(r.payload.data(), r.payload.size());
+    const uint8_t answer = in.U8(0);
+    const uint32_t item = in.U32(5);
+    if (in.IsShort() || session.roleId == 0) return Answer::Malformed;
+    {
+        // Only a piece offered to this connection is answered, once.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<uint32_t>& offered = m_loot[session.connection];
+        auto it = std::find(offered.begin(), offered.end(), item);
+        if (it == offered.end()) return Answer::Malformed;
+        offered.erase(it);
+    }
+    if (answer != 1) return Answer::Handled;
+    const std::string tip = kRolled + std::to_string(LootRoll(session.roleId, item)) + kRolledWon;
+    line.Send(session, PP::kGroup, PP::CMD_TIP, std::vector<uint8_t>(tip.c_str(), tip.c_str() + tip.size() + 1));
+    if (m_items) {
+        std::vector<std::pair<uint8_t, std::vector<uint8_t>>> records;
+        ItemGroup::Item piece;
+        piece.base = int32_t(item & 0xFFFF);
+        piece.count = 1;
+        m_items->GiveItem(session.roleId, piece, &records);
+        for (const auto& rec : records) line.Send(session, AmzDataManager::kGroup, rec.first, rec.second);
+    }
+    return Answer::Handled;
 }
 
 std::vector<uint32_t> TeamGroup::Members(int connection) {
@@ -186,6 +238,8 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
     case PP::REQ_DELETE_MAIL:
     case PP::REQ_DELETE_MAILS:
         break;
+    case kLootAnswer:
+        return _answerLoot(line, session, r);
     default:
         return Answer::Unknown;
     }
@@ -219,13 +273,14 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
         } else if (state == PP::TEAM_LEFT && _leaveReal(team.role.id)) {
             return Answer::Handled;
         }
-        if (state == PP::TEAM_JOINED && MapGroup::OtherPlayer(kInviter, c)) {
-            team.members = {kInviter};
+        const uint32_t inviter = InviterOf(team.role.sex);
+        if (state == PP::TEAM_JOINED && MapGroup::OtherPlayer(inviter, c)) {
+            team.members = {inviter};
             line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_JOINED, 0, team.role.name));
-            _join(line, session, team, kInviter);
+            _join(line, session, team, inviter);
         } else if (state == PP::TEAM_LEFT) {
             // The role's own slot: the client empties its whole team.
-            const uint8_t mySlot = team.members.size() && team.members[0] == kInviter ? 1 : 0;
+            const uint8_t mySlot = team.members.size() && team.members[0] == inviter ? 1 : 0;
             team.members.clear();
             line.Send(session, PP::kGroup, PP::CMD_TEAM_STATE, TeamState(PP::TEAM_LEFT, mySlot, ""));
         }
@@ -267,6 +322,7 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
 void TeamGroup::OnDisconnected(LineServer&, const Session& session) {
     std::lock_guard<std::mutex> lock(m_mutex);
     _leaveReal(session.roleId);
+    m_loot.erase(session.connection);
     m_invitedBy.erase(session.roleId);
     for (auto it = m_invitedBy.begin(); it != m_invitedBy.end();)
         it = it->second == session.roleId ? m_invitedBy.erase(it) : std::next(it);

@@ -24,7 +24,9 @@ class ServerWorld;
 class TeamGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kWelcomeMail = 1;
-    static constexpr uint32_t kInviter = 90000;    // the village's first other player
+    // The village player who invites a role of that sex on entry: the first of the other
+    // sex, so that the team it offers can propose at the marriage NPC.
+    static uint32_t InviterOf(uint8_t sex);
     static constexpr uint32_t kChallenger = 90001;
     static constexpr uint32_t kWelcomeGold = 500;
     static constexpr int32_t kWelcomeItem = 30001;
@@ -53,7 +55,20 @@ public:
     // The village players in the team of a connection's role, slot order; none without a team.
     std::vector<uint32_t> Members(int connection);
 
+    // Team loot, while a keeper turns it on (ServerWorld::SetTeamLoot): a monster killed by a
+    // role in a team drops
+    // kLootItem, shown to the role (50/88) and offered to its roll (50/63). Rolling for it
+    // (50/57 with answer 1) wins it into the bag with the roll told in a tip; passing
+    // leaves it to the village members.
+    static constexpr int32_t kLootItem = 2001;
+    static constexpr uint8_t kLootAnswer = 57;
+    void OnKill(LineServer& line, const Session& session);
+    // The roll of a loot: 1 to 100, the same for the same role and piece.
+    static int LootRoll(uint32_t roleId, uint32_t item);
+
 private:
+    Answer _answerLoot(LineServer& line, Session& session, const FakeGameServer::Request& r);
+    std::map<int, std::vector<uint32_t>> m_loot;  // by connection: the pieces offered, not yet answered
     struct Team {
         TestStore::Role role;
         std::vector<uint32_t> members;   // village players in the role's team, slot order from 1

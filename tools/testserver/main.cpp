@@ -4,7 +4,7 @@
 //              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
 //               [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
-//              [--new-role-level N]
+//              [--new-role-level N] [--quiz-running] [--team-loot] [--broadcast SECONDS]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
@@ -21,18 +21,24 @@
 // --role-mount one more mount of that base, and with --role-life-skill its life skill (0 none,
 // 1 to 8) and crafting energy; each --role takes the --role- options that follow it.
 // --new-role-level is the level of the roles created while the server runs.
+// --quiz-running runs the world quiz now: its activity can be joined whatever the time, and
+// joining starts it. --team-loot makes monsters killed by a role in a team drop loot for the
+// team's roll. --broadcast sends everyone in the game a war message and a system notice every
+// SECONDS (1 to 3600).
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BroadcastGroup.h"
 #include "LineServer.h"
 #include "MapGroup.h"
 #include "ServerWorld.h"
@@ -49,7 +55,8 @@ int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
-               "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N]\n",
+               "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
+               "[--quiz-running] [--team-loot] [--broadcast SECONDS]\n",
                stderr);
     return 2;
 }
@@ -64,7 +71,8 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile;
-    bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false;
+    bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false, quiz = false, teamLoot = false;
+    int broadcastSeconds = 0;
     // One order a --role, each with at least one --role- option after it.
     std::vector<StoreKeeper::Order> orders;
     bool ordered = true;
@@ -81,6 +89,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--paced-fights") {
             pacedFights = true;
+            continue;
+        }
+        if (arg == "--quiz-running" || arg == "--team-loot") {
+            (arg == "--quiz-running" ? quiz : teamLoot) = true;
             continue;
         }
         if (arg == "--deadly-monsters") {
@@ -113,6 +125,8 @@ int main(int argc, char** argv) {
                                                            : StoreKeeper::ParseItem(value, o);
             if (!read) return usage();
             ordered = true;
+        } else if (arg == "--broadcast") {
+            if (!BroadcastGroup::ParseSeconds(value, &broadcastSeconds)) return usage();
         } else if (arg == "--new-role-level") {
             StoreKeeper::Order levels;
             if (!StoreKeeper::ParseLevel(value, levels)) return usage();
@@ -150,6 +164,10 @@ int main(int argc, char** argv) {
     MapGroup* map = world.AddDefaultGroups();
     map->SetPacedFightBack(pacedFights);
     map->SetDeadlyMonsters(deadlyMonsters);
+    world.SetQuizRunning(quiz);
+    world.SetTeamLoot(teamLoot);
+    if (broadcastSeconds > 0)
+        world.AddGroup(std::unique_ptr<ProtocolGroup>(new BroadcastGroup(world.Roster(), broadcastSeconds)));
     if (!world.Start(greeting, freePorts)) return 1;
     const unsigned port = world.Gateway()->Port();
     std::printf("testserver: gateway listening on 127.0.0.1:%u\n", port);

@@ -137,6 +137,17 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 down shop.bag4#x", "line 1: unknown target \"shop.bag4#x\" (monster, gate, player or FORM.COMP)"},
         {"1 down shop.bag4#lastx", "line 1: unknown target \"shop.bag4#lastx\" (monster, gate, player or FORM.COMP)"},
         {"1 down shop.bag4#las", "line 1: unknown target \"shop.bag4#las\" (monster, gate, player or FORM.COMP)"},
+        {"1 down liaotian.txt@", "line 1: unknown target \"liaotian.txt@\" (monster, gate, player or FORM.COMP)"},
+        {"1 down liaotian.txt@1000", "line 1: unknown target \"liaotian.txt@1000\" (monster, gate, player or FORM.COMP)"},
+        {"1 down liaotian.txt@x", "line 1: unknown target \"liaotian.txt@x\" (monster, gate, player or FORM.COMP)"},
+        {"1 down liaotian.txt@lastx", "line 1: unknown target \"liaotian.txt@lastx\" (monster, gate, player or FORM.COMP)"},
+        {"1 down liaotian@0", "line 1: unknown target \"liaotian@0\" (monster, gate, player or FORM.COMP)"},
+        {"1 down shop.bag4#1@0", "line 1: unknown target \"shop.bag4#1@0\" (monster, gate, player or FORM.COMP)"},
+        {"1 down huodong.go#=x", "line 1: unknown target \"huodong.go#=x\" (monster, gate, player or FORM.COMP)"},
+        {"1 down huodong.go#name=", "line 1: unknown target \"huodong.go#name=\" (monster, gate, player or FORM.COMP)"},
+        {"1 down huodong.go#a.b=x", "line 1: unknown target \"huodong.go#a.b=x\" (monster, gate, player or FORM.COMP)"},
+        {"1 down huodong.go#name=\xe6\x9e", "line 1: bad part text in \"huodong.go#name=\xe6\x9e\" (text that GBK can hold)"},
+        {"1 wait filled liaotian.txt@0", "line 1: bad component \"liaotian.txt@0\" (FORM.COMP or FORM.COMP#N)"},
         {"1 down npc x", "line 1: bad NPC id \"x\""},
         {"1 down npc 123456", "line 1: bad NPC id \"123456\""},
         {"1 down bigmap 5 x", "line 1: bad map point \"5 x\""},
@@ -260,10 +271,22 @@ TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
     std::string error;
     ASSERT_TRUE(script.parse("2 down shop2.ck1#0\n2 up shop2.ck1#999\n3 down npc 3\n3 up npc 3\n"
                              "4 down bigmap 760 1010.5\n4 up bigmap 760 1010\n5 wait hp-below 100\n5 wait hp-above 0\n"
-                             "5 wait aimed\n6 down huodong.go#last\n6 up huodong.go#last\n",
+                             "5 wait aimed\n6 down huodong.go#last\n6 up huodong.go#last\n"
+                             "7 down liaotian.txt@0\n7 up liaotian.txt@999\n8 down liaotian.txt@last\n8 up liaotian.txt@last\n"
+                             "9 down huodong.go#name=\xe9\x87\x8e\xe5\xa4\x96(0/3)\n9 up huodong.go#name=\xe9\x87\x8e\xe5\xa4\x96(0/3)\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 11u);
+    ASSERT_EQ(script.steps().size(), 17u);
+    // A part found by its text keeps the script's words; the text is looked for in GBK.
+    EXPECT_EQ(script.steps()[15].target, "huodong.go#name=\xe9\x87\x8e\xe5\xa4\x96(0/3)");
+    std::string part, text;
+    ASSERT_TRUE(host::InputScript::PartByText(script.steps()[15].target, part, text));
+    EXPECT_EQ(part, "name");
+    EXPECT_EQ(text, "\xd2\xb0\xcd\xe2(0/3)");  // 野外 in GBK
+    EXPECT_FALSE(host::InputScript::PartByText("huodong.go#3", part, text));
+    EXPECT_EQ(script.steps()[11].target, "liaotian.txt@0");
+    EXPECT_EQ(script.steps()[12].target, "liaotian.txt@999");
+    EXPECT_EQ(script.steps()[13].target, "liaotian.txt@last");
     EXPECT_EQ(script.steps()[0].target, "shop2.ck1#0");
     EXPECT_EQ(script.steps()[1].target, "shop2.ck1#999");
     EXPECT_EQ(script.steps()[2].target, "npc 3");
