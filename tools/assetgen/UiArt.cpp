@@ -861,6 +861,21 @@ int cmdPlate(const Args& a, bool withText, bool isTab) {
     return save(cv, a[0], withText ? "label:" + t : "plate") ? 0 : 1;
 }
 
+// A wheel's pointer over the whole picture, turning about its middle: a tapered blade up to
+// the tip, a short tail below and a hub at the centre, outlined so it reads on any prize.
+void needle(Canvas& cv, Rgba c) {
+    const float w = float(cv.width()), h = float(cv.height()), cx = w / 2, cy = h / 2;
+    const float half = w * 0.22f, hub = std::min(w * 0.3f, h * 0.15f), edge = std::max(1.5f, w * 0.04f);
+    const Rgba dark = alpha(shade(c, 0.3f), 1);
+    cv.poly({{cx, 1}, {cx + half + edge, cy}, {cx, h - 1 - h * 0.12f}, {cx - half - edge, cy}}, dark);
+    cv.poly({{cx, 1 + edge * 2}, {cx + half, cy}, {cx - half, cy}}, c);
+    cv.poly({{cx, h - 1 - h * 0.12f - edge * 2}, {cx + half * 0.75f, cy}, {cx - half * 0.75f, cy}}, shade(c, 0.6f));
+    cv.line(cx, 1 + edge * 3, cx, cy - hub, std::max(1.f, w * 0.025f), rgb(255, 255, 255, 120));
+    cv.disc(cx, cy, hub, dark);
+    cv.disc(cx, cy, hub - edge, alpha(kGold, 1));
+    cv.disc(cx - hub * 0.25f, cy - hub * 0.25f, hub * 0.3f, rgb(255, 255, 255, 150));
+}
+
 int cmdGlyph(const Args& a) {
     int w, h;
     Rgba c;
@@ -868,6 +883,10 @@ int cmdGlyph(const Args& a) {
     const bool bare = a.size() > 5 && a[5] == "bare";
     Canvas cv(w, h);
     if (!bare) plate(cv, 0, 0, float(w), float(h), c);
+    if (a[4] == "needle") {
+        needle(cv, c);
+        return save(cv, a[0], "glyph:needle") ? 0 : 1;
+    }
     const float s = float(std::min(w, h));
     if (!glyph(cv, a[4], (w - s) / 2, (h - s) / 2, s, bare ? c : kWhite)) return usage(("glyphs: " + glyphNames()).c_str());
     return save(cv, a[0], "glyph:" + a[4]) ? 0 : 1;
@@ -1185,7 +1204,7 @@ std::string iconKinds() {
 
 std::string glyphNames() {
     return "close left right up down first last plus minus check dot knob ring star lock menu refresh search speaker "
-           "mute mic keyboard gear box page";
+           "mute mic keyboard gear box page needle";
 }
 
 int run(const std::string& cmd, const Args& args, bool& handled) {
