@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "ItemGroup.h"
+#include "QuestGroup.h"
 #include "LineServer.h"
 #include "ServerWorld.h"
 #include "RolePurse.h"
@@ -41,11 +42,18 @@ int32_t now() { return int32_t(std::time(nullptr)); }
 
 // A stage's gold: its dungeon's "gold" in the client's table, the reward the stage's popup
 // and the realm's prize sheet show.
-uint32_t stageGold(uint16_t copyId) {
+// The gold and experience a stage's dungeon pays in the client's table.
+struct StagePay {
+    uint32_t gold = 0, exp = 0;
+};
+StagePay stagePay(uint16_t copyId) {
     MCopyConfig table;
     table.LoadFile("cfg/mapcopycfg.txt");
     const MCopyBase* b = table.GetMCopy(copyId);
-    return b && b->nGold > 0 ? uint32_t(b->nGold) : 0;
+    StagePay pay;
+    if (b && b->nGold > 0) pay.gold = uint32_t(b->nGold);
+    if (b && b->nExp > 0) pay.exp = uint32_t(b->nExp);
+    return pay;
 }
 
 std::vector<uint8_t> flag(unsigned short id, int32_t value) {
@@ -104,7 +112,8 @@ std::vector<uint8_t> uinThen(uint32_t uin, const std::vector<uint8_t>& rest) {
 
 }  // namespace
 
-FortGroup::FortGroup(ItemGroup& items, RolePurse& purse) : m_items(items), m_purse(purse) {
+FortGroup::FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests)
+    : m_items(items), m_purse(purse), m_quests(quests) {
     // The points shop (999) is paid from the arena points.
     m_items.SetPointsPayer([this](uint32_t role, uint64_t points, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* tell) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -332,7 +341,9 @@ void FortGroup::Stage(LineServer& line, Session& session, uint16_t copyId, bool 
     }
     line.Send(session, PP::kGroup, PP::CMD_ONE_CPLIMIT, stageRuns(stage, copy.runs[stage]));
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, flag(kClearedFlag, copy.cleared));
-    _reward(line, session, stageGold(copyId));
+    const StagePay paid = stagePay(copyId);
+    _reward(line, session, paid.gold);
+    if (paid.exp) m_quests.AddExp(line, session, paid.exp);
     if (sweep) {
         line.Send(session, PP::kGroup, PP::CMD_TIP, tip(kSwept));
         return;

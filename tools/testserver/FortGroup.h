@@ -9,6 +9,7 @@
 #include "ProtocolGroup.h"
 
 class ItemGroup;
+class QuestGroup;
 class RolePurse;
 
 // The fortress group (52) of the test server. The manor: ten plots per role whose seeds
@@ -57,7 +58,7 @@ public:
         std::map<int, uint8_t> runs;    // stage -> today's counter (100 = done)
     };
 
-    FortGroup(ItemGroup& items, RolePurse& purse);
+    FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -70,7 +71,8 @@ public:
     void SendArena(LineServer& line, Session& session);
     // 50/105: one more challenge for 20 diamonds, while some were used and fewer than three bought.
     void BuyTry(LineServer& line, Session& session);
-    // 50/96 and 50/95: a stage fought (and won) or swept.
+    // 50/96 and 50/95: a stage fought (and won) or swept; it pays the gold and experience of
+    // its dungeon in the table.
     void Stage(LineServer& line, Session& session, uint16_t copyId, bool sweep);
 
     static std::vector<uint8_t> ManorBytes(const Manor& manor);
@@ -100,6 +102,7 @@ private:
 
     ItemGroup& m_items;
     RolePurse& m_purse;
+    QuestGroup& m_quests;
     std::mutex m_mutex;
     std::map<uint32_t, Manor> m_manors;
     std::map<uint32_t, int32_t> m_ranks;     // uin -> 0-based rank

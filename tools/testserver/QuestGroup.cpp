@@ -147,6 +147,18 @@ std::vector<uint8_t> QuestGroup::_barPacket(const State& s) const {
     return payloadOf(w);
 }
 
+void QuestGroup::AddExp(LineServer& line, Session& session, uint32_t exp) {
+    uint32_t now = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        State& s = _state(session.roleId);
+        // Experience is held as a 32-bit value: it stops at its largest.
+        s.exp = exp > UINT32_MAX - s.exp ? UINT32_MAX : s.exp + exp;
+        now = s.exp;
+    }
+    line.Send(session, PP::kGroup, PP::CMD_VALUE, Value(PP::VAL_EXP, now));
+}
+
 void QuestGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     Out out;
     {

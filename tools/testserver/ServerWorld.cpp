@@ -104,7 +104,7 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RewardAchievementGroup(*rewards)));
     store->SetCreditObserver([rewards](LineServer& line, Session& session) { rewards->OnCredit(line, session); });
-    FortGroup* fort = new FortGroup(*items, m_purse);
+    FortGroup* fort = new FortGroup(*items, m_purse, *quests);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     // After the fortress group: the rest of group 52 is the friends'.
