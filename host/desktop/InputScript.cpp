@@ -149,7 +149,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled or login");
+                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") &&
@@ -171,6 +171,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                     value.find_first_not_of("0123456789") != std::string::npos)
                     return fail("bad flag \"" + args[1] + "\" (ID:VALUE, ID 0 to 65535, VALUE 0 to 999999999)");
             }
+            std::string shown;
+            if (args[0] == "shows" && !ShowsText(args[1], shown))
+                return fail("bad text wait \"" + args[1] + "\" (FORM.COMP=TEXT, text that GBK can hold)");
             if (args[0] == "filled" && !IsComponentTarget(args[1]))
                 return fail("bad component \"" + args[1] + "\" (FORM.COMP or FORM.COMP#N)");
             if (args[0] == "done" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 2))
@@ -182,6 +185,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             step.wait = true;
             step.waitWhat = args[0];
             if (kind->takesArg) step.waitArg = args[1];
+            if (args[0] == "shows") step.waitArg = args[1].substr(0, args[1].find('=') + 1) + shown;
             if (args[0] == "player" || args[0] == "chat") {
                 // The script is UTF-8 text; the game keeps names and chat lines in GBK.
                 char gbk[256];
@@ -249,6 +253,16 @@ bool InputScript::IsComponentTarget(const std::string& target) {
         return false;
     }
     return named(comp);
+}
+
+bool InputScript::ShowsText(const std::string& arg, std::string& gbk) {
+    const size_t equals = arg.find('=');
+    if (equals == std::string::npos || equals + 1 == arg.size() || !IsComponentTarget(arg.substr(0, equals))) return false;
+    char out[256];
+    const std::string utf8 = arg.substr(equals + 1);
+    if (!IConvConvert("UTF-8", "GBK", utf8.data(), utf8.size(), out, sizeof out)) return false;
+    gbk = out;
+    return true;
 }
 
 bool InputScript::PartByText(const std::string& target, std::string& part, std::string& text) {

@@ -67,6 +67,8 @@ struct ScriptStep {
 //                                                    cell its item)
 //   FRAME wait mails N                               N mails in the mail box
 //   FRAME wait requests N                            N friend requests waiting
+//   FRAME wait shows FORM.COMP=TEXT                  the component's caption holds TEXT (a window
+//                                                    that shows what the server sent)
 // Blank lines and lines starting with # are skipped.
 class InputScript {
 public:
@@ -84,7 +86,8 @@ public:
     // figures of the open forms shown). And "flag ID:VALUE", the player's server flag ID
     // holding VALUE (a claimed gift, a counter the server raised); the quest of a row of the
     // tracker done, the row redrawn so; a component of an open form holding what it shows (its tag);
-    // the login scene running (whether or not a gateway answers).
+    // the login scene running (whether or not a gateway answers); a component's caption
+    // holding a text.
     struct WaitKind {
         const char* name;
         bool takesArg;
@@ -97,7 +100,7 @@ public:
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
                                           {"friends", true}, {"gold", true},  {"mails", true},
                                           {"requests", true}, {"flag", true}, {"done", true}, {"filled", true},
-                                          {"login", false}};
+                                          {"login", false}, {"shows", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for
@@ -109,6 +112,9 @@ public:
     // The PART and TEXT (in the game's GBK) of a "FORM.COMP#PART=TEXT" target; false for
     // another target or a text that GBK cannot hold.
     static bool PartByText(const std::string& target, std::string& part, std::string& text);
+    // The TEXT of a "wait shows FORM.COMP=TEXT" in GBK; false for a bad component or a text
+    // that GBK cannot hold. The wait holds once the component's caption holds the text.
+    static bool ShowsText(const std::string& arg, std::string& gbk);
     static constexpr const char* kLastPart = "last";
     // "FORM.COMP@N": the touchable run N (from 0, up to three digits, or "last") of the rich
     // text a component shows, a name or a link inside its lines (the chat's names), counted

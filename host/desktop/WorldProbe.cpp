@@ -471,6 +471,11 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
     }
     if (what == "done") return trackedDone(std::atoi(wait.waitArg.c_str()));
     if (what == "login") return dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    if (what == "shows") {
+        const size_t equals = wait.waitArg.find('=');
+        const DComponent* c = targetComponent(wait.waitArg.substr(0, equals));
+        return c && c->bVisible && c->szCaption && std::strstr(c->szCaption, wait.waitArg.c_str() + equals + 1);
+    }
     if (what == "filled") {
         DComponent* cell = targetComponent(wait.waitArg);
         return cell && cell->GetTag() != nullptr;

@@ -121,8 +121,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait done 100", "line 1: bad tracker row \"100\" (0 to 99)"},
         {"1 wait filled shop", "line 1: bad component \"shop\" (FORM.COMP or FORM.COMP#N)"},
         {"1 wait filled shop.bag1#x", "line 1: bad component \"shop.bag1#x\" (FORM.COMP or FORM.COMP#N)"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled or login"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled or login"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -147,6 +147,10 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 down huodong.go#name=", "line 1: unknown target \"huodong.go#name=\" (monster, gate, player or FORM.COMP)"},
         {"1 down huodong.go#a.b=x", "line 1: unknown target \"huodong.go#a.b=x\" (monster, gate, player or FORM.COMP)"},
         {"1 down huodong.go#name=\xe6\x9e", "line 1: bad part text in \"huodong.go#name=\xe6\x9e\" (text that GBK can hold)"},
+        {"1 wait shows zhuangyuan.name2", "line 1: bad text wait \"zhuangyuan.name2\" (FORM.COMP=TEXT, text that GBK can hold)"},
+        {"1 wait shows zhuangyuan.name2=", "line 1: bad text wait \"zhuangyuan.name2=\" (FORM.COMP=TEXT, text that GBK can hold)"},
+        {"1 wait shows zhuangyuan=x", "line 1: bad text wait \"zhuangyuan=x\" (FORM.COMP=TEXT, text that GBK can hold)"},
+        {"1 wait shows zhuangyuan.name2=\xe6\x9e", "line 1: bad text wait \"zhuangyuan.name2=\xe6\x9e\" (FORM.COMP=TEXT, text that GBK can hold)"},
         {"1 wait filled liaotian.txt@0", "line 1: bad component \"liaotian.txt@0\" (FORM.COMP or FORM.COMP#N)"},
         {"1 down npc x", "line 1: bad NPC id \"x\""},
         {"1 down npc 123456", "line 1: bad NPC id \"123456\""},
@@ -295,6 +299,11 @@ TEST(InputScriptTest, FramePartNpcAndBigMapTouchesAndLifeWaitsParse) {
     EXPECT_EQ(script.steps()[6].waitArg, "100");
     EXPECT_EQ(script.steps()[8].waitWhat, "aimed");
     EXPECT_EQ(script.steps()[9].target, "huodong.go#last");
+    // A caption wait keeps its component and holds the text in GBK.
+    host::InputScript caption;
+    ASSERT_TRUE(caption.parse("1 wait shows zhuangyuan.name2=\xe9\x87\x8e\xe5\xa4\x96", error)) << error;
+    EXPECT_EQ(caption.steps()[0].waitWhat, "shows");
+    EXPECT_EQ(caption.steps()[0].waitArg, "zhuangyuan.name2=\xd2\xb0\xcd\xe2");
 }
 
 TEST(InputScriptTest, AgainPlaysEveryStepOnceMoreFromItsFrame) {
