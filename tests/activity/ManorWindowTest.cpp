@@ -266,6 +266,8 @@ TEST_F(ManorWindowTest, FriendsListOnlyFriendsOfLevelTwentyAndAVisitShowsTheirMa
     manor->Update();
     CCtrlFrame* list = manor->pForm->pFrame;
     ASSERT_EQ(list->GetFPCnt(), 2);
+    // A list's row takes a touch only as a button (a picture in a list takes none).
+    EXPECT_EQ(list->GetFPCompBase(0)->byType, COMPONENT_BUTTON);
     EXPECT_EQ(std::string(list->GetFPCompBase(0)->szCaption), GbkText("阿青"));
     EXPECT_EQ(list->GetFPCompBase(0)->nColorR, 125);
     EXPECT_EQ(list->GetFPCompBase(1)->nColorR, 255);
