@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <climits>
+#include <cstddef>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -183,13 +184,16 @@ void TextureCache::queueDecode(const std::string& path, bool soon) {
             if (at->path == path) return;
             ++at;
         }
+        // Erasing from a deque invalidates its iterators, so the place is kept as an index;
+        // the erased entry never lies before it.
+        const size_t place = size_t(at - m_queue.begin());
         for (auto q = at; q != m_queue.end(); ++q)
             if (q->path == path) {
                 if (!soon) return;
                 m_queue.erase(q);
                 break;
             }
-        if (soon) m_queue.insert(at, {path, true});
+        if (soon) m_queue.insert(m_queue.begin() + std::ptrdiff_t(place), {path, true});
         else m_queue.push_back({path, false});
     }
     m_wake.notify_one();

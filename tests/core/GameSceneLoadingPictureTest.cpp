@@ -88,7 +88,7 @@ TEST_F(GameSceneLoadingPictureTest, AMapsTableFiguresAreItsNpcsAndTheMonstersOfI
     const struct {
         int id, index;
         std::vector<int> skins;
-    } cases[] = {{1, 1, {1201, 1202, 1203, 1204}}, {1012, 12, {2003, 2001}}, {12, 12, {}}};
+    } cases[] = {{1, 1, {1201, 1202, 1203, 1204, 1205}}, {1012, 12, {2003, 2001}}, {12, 12, {}}};
     for (const auto& c : cases) {
         std::vector<ObjSkinInfo*> skins;
         MapControl::TableSkinsOf(c.id, c.index, skins);
@@ -127,13 +127,16 @@ TEST_F(GameSceneLoadingPictureTest, AMapsTableFiguresAreDecodedAheadAndHeldUntil
     EXPECT_FALSE(scene->bOverlayActive);
 
     // No map entered: held for the bound, not a millisecond longer.
+    std::vector<ObjSkinInfo*> village;
+    MapControl::TableSkinsOf(1, 1, village);
+    ASSERT_FALSE(village.empty());
     GameScene::HoldMapFiguresAhead(1, 1);
     const uint32_t asked = clock.tickMs();
-    ASSERT_EQ(HeldFigures(), 4u);
+    ASSERT_EQ(HeldFigures(), village.size());
     At(asked + GameScene::kMapFiguresHoldMs - 1);
-    EXPECT_EQ(HeldFigures(), 4u);
+    EXPECT_EQ(HeldFigures(), village.size());
     At(asked + GameScene::kMapFiguresHoldMs);
-    EXPECT_EQ(HeldFigures(), 4u);
+    EXPECT_EQ(HeldFigures(), village.size());
     At(asked + GameScene::kMapFiguresHoldMs + 1);
     EXPECT_EQ(HeldFigures(), 0u);
 

@@ -311,3 +311,35 @@ TEST_F(TextureCacheTest, APrefetchedPictureIsTakenOnceAndAnotherIsLeftToItsCalle
     EXPECT_EQ(cache.decodedCount(), before + 2);
     EXPECT_EQ(cache.pendingAsync(), 0u);
 }
+
+TEST_F(TextureCacheTest, APictureQueuedForLaterAndThenWantedSoonIsDecodedOnceWhereverTheQueueStands) {
+    // The later entry moves ahead of the other later ones, at the queue's front or behind a
+    // soon one. The front is walked through every place inside the queue's storage blocks,
+    // since a move from there once wrote into a block the erase had already given back.
+    const char* later[] = {"pic/checker.png", "skin/1003/1.pvr.ccz", "other/fire.png"};
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const bool behindSoon = round % 2 == 1;
+        for (const char* n : {"pic/red.png", "pic/green.jpg", "pic/checker.png", "skin/1003/1.pvr.ccz",
+                              "other/fire.png", "skin/1003/sheet.png"})
+            cache.removeTextureForKey(n);
+        const size_t count = cache.decodedCount();
+        int arrived = 0;
+        auto arrive = [&](engine::Texture2D* t) { arrived += t != nullptr; };
+        {
+            LoaderGate gate(cache);
+            if (behindSoon) cache.prefetchImage("pic/green.jpg");
+            cache.addImageAsync("pic/red.png", nullptr, arrive);
+            for (const char* n : later) cache.addImageAsync(n, nullptr, arrive);
+            cache.prefetchImage("pic/red.png");
+            cache.prefetchImage("skin/1003/sheet.png");
+            gate.open();
+        }
+        ASSERT_TRUE(cache.waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+        stepFrames(1);
+        EXPECT_EQ(arrived, 4);
+        EXPECT_NE(cache.textureForKey("pic/red.png"), nullptr);
+        EXPECT_EQ(cache.decodedCount(), count + (behindSoon ? 6 : 5));
+        EXPECT_EQ(cache.pendingAsync(), 0u);
+    }
+}
