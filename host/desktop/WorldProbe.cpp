@@ -284,6 +284,17 @@ DComponent* targetComponent(const std::string& target, DForm** formOut = nullptr
     return form->pFrame->GetFPComp(std::atoi(target.c_str() + hash + 1), name.c_str());
 }
 
+// A point of the engine's world on the design screen, when it lies on the screen.
+bool designPoint(const engine::Vec2& world, float& x, float& y) {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 ui = director->convertToUI(world);
+    const engine::Size frame = director->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return false;
+    x = ui.x * InputScript::kDesignWidth / frame.width;
+    y = ui.y * InputScript::kDesignHeight / frame.height;
+    return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
+}
+
 // The middle of a visible component of an open form at rest, on the design screen:
 // "FORM.COMP", or "FORM.COMP#N" for the component of part N of the form's frame, found where
 // its view is drawn (a frame's parts scroll).
@@ -316,12 +327,7 @@ bool componentPoint(const std::string& target, float& x, float& y) {
         const engine::Rect box = view->getBoundingBox();
         const engine::Vec2 world = view->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
         if (list && !list->rcReal.containsPoint(world)) return false;
-        const engine::Director* director = engine::Director::getInstance();
-        const engine::Vec2 ui = director->convertToUI(world);
-        const engine::Size frame = director->getFrameSize();
-        if (frame.width <= 0 || frame.height <= 0) return false;
-        x = ui.x * InputScript::kDesignWidth / frame.width;
-        y = ui.y * InputScript::kDesignHeight / frame.height;
+        return designPoint(world, x, y);
     } else if (hash == std::string::npos) {
         const float ix = float(form->nPosX + comp->nX) + float(comp->nW) / 2;
         const float iy = float(form->nPosY + comp->nY) + float(comp->nH) / 2;
@@ -363,13 +369,7 @@ bool textRunPoint(const std::string& target, float& x, float& y) {
     const engine::Rect box = runs[n]->getBoundingBox();
     const engine::Vec2 world = text->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
     if (!text->rcReal.containsPoint(world)) return false;
-    const engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 ui = director->convertToUI(world);
-    const engine::Size frame = director->getFrameSize();
-    if (frame.width <= 0 || frame.height <= 0) return false;
-    x = ui.x * InputScript::kDesignWidth / frame.width;
-    y = ui.y * InputScript::kDesignHeight / frame.height;
-    return x >= 0 && x <= InputScript::kDesignWidth && y >= 0 && y <= InputScript::kDesignHeight;
+    return designPoint(world, x, y);
 }
 
 // Where a map point shows on the open big map ("bigmap" at rest, showing the current map).

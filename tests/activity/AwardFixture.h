@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ComponentClick.h"
 #include "social/WindowFixture.h"
 #include "state/ClientFlagCenter.h"
 #include "state/StatePackets.h"
@@ -39,11 +40,8 @@ protected:
     CCtrlFrame* List(const char* form) { return Form(form)->pFrame; }
     // A click on a row's part, as the list delivers it.
     void ClickRow(const char* form, int row, const char* part) {
-        DComponent* c = List(form)->GetFPComp(row, part);
-        ASSERT_NE(c, nullptr) << form << " row " << row << " " << part;
-        ASSERT_NE(c->pfnEvent, nullptr) << form << " row " << row << " " << part;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
+        ClickComponent(List(form)->GetFPComp(row, part),
+                       std::string(form) + " row " + std::to_string(row) + " " + part);
     }
     int RowState(const char* form, int row, const char* get = "get", const char* mark = "yi") {
         return State(List(form)->GetFPComp(row, get), List(form)->GetFPComp(row, mark));

@@ -1,3 +1,4 @@
+#include "support/ComponentClick.h"
 #include "social/WindowFixture.h"
 
 #include <cstdint>
@@ -77,11 +78,7 @@ protected:
     }
     // A tap on a row's part as the frame hands it on.
     void Tap(int board, int row, const char* part) {
-        DComponent* c = List(board)->GetFPComp(row, part);
-        ASSERT_NE(c, nullptr);
-        ASSERT_NE(c->pfnEvent, nullptr);
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
+        ClickComponent(List(board)->GetFPComp(row, part), std::to_string(row) + part);
     }
     static std::string Form(int board) { return "bang" + std::to_string(board + 1); }
 };

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "support/ComponentClick.h"
 #include "core/DisplayGlobals.h"
 #include "support/ClientResTree.h"
 #include "support/TestClock.h"
@@ -31,11 +32,7 @@ protected:
     DComponent* Comp(const char* form, const char* name) { return ui->GetComponent(form, name); }
     // A click on a component, as the form layer delivers it.
     void Click(const char* form, const char* name) {
-        DComponent* c = Comp(form, name);
-        ASSERT_NE(c, nullptr) << form << "/" << name;
-        ASSERT_NE(c->pfnEvent, nullptr) << form << "/" << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
+        ClickComponent(Comp(form, name), std::string(form) + "/" + name);
     }
 
     TestClock clock;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ComponentClick.h"
 #include "HudFixture.h"
 #include "data/CfgObjSkin.h"
 #include "data/HorseBaseCfg.h"
@@ -177,10 +178,8 @@ protected:
     void ClickPart(const char* form, int part, const char* name) {
         CCtrlFrame* frame = Form(form)->pFrame;
         ASSERT_NE(frame, nullptr) << form;
-        DComponent* c = frame->GetFPComp(part, name);
-        ASSERT_NE(c, nullptr) << form << " part " << part << "/" << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
+        ClickComponent(frame->GetFPComp(part, name),
+                       std::string(form) + " part " + std::to_string(part) + "/" + name);
     }
     // Answers the open question box (1 first button, 0 second); false when none waits.
     bool Answer(int answer) { return AnswerQuestion(answer); }

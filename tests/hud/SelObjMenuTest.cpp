@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ComponentClick.h"
 #include "ControlFixture.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MainMenu.h"
@@ -33,11 +34,7 @@ protected:
     }
     // A click on a part of a row of the open list, as the list's buttons report it.
     void ClickRow(int row, const char* part) {
-        DComponent* c = actions->pList->GetFPComp(row, part);
-        ASSERT_NE(c, nullptr) << row << part;
-        ASSERT_NE(c->pfnEvent, nullptr) << row << part;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
+        ClickComponent(actions->pList->GetFPComp(row, part), std::to_string(row) + part);
     }
     MapAIObj* other = nullptr;
     SelObjHandleMenu* actions = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ComponentClick.h"
 #include "HudFixture.h"
 #include "core/CSoundCenter.h"
 #include "core/IosThirdPlat.h"
@@ -49,13 +50,7 @@ protected:
     static engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
     static float Music() { return engine::AudioEngine::getInstance()->getBackgroundMusicVolume(); }
     static float Effects() { return engine::AudioEngine::getInstance()->getEffectsVolume(); }
-    void Tap(const char* name) {
-        DComponent* c = Comp("music", name);
-        ASSERT_NE(c, nullptr) << name;
-        ASSERT_NE(c->pfnEvent, nullptr) << name;
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
+    void Tap(const char* name) { ClickComponent(Comp("music", name), name); }
 
     TempDir dir;
     FakePlat host;

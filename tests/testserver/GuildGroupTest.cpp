@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ComponentClick.h"
 #include "ClientWorldFixture.h"
 #include "GuildGroup.h"
 #include "PlayerGroup.h"
@@ -198,11 +199,7 @@ protected:
         DComponent* c = Comp(form, name);
         return c && c->szCaption ? c->szCaption : "";
     }
-    static void Tap(DComponent* c) {
-        ASSERT_TRUE(c && c->pfnEvent);
-        InterfaceEvent ev{0, 0, INTERFACE_EVENT_CLICK, c};
-        c->pfnEvent(&ev, c->pEventParam);
-    }
+    static void Tap(DComponent* c) { ClickComponent(c, "guild component"); }
     static void Click(const char* form, const char* name) { Tap(Comp(form, name)); }
     static CCtrlFrame* List(const char* form) { return pMainInterface->GetDForm(form)->pFrame; }
     static void ClickRow(const char* form, int row, const char* part) { Tap(List(form)->GetFPComp(row, part)); }
