@@ -3,9 +3,13 @@
 // The game scene runs as in the client (map view and its sprites, HUD, every window's
 // refresh, the sheets handed over by the loader), on a manual clock.
 // Input: a run of operations, each an operation byte and its fields:
-//   op % 8 in 0..3  packet {group index u8, command u8, length u16, length bytes}: queued, and
+//   op % 8 in 0..2  packet {group index u8, command u8, length u16, length bytes}: queued, and
 //                   handed to the listeners at the start of the next frame as the receive
 //                   queue is; the group index picks one of the handled groups
+//   op % 8 == 3     figure {pick u8}: two taps on the map at a figure in view (picked modulo
+//                   the figures there), as the map takes them: the first picks it, the second
+//                   acts on it (talks to an NPC or fishes there once near, attacks, gathers);
+//                   the forms lying over the map would take a touch on the screen there
 //   op % 8 == 4     touch {form u8, component u8}: down and up on the middle of a component
 //                   of an open form, its events straight to it when another form lies over
 //                   it there, or those of a tap on a component of a part of its list (both
@@ -30,6 +34,8 @@
 #include "core/DisplayGlobals.h"
 #include "core/GameScene.h"
 #include "core/xnList.h"
+#include "core/xnTime.h"
+#include "data/CfgObjSkin.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
@@ -43,7 +49,10 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
+#include "world/MObjActCtrl.h"
 #include "world/MapControl.h"
+#include "world/MapLayer.h"
+#include "world/MapSprObj.h"
 
 namespace {
 
@@ -184,6 +193,28 @@ void TouchComponent(uint8_t formPick, uint8_t compPick) {
     if (!reached) Tap(comp, [] { return true; });
 }
 
+void TapFigure(uint8_t pick) {
+    MapControl* map = g_pMapCenter;
+    if (!map || !map->actCtrl || !pMapLayer || !pMapLayer->isVisible()) return;
+    // Refused where the map layer refuses a touch: under a modal box and just after an entry.
+    if (pMainInterface && pMainInterface->pModalForm) return;
+    if (xnGetTickCount() - map->enterTick <= MapLayer::kEnterQuietMs) return;
+    xnList* figures = map->actCtrl->linkedRecords;
+    if (!figures || figures->nCount == 0) return;
+    const MapSprObj* rec = static_cast<const MapSprObj*>(figures->pItems[pick % figures->nCount]);
+    int x = rec->x, y = rec->y;
+    if (rec->bodySkin && !rec->bodySkin->rects.empty()) {
+        const SkinRect& r = rec->bodySkin->rects.front();
+        x += (r.nLeft + r.nRight) / 2;
+        y -= (r.nTop + r.nBottom) / 2;
+    }
+    // The point, not the record: the first tap may change what the map holds.
+    for (int i = 0; i < 2; i++) {
+        pMapLayer->eventCenter.MapEventDown(x, y);
+        pMapLayer->eventCenter.MapEventUp(x, y);
+    }
+}
+
 void ToggleForm(uint8_t pick) {
     if (!pMainInterface || pMainInterface->pListForm->nCount == 0) return;
     DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[pick % pMainInterface->pListForm->nCount]);
@@ -220,8 +251,8 @@ struct Op {
 
 size_t OpSize(const uint8_t* data, size_t size, size_t pos) {
     const uint8_t op = data[pos] % 8;
-    size_t n = op < 4 ? 5 : op == 5 ? 4 : op == 7 ? 2 : 3;
-    if (op < 4 && pos + 5 <= size) n += size_t(data[pos + 3]) | (size_t(data[pos + 4]) << 8);
+    size_t n = op < 3 ? 5 : op == 5 ? 4 : op == 3 || op == 7 ? 2 : 3;
+    if (op < 3 && pos + 5 <= size) n += size_t(data[pos + 3]) | (size_t(data[pos + 4]) << 8);
     return std::min(n, size - pos);
 }
 
@@ -231,7 +262,7 @@ std::vector<Op> SplitOps(const uint8_t* data, size_t size) {
         const size_t n = OpSize(data, size, pos);
         Op op;
         op.bytes.assign(data + pos, data + pos + n);
-        if (data[pos] % 8 < 4 && n >= 5) op.payload = 5;
+        if (data[pos] % 8 < 3 && n >= 5) op.payload = 5;
         ops.push_back(std::move(op));
         pos += n;
     }
@@ -285,11 +316,11 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
         ops.erase(ops.begin() + long(pick));
         if (rng() % 2) ops.insert(ops.begin() + long(rng() % (ops.size() + 1)), std::move(moved));
     } else {
-        // A touch, a frame run or a form switch somewhere.
+        // A tap on a figure, a touch, a frame run or a form switch somewhere.
         Op op;
-        const uint8_t code = uint8_t(4 + rng() % 4);
+        const uint8_t code = uint8_t(3 + rng() % 5);
         op.bytes.push_back(uint8_t(code + 8 * (rng() % 32)));
-        const size_t fields = code == 5 ? 3 : code == 7 ? 1 : 2;
+        const size_t fields = code == 5 ? 3 : code == 3 || code == 7 ? 1 : 2;
         for (size_t n = 0; n < fields; n++) op.bytes.push_back(uint8_t(rng()));
         ops.insert(ops.begin() + long(rng() % (ops.size() + 1)), std::move(op));
     }
@@ -313,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (pos < size) {
         const uint8_t op = data[pos] % 8;
         pos++;
-        if (op < 4) {
+        if (op < 3) {
             if (pos + 4 > size) break;
             const uint8_t group = kGroups[data[pos] % sizeof kGroups];
             const uint8_t cmd = data[pos + 1];
@@ -322,6 +353,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (length > size - pos) length = size - pos;
             Queue(group, cmd, data + pos, length);
             pos += length;
+        } else if (op == 3) {
+            TapFigure(field(0));
+            pos += 1;
         } else if (op == 4) {
             TouchComponent(field(0), field(1));
             pos += 2;

@@ -5,6 +5,7 @@
 //               [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
 //              [--new-role-level N] [--quiz-running] [--team-loot] [--broadcast SECONDS]
+//              [--traffic FILE]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
@@ -24,7 +25,8 @@
 // --quiz-running runs the world quiz now: its activity can be joined whatever the time, and
 // joining starts it. --team-loot makes monsters killed by a role in a team drop loot for the
 // team's roll. --broadcast sends everyone in the game a war message and a system notice every
-// SECONDS (1 to 3600).
+// SECONDS (1 to 3600). --traffic appends every packet sent to FILE, the record the game
+// scene's fuzz seeds are cut from (tests/fuzz/make-world-seeds).
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -56,7 +58,7 @@ int usage() {
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
                "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
-               "[--quiz-running] [--team-loot] [--broadcast SECONDS]\n",
+               "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--traffic FILE]\n",
                stderr);
     return 2;
 }
@@ -70,7 +72,7 @@ const char kFirstNotice[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string res, data, builtRes, greeting, portFile;
+    std::string res, data, builtRes, greeting, portFile, traffic;
     bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false, quiz = false, teamLoot = false;
     int broadcastSeconds = 0;
     // One order a --role, each with at least one --role- option after it.
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
         else if (arg == "--built-res") builtRes = value;
         else if (arg == "--greeting") greeting = value;
         else if (arg == "--port-file") portFile = value;
+        else if (arg == "--traffic") traffic = value;
         else if (arg == "--role") {
             orders.emplace_back();
             if (!ordered || !StoreKeeper::ParseRole(value, orders.back())) return usage();
@@ -147,6 +150,10 @@ int main(int argc, char** argv) {
 
     ServerWorld world;
     world.SetQuiet(quiet);
+    if (!traffic.empty() && !world.RecordTraffic(traffic)) {
+        std::fprintf(stderr, "testserver: cannot write %s\n", traffic.c_str());
+        return 1;
+    }
     world.SetNewRoleLevel(uint8_t(newRoleLevel));
     world.SetKeepRequests(false);  // a session may last for hours
     if (!world.Store().Open(data)) return 1;
