@@ -108,7 +108,8 @@ bool CCEffectSprite::SetupFrames(int d) {
 }
 
 bool CCEffectSprite::CheckEnd(bool sound, int) {
-    if (endTick != 0 && xnGetTickCount() >= endTick) return true;
+    // By difference, so an end tick past the clock's wrap is still ahead of it.
+    if (endTick != 0 && endTick != kEndTickNever && int32_t(xnGetTickCount() - endTick) >= 0) return true;
     if (getNumberOfRunningActions() > 0) return false;
     if (!animation) return true;
     if (loopsLeft != 0 && --loopsLeft == 0) return true;

@@ -22,9 +22,13 @@ public:
     int GetEffID();
     int GetEffZorder();
 
+    // An end tick that never comes: the effect ends by its loops alone, but its owner keeps
+    // it apart from the effects that an end tick of 0 marks as its own standing ones.
+    static constexpr uint32_t kEndTickNever = uint32_t(-1);
+
     int32_t loopsLeft;
     int32_t slotKey;      // the owner's (buttons keep their effect slot here)
-    uint32_t endTick;     // 0 none; the effect ends at this tick whatever its animation
+    uint32_t endTick;     // 0 none, kEndTickNever, else the effect ends at this tick whatever its animation
     void* linkRecord;
     EffectObj* effectDef; // not owned
     engine::Action* animation;   // retained

@@ -61,6 +61,16 @@ protected:
 
 bool Same(const engine::Color3B& c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }
 
+// An effect of the fixtures' sheet effect/5: passes of 200 ms, looptm of them (0 endless).
+void AddEffect(EffectCenter& effects, int id, int looptm) {
+    EffectObj* e = new EffectObj;
+    e->id = id;
+    e->plist = 5;
+    e->looptm = looptm;
+    e->costtime = 200;
+    effects.pList->Add(e);
+}
+
 }  // namespace
 
 TEST_F(ButtonViewTest, ClickNeedsAShortAndSmallTouch) {
@@ -282,16 +292,8 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
         return -1;
     };
     EffectCenter effects;
-    EffectObj* twice = new EffectObj;
-    twice->id = 1;
-    twice->plist = 5;
-    twice->looptm = 2;
-    twice->costtime = 200;
-    EffectObj* forever = new EffectObj(*twice);
-    forever->id = 2;
-    forever->looptm = 0;
-    effects.pList->Add(twice);
-    effects.pList->Add(forever);
+    AddEffect(effects, 1, 2);
+    AddEffect(effects, 2, 0);
 
     comp->SetEffect(1, -1);   // one-shot, two passes
     comp->SetEffect(2, 3);    // standing in slot 3
@@ -319,5 +321,44 @@ TEST_F(ButtonViewTest, NumbersRiseAndEffectsPlayTheirLoops) {
     standing->release();
     EXPECT_EQ(refs(2), 0);
 
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("effect/5.plist");
+}
+
+// End ticks are compared by difference, so a clock about to wrap neither ends an effect early
+// nor keeps it for ever; a one-shot's end tick that never comes leaves it to its loops.
+TEST_F(ButtonViewTest, EffectsEndAtTheirEndTickAcrossTheClockWrap) {
+    ResManager sheets;  // current for this test
+    EffectCenter effects;
+    AddEffect(effects, 1, 2);
+    AddEffect(effects, 2, 0);
+    auto clockAt = [&](uint32_t tick) { clock.advanceMs(tick - clock.tickMs()); };
+    auto shown = [&] { return btn->pListEffSpr->nCount; };
+    for (const uint32_t wrap : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << wrap);
+        for (const uint32_t later : {999u, 1000u, 1001u}) {
+            clockAt(wrap);
+            comp->SetEffect(2, 3);
+            btn->Update();
+            ASSERT_EQ(shown(), 1);
+            static_cast<CCEffectSprite*>(btn->pListEffSpr->pItems[0])->endTick = wrap + 1000;
+            btn->Update();
+            EXPECT_EQ(shown(), 1);
+            clock.advanceMs(later);
+            btn->Update();
+            EXPECT_EQ(shown(), later < 1000 ? 1 : 0) << later;
+            comp->ClearEffect();
+            btn->Update();
+        }
+        clockAt(wrap);
+        comp->SetEffect(1, -1);
+        btn->Update();
+        btn->Update();
+        EXPECT_EQ(shown(), 1);
+        for (int i = 0; i < 20 && shown() > 0; i++) {
+            stepFrames(1);
+            btn->Update();
+        }
+        EXPECT_EQ(shown(), 0);  // its two passes ended it
+    }
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("effect/5.plist");
 }
