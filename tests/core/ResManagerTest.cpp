@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/resources/Image.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -35,7 +36,7 @@ TEST(ResManagerTest, CountsUsersAndReleasesThirtySecondsAfterTheLast) {
     TestClock clock;
     TempDir dir;
     writeSheet(dir);
-    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("skin/1/1.plist"));
     ASSERT_NE(frames->getSpriteFrameByName("skin/1/a.png"), nullptr);
@@ -92,7 +93,7 @@ TEST(ResManagerTest, IdsClassesAndClear) {
 
 TEST(ResControlTest, FirstThresholdAtOrBelowTheLevel) {
     TempDir dir;
-    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     std::ofstream(dir.file("down.txt")) << "[a]\nlv=60\nres=http://h/60\n[b]\nlv=40\nres=http://h/40\n[c]\nlv=20\nres=http://h/20\n";
     std::ofstream(dir.file("up.txt")) << "[a]\nlv=20\nres=u20\n[b]\nlv=40\nres=u40\n[c]\nlv=60\nres=u60\n";
     ResControl rc;

@@ -10,12 +10,11 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/PropertyList.h"
+#include "support/ScopedResourceRoot.h"
 
 TEST(SprCache, RemembersEachPathOnceAndChecksTheFile)
 {
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string oldRoot = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/res");
+    ScopedResourceRoot at(DUSKMERE_FIXTURES "/res");
     int before = s_pListSprCache->nCount;
 
     EXPECT_TRUE(gfun_CheckSprCache("probe.txt", true));
@@ -28,8 +27,6 @@ TEST(SprCache, RemembersEachPathOnceAndChecksTheFile)
     EXPECT_FALSE(gfun_CheckSprCache("../res/probe.txt", false));
     EXPECT_FALSE(gfun_CheckSprCache((std::string(300, 'a') + ".plist").c_str(), false));
     EXPECT_EQ(s_pListSprCache->nCount, before + 2);
-
-    fu->setResourceRoot(oldRoot);
 }
 
 TEST(SprCache, ClearDropsTheFramesOfRememberedSheetsOnly)

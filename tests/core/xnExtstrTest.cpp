@@ -7,6 +7,7 @@
 
 #include "core/xnExtstr.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 
 namespace {
 
@@ -204,9 +205,7 @@ TEST(xnExtstr, ParsesOnlyTheGivenLength)
 
 TEST(xnExtstr, ImportReadsResourceFiles)
 {
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string oldRoot = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/res");
+    ScopedResourceRoot at(DUSKMERE_FIXTURES "/res");
 
     EXPECT_EQ(xnExtstr::Import("cfg/no_such_table.txt"), nullptr);
     EXPECT_EQ(xnExtstr::Import("../res/cfg/extstrtest.txt"), nullptr);
@@ -220,8 +219,6 @@ TEST(xnExtstr, ImportReadsResourceFiles)
     EXPECT_EQ(ex->SetSection("1002"), 1);
     EXPECT_EQ(str(ex->ReadString("name", "")), "\xB3\xA4\xBD\xA3");
     ex->Free();
-
-    fu->setResourceRoot(oldRoot);
 }
 
 TEST(xnExtstr, RandomTextStaysInsideItsBuffer)

@@ -24,6 +24,7 @@
 #include "data/StateConfig.h"
 #include "data/VipConfig.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,9 +67,7 @@ std::string randomFile(std::mt19937& rng) {
 
 TEST(TableFuzzTest, RandomTablesLoadAndAnswer) {
     TempDir dir;
-    auto* fu = engine::FileUtils::getInstance();
-    std::string saved = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     std::mt19937 rng(20261227);
     xnList* out = xnList::Create();
     for (int round = 0; round < 120; ++round) {
@@ -124,16 +123,13 @@ TEST(TableFuzzTest, RandomTablesLoadAndAnswer) {
         names.CheckForbid(&text[0]);
     }
     out->Free();
-    fu->setResourceRoot(saved);
 }
 
 // A count key with a huge value loads only as many entries as a count may ask for (the rest
 // would be defaults), so a broken file cannot exhaust memory; the sections after it load.
 TEST(TableFuzzTest, HugeCountsStopAtTheLimit) {
     TempDir dir;
-    auto* fu = engine::FileUtils::getInstance();
-    std::string saved = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     const int rec = CfgReader::MAX_ENTRIES, list = CfgReader::MAX_LIST_ENTRIES;
     // Each load returns the entries read for the huge count, or -1 when the next section is lost.
     struct Case { const char* key; int expected; std::function<int()> load; };
@@ -175,5 +171,4 @@ TEST(TableFuzzTest, HugeCountsStopAtTheLimit) {
         std::ofstream(dir.file("t.txt"), std::ios::binary) << "[1]\n" << c.key << "=-5\n[2]\n";
         EXPECT_EQ(c.load(), 0) << c.key << " negative";
     }
-    fu->setResourceRoot(saved);
 }

@@ -19,14 +19,14 @@
 #include "data/TransPointCfg.h"
 #include "data/VipConfig.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 
 // The client's own resource tree loads through the load list into the global tables.
 TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
-    auto* fu = engine::FileUtils::getInstance();
-    std::string saved = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
-    LoadTableList();
-    fu->setResourceRoot(saved);
+    {
+        ScopedResourceRoot at(DUSKMERE_FIXTURES "/../../assets/res");
+        LoadTableList();
+    }
 
     EXPECT_GE(CSingleton<ItemConfig>::GetInstance()->pList->nCount, 5);
     ASSERT_NE(CSingleton<ItemConfig>::GetInstance()->GetItemBase(1001), nullptr);
@@ -58,17 +58,16 @@ TEST(TableLoadListTest, ClientTreeFillsEveryTableInOrder) {
 
 // The tables the login scene and the entry into the game load themselves.
 TEST(TableLoadListTest, ClientTreeHasTheLoginAndChatTables) {
-    auto* fu = engine::FileUtils::getInstance();
-    std::string saved = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/../../assets/res");
     RandNameConfig names;
-    names.LoadFile("cfg/RandNameCfg.txt");
-    names.LoadFBFile("cfg/Forbid.txt");
     LoadingTxtConfig tips;
-    tips.LoadFile("cfg/loadingcfg.txt");
     FaceConfig faces;
-    faces.LoadFile("cfg/FaceConfig.txt");
-    fu->setResourceRoot(saved);
+    {
+        ScopedResourceRoot at(DUSKMERE_FIXTURES "/../../assets/res");
+        names.LoadFile("cfg/RandNameCfg.txt");
+        names.LoadFBFile("cfg/Forbid.txt");
+        tips.LoadFile("cfg/loadingcfg.txt");
+        faces.LoadFile("cfg/FaceConfig.txt");
+    }
 
     for (int k = 0; k < RandNameConfig::PART_LISTS; ++k) EXPECT_GT(names.pListPart[k]->nCount, 0) << k;
     EXPECT_GT(std::string(names.GetRndName(0)).size(), 0u);

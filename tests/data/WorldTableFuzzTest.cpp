@@ -26,6 +26,7 @@
 #include "data/TransPointCfg.h"
 #include "data/UserConfig.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,9 +72,7 @@ std::string randomFile(std::mt19937& rng)
 TEST(TableFuzzTest, WorldAndProgressTablesLoadAndAnswer)
 {
     TempDir dir;
-    auto* fu = engine::FileUtils::getInstance();
-    std::string saved = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     std::mt19937 rng(20261228);
     xnList* out = xnList::Create();
     for (int round = 0; round < 150; ++round) {
@@ -166,5 +165,4 @@ TEST(TableFuzzTest, WorldAndProgressTablesLoadAndAnswer)
         titles.GetMaxHonour();
     }
     out->Free();
-    fu->setResourceRoot(saved);
 }

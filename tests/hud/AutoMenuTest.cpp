@@ -13,6 +13,7 @@
 #include "state/SlaveCCenter.h"
 #include "support/GbkText.h"
 #include "support/QuestionBox.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlSlide.h"
 #include "windows/hud/AutoMenu.h"
@@ -62,14 +63,7 @@ protected:
         ClearKeys();
         ItemWindowFixture::SetUp();
         Write("autoshop.txt", "[0]\nitemcount=2\nitemid1=30001\nitemprice1=10\nitemid2=30004\nitemprice2=0\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
-        fu->setResourceRoot(tables.path());
-        fu->setSearchPaths({});
-        shops->LoadFile("autoshop.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*shops, tables.path(), "autoshop.txt");
         a = menu->pAutoMenu;
         map.reset(new MapControl());
         g_pMapCenter = map.get();

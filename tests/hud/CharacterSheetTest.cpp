@@ -9,6 +9,7 @@
 #include "ItemWindowFixture.h"
 #include "data/TitleConfig.h"
 #include "data/UserConfig.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
@@ -46,15 +47,8 @@ protected:
     }
     template <class T>
     void Load(std::unique_ptr<T>& table, const char* name) {
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
-        fu->setResourceRoot(tables.path());
-        fu->setSearchPaths({});
         table.reset(new T);
-        table->LoadFile(name);
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*table, tables.path(), name);
     }
     void Honour(int honour) {
         player->honor = uint32_t(honour);

@@ -6,6 +6,7 @@
 #include "core/xnTime.h"
 #include "data/SlaveBaseCfg.h"
 #include "state/ClientFlagCenter.h"
+#include "support/ScopedResourceRoot.h"
 #include "windows/trade/MallMenu.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/GetNumMenu.h"
@@ -202,11 +203,7 @@ TEST_F(ItemTooltipTest, MallAndShopPurchasesGoThroughTheNumberPad) {
 TEST_F(ItemTooltipTest, TryOnChecksTheSexOfFullBodySkins) {
     Write("robe.txt", "[150]\nname=Robe\ntype=2\nslot=9\nskin=1600\nsexlimit=1\n");
     ItemConfig robes;
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(tables.path());
-    robes.LoadFile("robe.txt");
-    fu->setResourceRoot(root);
+    LoadTable(robes, tables.path(), "robe.txt");
     SetMall({{150, 10, 100, -1, 5, 2}});
     xnList* page = xnList::Create();
     items->GetMallItemByType(page, 2);
@@ -279,11 +276,7 @@ TEST_F(ItemTooltipTest, EquipmentDrawsItsLinesComparisonAndSet) {
     // A template after an owned item: an empty score, the attached ranges.
     Write("tpl.txt", "[160]\nname=Mace\ntype=2\nslot=0\nattach=7\n");
     ItemConfig tpl;
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(tables.path());
-    tpl.LoadFile("tpl.txt");
-    fu->setResourceRoot(root);
+    LoadTable(tpl, tables.path(), "tpl.txt");
     Equip()->Open(tpl.GetItemBase(160), 6, nullptr);
     Frame();
     EXPECT_EQ(Caption("zb1", "pingfen"), "");
@@ -377,11 +370,7 @@ TEST_F(ItemTooltipTest, ItemTooltipDrawsItsLines) {
 TEST_F(ItemTooltipTest, PetPopupShowsLevelOneValues) {
     Write("pets.txt", "[7]\nname=Cat\nquality=3\nhp=10\nmp=11\nad=12\ndd=13\nap=14\ndp=15\n");
     SlaveBaseCfg pets;
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(tables.path());
-    pets.LoadFile("pets.txt");
-    fu->setResourceRoot(root);
+    LoadTable(pets, tables.path(), "pets.txt");
     menu->pSlaveInfoMenu->OpenByID(8);
     EXPECT_FALSE(Form("zb3")->bOpened);
     menu->pSlaveInfoMenu->OpenByID(7);

@@ -20,6 +20,7 @@
 #include "state/TipCapture.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/SpecialTextCenter.h"
 
@@ -55,28 +56,24 @@ protected:
 
     void SetUp() override {
         HudFixture::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
         Write("items.txt", Items());
         Write("group.txt", "[5]\nname=Set\nid=100,101\ncount=2\nneedcnt1=1\ntxt1=One\nneedcnt2=2\ntxt2=Two\n");
         Write("eat.txt", "[header]\nsort=010000000\n[1]\ndamage=5\ndefense=3\n[2]\ndamage=9\ndefense=6\n");
         Write("attach.txt", "[7]\nbaseatr=10|0|20|30\nrandomatr=5|0|4|0\n");
         Write("shop.txt", "[3]\nitemcount=1\nitemid1=300\nitemprice1=40\n");
-        fu->setResourceRoot(tables.path());
-        fu->setSearchPaths({});
-        itemTable.reset(new ItemConfig);
-        itemTable->LoadFile("items.txt");
-        groups.reset(new EquipGroupConfig);
-        groups->LoadFile("group.txt");
-        eat.reset(new EquipEatConfig);
-        eat->LoadFile("eat.txt");
-        attach.reset(new EquipAttrConfig);
-        attach->LoadFile("attach.txt");
-        shops.reset(new ShopConfig);
-        shops->LoadFile("shop.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        {
+            ScopedResourceRoot at(tables.path(), {});
+            itemTable.reset(new ItemConfig);
+            itemTable->LoadFile("items.txt");
+            groups.reset(new EquipGroupConfig);
+            groups->LoadFile("group.txt");
+            eat.reset(new EquipEatConfig);
+            eat->LoadFile("eat.txt");
+            attach.reset(new EquipAttrConfig);
+            attach->LoadFile("attach.txt");
+            shops.reset(new ShopConfig);
+            shops->LoadFile("shop.txt");
+        }
         items = player->itemCenter;
         player->job = 1;
         player->sex = 1;

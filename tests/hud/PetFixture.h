@@ -25,6 +25,7 @@
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
 #include "support/QuestionBox.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MyMessageBox.h"
@@ -66,29 +67,25 @@ protected:
         Write("items.txt", "[20002]\nname=hay\nspr=52\ntype=6\nnum=99\n[20003]\nname=oats\nspr=53\ntype=6\nnum=99\n"
                            "[20004]\nname=stone\nspr=54\ntype=6\nnum=99\n[20006]\nname=pill\nspr=56\ntype=6\nnum=99\n"
                            "[30017]\nname=life\nspr=57\ntype=6\nnum=99\n[40001]\nname=book\nspr=41\ntype=4\nnum=9\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const std::vector<std::string> paths = fu->getSearchPaths();
-        fu->setResourceRoot(dir.path());
-        fu->setSearchPaths({});
-        pets.reset(new SlaveBaseCfg());
-        pets->LoadFile("pets.txt");
-        pets->LoadLvFile("petlv.txt");
-        strengthen.reset(new SlaveStrengthenCfg());
-        strengthen->LoadFile("strengthen.txt");
-        variat.reset(new SlaveVariatCfg());
-        variat->LoadFile("variat.txt");
-        horseCfg.reset(new HorseBaseCfg());
-        horseCfg->LoadFile("horses.txt");
-        horseCfg->LoadLvFile("horselv.txt");
-        skins.reset(new CfgObjSkin());
-        skins->InitFile("skins.txt");
-        skills.reset(new SkillConfig());
-        skills->LoadFile("skills.txt");
-        items.reset(new ItemConfig());
-        items->LoadFile("items.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        {
+            ScopedResourceRoot at(dir.path(), {});
+            pets.reset(new SlaveBaseCfg());
+            pets->LoadFile("pets.txt");
+            pets->LoadLvFile("petlv.txt");
+            strengthen.reset(new SlaveStrengthenCfg());
+            strengthen->LoadFile("strengthen.txt");
+            variat.reset(new SlaveVariatCfg());
+            variat->LoadFile("variat.txt");
+            horseCfg.reset(new HorseBaseCfg());
+            horseCfg->LoadFile("horses.txt");
+            horseCfg->LoadLvFile("horselv.txt");
+            skins.reset(new CfgObjSkin());
+            skins->InitFile("skins.txt");
+            skills.reset(new SkillConfig());
+            skills->LoadFile("skills.txt");
+            items.reset(new ItemConfig());
+            items->LoadFile("items.txt");
+        }
         player->level = 60;
         player->money = 100000000;
         player->rmb = 10000;

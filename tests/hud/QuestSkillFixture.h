@@ -15,6 +15,7 @@
 #include "support/QuestionBox.h"
 #include "support/TempDir.h"
 #include "state/TipCapture.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/DToopTipCenter.h"
 #include "windows/hud/MyMessageBox.h"
 
@@ -32,24 +33,23 @@ protected:
 
     void SetUp() override {
         WindowFixture::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
-        auto load = [this](const std::string& text, const char* name, auto& table) {
-            if (text.empty()) return;
-            std::ofstream(dir.file(name)) << text;
-            table.reset(new typename std::decay_t<decltype(table)>::element_type());
-            table->LoadFile(name);
-        };
-        load(QuestTable(), "quest.txt", quests);
-        load(SkillTable(), "skill.txt", skills);
-        if (skills && !JobTable().empty()) {
-            std::ofstream(dir.file("job.txt")) << JobTable();
-            skills->LoadFileJob("job.txt");
+        {
+            ScopedResourceRoot at(dir.path());
+            auto load = [this](const std::string& text, const char* name, auto& table) {
+                if (text.empty()) return;
+                std::ofstream(dir.file(name)) << text;
+                table.reset(new typename std::decay_t<decltype(table)>::element_type());
+                table->LoadFile(name);
+            };
+            load(QuestTable(), "quest.txt", quests);
+            load(SkillTable(), "skill.txt", skills);
+            if (skills && !JobTable().empty()) {
+                std::ofstream(dir.file("job.txt")) << JobTable();
+                skills->LoadFileJob("job.txt");
+            }
+            load(NpcTable(), "npc.txt", npcs);
+            load(MonsterTable(), "mon.txt", monsters);
         }
-        load(NpcTable(), "npc.txt", npcs);
-        load(MonsterTable(), "mon.txt", monsters);
-        fu->setResourceRoot(root);
         Connect();
         TakeLastTip();
     }

@@ -9,6 +9,7 @@
 #include "core/xnTime.h"
 #include "data/GameActivityCfg.h"
 #include "state/GameActivityCenter.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/TabMenuCtrl.h"
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/EquipInfoMenu.h"
@@ -191,15 +192,8 @@ TEST_F(QuickEquipTest, AStaminaGiftAsksWithTheGiversWholeNameAndOpensTheFriends)
 TEST_F(QuickEquipTest, AStartedActivityShowsOnceAndItsAnswerLetsTheNextShow) {
     Connect();
     Write("acts.txt", "[7]\nname=Race\nlvmin=40\nlvmax=60\n[8]\nname=Boss\nlvmin=55\n");
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    const auto paths = fu->getSearchPaths();
-    fu->setResourceRoot(tables.path());
-    fu->setSearchPaths({});
     GameActivityCfg acts;
-    acts.LoadFile("acts.txt");
-    fu->setResourceRoot(root);
-    fu->setSearchPaths(paths);
+    LoadTable(acts, tables.path(), "acts.txt");
     GameActivityCenter* center = player->activityCenter;
     xnListAddInt(center->pListNotice, 8);  // level 55 needed: the player is 50
     Frame();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ItemWindowFixture.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlCheck.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/DComDisplay.h"
@@ -26,12 +27,8 @@ protected:
         Write("shop4.txt", shop.c_str());
         Write("pieces.txt", "[110]\nname=Helm\ntype=2\nslot=3\ndura=100\n[111]\nname=Boots\ntype=2\nslot=4\ndura=100\n"
                            "[112]\nname=Robe\ntype=2\nslot=9\ndura=100\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(tables.path());
-        shops->LoadFile("shop4.txt");
-        itemTable->LoadFile("pieces.txt");
-        fu->setResourceRoot(root);
+        LoadTable(*shops, tables.path(), "shop4.txt");
+        LoadTable(*itemTable, tables.path(), "pieces.txt");
     }
     ShopMenu* Shop() { return menu->pShopMenu; }
     ShopMenuEx* Goods() { return menu->pShopMenu->pGoods; }

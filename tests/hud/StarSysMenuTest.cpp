@@ -6,6 +6,7 @@
 
 #include "ItemWindowFixture.h"
 #include "data/TitleConfig.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/MyMessageBox.h"
 #include "windows/hud/StarSysMenu.h"
@@ -41,15 +42,8 @@ protected:
               "[12]\ncostexp=30\nparamcnt1=1\nparamtype11=1\nparamval11=240\n"
               "[13]\ncostgold=200\nico1=MB_GEZI.png\nico2=MB_XZ.png\n"
               "[16]\ncostgold=1\nico1=MB_GEZI.png\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
-        fu->setResourceRoot(tables.path());
-        fu->setSearchPaths({});
         stars.reset(new StarSysCfg);
-        stars->LoadFile("stars.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*stars, tables.path(), "stars.txt");
         star = menu->pStarSysMenu;
         star->pfnRandom = NoDelay;
         player->starLv = 0;

@@ -15,6 +15,7 @@
 #include "net/PacketReader.h"
 #include "support/GbkText.h"
 #include "support/HeadlessRenderer.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CObjButton.h"
 #include "ui/FormLookup.h"
@@ -35,11 +36,10 @@ std::string Check(const std::string& name, const std::string& invite) {
 
 TEST(RoleNameRuleTest, LengthInviteDigitAndForbiddenWordsInThatOrder) {
     RandNameConfig* names = RandNameConfig::GetInstance();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string root = files->getResourceRoot();
-    files->setResourceRoot(DUSKMERE_ASSETS);
-    names->LoadFBFile("cfg/Forbid.txt");   // 坏蛋, 外挂, GM
-    files->setResourceRoot(root);
+    {
+        ScopedResourceRoot at(DUSKMERE_ASSETS);
+        names->LoadFBFile("cfg/Forbid.txt");   // 坏蛋, 外挂, GM
+    }
     const std::string twelve = GbkText("赵钱孙李周吴");
     ASSERT_EQ(twelve.size(), 12u);
     struct Case {

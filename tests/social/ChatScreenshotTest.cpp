@@ -21,6 +21,7 @@
 #include "state/UserData.h"
 #include "support/EngineTest.h"
 #include "support/HeadlessRenderer.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -186,11 +187,10 @@ TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
 
 TEST_F(ChatScreenshotTest, EmoticonsShownBeforeTheirSheetsArriveAppearWhenTheyDo) {
     // Two more faces from a table whose sheets are missing.
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/tables");
-    FaceConfig::GetInstance()->LoadFile("cfg/FaceConfig.txt");
-    fu->setResourceRoot(root);
+    {
+        ScopedResourceRoot at(DUSKMERE_FIXTURES "/tables");
+        FaceConfig::GetInstance()->LoadFile("cfg/FaceConfig.txt");
+    }
     ASSERT_NE(FaceConfig::GetInstance()->GetFace(1), nullptr);
 
     HeadlessRenderer h(960, 640);

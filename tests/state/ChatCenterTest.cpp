@@ -20,6 +20,7 @@
 #include "StatePackets.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/SpecialTextCenter.h"
 #include "ui/ToopTip9Spr.h"
@@ -240,12 +241,8 @@ protected:
     void SetUp() override {
         StateFixture::SetUp();
         std::ofstream(dir.file("items.txt"), std::ios::binary) << "[100]\ntype=2\n[300]\ntype=6\nnum=20\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
         items = std::make_unique<ItemConfig>();
-        items->LoadFile("items.txt");
-        fu->setResourceRoot(root);
+        LoadTable(*items, dir.path(), "items.txt");
         chat = player->chatCenter;
     }
     void TearDown() override {

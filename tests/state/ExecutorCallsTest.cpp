@@ -14,6 +14,7 @@
 #include "state/SkillCenter.h"
 #include "state/SlavePacket.h"
 #include "support/GbkText.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
 #include "windows/hud/AutoMenu.h"
@@ -40,12 +41,8 @@ protected:
                "[311]\ntype=1\ncostisper=1\nspcost=40\nlvcnt=1\naoetype=0\n"
                "[312]\ntype=1\ncostisper=1\nmpcost=40\nlvcnt=1\naoetype=0\n"
                "[313]\ntype=1\ncostisper=1\nhpcost=40\nlvcnt=1\naoetype=0\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
         skills = std::make_unique<SkillConfig>();
-        skills->LoadFile("SkillConfig.txt");
-        fu->setResourceRoot(root);
+        LoadTable(*skills, dir.path(), "SkillConfig.txt");
         for (uint16_t id = 310; id <= 313; ++id) player->skillCenter->SetSkill(id, 1);
         TakeLastTip();
     }

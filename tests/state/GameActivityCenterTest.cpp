@@ -24,6 +24,7 @@
 #include "state/MounthAwardCenter.h"
 #include "state/RechargeAwardCenter.h"
 #include "support/FakeGameServer.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
@@ -151,20 +152,19 @@ protected:
         write("boss.txt", "[a]\nid=77\n[b]\nid=78\n");
         write("copy.txt", "[12]\nname=Cave\n");
         write("item.txt", "[30009]\nname=Scroll\ntype=6\nnum=20\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
-        npcs = std::make_unique<NpcPathLeadCfg>();
-        npcs->LoadFile("npc.txt");
-        monsters = std::make_unique<MonsterPathLeadCfg>();
-        monsters->LoadFile("mon.txt");
-        bosses = std::make_unique<ACBossCfg>();
-        bosses->LoadFile("boss.txt");
-        copies = std::make_unique<MCopyConfig>();
-        copies->LoadFile("copy.txt");
-        items = std::make_unique<ItemConfig>();
-        items->LoadFile("item.txt");
-        fu->setResourceRoot(root);
+        {
+            ScopedResourceRoot at(dir.path());
+            npcs = std::make_unique<NpcPathLeadCfg>();
+            npcs->LoadFile("npc.txt");
+            monsters = std::make_unique<MonsterPathLeadCfg>();
+            monsters->LoadFile("mon.txt");
+            bosses = std::make_unique<ACBossCfg>();
+            bosses->LoadFile("boss.txt");
+            copies = std::make_unique<MCopyConfig>();
+            copies->LoadFile("copy.txt");
+            items = std::make_unique<ItemConfig>();
+            items->LoadFile("item.txt");
+        }
         prevMap = g_pMapCenter;
         g_pMapCenter = &map;
         map.mapId = 140;

@@ -13,6 +13,7 @@
 #include "state/BagQuery.h"
 #include "state/HorseCCenter.h"
 #include "state/SlavePacket.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
@@ -44,15 +45,14 @@ protected:
                "[20]\nlvlimit=3\nskin=601\n";
         std::ofstream(dir.path() + "/HorseLv.txt") << "[1]\nexp=100\n[2]\nexp=200\n[3]\nexp=300\n";
         std::ofstream(dir.path() + "/Skin.txt") << "[500]\n[501]\n[502]\n[503]\n[504]\n[601]\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
-        base = std::make_unique<HorseBaseCfg>();
-        base->LoadFile("HorseBaseCfg.txt");
-        base->LoadLvFile("HorseLv.txt");
-        skins = std::make_unique<CfgObjSkin>();
-        skins->InitFile("Skin.txt");
-        fu->setResourceRoot(root);
+        {
+            ScopedResourceRoot at(dir.path());
+            base = std::make_unique<HorseBaseCfg>();
+            base->LoadFile("HorseBaseCfg.txt");
+            base->LoadLvFile("HorseLv.txt");
+            skins = std::make_unique<CfgObjSkin>();
+            skins->InitFile("Skin.txt");
+        }
         center = player->horseCenter;
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();

@@ -34,6 +34,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/RankCenter.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
@@ -115,25 +116,18 @@ class ItemCenterTest : public StateFixture {
 protected:
     void SetUp() override {
         StateFixture::SetUp();
-        auto* fu = engine::FileUtils::getInstance();
-        std::string root = fu->getResourceRoot();
-        auto paths = fu->getSearchPaths();
         write("items.txt", kItems);
         write("attach.txt", kAttach);
         write("star.txt", kStar);
         write("eat.txt", kEat);
-        fu->setResourceRoot(dir.path());
-        fu->setSearchPaths({});
         items.reset(new ItemConfig);
-        items->LoadFile("items.txt");
+        LoadTable(*items, dir.path(), "items.txt");
         attach.reset(new EquipAttrConfig);
-        attach->LoadFile("attach.txt");
+        LoadTable(*attach, dir.path(), "attach.txt");
         star.reset(new EquipStarConfig);
-        star->LoadFile("star.txt");
+        LoadTable(*star, dir.path(), "star.txt");
         eat.reset(new EquipEatConfig);
-        eat->LoadFile("eat.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*eat, dir.path(), "eat.txt");
         g_sink = &sink;
         ItemCenter::pfnTip = &sinkTip;
         ItemCenter::pfnAsk = &sinkAsk;
@@ -725,12 +719,8 @@ TEST_F(ItemCenterTest, SortLifeSkillAndCraftingResults) {
 
 TEST_F(ItemCenterTest, ShopGoodsCostGoldOrWarRankPoints) {
     write("shop.txt", "[5]\nitemcount=2\nitemid1=20001\nitemprice1=10\nitemid2=20002\nitemprice2=7\nitemcost2=1\n");
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
     ShopConfig shops;
-    shops.LoadFile("shop.txt");
-    fu->setResourceRoot(root);
+    LoadTable(shops, dir.path(), "shop.txt");
     const std::string noGold = "\xBD\xF0\xB1\xD2\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1";
     const std::string noPoints = "\xBB\xFD\xB7\xD6\xB2\xBB\xD7\xE3\xA3\xAC\xB9\xBA\xC2\xF2\xCA\xA7\xB0\xDC\xA3\xA1";
     player->money = 29;
@@ -789,14 +779,10 @@ TEST_F(ItemCenterTest, RepairAndShopWalksPickThisMapsNpcBeforeTheCapitals) {
     write("views.ini", "[40]\n[41]\n[101]\n[201]\n");
     write("npc.txt", "[1]\nmap=40\n[2]\nmap=40\nshop=1500\n[3]\nmap=101\nshop=7\n[4]\nmap=101\nshop=3\n"
                      "[5]\nmap=41\nshop=0\n[6]\nmap=201\nshop=8\n");
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
     MapViewConfig views;
-    views.LoadFile("views.ini");
+    LoadTable(views, dir.path(), "views.ini");
     NpcPathLeadCfg npcs;
-    npcs.LoadFile("npc.txt");
-    fu->setResourceRoot(root);
+    LoadTable(npcs, dir.path(), "npc.txt");
     MapControl* prevMap = g_pMapCenter;
     MapControl map;
     g_pMapCenter = &map;
@@ -836,15 +822,8 @@ TEST_F(ItemCenterTest, QuestsNeedTheirItemInTheBag) {
     std::ofstream(qdir.file("q.txt"), std::ios::binary)
         << "[1]\nname=a\nline=1\nstep=0\ntype=1\nlvneed=10\nitemsrc=20001\nitemtype=3\n"
            "destcnt=2\ndesttype1=3\ndestid1=205\ndestnum1=2\ndesttype2=1\ndestid2=9\ndestnum2=4\n";
-    auto* fu = engine::FileUtils::getInstance();
-    std::string root = fu->getResourceRoot();
-    auto paths = fu->getSearchPaths();
-    fu->setResourceRoot(qdir.path());
-    fu->setSearchPaths({});
     QuestCfg quests;
-    quests.LoadFile("q.txt");
-    fu->setResourceRoot(root);
-    fu->setSearchPaths(paths);
+    LoadTable(quests, qdir.path(), "q.txt");
     QuestObj* quest = quests.GetQuestByID(1);
     ASSERT_NE(quest, nullptr);
     ClientQuestCenter* qc = player->questCenter;

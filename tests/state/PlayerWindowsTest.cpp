@@ -16,6 +16,7 @@
 #include "state/SlaveCCenter.h"
 #include "state/SlavePacket.h"
 #include "support/GbkText.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DForm.h"
@@ -219,15 +220,8 @@ TEST_F(PlayerWindowsTest, PetAndMountQuestionsLeadToTheMallAndToTheRecharge) {
 TEST_F(PlayerWindowsTest, SummonResultsFillTheResultWindow) {
     // A pet table of its own with kinds 1001 to 1004.
     std::ofstream(dir.path() + "/SlaveBase.txt") << "[1001]\nquality=1\n[1002]\nquality=2\n[1003]\n[1004]\n";
-    auto* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    const std::vector<std::string> paths = fu->getSearchPaths();
-    fu->setResourceRoot(dir.path());
-    fu->setSearchPaths({});
     SlaveBaseCfg kinds;
-    kinds.LoadFile("SlaveBase.txt");
-    fu->setResourceRoot(root);
-    fu->setSearchPaths(paths);
+    LoadTable(kinds, dir.path(), "SlaveBase.txt");
     DForm* result = pMainInterface->GetDForm("cwhuode");
     ASSERT_NE(result, nullptr);
     const auto visible = [&](const char* name) {

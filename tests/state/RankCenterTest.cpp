@@ -16,6 +16,7 @@
 #include "state/RankCenter.h"
 #include "support/FakeGameServer.h"
 #include "support/PacketPump.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 
 // The wire's own numbers and sizes, written out rather than taken from the layout
@@ -137,12 +138,8 @@ protected:
     void SetUp() override {
         StateFixture::SetUp();
         std::ofstream(dir.file("items.txt"), std::ios::binary) << "[100]\ntype=2\n[101]\ntype=2\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
         items = std::make_unique<ItemConfig>();
-        items->LoadFile("items.txt");
-        fu->setResourceRoot(root);
+        LoadTable(*items, dir.path(), "items.txt");
     }
     void TearDown() override {
         rank.reset();

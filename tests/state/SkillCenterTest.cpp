@@ -10,6 +10,7 @@
 #include "state/SkillCenter.h"
 #include "state/SkillObj.h"
 #include "state/StateCenter.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
@@ -33,14 +34,13 @@ protected:
                "[309]\ntype=1\nlvcnt=1\naoetype=3\natkrange=10\n";
         std::ofstream(dir.path() + "/StateConfig.txt")
             << "[5100]\neff=101\neffex=102\nspefftype=00000001\n[5200]\neff=103\nspefftype=00000000\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
-        skills = std::make_unique<SkillConfig>();
-        skills->LoadFile("SkillConfig.txt");
-        states = std::make_unique<StateConfig>();
-        states->LoadFile("StateConfig.txt");
-        fu->setResourceRoot(root);
+        {
+            ScopedResourceRoot at(dir.path());
+            skills = std::make_unique<SkillConfig>();
+            skills->LoadFile("SkillConfig.txt");
+            states = std::make_unique<StateConfig>();
+            states->LoadFile("StateConfig.txt");
+        }
         center = player->skillCenter;
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "state/ClientFlagCenter.h"
 #include "state/SlaveCCenter.h"
 #include "state/SlavePacket.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DToopTipCenter.h"
 #include "ui/ToopTip9Spr.h"
@@ -65,20 +66,19 @@ protected:
         std::ofstream(dir.path() + "/StateConfig.txt")
             << "[6000]\nspmcnt=2\nspmtype1=1\nspmpper1=1000\nspmtype2=4\nspmpper2=-5000\n"
                "[6001]\nspmcnt=1\nspmtype1=7\nspmpper1=10000\n";
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(dir.path());
-        base = std::make_unique<SlaveBaseCfg>();
-        base->LoadFile("SlaveBaseCfg.txt");
-        strengthen = std::make_unique<SlaveStrengthenCfg>();
-        strengthen->LoadFile("SlaveStrengthenCfg.txt");
-        variat = std::make_unique<SlaveVariatCfg>();
-        variat->LoadFile("SlaveVariatCfg.txt");
-        skills = std::make_unique<SkillConfig>();
-        skills->LoadFile("SkillConfig.txt");
-        states = std::make_unique<StateConfig>();
-        states->LoadFile("StateConfig.txt");
-        fu->setResourceRoot(root);
+        {
+            ScopedResourceRoot at(dir.path());
+            base = std::make_unique<SlaveBaseCfg>();
+            base->LoadFile("SlaveBaseCfg.txt");
+            strengthen = std::make_unique<SlaveStrengthenCfg>();
+            strengthen->LoadFile("SlaveStrengthenCfg.txt");
+            variat = std::make_unique<SlaveVariatCfg>();
+            variat->LoadFile("SlaveVariatCfg.txt");
+            skills = std::make_unique<SkillConfig>();
+            skills->LoadFile("SkillConfig.txt");
+            states = std::make_unique<StateConfig>();
+            states->LoadFile("StateConfig.txt");
+        }
         center = player->slaveCenter;
         pMainToopTip = new DToopTipCenter();
         pMainMenu = new MainMenu();

@@ -7,6 +7,7 @@
 #include "hud/HudFixture.h"
 #include "data/FaqHelpCfg.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/trade/FaqHelpMenu.h"
@@ -19,15 +20,8 @@ protected:
     // Loads a help table of the test's own; it stands in for the client's while it lives.
     void Table(const char* text) {
         std::ofstream(dir.file("faq.txt"), std::ios::binary) << text;
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
-        fu->setResourceRoot(dir.path());
-        fu->setSearchPaths({});
         faq.reset(new FaqHelpCfg);
-        faq->LoadFile("faq.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*faq, dir.path(), "faq.txt");
     }
     CCtrlFrame* Topics() { return Form("bangzhu")->pFrame; }
     CCtrlFrame* Answers() { return Form("bangzhu2")->pFrame; }

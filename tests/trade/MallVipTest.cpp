@@ -11,6 +11,7 @@
 #include "login/AccountPacket.h"
 #include "state/PlayerPacket.h"
 #include "state/ClientFlagCenter.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlFrame.h"
 #include "windows/hud/EquipInfoMenu.h"
 #include "windows/hud/ItemInfoMenu.h"
@@ -36,14 +37,10 @@ protected:
     void Tables(const char* vip, const char* gifts) {
         Write("vip.txt", vip);
         Write("gifts.txt", gifts);
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        fu->setResourceRoot(tables.path());
         vipTable.reset(new VipConfig);
-        vipTable->LoadFile("vip.txt");
+        LoadTable(*vipTable, tables.path(), "vip.txt");
         giftTable.reset(new VipAwardConfig);
-        giftTable->LoadFile("gifts.txt");
-        fu->setResourceRoot(root);
+        LoadTable(*giftTable, tables.path(), "gifts.txt");
     }
     void TearDown() override {
         giftTable.reset();

@@ -15,6 +15,7 @@
 #include "state/ItemCenter.h"
 #include "state/ItemObj.h"
 #include "state/UserData.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
@@ -49,19 +50,12 @@ protected:
         write("star.txt",
               "[0]\nitemID=20000\nitemCnt=2\n[1]\nper=500\nsuccess=90\ngold=1000\n[2]\nper=1200\nsuccess=70\ngold=3000\n");
         write("eat.txt", "[0]\nsort=011110001\n[1]\nexp=50\ndamage=5\ndefense=3\n[2]\nexp=80\ndamage=9\ndefense=6\n");
-        auto* fu = engine::FileUtils::getInstance();
-        const std::string root = fu->getResourceRoot();
-        const auto paths = fu->getSearchPaths();
-        fu->setResourceRoot(dir.path());
-        fu->setSearchPaths({});
         items.reset(new ItemConfig);
-        items->LoadFile("items.txt");
+        LoadTable(*items, dir.path(), "items.txt");
         star.reset(new EquipStarConfig);
-        star->LoadFile("star.txt");
+        LoadTable(*star, dir.path(), "star.txt");
         eat.reset(new EquipEatConfig);
-        eat->LoadFile("eat.txt");
-        fu->setResourceRoot(root);
-        fu->setSearchPaths(paths);
+        LoadTable(*eat, dir.path(), "eat.txt");
         player->level = 50;
         player->job = 1;
         player->money = 1000000;

@@ -7,6 +7,7 @@
 #include "UiLayerFixture.h"
 #include "ui/CCtrlFrame.h"
 #include "engine/base/FileUtils.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CBMFCaption.h"
 #include "ui/CObjButton.h"
 #include "ui/CObjCartoon.h"
@@ -338,9 +339,7 @@ TEST_F(FormLayerTest, AScrolledFrameReopensAtTheSameOffset) {
 }
 
 TEST_F(FormLayerTest, APartThatLeftTheTemplatesPictureIsBuiltOutsideTheSharedBatchNode) {
-    engine::FileUtils* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(UI_FIXTURES);
+    ScopedResourceRoot at(UI_FIXTURES);
     AddInterfaceLayer();
     DForm* form = Form("cells", 0, 0, 400, 400);
     DComponent* cell = Comp(form, "cell", COMPONENT_BUTTON, 10, 20, 64, 64);
@@ -368,7 +367,6 @@ TEST_F(FormLayerTest, APartThatLeftTheTemplatesPictureIsBuiltOutsideTheSharedBat
     auto* view = static_cast<engine::Node*>(second->pView);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getParent(), frame->pLayer);
-    fu->setResourceRoot(root);
 }
 
 namespace {

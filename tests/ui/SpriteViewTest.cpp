@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "support/EngineTest.h"
 #include "support/HeadlessRenderer.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CObjSSprite.h"
 #include "ui/DComponent.h"
 #include "ui/DInterface.h"
@@ -207,11 +208,11 @@ TEST_F(SpriteViewTest, CaptionOfAViewWithoutPictureHangsFromTheAnchor) {
 // A caption read from the form file keeps the alignment it loads with, 0: the text sits at
 // the top left of its component's box until a window sets the caption with its own.
 TEST_F(SpriteViewTest, AFormFileCaptionSitsAtTheTopLeftOfItsBox) {
-    auto* files = engine::FileUtils::getInstance();
-    const std::string root = files->getResourceRoot();
-    files->setResourceRoot(DUSKMERE_FIXTURES "/res");
-    std::unique_ptr<DInterface> ui(new DInterface("ui/Interface.IFP"));
-    files->setResourceRoot(root);
+    std::unique_ptr<DInterface> ui;
+    {
+        ScopedResourceRoot at(DUSKMERE_FIXTURES "/res");
+        ui.reset(new DInterface("ui/Interface.IFP"));
+    }
     DComponent* ok = ui->GetComponent("bag", "ok");  // a button with a picture and a caption
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->nCaptionAlign, 0);

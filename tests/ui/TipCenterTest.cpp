@@ -10,6 +10,7 @@
 #include "state/ChatInfo.h"
 #include "support/EngineTest.h"
 #include "state/UserData.h"
+#include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/CSpecialText.h"
 #include "ui/DComponent.h"
@@ -273,12 +274,11 @@ TEST_F(TipCenterTest, TalkBubblesParseFacesAndItemLinksFromChatText) {
 
     // One linked item and two item markers: the name in its quality colour, then the
     // marker without an item starts a new line.
-    auto* fu = engine::FileUtils::getInstance();
-    std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(DUSKMERE_FIXTURES "/tables");
     ItemConfig items;
-    items.LoadFile("cfg/itemcfg.txt");
-    fu->setResourceRoot(root);
+    {
+        ScopedResourceRoot at(DUSKMERE_FIXTURES "/tables");
+        items.LoadFile("cfg/itemcfg.txt");
+    }
     ItemExBase* item = items.GetItemBase(1001);
     ASSERT_TRUE(item);
     c = Chat("/#!WP$/#!WP$x", 1, 1001);

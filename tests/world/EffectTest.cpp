@@ -19,6 +19,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "support/ClientResTree.h"
 #include "support/EngineTest.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "world/CCEffectSprite.h"
 #include "world/CCNumberSprite.h"
@@ -78,12 +79,9 @@ TEST(EffectTableTest, SectionsBecomeDefinitionsWithTheirDefaults) {
               "looptm=2\nzorder=3\nsound=hit\nscale=50\nbyobjsize=1\nposmark=2\n"
               "[7]\nplist=99\n"
               "[9]\ncosttime=fast\nlooptm=\n");
-    engine::FileUtils* fu = engine::FileUtils::getInstance();
-    const std::string root = fu->getResourceRoot();
-    fu->setResourceRoot(dir.path());
+    ScopedResourceRoot at(dir.path());
     EffectCenter table;
     table.InitFile("eff.ini");
-    fu->setResourceRoot(root);
     ASSERT_EQ(table.pList->nCount, 4);
 
     const EffectObj* bare = table.GetEffObj(7);
@@ -119,11 +117,9 @@ TEST(EffectTableTest, SectionsBecomeDefinitionsWithTheirDefaults) {
     EXPECT_EQ(odd->looptm, 0);
 
     EXPECT_EQ(table.GetEffObj(10), nullptr);
-    fu->setResourceRoot(dir.path());
     table.InitFile("missing.ini");   // unchanged, and not cleared by a second file
     EXPECT_EQ(table.pList->nCount, 4);
     table.InitFile("eff.ini");
-    fu->setResourceRoot(root);
     EXPECT_EQ(table.pList->nCount, 8);
     EXPECT_EQ(table.GetEffObj(8), full);
 }
