@@ -110,6 +110,9 @@ TEST_F(BossNoticeWindowTest, TheRatingButtonAsksForTheRewardWhetherOrNotThePlaye
     Connect();
     pMainMenu->pAppraiseMenu->Open(1);
     EXPECT_EQ(std::string(Comp("pinglun", "icon1")->szCaption), "300");
+    const DComponent* gift = Comp("pinglun", "icon2");  // an item of the client's own table
+    EXPECT_STREQ(gift->szSprName, "item/45011.png");
+    EXPECT_EQ(std::string(gift->szCaption), "5");
     EXPECT_TRUE(Sent().empty());  // nothing on opening
     Click("pinglun", "go");
     const auto sent = Sent();

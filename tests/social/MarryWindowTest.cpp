@@ -136,13 +136,13 @@ TEST_F(MarryWindowTest, TheSeekerListAsksWithItsPositionAndShowsTheWholeEntries)
     Click("jiehun1", "sl");
     EXPECT_TRUE(Form("jiehun1")->bOpened);
     // The player's own entry is no chat partner.
-    TapRow("jiehun1", 1, "x1");
+    TapRow("jiehun1", 1, "n1");
     menu->pMarryListMenu->Update();
     EXPECT_TRUE(rows->GetFPComp(1, "xz")->bVisible);
     EXPECT_FALSE(rows->GetFPComp(0, "xz")->bVisible);
     Click("jiehun1", "sl");
     EXPECT_TRUE(Form("jiehun1")->bOpened);
-    TapRow("jiehun1", 0, "x1");
+    TapRow("jiehun1", 0, "n1");
     Click("jiehun1", "sl");
     EXPECT_FALSE(Form("jiehun1")->bOpened);
     EXPECT_STREQ(menu->pChatMenu->szTarget, "Zeus");

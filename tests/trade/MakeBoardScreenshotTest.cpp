@@ -32,7 +32,8 @@ class MakeBoardScreenshotTest : public ScreenshotFixture<HudFixture> {};
 }  // namespace
 
 // The client's board form with the board attached as the crafting window attaches it, drawn by
-// the headless renderer: every cell shows the picture of its kind where the form puts the board.
+// the headless renderer: every cell shows the picture of its kind where the form puts the board,
+// its face in the kind's colour inside a gap that keeps it apart from its neighbours.
 TEST_F(MakeBoardScreenshotTest, TheBoardDrawsEveryTileInItsCellOnTheBoardForm) {
     int (*rnd)() = MakeLayer::pfnRand;
     MakeLayer::pfnRand = &Kinds;
@@ -59,8 +60,10 @@ TEST_F(MakeBoardScreenshotTest, TheBoardDrawsEveryTileInItsCellOnTheBoardForm) {
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r) {
             const int kind = kColumns[c][r] - '0';
-            EXPECT_EQ(probe(*frame, 123 + 90 * c + 45, 35 + 90 * r + 45), colour[kind]) << c << "," << r;
-            EXPECT_EQ(probe(*frame, 123 + 90 * c + 2, 35 + 90 * r + 2), colour[kind]) << c << "," << r;
+            EXPECT_EQ(probe(*frame, 123 + 90 * c + 8, 35 + 90 * r + 45), colour[kind]) << c << "," << r;
+            EXPECT_EQ(probe(*frame, 123 + 90 * c + 82, 35 + 90 * r + 45), colour[kind]) << c << "," << r;
+            EXPECT_NE(probe(*frame, 123 + 90 * c + 1, 35 + 90 * r + 45), colour[kind]) << c << "," << r;
+            EXPECT_NE(probe(*frame, 123 + 90 * c + 45, 35 + 90 * r + 45), colour[kind]) << c << "," << r;
         }
     menu->pMakeSkillMenu->pCurMake = nullptr;
     MakeLayer::pfnRand = rnd;

@@ -562,15 +562,17 @@ const std::map<std::string, IconFn>& icons() {
             cv.box(x + s * 0.44f, y + s * 0.44f, x + s * 0.56f, y + s * 0.56f, 1, shade(c, 0.55f));
         };
         m["diamond"] = m["gem"];
-        // Bound diamonds: the diamond with a padlock at its corner, as bound items are marked.
+        // Bound diamonds: the diamond with a padlock at its top left corner, as bound items are
+        // marked; the lower right stays for the count that cells write there.
         m["bounddiamond"] = [gem = m["gem"]](Canvas& cv, float x, float y, float s, Rgba c) {
-            gem(cv, x - s * 0.08f, y - s * 0.08f, s * 0.84f, c);
+            gem(cv, x + s * 0.14f, y + s * 0.06f, s * 0.84f, c);
             const Rgba gold = rgb(0xF0, 0xC0, 0x40), ink = rgb(0x40, 0x28, 0x08);
-            cv.ring(x + s * 0.74f, y + s * 0.6f, s * 0.1f, std::max(1.5f, s * 0.05f), ink);
-            cv.ring(x + s * 0.74f, y + s * 0.6f, s * 0.1f, std::max(1.f, s * 0.03f), gold);
-            cv.box(x + s * 0.56f, y + s * 0.62f, x + s * 0.92f, y + s * 0.92f, s * 0.04f, ink);
-            cv.box(x + s * 0.59f, y + s * 0.65f, x + s * 0.89f, y + s * 0.89f, s * 0.03f, gold);
-            cv.disc(x + s * 0.74f, y + s * 0.77f, s * 0.04f, ink);
+            const float lx = x - s * 0.48f, ly = y - s * 0.5f;
+            cv.ring(lx + s * 0.74f, ly + s * 0.6f, s * 0.1f, std::max(1.5f, s * 0.05f), ink);
+            cv.ring(lx + s * 0.74f, ly + s * 0.6f, s * 0.1f, std::max(1.f, s * 0.03f), gold);
+            cv.box(lx + s * 0.56f, ly + s * 0.62f, lx + s * 0.92f, ly + s * 0.92f, s * 0.04f, ink);
+            cv.box(lx + s * 0.59f, ly + s * 0.65f, lx + s * 0.89f, ly + s * 0.89f, s * 0.03f, gold);
+            cv.disc(lx + s * 0.74f, ly + s * 0.77f, s * 0.04f, ink);
         };
         m["egg"] = [](Canvas& cv, float x, float y, float s, Rgba c) {
             cv.fill(x, y, x + s, y + s, [=](float px, float py) {
@@ -1019,6 +1021,24 @@ int cmdPrize(const Args& a) {
 
 // The mark of a chosen row: a bright rim round the row, clear inside, so that the row's own
 // picture and texts keep their look under it.
+// A tile of the crafting board: a gap round it so that neighbours of one kind stay apart, a
+// dark rim, a flat face of its colour and its kind's icon on a dark disc in the middle.
+int cmdTile(const Args& a) {
+    int w, h;
+    Rgba c;
+    if (!size(a, w, h) || a.size() < 5 || !parseColor(a[3], c)) return usage("tile OUT W H COLOR KIND");
+    const auto it = icons().find(a[4]);
+    if (it == icons().end()) return usage(("icon kinds: " + iconKinds()).c_str());
+    Canvas cv(w, h);
+    const float gap = 3, r = std::min(10.f, std::min(w, h) / 6.f);
+    cv.box(gap, gap, w - gap, h - gap, r, alpha(c, 1));
+    cv.frame(gap + 1, gap + 1, w - gap - 1, h - gap - 1, r, 2, shade(c, 0.45f));
+    const float s = std::min(w, h) * 0.68f;
+    cv.disc(w / 2.f, h / 2.f, s / 2, rgb(0x14, 0x14, 0x1C, 200));
+    it->second(cv, (w - s) / 2 + s * 0.04f, (h - s) / 2 + s * 0.04f, s * 0.92f, mix(c, kWhite, 0.45f));
+    return save(cv, a[0], "icon:tile:" + a[4]) ? 0 : 1;
+}
+
 int cmdSelect(const Args& a) {
     int w, h;
     Rgba c;
@@ -1224,6 +1244,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "faces") return cmdFaces(args);
     if (cmd == "text") return cmdText(args);
     if (cmd == "select") return cmdSelect(args);
+    if (cmd == "tile") return cmdTile(args);
     if (cmd == "table") return cmdTable(args);
     if (cmd == "medal") return cmdMedal(args);
     if (cmd == "prize") return cmdPrize(args);

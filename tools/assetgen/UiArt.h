@@ -20,6 +20,7 @@ using Args = std::vector<std::string>;
 //   bar OUT W H COLOR                      rounded bar (fill or track of a progress bar)
 //   row OUT W H COLOR                      list row that its window fills
 //   select OUT W H COLOR                   the rim that marks a chosen row, clear inside
+//   tile OUT W H COLOR KIND                a crafting board tile: gap, rim, flat face, kind icon
 //   track OUT W H COLOR                    a slider's track
 //   grid OUT W H COLS ROWS COLOR           the plate under a paged grid of cells
 //   calendar OUT W H YEAR MONTH X0 Y0 DX DY CW CH COLOR   a month of the sign-in calendar

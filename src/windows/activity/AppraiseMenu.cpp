@@ -35,6 +35,8 @@ void AppraiseMenu::Open(int nEffect) {
     if (!pForm) return;
     if (DComponent* bound = pForm->GetComponent("icon1")) {
         bound->SetViewSpr("MB_BANGZUAN1.png");
+        // Rimmed as the item cell's count beside it is, so that it reads on the diamond.
+        bound->bCountCaption = true;
         bound->SetCaptionEx("%d", 2, kBoundDiamonds);
     }
     if (DComponent* item = pForm->GetComponent("icon2")) {
