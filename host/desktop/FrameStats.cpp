@@ -41,7 +41,7 @@ bool FrameStats::Add(double cpuMs, double wallMs, bool loading, int frame, const
         ++m_loading;
         if (switching) {
             ++m_switching;
-            if (wallMs > m_longestSwitch.wall) m_longestSwitch = {cpuMs, wallMs, frame, startSec, near};
+            if (m_switching == 1 || cpuMs > m_longestSwitch.cpu) m_longestSwitch = {cpuMs, wallMs, frame, startSec, near};
         }
         return false;
     }
@@ -55,6 +55,12 @@ double FrameStats::MedianCpuMs() const {
     return median(v);
 }
 
+double FrameStats::LongestCpuMs() const {
+    double m = 0;
+    for (const Frame& f : m_game) m = std::max(m, f.cpu);
+    return m;
+}
+
 double FrameStats::LongestWallMs() const {
     double m = 0;
     for (const Frame& f : m_game) m = std::max(m, f.wall);
@@ -64,14 +70,14 @@ double FrameStats::LongestWallMs() const {
 std::vector<std::string> FrameStats::Longest(size_t n) const {
     std::vector<const Frame*> order;
     for (const Frame& f : m_game) order.push_back(&f);
+    // Frames are recorded in order, so a stable sort keeps the earlier of equals first.
+    std::stable_sort(order.begin(), order.end(), [](const Frame* a, const Frame* b) { return a->cpu > b->cpu; });
     n = std::min(n, order.size());
-    std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
-                      [](const Frame* a, const Frame* b) { return a->wall > b->wall; });
     std::vector<std::string> lines;
     for (size_t i = 0; i < n; ++i) {
         const Frame& f = *order[i];
         char text[128];
-        std::snprintf(text, sizeof text, "frame %d: %.1f ms wall, %.1f ms CPU, at %.3f s", f.frame, f.wall, f.cpu,
+        std::snprintf(text, sizeof text, "frame %d: %.1f ms CPU, %.1f ms wall, at %.3f s", f.frame, f.cpu, f.wall,
                       f.start);
         lines.push_back(f.near.empty() ? std::string(text) : std::string(text) + ", near " + f.near);
     }
@@ -81,24 +87,22 @@ std::vector<std::string> FrameStats::Longest(size_t n) const {
 std::string FrameStats::Summary() const {
     std::vector<double> cpu, wall;
     const Frame* longest = nullptr;
-    double longestCpu = 0;
     for (const Frame& f : m_game) {
         cpu.push_back(f.cpu);
         wall.push_back(f.wall);
-        if (!longest || f.wall > longest->wall) longest = &f;
-        longestCpu = std::max(longestCpu, f.cpu);
+        if (!longest || f.cpu > longest->cpu) longest = &f;
     }
     char text[384];
     std::snprintf(text, sizeof text,
-                  "%zu frames outside loading (%d under a loading picture): CPU median %.2f ms, longest %.2f ms; "
-                  "wall median %.2f ms, longest %.2f ms (frame %d)",
-                  m_game.size(), m_loading, median(cpu), longestCpu, median(wall), longest ? longest->wall : 0.0,
-                  longest ? longest->frame : 0);
+                  "%zu frames outside loading (%d under a loading picture): CPU median %.2f ms, longest %.2f ms "
+                  "(frame %d); wall median %.2f ms, longest %.2f ms",
+                  m_game.size(), m_loading, median(cpu), longest ? longest->cpu : 0.0, longest ? longest->frame : 0,
+                  median(wall), LongestWallMs());
     std::string summary = text;
     if (m_switching) {
         std::snprintf(text, sizeof text,
-                      "; %d of them put one up, the longest %.1f ms wall, %.1f ms CPU (frame %d at %.3f s)", m_switching,
-                      m_longestSwitch.wall, m_longestSwitch.cpu, m_longestSwitch.frame, m_longestSwitch.start);
+                      "; %d of them put one up, the longest %.1f ms CPU, %.1f ms wall (frame %d at %.3f s)", m_switching,
+                      m_longestSwitch.cpu, m_longestSwitch.wall, m_longestSwitch.frame, m_longestSwitch.start);
         summary += text;
     }
     return summary;

@@ -17,12 +17,16 @@ public:
     // `switching`: counted under loading, its longest reported apart.
     bool Add(double cpuMs, double wallMs, bool loading, int frame, const std::string& near = std::string(),
              double startSec = 0, bool switching = false);
-    // "N frames outside loading: CPU median X ms, longest Y ms; wall median ..., longest ... (frame F)".
+    // "N frames outside loading (L under a loading picture): CPU median X ms, longest Y ms
+    // (frame F); wall median ..., longest ...", then the longest frame that put a loading
+    // screen up. Longest means most CPU time throughout: the budget a frame must fit is CPU
+    // time, and a busy machine's wall time names the frames the scheduler delayed instead.
     std::string Summary() const;
     double MedianCpuMs() const;
+    double LongestCpuMs() const;
     double LongestWallMs() const;
-    // The n longest frames outside loading by wall time, longest first, one line each:
-    // "frame F: W ms wall, C ms CPU, at T s, near N".
+    // The n frames outside loading that took the most CPU time, longest first (the earlier
+    // first among equals), one line each: "frame F: C ms CPU, W ms wall, at T s, near N".
     std::vector<std::string> Longest(size_t n) const;
 
     // Resident memory of this process (VmRSS) and its peak (VmHWM) in MB; -1 when unknown.
