@@ -252,6 +252,14 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     m_frames.erase(it);
 }
 
+Texture2D* SpriteFrameCache::sheetTexture(const std::string& plist) const {
+    auto it = m_sheets.find(plist);
+    if (it == m_sheets.end()) return nullptr;
+    for (const std::string& name : it->second)
+        if (SpriteFrame* frame = getSpriteFrameByName(name)) return frame->getTexture();
+    return nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_sheets.find(plist);
     if (it == m_sheets.end()) return;

@@ -32,6 +32,8 @@ public:
     // The resource name of the texture a parsed sheet's frames are cut from.
     static std::string textureNameOf(const std::string& plist, const PlistValue& sheet);
     bool isSheetLoaded(const std::string& plist) const { return m_sheets.count(plist) != 0; }
+    // The texture a loaded sheet's frames are cut from; null for a sheet not loaded.
+    Texture2D* sheetTexture(const std::string& plist) const;
     // Goes up with every sheet whose frames were added: a view that found a picture missing
     // lays out again when this has moved.
     unsigned sheetsAdded() const { return m_sheetsAdded; }

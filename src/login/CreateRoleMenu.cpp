@@ -17,6 +17,7 @@
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
+#include "ui/FormPicturePreload.h"
 #include "ui/FormUnbind.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
@@ -149,6 +150,16 @@ float CreateRoleMenu::PartScale(int part, int offset) {
     if (front < 0) front += span;
     const float s = float(std::abs(span / 2 - std::abs(kStep * (part % kFigures) - front))) / float(span / 2);
     return s > 0.5f ? s : 0.5f;
+}
+
+void CreateRoleMenu::RequestAhead(FormPicturePreload* preload) {
+    if (!preload) return;
+    char sheet[64];
+    for (int position = 0; position < kFigures; position++)
+        for (int base : {1001, 3001}) {
+            snprintf(sheet, sizeof sheet, "skin/%d/1.plist", base + position);
+            preload->RequestSheetFrames(sheet);
+        }
 }
 
 void CreateRoleMenu::update(float dt) {

@@ -3,6 +3,7 @@
 
 class CCtrlFrame;
 class DForm;
+class FormPicturePreload;
 struct InterfaceEvent;
 
 // Role creation, form "chuangjian": an endless carousel of the eight figures (four jobs,
@@ -40,6 +41,12 @@ public:
     static int Position(int job, int sex) { return 2 * (job - 1) + (sex == 0 ? 1 : 0); }
     // Scale of part i at a scroll offset (interface pixels); 1 for the figure in front.
     static float PartScale(int part, int offset);
+    // Asks the preload for the carousel's sixteen figure sheets with their frames. Asked when
+    // the form is sure to open soon (the intro of an account without roles plays first), the
+    // frames that open the carousel find them loaded instead of adding and uploading a dozen
+    // sheets together. The pictures of the figure in front are not: it is drawn as the form
+    // opens, and every job's would be held for one.
+    static void RequestAhead(FormPicturePreload* preload);
 
     DForm* form;
     int32_t job;              // 1 to 4

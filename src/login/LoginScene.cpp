@@ -293,6 +293,12 @@ void LoginScene::update(float dt) {
     if (chooseMenu) chooseMenu->Update();
     UpdateMovePlay();
     UpdateBackView();
+    _UploadAhead();
+}
+
+void LoginScene::_UploadAhead() {
+    if (!pPreload || (introStartTick != 0 && !introPictures[kIntroCount - 1])) return;
+    pPreload->UploadAhead(kUploadAheadBytes);
 }
 
 void LoginScene::_SendTokenLogin() {
@@ -460,6 +466,8 @@ void LoginScene::_OnRoleList(ZPacket* packet) {
         if (lineMenu) lineMenu->Close();
         if (chooseMenu) chooseMenu->Close();
         introStartTick = xnGetTickCount();
+        // The creation form follows the intro: its figures load and upload meanwhile.
+        CreateRoleMenu::RequestAhead(pPreload);
         return;
     }
     if (list.count == 1) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/nodes/Scene.h"
@@ -27,6 +28,9 @@ public:
     static constexpr uint32_t kGatewayRetryMs = 8000;
     static constexpr int kIntroCount = 4;
     static constexpr int kBackEffectCount = 5;
+    // Pixels of the road's pictures decoded ahead that a frame uploads before they are first
+    // drawn (the last may pass it): a software driver takes about a millisecond a megabyte.
+    static constexpr size_t kUploadAheadBytes = 1024 * 1024;
 
     static LoginScene* create();
     LoginScene();
@@ -81,6 +85,9 @@ private:
     void _BindLoginWindows();
     void _UnbindLoginWindows();
     void _StartRoad();
+    // A frame's share of the preload's uploads; none on the frames that make the intro's
+    // pictures, which are full already.
+    void _UploadAhead();
 
     void _OnGreeting(ZPacket* packet);
     void _OnAccountResult(ZPacket* packet);

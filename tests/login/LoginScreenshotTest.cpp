@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LoginRoadFixture.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "login/CreateRoleMenu.h"
 #include "support/HeadlessRenderer.h"
+#include "ui/CCtrlFrame.h"
+#include "ui/CObjCartoon.h"
+#include "ui/FormPicturePreload.h"
 
 namespace {
 
@@ -61,6 +70,69 @@ TEST_F(LoginRoadTest, TheRoadsLaterFormPicturesAreDecodedAheadAndLetGoWithTheSce
     textures->removeUnusedTextures();
     EXPECT_EQ(textures->textureForKey("ui/BK_XUANJUE.png"), nullptr);
     EXPECT_EQ(textures->textureForKey("ui/BK_XUANXIAN.png"), nullptr);
+}
+
+// An account without roles sees the intro before the creation form. Meanwhile the form's
+// sixteen figure sheets come two at a time and are uploaded one a frame, with the form's own
+// pictures, so that the frame opening the form loads no sheet and every figure of the
+// carousel shows at once.
+TEST_F(LoginRoadTest, TheCreationFormsFiguresLoadAndUploadWhileTheIntroPlays) {
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    LinkGeneratedPictures();
+    WriteDefaultLines();
+    GreetWithLine();
+    director()->setRenderer(h.renderer.get());
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    ASSERT_TRUE(finishAsyncLoads());
+    std::vector<std::string> sheets;
+    for (int i = 0; i < CreateRoleMenu::kFigures; i++)
+        for (int base : {1001, 3001}) sheets.push_back("skin/" + std::to_string(base + i) + "/1.plist");
+    auto loaded = [&] {
+        int n = 0;
+        for (const std::string& s : sheets) n += frames->isSheetLoaded(s) ? 1 : 0;
+        return n;
+    };
+    auto uploaded = [&] {
+        int n = 0;
+        for (const std::string& s : sheets)
+            if (engine::Texture2D* t = frames->sheetTexture(s)) n += t->name() != 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(loaded(), 0);  // an account with roles never needs them
+
+    ASSERT_TRUE(gate.Send(1, 4, Roles(0, 0)));
+    ASSERT_TRUE(Frames([&] { return scene->introStartTick != 0; }));
+    int wereLoaded = loaded(), wereUploaded = uploaded();
+    for (int i = 0; i < 300 && (uploaded() < int(sheets.size()) || scene->pPreload->PendingUploads() > 0); ++i) {
+        ASSERT_TRUE(textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+        stepFrames(1);
+        EXPECT_LE(loaded() - wereLoaded, 2) << "frame " << i;
+        EXPECT_LE(uploaded() - wereUploaded, 1) << "frame " << i;
+        wereLoaded = loaded();
+        wereUploaded = uploaded();
+    }
+    ASSERT_EQ(uploaded(), int(sheets.size()));
+    ASSERT_EQ(scene->pPreload->PendingUploads(), 0u);
+    ASSERT_TRUE(Open("moving"));
+
+    Click("moving", "tiaoguo");
+    ASSERT_TRUE(Open("chuangjian"));
+    stepFrames(1);
+    EXPECT_EQ(frames->pendingAsync(), 0u);
+    CCtrlFrame* carousel = scene->createMenu->frame;
+    ASSERT_NE(carousel, nullptr);
+    for (int i = 0; i < carousel->GetFPCnt(); i++)
+        for (const char* figure : {"xingxiang", "xingxiang2"}) {
+            const CObjCartoon* view = static_cast<const CObjCartoon*>(carousel->GetFPComp(i, figure)->pView);
+            ASSERT_NE(view, nullptr) << i << figure;
+            EXPECT_TRUE(view->waitSheet.empty()) << i << figure;
+            EXPECT_NE(view->pAnimate, nullptr) << i << figure;
+        }
+    director()->setRenderer(nullptr);
 }
 
 }  // namespace

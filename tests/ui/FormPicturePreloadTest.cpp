@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Image.h"
 #include "engine/render/TextureCache.h"
+#include "core/SprCache.h"
+#include "support/HeadlessRenderer.h"
 #include "ui/CObjSSprite.h"
 #include "ui/FormLayer.h"
 #include "ui/FormPicturePreload.h"
@@ -126,6 +135,133 @@ TEST_F(FormPicturePreloadTest, APreloadLetGoBeforeItsPicturesArriveIsNotCalledBa
     ASSERT_TRUE(finishAsyncLoads());
     textures()->removeUnusedTextures();
     EXPECT_EQ(textures()->textureForKey("ui/DEMO_BK.png"), nullptr);
+}
+
+// Sheets whose frames are wanted come two at a time, so that no frame adds many sheets'
+// frames; each one's frames are added and its texture held, and the sheet is remembered for
+// the next map's clearing as a view that loads it remembers it.
+TEST_F(FormPicturePreloadTest, SheetFramesComeTwoAtATimeWithTheirTexturesHeld) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    FormPicturePreload* preload = FormPicturePreload::create();
+    preload->retain();
+    const std::vector<std::string> sheets = {"cartoon/fire.plist", "ui/nosuch.plist", "effect/5.plist", "ui/sheet.plist"};
+    frames->removeSpriteFramesFromFile("ui/sheet.plist");
+    gFun_ClearSpriteCache();
+    for (const std::string& sheet : sheets) preload->RequestSheetFrames(sheet);
+    preload->RequestSheetFrames("cartoon/fire.plist");  // asked once
+    // A missing sheet asks for nothing and keeps no place: the next one is on its way instead.
+    EXPECT_TRUE(frames->isSheetLoading("cartoon/fire.plist"));
+    EXPECT_FALSE(frames->isSheetLoading("ui/nosuch.plist"));
+    EXPECT_TRUE(frames->isSheetLoading("effect/5.plist"));
+    EXPECT_FALSE(frames->isSheetLoading("ui/sheet.plist"));
+    EXPECT_FALSE(frames->isSheetLoaded("cartoon/fire.plist"));  // never inside the call
+    size_t most = frames->pendingAsync();
+    for (int i = 0; i < 100 && !frames->isSheetLoaded("ui/sheet.plist"); ++i) {
+        ASSERT_TRUE(textures()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+        stepFrames(1);
+        most = std::max(most, frames->pendingAsync());
+    }
+    EXPECT_EQ(most, 2u);
+    ASSERT_TRUE(finishAsyncLoads());
+    for (const char* loaded : {"cartoon/fire.plist", "effect/5.plist", "ui/sheet.plist"})
+        EXPECT_TRUE(frames->isSheetLoaded(loaded)) << loaded;
+    ASSERT_NE(frames->getSpriteFrameByName("walk/1.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("walk/1.png")->getTexture(), frames->sheetTexture("cartoon/fire.plist"));
+    EXPECT_EQ(preload->HeldCount(), 3u);
+    // Held: the frames may go, the textures stay.
+    gFun_ClearSpriteCache();
+    EXPECT_FALSE(frames->isSheetLoaded("cartoon/fire.plist"));
+    EXPECT_FALSE(frames->isSheetLoaded("ui/sheet.plist"));
+    textures()->removeUnusedTextures();
+    EXPECT_NE(textures()->textureForKey("cartoon/fire.png"), nullptr);
+    preload->ReleaseAll();
+    textures()->removeUnusedTextures();
+    EXPECT_EQ(textures()->textureForKey("cartoon/fire.png"), nullptr);
+    preload->release();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("ui/sheet.plist"));  // as the fixture keeps it
+}
+
+// A preload let go while its sheets are on their way gets no callback and asks for no more;
+// one whose pictures are let go drops the sheets not added yet.
+TEST_F(FormPicturePreloadTest, ASheetFramesPreloadLetGoAsksForNoMoreSheets) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->removeSpriteFramesFromFile("ui/sheet.plist");
+    for (bool releasedAll : {false, true}) {
+        SCOPED_TRACE(releasedAll);
+        FormPicturePreload* preload = FormPicturePreload::create();
+        preload->retain();
+        for (const char* sheet : {"cartoon/fire.plist", "effect/5.plist", "ui/sheet.plist"})
+            preload->RequestSheetFrames(sheet);
+        if (releasedAll) preload->ReleaseAll();
+        preload->release();
+        ASSERT_TRUE(finishAsyncLoads());
+        EXPECT_FALSE(frames->isSheetLoaded("ui/sheet.plist"));
+        frames->removeSpriteFramesFromFile("cartoon/fire.plist");
+        frames->removeSpriteFramesFromFile("effect/5.plist");
+        textures()->removeUnusedTextures();
+        EXPECT_EQ(textures()->textureForKey("cartoon/fire.png"), nullptr);
+        EXPECT_EQ(textures()->textureForKey("ui/sheet.png"), nullptr);
+    }
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("ui/sheet.plist"));  // as the fixture keeps it
+}
+
+// Held pictures are uploaded oldest first until the bytes asked for are spent, the last
+// passing them; an upload lets the picture's pixels go, and an uploaded picture is not
+// uploaded again.
+TEST_F(FormPicturePreloadTest, UploadsAheadGoOldestFirstUntilTheirBytesAreSpent) {
+    HeadlessRenderer h(64, 64);
+    ASSERT_TRUE(h.ok());
+    const std::vector<std::string> pictures = {"ui/HEAD.png", "ui/skill1.png", "ui/PLAIN.png"};
+    // The bytes of each, as decoded.
+    std::vector<size_t> size;
+    for (const std::string& p : pictures) size.push_back(engine::Image::loadFile(UI_FIXTURES "/" + p)->data().size());
+    const size_t a = size[0], ab = size[0] + size[1];
+    struct Case {
+        size_t bytes;
+        size_t uploaded;  // of the three, oldest first
+        size_t spent;
+    };
+    const Case cases[] = {
+        {0, 0, 0},         {a - 1, 1, a},      {a, 1, a},         {a + 1, 2, ab},
+        {ab - 1, 2, ab},   {ab, 2, ab},        {ab + 1, 3, ab + size[2]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        FormPicturePreload* preload = FormPicturePreload::create();
+        preload->retain();
+        for (const std::string& p : pictures) preload->RequestPicture(p);
+        ASSERT_TRUE(finishAsyncLoads());
+        ASSERT_EQ(preload->HeldCount(), 3u);
+        EXPECT_EQ(preload->PendingUploads(), 3u);
+        EXPECT_EQ(preload->UploadAhead(c.bytes), c.spent);
+        EXPECT_EQ(preload->PendingUploads(), 3u - c.uploaded);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            engine::Texture2D* t = textures()->textureForKey(pictures[i]);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->name() != 0, i < c.uploaded) << pictures[i];
+            EXPECT_EQ(t->pendingImage() == nullptr, i < c.uploaded) << pictures[i];
+        }
+        // The rest on a later frame; nothing twice.
+        EXPECT_EQ(preload->UploadAhead(SIZE_MAX), a + size[1] + size[2] - c.spent);
+        EXPECT_EQ(preload->PendingUploads(), 0u);
+        EXPECT_EQ(preload->UploadAhead(SIZE_MAX), 0u);
+        preload->ReleaseAll();
+        preload->release();
+        textures()->removeUnusedTextures();
+    }
+}
+
+// Without a drawing backend nothing is uploaded and nothing is lost.
+TEST_F(FormPicturePreloadTest, WithoutABackendUploadsAheadWait) {
+    FormPicturePreload* preload = FormPicturePreload::create();
+    preload->retain();
+    preload->RequestPicture("ui/HEAD.png");
+    ASSERT_TRUE(finishAsyncLoads());
+    ASSERT_EQ(engine::RenderBackend::active(), nullptr);
+    EXPECT_EQ(preload->UploadAhead(SIZE_MAX), 0u);
+    EXPECT_EQ(preload->PendingUploads(), 1u);
+    preload->ReleaseAll();
+    preload->release();
 }
 
 }  // namespace
