@@ -149,7 +149,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 if (!args.empty() && args[0] == k.name) kind = &k;
             if (!kind)
                 return fail("wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, "
-                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows");
+                            "chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, online, gold, mails, requests, flag, done, "
+                            "filled, login or shows");
             if (args.size() != (kind->takesArg ? 2u : 1u))
                 return fail("wait " + args[0] + (kind->takesArg ? " needs one name or number" : " takes nothing more"));
             if ((args[0] == "map" || args[0] == "left") &&
@@ -157,7 +158,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 return fail("bad map \"" + args[1] + "\" (a map index)");
             if (args[0] == "team" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 1))
                 return fail("bad team size \"" + args[1] + "\" (0 to 9 members)");
-            if ((args[0] == "friends" || args[0] == "mails" || args[0] == "requests") &&
+            if ((args[0] == "friends" || args[0] == "online" || args[0] == "mails" || args[0] == "requests") &&
                 (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 3))
                 return fail("bad count \"" + args[1] + "\" (0 to 999 " + args[0] + ")");
             if (args[0] == "gold" && (args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 9))

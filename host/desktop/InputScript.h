@@ -59,6 +59,8 @@ struct ScriptStep {
 //                                                    of the other players (see kWaits)
 //   FRAME wait sheets
 //   FRAME wait friends N                             N players in the friend list
+//   FRAME wait online N                              N of them in the game (a line in a channel
+//                                                    reaches only those in the game)
 //   FRAME wait gold N                                the player holds N gold or more
 //   FRAME wait flag ID:VALUE                         the player's server flag ID holds VALUE
 //   FRAME wait done N                                row N of the quest tracker (from 0) holds
@@ -82,7 +84,7 @@ public:
     // attacks it), and a hit number shown over it, living or killed by that blow; and map N left (another map loading
     // or entered). Of the other players: a chat line holding a word on any chat page, a
     // team of N members, an unread mail, N mails, a player of that name on the map, N
-    // friends in the friend list and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
+    // friends in the friend list, N of them in the game and N friend requests waiting; the player's gold at N or more. And no sprite sheet on its way (the
     // figures of the open forms shown). And "flag ID:VALUE", the player's server flag ID
     // holding VALUE (a claimed gift, a counter the server raised); the quest of a row of the
     // tracker done, the row redrawn so; a component of an open form holding what it shows (its tag);
@@ -100,7 +102,7 @@ public:
                                           {"hp-below", true}, {"hp-above", true}, {"aimed", false},
                                           {"friends", true}, {"gold", true},  {"mails", true},
                                           {"requests", true}, {"flag", true}, {"done", true}, {"filled", true},
-                                          {"login", false}, {"shows", true}};
+                                          {"login", false}, {"shows", true}, {"online", true}};
     // The objects a touch can aim at; besides them a component of a form, "FORM.COMP".
     static constexpr const char* kTargets[] = {"monster", "gate", "player"};
     // "FORM.COMP": two names of letters, digits and _ around one dot, and "FORM.COMP#N" for

@@ -481,11 +481,13 @@ bool WorldProbe::Holds(const ScriptStep& wait) {
         return cell && cell->GetTag() != nullptr;
     }
     if (what == "mails") return pChar && pChar->mails.size() == std::strtoul(wait.waitArg.c_str(), nullptr, 10);
-    if (what == "friends") {
+    if (what == "friends" || what == "online") {
         if (!pChar) return false;
+        const bool online = what == "online";
         const long want = std::atol(wait.waitArg.c_str());
-        return std::count_if(pChar->friends.begin(), pChar->friends.end(),
-                             [](const auto& f) { return f.second.byRelation == 0; }) == want;
+        return std::count_if(pChar->friends.begin(), pChar->friends.end(), [online](const auto& f) {
+                   return f.second.byRelation == 0 && (!online || pChar->CheckFriendOnline(f.second.dwUin));
+               }) == want;
     }
     if (what == "player") {
         if (!playerNamed(wait.waitArg)) return false;

@@ -104,6 +104,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait friends", "line 1: wait friends needs one name or number"},
         {"1 wait friends x", "line 1: bad count \"x\" (0 to 999 friends)"},
         {"1 wait friends 1000", "line 1: bad count \"1000\" (0 to 999 friends)"},
+        {"1 wait online", "line 1: wait online needs one name or number"},
+        {"1 wait online 1000", "line 1: bad count \"1000\" (0 to 999 online)"},
         {"1 wait mails 1000", "line 1: bad count \"1000\" (0 to 999 mails)"},
         {"1 wait requests 1.5", "line 1: bad count \"1.5\" (0 to 999 requests)"},
         {"1 wait gold -5", "line 1: bad gold \"-5\" (0 to 999999999)"},
@@ -121,8 +123,8 @@ TEST(InputScriptTest, BadLineNamesItsNumberAndWhatIsWrong) {
         {"1 wait done 100", "line 1: bad tracker row \"100\" (0 to 99)"},
         {"1 wait filled shop", "line 1: bad component \"shop\" (FORM.COMP or FORM.COMP#N)"},
         {"1 wait filled shop.bag1#x", "line 1: bad component \"shop.bag1#x\" (FORM.COMP or FORM.COMP#N)"},
-        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows"},
-        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, gold, mails, requests, flag, done, filled, login or shows"},
+        {"1 wait", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, online, gold, mails, requests, flag, done, filled, login or shows"},
+        {"1 wait sky", "line 1: wait needs form, closed, map, still, dead, guide, unguided, free, selected, number, left, chat, team, mail, player, sheets, hp-below, hp-above, aimed, friends, online, gold, mails, requests, flag, done, filled, login or shows"},
         {"1 wait form", "line 1: wait form needs one name or number"},
         {"1 wait form a b", "line 1: wait form needs one name or number"},
         {"1 wait still now", "line 1: wait still takes nothing more"},
@@ -207,10 +209,11 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     // Components of forms and what the client hears of the other players.
     ASSERT_TRUE(script.parse("1 down liaotian.send\n2 up liaotian.send\n3 wait chat hello\n3 wait team 2\n3 wait mail\n"
                              "3 wait player Mira_7\n3 wait friends 999\n3 wait gold 999999999\n3 wait mails 2\n"
-                             "3 wait requests 0\n3 wait flag 65535:999999999\n3 wait done 99\n3 wait filled shop.bag10#0\n",
+                             "3 wait requests 0\n3 wait flag 65535:999999999\n3 wait done 99\n3 wait filled shop.bag10#0\n"
+                             "3 wait online 999\n",
                              error))
         << error;
-    ASSERT_EQ(script.steps().size(), 13u);
+    ASSERT_EQ(script.steps().size(), 14u);
     EXPECT_EQ(script.steps()[0].target, "liaotian.send");
     EXPECT_EQ(script.steps()[0].event.kind, Kind::TouchBegan);
     EXPECT_EQ(script.steps()[1].target, "liaotian.send");
@@ -231,6 +234,8 @@ TEST(InputScriptTest, WaitsAndAimedTouchesParse) {
     EXPECT_EQ(script.steps()[11].waitArg, "99");
     EXPECT_EQ(script.steps()[12].waitWhat, "filled");
     EXPECT_EQ(script.steps()[12].waitArg, "shop.bag10#0");
+    EXPECT_EQ(script.steps()[13].waitWhat, "online");
+    EXPECT_EQ(script.steps()[13].waitArg, "999");
 
     // The figures' names and the chat are the game's GBK: a name or word of the script's
     // UTF-8 is waited for as the game holds it.
