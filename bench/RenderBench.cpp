@@ -49,10 +49,43 @@ void BM_TwoThousandSpritesOneSheet(benchmark::State& state) {
     sheet->release();
 }
 
+// A sprite of the picture through the program at the middle of the screen.
+engine::Sprite* Greyed(engine::Texture2D* picture, engine::ShaderProgram* grey) {
+    engine::Sprite* s = engine::Sprite::createWithTexture(picture);
+    s->setShaderProgram(grey);
+    s->setPosition(480, 320);
+    return s;
+}
+
+// Times the frame that draws a greyed button of the picture through a grey program of its own
+// each time (a driver keeps what it compiled per program). Outside the timing, drawBefore(grey)
+// draws what the scene showed before the button; a program it left unlinked is linked inside
+// the timing, as the first greyed view of a window makes it.
+template <class DrawBefore>
+void TimeGreyButton(benchmark::State& state, BenchScreen& screen, engine::Scene* scene, engine::Texture2D* picture,
+                    DrawBefore drawBefore) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ShaderProgram* grey = engine::ShaderProgram::create(engine::ShaderProgram::kPositionTextureColorVertex,
+                                                                    engine::ShaderProgram::kGreyFragment);
+        grey->retain();
+        drawBefore(grey);
+        engine::Sprite* button = Greyed(picture, grey);
+        scene->addChild(button);
+        state.ResumeTiming();
+        if (!grey->linked()) grey->link();
+        screen.DrawFrame(scene);
+        state.PauseTiming();
+        button->removeFromParentAndCleanup(true);
+        grey->release();
+        state.ResumeTiming();
+    }
+}
+
 // A window's first greyed button: a frame of one 123 x 48 picture drawn through a grey program
 // made and never drawn with before (compiled and linked, and a software driver compiles its
-// variant on that draw), or through one drawn once already, as the game scene draws the grey
-// program under its loading picture.
+// variant on that draw), or through one that drew the picture once already, as the game scene
+// draws the grey program under its loading picture.
 void BM_FirstDrawOfAProgram(benchmark::State& state) {
     const bool drawnBefore = state.range(0) != 0;
     BenchScreen screen(state);
@@ -62,28 +95,14 @@ void BM_FirstDrawOfAProgram(benchmark::State& state) {
     picture->initWithRGBA(px.data(), 123, 48, true);
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
-    for (auto _ : state) {
-        state.PauseTiming();
-        // A program of its own each time: the driver keeps what it compiled per program.
-        engine::ShaderProgram* grey = engine::ShaderProgram::create(engine::ShaderProgram::kPositionTextureColorVertex,
-                                                                    engine::ShaderProgram::kGreyFragment);
-        grey->retain();
-        engine::Sprite* button = engine::Sprite::createWithTexture(picture);
-        button->setShaderProgram(grey);
-        button->setPosition(480, 320);
-        scene->addChild(button);
-        if (drawnBefore) {
-            grey->link();
-            screen.DrawFrame(scene);
-        }
-        state.ResumeTiming();
-        if (!drawnBefore) grey->link();  // compiled as the first greyed view makes it
+    TimeGreyButton(state, screen, scene, picture, [&](engine::ShaderProgram* grey) {
+        if (!drawnBefore) return;
+        grey->link();
+        engine::Sprite* first = Greyed(picture, grey);
+        scene->addChild(first);
         screen.DrawFrame(scene);
-        state.PauseTiming();
-        button->removeFromParentAndCleanup(true);
-        grey->release();
-        state.ResumeTiming();
-    }
+        first->removeFromParentAndCleanup(true);
+    });
     scene->release();
     picture->release();
 }
@@ -119,42 +138,25 @@ void BM_FirstGreyDrawOfAPictureKind(benchmark::State& state) {
     }
     engine::Scene* scene = engine::Scene::create();
     scene->retain();
-    const auto frame = [&] { screen.DrawFrame(scene); };
     // Uploaded, and drawn through the ordinary program, before any grey draw.
     for (engine::Texture2D* t : {warmed, icons, picture}) {
         engine::Sprite* plain = engine::Sprite::createWithTexture(t);
         scene->addChild(plain);
-        frame();
+        screen.DrawFrame(scene);
         plain->removeFromParentAndCleanup(true);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine::ShaderProgram* grey = engine::ShaderProgram::create(engine::ShaderProgram::kPositionTextureColorVertex,
-                                                                    engine::ShaderProgram::kGreyFragment);
-        grey->retain();
+    TimeGreyButton(state, screen, scene, picture, [&](engine::ShaderProgram* grey) {
         grey->link();
-        engine::Sprite* under = engine::Sprite::createWithTexture(warmed);
-        under->setShaderProgram(grey);
-        under->setPosition(480, 320);
+        engine::Sprite* under = Greyed(warmed, grey);
         scene->addChild(under);
         if (iconWarmed) {
             engine::Sprite* icon = engine::Sprite::createWithTexture(icons);
             icon->setShaderProgram(grey);
             under->addChild(icon);
         }
-        frame();
+        screen.DrawFrame(scene);
         under->removeFromParentAndCleanup(true);
-        engine::Sprite* button = engine::Sprite::createWithTexture(picture);
-        button->setShaderProgram(grey);
-        button->setPosition(480, 320);
-        scene->addChild(button);
-        state.ResumeTiming();
-        frame();
-        state.PauseTiming();
-        button->removeFromParentAndCleanup(true);
-        grey->release();
-        state.ResumeTiming();
-    }
+    });
     scene->release();
     picture->release();
     warmed->release();
