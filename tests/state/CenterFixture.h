@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/ClientResTree.h"
 #include "support/PacketPump.h"
 #include "support/QuestionBox.h"
+#include "support/ScopedMainMenu.h"
 #include "ui/DComponent.h"
 #include "ui/DInterface.h"
 #include "ui/DToopTipCenter.h"
@@ -38,18 +40,14 @@ protected:
             fu->setSearchPaths(paths);
         }
         pMainInterface = ui.get();
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
+        menus.emplace();
         ASSERT_TRUE(StartAndConnect(server));
     }
     void TearDown() override {
         g_packetCenter.Stop();
         server.Stop();
         g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        menus.reset();
         pMainInterface = nullptr;
         ui.reset();
         StateFixture::TearDown();
@@ -80,6 +78,7 @@ protected:
 
     FakeGameServer server;
     std::unique_ptr<DInterface> ui;
+    std::optional<ScopedMainMenu> menus;
 
 private:
     size_t m_marks = 0;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "StateFixture.h"
@@ -13,6 +14,7 @@
 #include "state/BagQuery.h"
 #include "state/HorseCCenter.h"
 #include "state/SlavePacket.h"
+#include "support/ScopedMainMenu.h"
 #include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DToopTipCenter.h"
@@ -54,8 +56,7 @@ protected:
             skins->InitFile("Skin.txt");
         }
         center = player->horseCenter;
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
+        menus.emplace();
         prevCount = BagQuery::pfnCount;
         prevType = BagQuery::pfnType;
         BagQuery::pfnCount = bagCount;
@@ -65,10 +66,7 @@ protected:
     void TearDown() override {
         BagQuery::pfnCount = prevCount;
         center->ClearList();
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        menus.reset();
         skins.reset();
         base.reset();
         StateFixture::TearDown();
@@ -92,6 +90,7 @@ protected:
     std::unique_ptr<HorseBaseCfg> base;
     std::unique_ptr<CfgObjSkin> skins;
     HorseCCenter* center = nullptr;
+    std::optional<ScopedMainMenu> menus;
 };
 
 TEST_F(HorseCCenterTest, PacketsBuildTheList) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/RankCenter.h"
+#include "support/ScopedMainMenu.h"
 #include "support/ScopedResourceRoot.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -901,16 +903,12 @@ protected:
         // Forms of the windows these tests open, where the client's interface lacks them.
         for (const char* name : {"zb1", "zbduibi", "zb2", "mall", "mall2", "chongzhi", "chakan", "tip", "tips", "fuben"})
             if (!ui->GetDForm(name)) ui->pListForm->Add(new DForm(name));
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
+        menus.emplace();
     }
     void TearDown() override {
         center->ClearItems();
         player->chatCenter->ClearList();
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        menus.reset();
         pMainInterface = nullptr;
         ui.reset();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
@@ -921,6 +919,7 @@ protected:
     std::unique_ptr<ClientResTree> res;
     std::unique_ptr<DInterface> ui;
     std::vector<std::string> savedPaths;
+    std::optional<ScopedMainMenu> menus;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "StatePackets.h"
 #include "TipCapture.h"
 #include "support/GbkText.h"
+#include "support/ScopedMainMenu.h"
 
 using namespace PlayerPacket;
 
@@ -271,8 +272,7 @@ TEST_F(PlayerPacketTest, OtherGroupsPassAndBansLiftOnMapEntry) {
 // The asked-for rate tip names each card that still runs, its minutes cut down; unasked rates
 // tip nothing.
 TEST_F(PlayerPacketTest, TheRateTipNamesTheCardsStillRunning) {
-    pMainToopTip = new DToopTipCenter();
-    pMainMenu = new MainMenu();
+    ScopedMainMenu menus;
     struct Case {
         bool asked;
         int32_t cardSec, petCardSec;
@@ -292,25 +292,16 @@ TEST_F(PlayerPacketTest, TheRateTipNamesTheCardsStillRunning) {
         EXPECT_EQ(TakeLastTip(), c.tip ? GbkText(c.tip) : std::string());
         EXPECT_EQ(player->expTipAsked, 0);
     }
-    delete pMainMenu;
-    pMainMenu = nullptr;
-    delete pMainToopTip;
-    pMainToopTip = nullptr;
 }
 
 TEST_F(PlayerPacketTest, ServerTipsAreShownAsTheyCame) {
-    pMainToopTip = new DToopTipCenter();
-    pMainMenu = new MainMenu();
+    ScopedMainMenu menus;
     const std::string text = "%s%n%d 100%";
     EXPECT_EQ(Send(CMD_TIP, Bytes().raw(text)), 1);  // no terminator: the text ends with the payload
     ASSERT_GT(pMainToopTip->pListTip->nCount, 0);
     auto* tip = static_cast<ToopTip9Spr*>(pMainToopTip->pListTip->pItems[pMainToopTip->pListTip->nCount - 1]);
     ASSERT_NE(tip->szText, nullptr);
     EXPECT_EQ(std::string(tip->szText), text);
-    delete pMainMenu;
-    pMainMenu = nullptr;
-    delete pMainToopTip;
-    pMainToopTip = nullptr;
 }
 
 TEST_F(PlayerPacketTest, LevelUpsShowTheirEffectsOnlyAfterTheFirst8Seconds) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "StateFixture.h"
@@ -17,6 +18,7 @@
 #include "state/ClientFlagCenter.h"
 #include "state/SlaveCCenter.h"
 #include "state/SlavePacket.h"
+#include "support/ScopedMainMenu.h"
 #include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 #include "ui/DToopTipCenter.h"
@@ -80,8 +82,7 @@ protected:
             states->LoadFile("StateConfig.txt");
         }
         center = player->slaveCenter;
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
+        menus.emplace();
         prevCount = BagQuery::pfnCount;
         prevType = BagQuery::pfnType;
         BagQuery::pfnCount = bagCount;
@@ -92,10 +93,7 @@ protected:
         BagQuery::pfnCount = prevCount;
         BagQuery::pfnType = prevType;
         center->ClearList();
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        menus.reset();
         states.reset();
         skills.reset();
         variat.reset();
@@ -127,6 +125,7 @@ protected:
     std::unique_ptr<SkillConfig> skills;
     std::unique_ptr<StateConfig> states;
     SlaveCCenter* center = nullptr;
+    std::optional<ScopedMainMenu> menus;
 };
 
 TEST_F(SlaveCCenterTest, ListTakesOnlyWholeRecords) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "windows/social/MapCopyMenu.h"
 #include "windows/social/TeamDropMenu.h"
 #include "core/xnList.h"
+#include "support/ScopedMainMenu.h"
 #include "windows/hud/MyMessageBox.h"
 
 using namespace PlayerPacket;
@@ -112,8 +114,7 @@ protected:
         Form("messagebox", {"title", "txt", "ok", "close", "close1"});
         Form("tips", {"tip7", "dui"});
         Form("chakan", {});
-        pMainToopTip = new DToopTipCenter();
-        pMainMenu = new MainMenu();
+        menus.emplace();
         player->uin = kMe;
         player->level = 12;
     }
@@ -123,10 +124,7 @@ protected:
             server.Stop();
             g_packetCenter.dwLastRecvTick = g_packetCenter.dwLastMapRecvTick = 0;
         }
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        menus.reset();
         pMainInterface = prevUi;
         store->setFilePath(prevStore);
         store->reload();
@@ -185,6 +183,7 @@ protected:
     std::string prevStore;
     FakeGameServer server;
     bool connected = false;
+    std::optional<ScopedMainMenu> menus;
     size_t markers = 0;
 };
 
