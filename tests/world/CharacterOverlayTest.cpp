@@ -52,10 +52,7 @@ protected:
         std::filesystem::create_directories(tree.path() + "/cfg");
         std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4301]\ntitleH=100\nshadow=150\n[4302]\ntitleH=40\n";
         CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
-        engine::Director::getInstance()->reset();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stepFrame();
+        scene = RunScene();
         for (const char* pic : {"ui/MB_GOU1.png", "ui/MB_GOU2.png", "ui/VIP3.png", "ui/VIP4.png", "ui/MB_JT_DIYI.png",
                                 "ui/TB_MAP1.png", "ui/TB_MAP2.png", "ui/YINGZI.png"})
             Add(pic);

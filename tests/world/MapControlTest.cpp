@@ -22,18 +22,7 @@ class MapControlTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        m_w = g_nDFScreenWidth;
-        m_h = g_nDFScreenHeight;
-        m_pix = g_nDFScreenPix;
-        g_nDFScreenWidth = 480;
-        g_nDFScreenHeight = 320;
-        g_nDFScreenPix = 2;
-    }
-    void TearDown() override {
-        g_nDFScreenWidth = m_w;
-        g_nDFScreenHeight = m_h;
-        g_nDFScreenPix = m_pix;
-        WorldFixture::TearDown();
+        UseScreen(480, 320, 2);
     }
     // The own player object at a point, found by the next update.
     MapAIObj* Me(int x, int y) {
@@ -53,7 +42,6 @@ protected:
     }
 
 private:
-    int m_w = 0, m_h = 0, m_pix = 0;
 };
 
 TEST_F(MapControlTest, ConstructionState) {

@@ -52,10 +52,7 @@ protected:
                 m_frames.push_back(name);
             }
         }
-        engine::Director::getInstance()->reset();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stepFrame();
+        scene = RunScene();
         layer = MapLayer::create();
         scene->addChild(layer, 1, 1);
         ASSERT_EQ(map->EnterMap(7, 60), 1);

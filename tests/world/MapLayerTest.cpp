@@ -45,24 +45,16 @@ class MapLayerTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        m_w = g_nDFScreenWidth;
-        m_h = g_nDFScreenHeight;
-        m_pix = g_nDFScreenPix;
         m_rw = nowRateW;
         m_rh = nowRateH;
         m_lock = g_bySvrLockClient;
-        g_nDFScreenWidth = 480;
-        g_nDFScreenHeight = 320;
-        g_nDFScreenPix = 2;
+        UseScreen(480, 320, 2);
         nowRateW = nowRateH = 0;
         g_bySvrLockClient = 0;
         std::filesystem::create_directories(tree.path() + "/cfg");
         std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4101]\npartcnt=1\nleft1=-30\ntop1=0\nwidth1=60\nheight1=120\n";
         CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
-        engine::Director::getInstance()->reset();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->stepFrame();
+        scene = RunScene();
         layer = MapLayer::create();
         scene->addChild(layer, 1, 1);
         pMapLayer = layer;
@@ -79,9 +71,6 @@ protected:
         pMapLayer = nullptr;
         engine::Director::getInstance()->reset();
         engine::TextureCache::getInstance()->removeUnusedTextures();
-        g_nDFScreenWidth = m_w;
-        g_nDFScreenHeight = m_h;
-        g_nDFScreenPix = m_pix;
         nowRateW = m_rw;
         nowRateH = m_rh;
         g_bySvrLockClient = m_lock;
@@ -136,7 +125,6 @@ protected:
 
 private:
     MapCommand* m_prevCommand = nullptr;
-    int m_w = 0, m_h = 0, m_pix = 0;
     float m_rw = 0, m_rh = 0;
     uint8_t m_lock = 0;
 };

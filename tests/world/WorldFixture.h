@@ -1,14 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/DisplayGlobals.h"
 #include "data/MCopyConfig.h"
 #include "data/MapViewConfig.h"
 #include "data/TransPointCfg.h"
+#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
+#include "engine/nodes/Scene.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "ui/DToopTipCenter.h"
@@ -40,8 +44,12 @@ protected:
         m_prevMap = g_pMapCenter;
         map = new MapControl();
         g_pMapCenter = map;
+        m_screen = {g_nDFScreenWidth, g_nDFScreenHeight, g_nDFScreenPix};
     }
     void TearDown() override {
+        g_nDFScreenWidth = m_screen[0];
+        g_nDFScreenHeight = m_screen[1];
+        g_nDFScreenPix = m_screen[2];
         delete map;
         g_pMapCenter = m_prevMap;
         tips.reset();
@@ -62,6 +70,22 @@ protected:
         return static_cast<MapAIObj*>(m->AddMapObj(id, kind));
     }
 
+    // The design screen of the test; what stood before is put back after it.
+    void UseScreen(int width, int height, int pix) {
+        g_nDFScreenWidth = width;
+        g_nDFScreenHeight = height;
+        g_nDFScreenPix = pix;
+    }
+    // A fresh scene run on a reset director, entered (one frame stepped).
+    engine::Scene* RunScene() {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::Scene* scene = engine::Scene::create();
+        director->runWithScene(scene);
+        director->stepFrame();
+        return scene;
+    }
+
     TestClock clock;
     TempDir tree;
     std::unique_ptr<MapViewConfig> view;
@@ -76,4 +100,5 @@ private:
     std::string m_root;
     MapControl* m_prevMap = nullptr;
     DToopTipCenter* m_prevTip = nullptr;
+    std::array<int, 3> m_screen{};
 };
