@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/ClientCfg.h"
@@ -15,6 +13,7 @@
 #include "login/LoginScene.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempDir.h"
 #include "support/TestJvm.h"
 #include "support/WaitFor.h"
@@ -25,13 +24,6 @@ namespace {
 void setProperty(const std::string& key, const std::string& value) {
     engine::JniStaticMethod("java/lang/System", "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
         .callString(key, value);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class GameLoadSceneTest : public EngineTest {
@@ -85,7 +77,7 @@ TEST_F(GameLoadSceneTest, ANewerPatchIsDownloadedUnpackedAndRecorded) {
     http.serve("/GameUpdate3/p1.zip", zip.bytes());
     serveList("[14070100]\nurl=old.zip\nfile=old.zip\n[14070200]\nurl=p1.zip\nfile=p1.zip\nfilecnt=1\nsize=2048\n");
     ASSERT_TRUE(runToLogin(1));
-    EXPECT_EQ(readFile(res("cfg/patched.txt")), "new data");
+    EXPECT_EQ(ReadWholeFile(res("cfg/patched.txt")), "new data");
     EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070200);
     EXPECT_EQ(ud()->getStringForKey("ResUrl1", ""), "1");
     for (const std::string& r : http.requests()) EXPECT_EQ(r.find("old.zip"), std::string::npos) << r;
@@ -107,7 +99,7 @@ TEST_F(GameLoadSceneTest, ADataVersionJustBelowThePackageCountsAsThePackage) {
     serveList("[14070100]\nurl=pack.zip\nfile=pack.zip\n[14070101]\nurl=next.zip\nfile=next.zip\nfilecnt=1\n");
     ud()->setIntegerForKey("DataVersion", 14070099);
     ASSERT_TRUE(runToLogin(1));
-    EXPECT_EQ(readFile(res("cfg/next.txt")), "next");
+    EXPECT_EQ(ReadWholeFile(res("cfg/next.txt")), "next");
     EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070101);
     for (const std::string& r : http.requests()) EXPECT_EQ(r.find("pack.zip"), std::string::npos) << r;
 }
@@ -122,7 +114,7 @@ TEST_F(GameLoadSceneTest, AFirstStartChecksAgainstThePackageAndStoresTheBaseVers
     ud()->setIntegerForKey("BaseVersion", 0);
     ud()->setIntegerForKey("DataVersion", 14070300);
     ASSERT_TRUE(runToLogin(1));
-    EXPECT_EQ(readFile(res("cfg/first.txt")), "first");
+    EXPECT_EQ(ReadWholeFile(res("cfg/first.txt")), "first");
     EXPECT_EQ(ud()->getIntegerForKey("BaseVersion", 0), 1);
     EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070101);
 }
@@ -164,8 +156,8 @@ TEST_F(GameLoadSceneTest, FullAddressesAndSectionsWithoutUrlAreFetched) {
     serveList("[14070200]\nurl=" + cdn.url("/patch/p1.zip") + "\nfile=p1.zip\nfilecnt=1\n");
     ud()->setStringForKey("ResUrl1", http.url("/pack/list.txt"));
     ASSERT_TRUE(runToLogin(2));
-    EXPECT_EQ(readFile(res("cfg/from-cdn.txt")), "cdn");
-    EXPECT_EQ(readFile(res("cfg/from-pack.txt")), "pack");
+    EXPECT_EQ(ReadWholeFile(res("cfg/from-cdn.txt")), "cdn");
+    EXPECT_EQ(ReadWholeFile(res("cfg/from-pack.txt")), "pack");
     EXPECT_EQ(cdn.requests(), std::vector<std::string>{"/patch/p1.zip"});
     EXPECT_EQ(ud()->getIntegerForKey("DataVersion", 0), 14070200);  // the last request's version
 }

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/FileUtils.h"
 #include "engine/storage/UserDefaults.h"
 #include "support/GbkText.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempDir.h"
 
 using engine::UserDefaults;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeAll(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
@@ -51,7 +44,7 @@ TEST_F(UserDefaultsTest, ValuesRoundTripThroughTheFileWithGbkBytes) {
     ASSERT_TRUE(store()->flush());
 
     // The file holds text only: no raw GBK or control bytes.
-    for (unsigned char c : readAll(store()->getFilePath())) EXPECT_TRUE(c < 0x80) << int(c);
+    for (unsigned char c : ReadWholeFile(store()->getFilePath())) EXPECT_TRUE(c < 0x80) << int(c);
 
     store()->reload();  // as after a restart
     EXPECT_EQ(store()->getIntegerForKey("set_music", 50), 30);
@@ -86,7 +79,7 @@ TEST_F(UserDefaultsTest, CorruptFileLoadsEmptyIsKeptAsideAndReplaced) {
         EXPECT_EQ(store()->getIntegerForKey("set_sound", 50), 50);
         const std::string aside = store()->getCorruptFilePath();
         ASSERT_FALSE(aside.empty());
-        EXPECT_EQ(readAll(aside), damage);
+        EXPECT_EQ(ReadWholeFile(aside), damage);
 
         store()->setIntegerForKey("set_sound", 10);
         ASSERT_TRUE(store()->flush());
@@ -113,7 +106,7 @@ TEST_F(UserDefaultsTest, DefaultFileLivesInTheWritableFolder) {
     store()->setStringForKey("k", "v");
     EXPECT_TRUE(store()->flush());
     EXPECT_EQ(store()->getFilePath(), dir.file("writable/") + UserDefaults::kFileName);
-    EXPECT_FALSE(readAll(store()->getFilePath()).empty());
+    EXPECT_FALSE(ReadWholeFile(store()->getFilePath()).empty());
     fu->setWritablePath(saved);
 }
 

@@ -51,7 +51,7 @@ void JourneyTest::CheckDungeonStretch() {
     const size_t before = line->Server().Requests().size();
 
     PlayPair("dungeon", "storage", "member", "friend-storage");
-    const std::string dungeon = readText(dir.file("dungeon.log")), member = readText(dir.file("member.log"));
+    const std::string dungeon = ReadWholeFile(dir.file("dungeon.log")), member = ReadWholeFile(dir.file("member.log"));
     if (HasFailure()) return;
 
     std::vector<FakeGameServer::Request> stretch = line->Server().Requests();

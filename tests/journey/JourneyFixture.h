@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "state/UserData.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessRenderer.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempDir.h"
 #include "world/MapBarrier.h"
 #include "world/MapFindPath.h"
@@ -38,13 +38,6 @@ using AP = AccountPacket;
 namespace MP = MapPacket;
 
 using Rgb = std::array<int, 3>;
-
-inline std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 inline Rgb pixel(const engine::Image& img, int x, int y) {
     uint8_t px[4] = {0, 0, 0, 0};
@@ -193,14 +186,14 @@ protected:
         ASSERT_TRUE(world->LoadLines());
         // The fight ends the same however slowly the runner goes on a busy machine.
         world->AddDefaultGroups()->SetPacedFightBack(true);
-        const std::string cfg = journey::readText(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
+        const std::string cfg = ReadWholeFile(std::string(DUSKMERE_ASSETS) + "/clientcfg.ini");
         const size_t g = cfg.find("greeting=");
         ASSERT_NE(g, std::string::npos);
         ASSERT_TRUE(world->Start(cfg.substr(g + 9, 4), true));
         // The archive's server list, its gateway (the first section) on the server's port.
         std::filesystem::create_directories(dir.file("archive"));
         std::filesystem::copy_file(DUSKMERE_RES_ARCHIVE, dir.file("archive/res.zip"));
-        std::string servers = journey::readText(std::string(DUSKMERE_ASSETS) + "/Servercfg.ini");
+        std::string servers = ReadWholeFile(std::string(DUSKMERE_ASSETS) + "/Servercfg.ini");
         const size_t port = servers.find("port=");
         ASSERT_NE(port, std::string::npos);
         servers.replace(port, servers.find('\n', port) - port, "port=" + std::to_string(world->Gateway()->Port()));
@@ -238,9 +231,9 @@ protected:
                                 log + "'";
         const ChildResult r = runChild("/bin/sh", {"-c", cmd}, kRunLimitMs);
         EXPECT_TRUE(r.finished) << run << " run hung";
-        EXPECT_EQ(r.exitCode, 0) << journey::readText(log);
-        PrintLongestHold(run, journey::readText(log));
-        return journey::readText(log);
+        EXPECT_EQ(r.exitCode, 0) << ReadWholeFile(log);
+        PrintLongestHold(run, ReadWholeFile(log));
+        return ReadWholeFile(log);
     }
     std::unique_ptr<engine::Image> Shot(const std::string& run, const std::string& name) {
         auto img = engine::Image::loadFile(dir.file("shots/" + run + "/" + name + ".png"));
@@ -289,11 +282,11 @@ protected:
                                  dir.file(runA + ".rc") + "'; wait $b; echo $? > '" + dir.file(runB + ".rc") + "'";
         const ChildResult r = runChild("/bin/sh", {"-c", both}, kRunLimitMs);
         EXPECT_TRUE(r.finished) << runA << " and " << runB << " hung";
-        for (const std::string& run : {runA, runB}) PrintLongestHold(run, journey::readText(dir.file(run + ".log")));
-        EXPECT_EQ(journey::readText(dir.file(runA + ".rc")), "0\n") << journey::readText(dir.file(runA + ".log"));
-        EXPECT_EQ(journey::readText(dir.file(runB + ".rc")), "0\n") << journey::readText(dir.file(runB + ".log"));
-        return r.finished && journey::readText(dir.file(runA + ".rc")) == "0\n" &&
-               journey::readText(dir.file(runB + ".rc")) == "0\n";
+        for (const std::string& run : {runA, runB}) PrintLongestHold(run, ReadWholeFile(dir.file(run + ".log")));
+        EXPECT_EQ(ReadWholeFile(dir.file(runA + ".rc")), "0\n") << ReadWholeFile(dir.file(runA + ".log"));
+        EXPECT_EQ(ReadWholeFile(dir.file(runB + ".rc")), "0\n") << ReadWholeFile(dir.file(runB + ".log"));
+        return r.finished && ReadWholeFile(dir.file(runA + ".rc")) == "0\n" &&
+               ReadWholeFile(dir.file(runB + ".rc")) == "0\n";
     }
     // The connection on which a role entered the game in a record of requests, 0 none.
     static int ConnectionOf(const std::vector<FakeGameServer::Request>& record, uint32_t roleId) {

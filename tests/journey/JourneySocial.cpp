@@ -93,11 +93,11 @@ void JourneyTest::CheckSocialStretch() {
                              "'";
     const ChildResult r = runChild("/bin/sh", {"-c", both}, kRunLimitMs);
     EXPECT_TRUE(r.finished) << "the social runs hung";
-    const std::string social = readText(dir.file("social.log")), friends = readText(dir.file("friend.log"));
+    const std::string social = ReadWholeFile(dir.file("social.log")), friends = ReadWholeFile(dir.file("friend.log"));
     PrintLongestHold("social", social);
     PrintLongestHold("friend", friends);
-    EXPECT_EQ(readText(dir.file("social.rc")), "0\n") << social;
-    EXPECT_EQ(readText(dir.file("friend.rc")), "0\n") << friends;
+    EXPECT_EQ(ReadWholeFile(dir.file("social.rc")), "0\n") << social;
+    EXPECT_EQ(ReadWholeFile(dir.file("friend.rc")), "0\n") << friends;
 
     // The friend registered once and made the role of its own name.
     TestStore::Role mira;

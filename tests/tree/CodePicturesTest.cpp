@@ -11,12 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "core/xnExtstr.h"
 #include "data/VipConfig.h"
 #include "support/ClientResTree.h"
+#include "support/ReadWholeFile.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "windows/activity/WarRankMenu.h"
@@ -173,12 +172,9 @@ std::vector<Named> codeLiterals(const fs::path& root) {
     for (const auto& e : fs::recursive_directory_iterator(root / "src")) {
         const std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
         std::vector<tree::Literal> literals;
         std::vector<tree::Comment> comments;
-        tree::lex(s.str(), literals, comments);
+        tree::lex(ReadWholeFile(e.path()), literals, comments);
         for (const tree::Literal& l : literals)
             if (isPicture(l.bytes))
                 out.push_back({l.bytes, fs::relative(e.path(), root).string() + ":" + std::to_string(l.line)});

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "core/DisplayGlobals.h"
 #include "core/xnExtstr.h"
 #include "engine/resources/PropertyList.h"
+#include "support/ReadWholeFile.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
@@ -18,13 +18,6 @@ namespace tree {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 uint32_t be32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
@@ -128,20 +121,20 @@ void PictureIndex::AddFile(const std::string& root, const std::string& rel) {
     const std::string ext = fs::path(rel).extension().string();
     Picture p;
     if (ext == ".png" || ext == ".jpg") {
-        const std::string bytes = readFile(fs::path(root) / rel);
+        const std::string bytes = ReadWholeFile(fs::path(root) / rel);
         if (ext == ".png" ? readPng(bytes, p) : readJpeg(bytes, p)) m_files[rel] = p;
         return;
     }
     m_files[rel] = p;
     if (ext != ".plist") return;
-    const std::string text = readFile(fs::path(root) / rel);
+    const std::string text = ReadWholeFile(fs::path(root) / rel);
     engine::PlistValue sheet;
     std::string error;
     if (!engine::PlistValue::parse(text.data(), text.size(), sheet, error) || !sheet["frames"].isDict()) return;
     // A frame shows what its sheet's texture shows.
     Picture texture;
     const std::string tex = sheet["metadata"]["textureFileName"].text();
-    if (!tex.empty()) readPng(readFile(fs::path(root) / fs::path(rel).parent_path() / tex), texture);
+    if (!tex.empty()) readPng(ReadWholeFile(fs::path(root) / fs::path(rel).parent_path() / tex), texture);
     for (const auto& [name, frame] : sheet["frames"].dict()) {
         Picture f;
         float x = 0, y = 0, w = 0, h = 0;

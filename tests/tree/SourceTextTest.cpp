@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "SourceLexer.h"
 #include "core/TextConvert.h"
+#include "support/ReadWholeFile.h"
 
 namespace {
 
@@ -50,16 +50,9 @@ bool commentForm(const std::string& gbk, std::string& out) {
     return true;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Every problem of one file, one line each: "file:line: what".
 std::vector<std::string> checkFile(const fs::path& path, const std::string& shownName) {
-    const std::string src = readFile(path);
+    const std::string src = ReadWholeFile(path);
     std::vector<Literal> literals;
     std::vector<Comment> comments;
     lex(src, literals, comments);

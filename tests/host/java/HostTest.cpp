@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/jni/JniHelper.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempDir.h"
 #include "support/TestJvm.h"
 #include "support/WaitFor.h"
@@ -25,13 +25,6 @@ const char* const kHost = "com/tarnvale/duskmere/qv/Duskmere";
 void setProperty(const std::string& key, const std::string& value) {
     JniStaticMethod("java/lang/System", "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;")
         .callString(key, value);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 int hostInt(const char* name) { return JniStaticMethod(kHost, name, "()I").callInt().value_or(-12345); }
@@ -90,9 +83,9 @@ TEST_F(HostTest, FirstRunExtractionCountsFilesThenEnds) {
             EXPECT_GE(seen[i], seen[i - 1]);
         }
     }
-    EXPECT_EQ(readFile(res("cfg/itemcfg.txt")), "[1]\nname=a\n");
-    EXPECT_EQ(readFile(res("ui/Interface.IFP")), "[main]\n");
-    EXPECT_EQ(readFile(res("probe.txt")), "probe");
+    EXPECT_EQ(ReadWholeFile(res("cfg/itemcfg.txt")), "[1]\nname=a\n");
+    EXPECT_EQ(ReadWholeFile(res("ui/Interface.IFP")), "[main]\n");
+    EXPECT_EQ(ReadWholeFile(res("probe.txt")), "probe");
     EXPECT_EQ(hostInt("getLockInUpdate"), 0);
     EXPECT_EQ(hostInt("getUnZipCnt"), -1);
 }
@@ -125,11 +118,11 @@ TEST_F(HostTest, OnlyAChangedArchiveAsksForExtractionAtTheNextStart) {
                      {std::string("DUSKMERE_STEP=") + step, "DUSKMERE_STORAGE=" + storage.path(),
                       "DUSKMERE_ARCHIVE=" + storage.file("res.zip")});
         EXPECT_TRUE(r.finished && r.exitCode == 0) << step;
-        return readFile(storage.file("count"));
+        return ReadWholeFile(storage.file("count"));
     };
     EXPECT_EQ(nextStart("count"), "999999");
     nextStart("extract");
-    EXPECT_EQ(readFile(res("a.txt")), "first");
+    EXPECT_EQ(ReadWholeFile(res("a.txt")), "first");
     EXPECT_EQ(nextStart("count"), "0");  // extracted and unchanged
     ZipWriter changed;
     changed.add("a.txt", "second, longer");
@@ -175,8 +168,8 @@ TEST_F(HostTest, UnzipRefusesEntriesLeavingTheTree) {
     good.add("a/b/c.txt", "deep");
     ASSERT_TRUE(good.save(storage.file("patch.zip")));
     EXPECT_EQ(unZip("patch.zip"), 1);
-    EXPECT_EQ(readFile(res("ui/old.txt")), "new");
-    EXPECT_EQ(readFile(res("a/b/c.txt")), "deep");
+    EXPECT_EQ(ReadWholeFile(res("ui/old.txt")), "new");
+    EXPECT_EQ(ReadWholeFile(res("a/b/c.txt")), "deep");
 
     EXPECT_EQ(unZip("no-such.zip"), 0);
     EXPECT_EQ(unZip("../" + fs::path(storage.path()).filename().string() + "/patch.zip"), 1);  // stays inside
@@ -197,10 +190,10 @@ TEST_F(HostTest, PatchDownloadsFromALoopbackServerAndUnpacks) {
     EXPECT_EQ(downZip(http.url("/GameUpdate3/p1.zip"), "patch/p1.zip"), 1);
     EXPECT_EQ(downZip(http.url("/GameUpdate3/p2.zip"), "patch/p2.zip"), 1);
     ASSERT_TRUE(waitForCount(2));
-    EXPECT_EQ(readFile(storage.file("patch/p1.zip")), body);
+    EXPECT_EQ(ReadWholeFile(storage.file("patch/p1.zip")), body);
     EXPECT_EQ(http.requests(), (std::vector<std::string>{"/GameUpdate3/p1.zip", "/GameUpdate3/p2.zip"}));
     EXPECT_EQ(unZip("patch/p1.zip"), 1);
-    EXPECT_EQ(readFile(res("cfg/patched.txt")), "patched");
+    EXPECT_EQ(ReadWholeFile(res("cfg/patched.txt")), "patched");
 
     // The next check counts afresh; failures count as finished, so unpacking can fail cleanly.
     http.serveTruncated("/cut.zip", body);
@@ -235,7 +228,7 @@ TEST_F(HostTest, DeviceIdIsMadeOnceAndKept) {
     EXPECT_EQ(id.size(), 16u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     EXPECT_EQ(hostText("getAndDevId"), id);
-    EXPECT_EQ(readFile(storage.path() + "/duskmere/deviceid"), id + "\n");
+    EXPECT_EQ(ReadWholeFile(storage.path() + "/duskmere/deviceid"), id + "\n");
 
     TempDir other;
     fs::create_directories(other.path() + "/duskmere");

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -17,6 +16,7 @@
 
 #include "engine/resources/Image.h"
 #include "support/ChildProcess.h"
+#include "support/ReadWholeFile.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -144,13 +144,6 @@ TEST(RunnerTest, MissingHostJarIsAClearFailure) {
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 bool near(const std::array<int, 4>& got, const std::array<int, 4>& want, int tolerance) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(got[i] - want[i]) > tolerance) return false;
@@ -173,8 +166,8 @@ TEST(RunnerTest, FirstStartExtractsThenReachesTheLoginScene) {
                             " --shot-dir " + dir.file("shots") + " --storage " + dir.file("storage") + " 2> " + log;
     const ChildResult r = runChild("/bin/sh", {"-c", cmd});
     ASSERT_TRUE(r.finished);
-    ASSERT_EQ(r.exitCode, 0) << readText(log);
-    const std::string out = readText(log);
+    ASSERT_EQ(r.exitCode, 0) << ReadWholeFile(log);
+    const std::string out = ReadWholeFile(log);
     const size_t extract = out.find("11111UnZip");
     const size_t done = out.find("11111PreLoginSceneOK");
     const size_t login = out.find("login: scene entered");
@@ -269,7 +262,7 @@ TEST(RunnerTest, BadOrMissingScriptStopsTheRunNamingTheLine) {
         const ChildResult r = runChild("/bin/sh", {"-c", cmd});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 2) << c.args;
-        EXPECT_NE(readText(log).find(c.message), std::string::npos) << readText(log);
+        EXPECT_NE(ReadWholeFile(log).find(c.message), std::string::npos) << ReadWholeFile(log);
     }
     // Nothing started: the host was never asked for its storage folder.
     EXPECT_FALSE(std::filesystem::exists(dir.file("storage")));
