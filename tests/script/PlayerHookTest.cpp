@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 
 #include "engine/base/FileUtils.h"
@@ -12,6 +13,7 @@
 #include "state/StatePackets.h"
 #include "state/UserData.h"
 #include "support/EngineTest.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,8 +27,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(empty.path());
+        m_root.emplace(empty.path());
         fu->setPopupNotify(false);
         runScene();
         LuaEngine::end();
@@ -39,7 +40,7 @@ protected:
         delete player;
         pChar = nullptr;
         LuaEngine::end();
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        m_root.reset();
         EngineTest::TearDown();
     }
     int Frames() {
@@ -53,7 +54,7 @@ protected:
     UserData* player = nullptr;
 
 private:
-    std::string m_root;
+    std::optional<ScopedResourceRoot> m_root;
 };
 
 }  // namespace

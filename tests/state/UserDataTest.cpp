@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ TEST(UserDataTest, KicksBarTheAutomaticReconnect) {
 #include "state/ClientQuestCenter.h"
 #include "state/SkillCenter.h"
 #include "support/EngineTest.h"
+#include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
 
 // Return to login, a second login in the same process and the resource-pack answer, on a
@@ -108,8 +110,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto* fu = engine::FileUtils::getInstance();
-        m_root = fu->getResourceRoot();
-        fu->setResourceRoot(empty.path());
+        m_root.emplace(empty.path());
         fu->setPopupNotify(false);
         runScene();
         player = new UserData();
@@ -118,7 +119,7 @@ protected:
     void TearDown() override {
         delete player;
         pChar = nullptr;
-        engine::FileUtils::getInstance()->setResourceRoot(m_root);
+        m_root.reset();
         EngineTest::TearDown();
     }
     void Enter(const char* name) {
@@ -154,7 +155,7 @@ protected:
     UserData* player = nullptr;
 
 private:
-    std::string m_root;
+    std::optional<ScopedResourceRoot> m_root;
 };
 
 TEST_F(UserDataLifeTest, MissingTablesAndScriptsStillEnterTheGame) {
