@@ -5,14 +5,23 @@
 // The picture is decoded on the frame, or asked of the texture loader when the map change is
 // known, before the sheets load, as the map control does; the sheets' textures are decoded on
 // the frame (two at a time with the loader), or decoded and held before it, as the game scene
-// holds a map's table figures from the gate's request on.
+// holds a map's table figures from the gate's request on. The map before it lasted no time
+// (the next change follows at once), or a few frames and 20 or 61 s of the engine clock, as a
+// map does in play: the storage the old map's sheets and decodes let go is then what the
+// driver and the pixel pool still keep of it (nothing after a minute). Large blocks are mapped afresh and given back
+// when freed, as the desktop runner has the allocator do.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "BenchSetup.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
@@ -27,9 +36,14 @@ namespace {
 void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     const bool ahead = state.range(0) != 0;
     const bool figuresAhead = state.range(1) != 0;
+    const uint32_t mapLastedMs = uint32_t(state.range(2)) * 1000;
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     ClientResTree res;
     BenchScreen screen(state);
     if (!screen.ok()) return;
+    engine::Clock::setManual(true, engine::Clock::nowMicros());
     auto* textures = engine::TextureCache::getInstance();
     engine::Sprite* overlay = GFun_InitSpriteByJPG("ui/LOADING2.jpg");
     overlay->retain();
@@ -70,8 +84,15 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
         held->ReleaseAll();
         engine::AutoreleasePool::current()->clear();
         textures->removeUnusedTextures(false);
+        if (mapLastedMs) {
+            engine::Node* nothing = engine::Node::create();
+            for (int f = 0; f < 3; ++f) screen.DrawFrame(nothing);
+            engine::Clock::advanceMs(mapLastedMs);
+            screen.DrawFrame(nothing);
+        }
         state.ResumeTiming();
     }
+    engine::Clock::setManual(false);
     overlay->release();
     held->release();
     textures->removeUnusedTextures();
@@ -79,10 +100,12 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     state.counters["decodes"] = benchmark::Counter(double(sheets.Decodes()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapChangeFrameWithItsLoadingPicture)
-    ->ArgNames({"picture_ahead", "figures_ahead"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"picture_ahead", "figures_ahead", "map_lasted_s"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 20})
+    ->Args({1, 1, 61})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,15 +11,24 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/PixelPool.h"
 #include "support/ClientResTree.h"
 
 namespace {
 
 const char* const kSkins[] = {"1003", "4001"};
 
+// With the pixel pool's idle blocks kept (the storage of the decode before), or given back to
+// the system before each decode, as every large block was before the pool.
 void BM_DecodeSheetTexture(benchmark::State& state) {
     const std::string path = std::string(DUSKMERE_GENERATED_RES) + "/skin/" + kSkins[state.range(0)] + "/1.pvr.ccz";
+    const bool pooled = state.range(1) != 0;
     for (auto _ : state) {
+        if (!pooled) {
+            state.PauseTiming();
+            engine::PixelPool::releaseIdle();
+            state.ResumeTiming();
+        }
         auto img = engine::Image::loadCompressedTexture(path);
         if (!img) {
             state.SkipWithError("cannot decode the sheet's texture");
@@ -28,7 +37,13 @@ void BM_DecodeSheetTexture(benchmark::State& state) {
         benchmark::DoNotOptimize(img->data().data());
     }
 }
-BENCHMARK(BM_DecodeSheetTexture)->ArgName("skin4001")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSheetTexture)
+    ->ArgNames({"skin4001", "pooled"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The sheet loaded (timed), then its frames and the textures nothing holds let go (not timed);
 // false, the benchmark skipped, when it did not load.

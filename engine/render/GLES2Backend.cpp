@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -405,7 +406,6 @@ void GLES2Backend::drawBatch(const QuadCommand* quads, size_t count) {
 void GLES2Backend::endFrame() {
     glDisable(GL_SCISSOR_TEST);
     glFlush();
-    ++m_frames;
     if (!m_spares.empty()) dropSpares(false);
 }
 
@@ -430,8 +430,9 @@ void GLES2Backend::releaseTexture(uint32_t name) {
     if (shape != m_shapes.end()) {
         const Shape s = shape->second;
         m_shapes.erase(shape);
-        if (m_spareBytes + s.bytes <= kSpareBytes) {
-            m_spares.push_back({name, s, m_frames});
+        if (s.bytes <= kSpareBytes) {
+            while (m_spareBytes + s.bytes > kSpareBytes) dropSpare(m_spares.begin());
+            m_spares.push_back({name, s, Clock::tickMs()});
             m_spareBytes += s.bytes;
             return;
         }
@@ -443,18 +444,19 @@ void GLES2Backend::releaseTexture(uint32_t name) {
 }
 
 void GLES2Backend::dropSpares(bool all) {
-    for (auto s = m_spares.begin(); s != m_spares.end();) {
-        if (!all && m_frames - s->releasedAt < kSpareFrames) {
-            ++s;
-            continue;
-        }
-        if (makeCurrent()) {
-            GLuint n = s->name;
-            glDeleteTextures(1, &n);
-        }
-        m_spareBytes -= s->shape.bytes;
-        s = m_spares.erase(s);
+    const uint32_t now = Clock::tickMs();
+    // Oldest first: the first one still waiting ends the round.
+    while (!m_spares.empty() && (all || uint32_t(now - m_spares.front().releasedAt) > kSpareQuietMs))
+        dropSpare(m_spares.begin());
+}
+
+std::vector<GLES2Backend::Spare>::iterator GLES2Backend::dropSpare(std::vector<Spare>::iterator s) {
+    if (makeCurrent()) {
+        GLuint n = s->name;
+        glDeleteTextures(1, &n);
     }
+    m_spareBytes -= s->shape.bytes;
+    return m_spares.erase(s);
 }
 
 void GLES2Backend::prepareTexture(Texture2D* texture) {

@@ -44,8 +44,10 @@ public:
     int drawCalls() const { return m_drawCalls; }
     // Released textures whose storage waits for an upload of the same size.
     size_t spareTextures() const { return m_spares.size(); }
-    // How long a released texture's storage waits, in frames, and the most it keeps.
-    static constexpr uint64_t kSpareFrames = 2;
+    // How long a released texture's storage waits (engine clock), and the most it keeps, the
+    // oldest going first: a map change releases the old map's sheets and the next one, a
+    // minute on, uploads sheets of the same sizes into them instead of into fresh storage.
+    static constexpr uint32_t kSpareQuietMs = 60000;
     static constexpr size_t kSpareBytes = size_t(64) << 20;
     const std::string& rendererName() const { return m_rendererName; }
 
@@ -70,12 +72,12 @@ private:
     struct Spare {
         uint32_t name;
         Shape shape;
-        uint64_t releasedAt;  // frame count
+        uint32_t releasedAt;  // engine clock, ms
     };
+    std::vector<Spare>::iterator dropSpare(std::vector<Spare>::iterator spare);
     std::unordered_map<uint32_t, Shape> m_shapes;  // single-level textures uploaded here
-    std::vector<Spare> m_spares;
+    std::vector<Spare> m_spares;                   // oldest first
     size_t m_spareBytes = 0;
-    uint64_t m_frames = 0;
 
     struct Egl;
     std::unique_ptr<Egl> m_egl;  // null for a context owned by the caller

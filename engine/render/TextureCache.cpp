@@ -15,6 +15,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/PixelPool.h"
 
 namespace engine {
 
@@ -379,6 +380,15 @@ void TextureCache::removeUnusedTextures(bool giveBack) {
     // pages after a scene or a window let them go, and the resident size never falls.
     if (dropped && giveBack) malloc_trim(0);
 #endif
+    if (giveBack) PixelPool::trim();
+}
+
+void TextureCache::retainTexturesInUse(std::vector<Texture2D*>& out) {
+    for (auto& t : m_textures)
+        if (t.second->getReferenceCount() > 1) {
+            t.second->retain();
+            out.push_back(t.second);
+        }
 }
 
 void TextureCache::removeAllTextures() {

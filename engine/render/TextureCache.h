@@ -71,6 +71,9 @@ public:
     // unless the caller is about to load more on the same frame (the loads then reuse them
     // instead of faulting fresh pages in; a later call gives back what is left).
     void removeUnusedTextures(bool giveBack = true);
+    // Retains every cached texture that something besides the cache uses and appends it to
+    // `out`: what a change of scenery holds so that no purge meanwhile drops what comes back.
+    void retainTexturesInUse(std::vector<Texture2D*>& out);
     void removeAllTextures();
     // After a lost graphics context: every texture reads its file again (pictures made in
     // memory upload from their kept pixels) on its next use.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/DisplayGlobals.h"
 #include "core/Geometry.h"
@@ -244,12 +245,14 @@ int CCMObjSprite::CheckUpdate() {
     return 1;
 }
 
-void CCMObjSprite::PrefetchSheets(const MapSprObj* rec) {
-    if (!rec || !(g_bySvrLockClient % 10)) return;  // the sheet worker decodes its own
+namespace {
+
+void PrefetchSkinSheets(std::initializer_list<const ObjSkinInfo*> skins) {
+    if (!(g_bySvrLockClient % 10)) return;  // the sheet worker decodes its own
     auto* frames = engine::SpriteFrameCache::getInstance();
     auto* textures = engine::TextureCache::getInstance();
     char sheet[64], tex[64];
-    for (const ObjSkinInfo* skin : {rec->bodySkin, rec->weaponSkin, rec->mountSkin}) {
+    for (const ObjSkinInfo* skin : skins) {
         if (!skin) continue;
         for (int n = 1; n <= skin->byPartCnt; n++) {
             std::snprintf(sheet, sizeof sheet, "skin/%d/%d.plist", skin->nRealID, n);
@@ -259,6 +262,20 @@ void CCMObjSprite::PrefetchSheets(const MapSprObj* rec) {
             ASyncPListCenter::GetInstance()->PrefetchPlist(sheet);
         }
     }
+}
+
+} // namespace
+
+void CCMObjSprite::PrefetchSheets(const MapSprObj* rec) {
+    if (rec) PrefetchSkinSheets({rec->bodySkin, rec->weaponSkin, rec->mountSkin});
+}
+
+void CCMObjSprite::PrefetchSkins(int bodyId, int weaponId, int mountId) {
+    CfgObjSkin* table = CfgObjSkin::GetInstance();
+    if (!table) return;
+    auto skin = [table](int id) { return id > 0 ? table->GetObjSkin(id) : nullptr; };
+    const ObjSkinInfo* body = skin(bodyId);
+    PrefetchSkinSheets({body ? body : table->GetObjSkin(1001), skin(weaponId), skin(mountId)});
 }
 
 engine::SpriteFrame* CCMObjSprite::_showFrame(engine::Sprite* part, ObjSkinInfo* skin, ObjSkinInfo*& shown,

@@ -74,6 +74,9 @@ public:
     // texture loader, and the loads at once then take them over (the frame decodes others
     // meanwhile), so a map's first frame shares its figures' sheets with the loader.
     static void PrefetchSheets(const MapSprObj* rec);
+    // The same for a figure known only by its skin ids (0 for none), as a packet names them
+    // before its view record exists: a body id without a record counts as 1001, as it draws.
+    static void PrefetchSkins(int bodyId, int weaponId, int mountId);
 
     MapSprObj* rec;  // not owned
     engine::LabelTTF* nameLabel;

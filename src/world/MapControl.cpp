@@ -136,6 +136,12 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     const int prevMapId = mapId, prevMapIndex = mapIndex;
     mapId = nMapId;
     mapIndex = nMapIndex;
+    if (nMapId < kFirstInstanceId) {
+        enteredFromId = enteredFromIndex = 0;
+    } else if (prevMapId > 0 && prevMapId < kFirstInstanceId) {
+        enteredFromId = prevMapId;
+        enteredFromIndex = prevMapIndex;
+    }
 
     // A missing or damaged file leaves that grid empty: everything walkable and in sight.
     char path[64];
@@ -181,6 +187,10 @@ int MapControl::EnterMap(int nMapId, int nMapIndex) {
     // A gate under the arriving player fires only after the player has left every gate.
     if (pChar) pChar->gateTipShown = 1;
     return 1;
+}
+
+void MapControl::HoldLeaveFiguresAhead() const {
+    if (mapId >= kFirstInstanceId && enteredFromIndex > 0) GameScene::HoldMapFiguresAhead(enteredFromId, enteredFromIndex);
 }
 
 void MapControl::TableSkinsOf(int nMapId, int nMapIndex, std::vector<ObjSkinInfo*>& out) {

@@ -35,6 +35,7 @@ public:
     static constexpr uint32_t kCrowdSlowFrames = 19;      // above this the crowd rule engages
     static constexpr uint32_t kCrowdResetMs = 120000;
     static constexpr uint32_t kBornEffDelayMs = 1000;
+    static constexpr int32_t kFirstInstanceId = 1000;  // map ids of dungeon instances start here
     static constexpr int kNearTargetRange = 200;
 
     MapControl();
@@ -53,6 +54,9 @@ public:
     // NPCs (by the map's index) and the monsters of its spots (by the index, or by an
     // instance's own number), each skin once.
     static void TableSkinsOf(int nMapId, int nMapIndex, std::vector<ObjSkinInfo*>& out);
+    // A dungeon instance's leave request names no destination: the player goes back to the
+    // map it entered the instance from, whose table figures are held ahead from the request.
+    void HoldLeaveFiguresAhead() const;
     void Update();
 
     int GetMapWidth() const;
@@ -91,6 +95,9 @@ public:
     int32_t weatherSound;
     int32_t mapId;
     int32_t mapIndex;
+    // The map (id, index) a run of dungeon instances was entered from; 0 outside one.
+    int32_t enteredFromId = 0;
+    int32_t enteredFromIndex = 0;
     int32_t viewLeft;
     int32_t viewBottom;
     uint32_t slowStamp;

@@ -26,6 +26,7 @@
 #include "world/EffectCenter.h"
 #include "world/MObjActCtrl.h"
 #include "world/MapAIObj.h"
+#include "world/CCMObjSprite.h"
 #include "world/MapControl.h"
 #include "world/MapObjManager.h"
 #include "world/MapPacket.h"
@@ -427,6 +428,9 @@ void MapControl::_recvPlayerIn(PacketReader& r) {
     o->aiModel.SetCmd(r.U8(P::kAiCmd), r.U32(P::kAiParam));
     AskBornEff(o);
     _recvStates(o, r, P::kStateCount, P::kStates);
+    // Only this packet names another player's skins: the loader starts on their sheets now,
+    // while the frame goes on with the map's entry, instead of when the figure is made.
+    CCMObjSprite::PrefetchSkins(o->skins[MSKIN_BODY], o->skins[MSKIN_WEAPON], o->skins[MSKIN_HORSE]);
 }
 
 void MapControl::_recvEnterMap(PacketReader& r) {

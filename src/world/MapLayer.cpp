@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "core/DisplayGlobals.h"
 #include "core/ResManager.h"
@@ -9,10 +10,12 @@
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/MapViewConfig.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "state/StateCenter.h"
 #include "ui/DInterface.h"
@@ -62,6 +65,8 @@ MapLayer::~MapLayer() {
     effectSprites->Free();
     if (touchMark) touchMark->release();
     if (selectRing) selectRing->release();
+    _letGo(heldForFrame);
+    _letGo(heldForOverlay);
 }
 
 bool MapLayer::init() {
@@ -105,6 +110,8 @@ void MapLayer::onEnter() {
 
 void MapLayer::onExit() {
     engine::Layer::onExit();
+    _letGo(heldForFrame);
+    _letGo(heldForOverlay);
     if (touchMark) {
         touchMark->removeFromParentAndCleanup(true);
         touchMark->release();
@@ -175,7 +182,30 @@ void MapLayer::TryUpdate() {
     _updateMarks();
     if (byDropLetGo) {
         byDropLetGo = 0;
+        _letGo(heldForFrame);
         engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
+    if (!heldForOverlay.empty() && xnGetTickCount() - map->enterTick > kEnterQuietMs) {
+        _letGo(heldForOverlay);
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
+}
+
+void MapLayer::_letGo(std::vector<engine::Texture2D*>& held) {
+    for (engine::Texture2D* t : held) t->release();
+    held.clear();
+}
+
+void MapLayer::_holdTexturesInUse() {
+    std::vector<engine::Texture2D*> inUse;
+    engine::TextureCache::getInstance()->retainTexturesInUse(inUse);
+    const std::string& root = engine::FileUtils::getInstance()->getResourceRoot();
+    for (engine::Texture2D* t : inUse) {
+        const std::string& path = t->sourcePath();
+        const bool underRoot = !root.empty() && path.compare(0, root.size(), root) == 0;
+        const bool mapsOwn = underRoot && (path.compare(root.size(), 5, "skin/") == 0 ||
+                                           path.compare(root.size(), 4, "Map/") == 0);
+        (mapsOwn ? heldForFrame : heldForOverlay).push_back(t);
     }
 }
 
@@ -340,6 +370,9 @@ void MapLayer::_updateMarks() {
 }
 
 void MapLayer::InitMap() {
+    // A second reset on the same frame (the map control's, then this layer's own) holds
+    // nothing more: what the first left in use is held already.
+    if (!byDropLetGo) _holdTexturesInUse();
     _dropEffectSprites();
     shownObjects->Clear();
     shownTiles->Clear();
@@ -347,9 +380,8 @@ void MapLayer::InitMap() {
     if (selectRing && selectRing->getParent()) selectRing->removeFromParentAndCleanup(false);
     if (pGroundLayer) pGroundLayer->removeAllChildrenWithCleanup(false);
     if (pObjLayer) pObjLayer->removeAllChildrenWithCleanup(false);
-    // Before the sheets let their frames go: a sheet that a figure of the new map loads again
-    // on this frame takes its texture from the cache instead of decoding and uploading it anew.
-    // The pages freed stay for this frame's loads; the frame's end gives back what is left.
+    // What was unused before the map change goes; the pages freed stay for this frame's loads,
+    // and the frame's end gives back what is left.
     engine::TextureCache::getInstance()->removeUnusedTextures(false);
     ResManager::GetInstance()->ClearPList();
     gFun_ClearSpriteCache();

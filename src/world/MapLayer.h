@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/nodes/Layer.h"
 #include "world/MapEventCenter.h"
@@ -8,6 +9,9 @@ struct xnList;
 class ControlLayer;
 class CCEffectSprite;
 class MapSprObj;
+namespace engine {
+class Texture2D;
+}
 
 // The world view of the game scene: tiles, objects, the touch mark and selection ring.
 // Runs the map's frame step, follows the camera and takes the touches that reach the map.
@@ -63,6 +67,14 @@ private:
     void _updateEffs();
     // Empties effectSprites with the link records its sprites hold.
     void _dropEffectSprites();
+    // At a map's start, every texture then in use is held, so that no purge of that frame (a
+    // second reset, a form closing) drops what the new map takes again: the map's own (figure
+    // sheets and tiles) until the end of the new map's first map frame, the interface's
+    // (shadows, quest marks, bubbles, radar marks, buttons: the rest) until its loading
+    // overlay has gone, since the windows and marks come back over the next frames.
+    void _holdTexturesInUse();
+    static void _letGo(std::vector<engine::Texture2D*>& held);
+    std::vector<engine::Texture2D*> heldForFrame, heldForOverlay;  // retained
 };
 
 extern MapLayer* pMapLayer;

@@ -15,6 +15,7 @@
 #include "login/AccountPacket.h"
 #include "ui/FormPicturePreload.h"
 #include "world/ASyncPListCenter.h"
+#include "windows/hud/MainMenu.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -145,5 +146,36 @@ TEST_F(GameSceneLoadingPictureTest, AMapsTableFiguresAreDecodedAheadAndHeldUntil
     GameScene::HoldMapFiguresAhead(1, 1);
     EXPECT_EQ(HeldFigures(), 0u);
     EXPECT_EQ(textures()->decodedCount(), before);
+    g_bySvrLockClient = lock;
+}
+
+// A dungeon instance's leave request names no destination: the figures of the map the run of
+// instances was entered from are held from the request on, as a gate's are; outside an
+// instance the request holds nothing.
+TEST_F(GameSceneLoadingPictureTest, ALeaveRequestHoldsTheFiguresOfTheMapTheInstanceWasEnteredFrom) {
+    const uint8_t lock = g_bySvrLockClient;
+    g_bySvrLockClient = 1;
+    const struct {
+        int id, index, fromId, fromIndex;
+    } entries[] = {{1, 1, 0, 0}, {1012, 12, 1, 1}, {1112, 12, 1, 1}, {2, 2, 0, 0}};
+    for (const auto& e : entries) {
+        ASSERT_EQ(g_pMapCenter->EnterMap(e.id, e.index), 1);
+        EXPECT_EQ(g_pMapCenter->enteredFromId, e.fromId) << e.id;
+        EXPECT_EQ(g_pMapCenter->enteredFromIndex, e.fromIndex) << e.id;
+    }
+    // What the entries themselves asked for let go, only the leave's request counts.
+    auto leave = [&] {
+        textures()->cancelAsync(scene->pMapFigures);
+        if (scene->pMapFigures) scene->pMapFigures->ReleaseAll();
+        MainMenu::fun_cbLeaveWarRank(nullptr, 1);
+        return HeldFigures();
+    };
+    std::vector<ObjSkinInfo*> village;
+    MapControl::TableSkinsOf(1, 1, village);
+    ASSERT_FALSE(village.empty());
+    EXPECT_EQ(leave(), 0u);
+    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
+    ASSERT_EQ(g_pMapCenter->EnterMap(1012, 12), 1);
+    EXPECT_EQ(leave(), village.size());
     g_bySvrLockClient = lock;
 }

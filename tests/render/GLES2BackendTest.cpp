@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
 #include "support/HeadlessRenderer.h"
+#include "support/TestClock.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -192,6 +193,7 @@ TEST(GLES2BackendTest, ALoadAtOnceIsUploadedAtOnceAndAnAsynchronousOneOnItsFirst
 }
 
 TEST(GLES2BackendTest, AnUploadOfTheSameSizeGoesIntoAReleasedTexturesStorageWhileItWaits) {
+    TestClock clock;
     HeadlessRenderer h(16, 16);
     ASSERT_TRUE(h.ok());
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -225,13 +227,44 @@ TEST(GLES2BackendTest, AnUploadOfTheSameSizeGoesIntoAReleasedTexturesStorageWhil
     EXPECT_EQ(green->name(), redName);
     EXPECT_EQ(probe(*frame, 8, 8), rgba(0, 255, 0, 255));
     EXPECT_EQ(h.backend->spareTextures(), 0u);
-    // Not taken, a released texture waits through the frame after its own, and goes at the end
-    // of the one after that.
+    // Not taken, a released texture waits its quiet time on the engine clock, and goes at the
+    // end of the first frame after it.
     green->release();
-    for (uint64_t f = 1; f <= engine::GLES2Backend::kSpareFrames; ++f) {
-        EXPECT_EQ(h.backend->spareTextures(), 1u) << f;
-        draw(nullptr);
-    }
+    clock.advanceMs(engine::GLES2Backend::kSpareQuietMs);
+    draw(nullptr);
+    EXPECT_EQ(h.backend->spareTextures(), 1u);
+    clock.advanceMs(1);
+    draw(nullptr);
     EXPECT_EQ(h.backend->spareTextures(), 0u);
     wide->release();
+}
+
+TEST(GLES2BackendTest, ReleasedStorageBeyondItsLimitLetsTheOldestGo) {
+    TestClock clock;
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    // Sheets of 1 MB: the limit's worth waits, and one more lets the first go.
+    const int side = 512;
+    const size_t limit = engine::GLES2Backend::kSpareBytes / (size_t(side) * side * 4);
+    std::vector<uint8_t> px(size_t(side) * side * 4, 255);
+    std::vector<engine::Texture2D*> sheets;
+    for (size_t i = 0; i <= limit; ++i) {
+        auto* t = new engine::Texture2D;
+        ASSERT_TRUE(t->initWithRGBA(px.data(), side, side, true));
+        h.backend->prepareTexture(t);
+        ASSERT_NE(t->name(), 0u);
+        sheets.push_back(t);
+    }
+    const uint32_t first = sheets[0]->name(), second = sheets[1]->name();
+    for (size_t i = 0; i < limit; ++i) sheets[i]->release();
+    EXPECT_EQ(h.backend->spareTextures(), limit);
+    sheets[limit]->release();
+    EXPECT_EQ(h.backend->spareTextures(), limit);
+    // The next upload of that size takes the oldest left.
+    auto* next = new engine::Texture2D;
+    ASSERT_TRUE(next->initWithRGBA(px.data(), side, side, true));
+    h.backend->prepareTexture(next);
+    EXPECT_EQ(next->name(), second);
+    EXPECT_NE(next->name(), first);
+    next->release();
 }

@@ -9,6 +9,7 @@
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/CfgObjSkin.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
@@ -527,6 +528,59 @@ TEST_F(MapLayerTest, FiguresOfAMapsFirstFrameShowTheirSheetsEachDecodedOnce) {
     layer->TryUpdate();
     EXPECT_EQ(cache->decodedCount(), before + 5);
     EXPECT_EQ(cache->pendingAsync(), 0u);
+}
+
+// A map change holds what was in use as it began: the own figure's sheet, loaded again by
+// the new map's first frame after the layer's second reset and a form's purge on that frame,
+// is the texture it was, not decoded again; an interface picture that the change took off the
+// screen (a radar mark) stays cached while the new map's loading overlay shows and goes after.
+TEST_F(MapLayerTest, AMapChangeKeepsWhatWasInUseForTheNewMapsFiguresAndInterface) {
+    std::filesystem::create_directories(tree.path() + "/skin");
+    std::filesystem::copy(std::string(DUSKMERE_GENERATED_RES "/skin/1001"), tree.path() + "/skin/1001",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(tree.path() + "/cfg/skincfg.ini") << "[4301]\nrealid=1001\npartcnt=1\n";
+    CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+    std::filesystem::create_directories(tree.path() + "/ui");
+    const std::vector<uint8_t> px(8 * 8 * 4, 200);
+    ASSERT_TRUE(engine::Image::writePNG(tree.path() + "/ui/MARK.png", 8, 8, px.data()));
+    g_bySvrLockClient = 1;
+    auto* cache = engine::TextureCache::getInstance();
+    auto enter = [&] {
+        MapAIObj* me = Enter(2000, 1500);
+        me->skins[MSKIN_BODY] = 4301;
+    };
+    auto bodyTexture = [&]() -> engine::Texture2D* {
+        MapSprObj* rec = map->actCtrl->GetObjByID(MAPOBJ_PLAYER, 1);
+        auto* sprite = rec ? dynamic_cast<CCMObjSprite*>(layer->pObjLayer->getChildByTag(reinterpret_cast<intptr_t>(rec)))
+                           : nullptr;
+        return sprite && sprite->body ? sprite->body->getTexture() : nullptr;
+    };
+    enter();
+    layer->TryUpdate();
+    FinishLoads();
+    engine::Texture2D* sheet = bodyTexture();
+    ASSERT_NE(sheet, nullptr);
+    engine::Sprite* mark = engine::Sprite::create("ui/MARK.png");
+    ASSERT_NE(mark, nullptr);
+    scene->addChild(mark);
+    engine::AutoreleasePool::current()->clear();  // the scene alone holds the mark
+    clock.advanceMs(MapLayer::kEnterQuietMs + 1);
+    layer->TryUpdate();
+
+    const size_t decoded = cache->decodedCount();
+    enter();
+    mark->removeFromParentAndCleanup(true);
+    cache->removeUnusedTextures();
+    layer->TryUpdate();
+    EXPECT_EQ(bodyTexture(), sheet);
+    EXPECT_EQ(cache->decodedCount(), decoded);
+    ASSERT_NE(cache->textureForKey("ui/MARK.png"), nullptr);
+    clock.advanceMs(MapLayer::kEnterQuietMs);
+    layer->TryUpdate();
+    EXPECT_NE(cache->textureForKey("ui/MARK.png"), nullptr);
+    clock.advanceMs(1);
+    layer->TryUpdate();
+    EXPECT_EQ(cache->textureForKey("ui/MARK.png"), nullptr);
 }
 
 // A hostile server's map entry (101/7): map index 0xFFFF has no view entry and the own id

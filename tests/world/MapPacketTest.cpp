@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "data/CfgObjSkin.h"
+#include "engine/render/TextureCache.h"
+#include "login/AccountPacket.h"
+#include "support/WaitFor.h"
 #include "core/xnList.h"
 #include "data/EnemyBaseCfg.h"
 #include "data/RandNameConfig.h"
@@ -279,6 +284,30 @@ TEST_F(MapPacketTest, SecondMonsterFormTakesSkinsAndHpFromThePacket) {
     EXPECT_EQ(o->ownerId, 9u);
     EXPECT_EQ(o->level, 44);  // war monsters take the packet's level
     EXPECT_STREQ(o->name, "Guard");
+}
+
+// Only the packet names another player's skins: where sheets load at once, the loader starts
+// on their textures as it arrives, before any view record or sprite is made.
+TEST_F(MapPacketTest, APlayersPacketStartsTheLoaderOnItsSheets) {
+    std::filesystem::create_directories(tree.path() + "/skin");
+    for (const char* skin : {"1001", "3001"})
+        std::filesystem::copy(std::string(DUSKMERE_GENERATED_RES "/skin/") + skin, tree.path() + "/skin/" + skin,
+                              std::filesystem::copy_options::recursive);
+    Write("cfg/skincfg.ini", "[1011]\nrealid=1001\npartcnt=1\n[2011]\nrealid=3001\npartcnt=1\n");
+    CfgObjSkin::GetInstance()->InitFile("cfg/skincfg.ini");
+    auto* textures = engine::TextureCache::getInstance();
+    const uint8_t lock = g_bySvrLockClient;
+    for (uint8_t atOnce : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(atOnce));
+        g_bySvrLockClient = atOnce;
+        Send(wire::CMD_PLAYER_IN, PlayerIn(40 + atOnce, "Ann", "", ""));
+        ASSERT_TRUE(textures->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)));
+        textures->update();
+        for (const char* tex : {"skin/1001/1.pvr.ccz", "skin/3001/1.pvr.ccz"})
+            EXPECT_EQ(textures->textureForKey(tex) != nullptr, atOnce == 1) << tex;
+    }
+    g_bySvrLockClient = lock;
+    textures->removeUnusedTextures();
 }
 
 TEST_F(MapPacketTest, PlayerNamesFromThePacketOrGenerated) {

@@ -19,6 +19,7 @@
 #include "windows/hud/DComDisplay.h"
 #include "windows/hud/MainMenu.h"
 #include "windows/hud/WindowAheadCenter.h"
+#include "world/MapControl.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ int priceAt(int flips) {
 }
 
 void sendLeave() {
-    if (pChar) pChar->SendCmd(PP::kGroup, PP::REQ_LEAVE_COPY);
+    if (!pChar) return;
+    pChar->SendCmd(PP::kGroup, PP::REQ_LEAVE_COPY);
+    if (g_pMapCenter) g_pMapCenter->HoldLeaveFiguresAhead();
 }
 
 void askRecharge() {

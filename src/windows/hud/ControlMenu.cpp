@@ -120,7 +120,9 @@ void ClickFastItemEvent(InterfaceEvent* ev, void* param) {
 }
 // map
 void LeaveMCopyReturnEvent(void*, int answer) {
-    if (answer == 1 && pChar) pChar->SendCmd(PlayerPacket::kGroup, PlayerPacket::REQ_LEAVE_COPY);
+    if (answer != 1 || !pChar) return;
+    pChar->SendCmd(PlayerPacket::kGroup, PlayerPacket::REQ_LEAVE_COPY);
+    if (g_pMapCenter) g_pMapCenter->HoldLeaveFiguresAhead();
 }
 void CmdLeaveMCopy(InterfaceEvent* ev, void* param) {
     if (Clicked(ev) && pMainMenu) pMainMenu->PopAskMsgBox(kLeaveAsk, LeaveMCopyReturnEvent, param, 1);

@@ -944,7 +944,9 @@ void MainMenu::_effectFinished(int id) {
 }
 
 void MainMenu::fun_cbLeaveWarRank(void* param, int answer) {
-    if ((answer == 1 || !param) && pChar) pChar->SendCmd(50, 34);
+    if (!(answer == 1 || !param) || !pChar) return;
+    pChar->SendCmd(50, 34);
+    if (g_pMapCenter) g_pMapCenter->HoldLeaveFiguresAhead();
 }
 
 void MainMenu::ShowScoreUp(int before, int after) {
