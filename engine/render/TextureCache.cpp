@@ -64,8 +64,20 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // A load at once is drawn on this frame: uploaded now, its pixels leave memory before the
     // frame decodes the next picture, which then takes their pages instead of faulting in
     // fresh ones (a map's first frame loads a dozen sheets).
-    if (RenderBackend* backend = RenderBackend::active()) backend->prepareTexture(texture);
+    if (m_uploadAtOnce)
+        if (RenderBackend* backend = RenderBackend::active()) backend->prepareTexture(texture);
     return texture;
+}
+
+size_t TextureCache::uploadPending(size_t most) {
+    RenderBackend* backend = RenderBackend::active();
+    size_t done = 0;
+    for (auto it = m_textures.begin(); backend && done < most && it != m_textures.end(); ++it)
+        if (it->second->name() == 0 && it->second->pendingImage()) {
+            backend->prepareTexture(it->second);
+            ++done;
+        }
+    return done;
 }
 
 Texture2D* TextureCache::makeTexture(const std::string& path, std::unique_ptr<Image> image) {

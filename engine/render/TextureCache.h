@@ -40,6 +40,11 @@ public:
     // decoded twice: one still queued is taken off the loader's queue and decoded here, one
     // the loader is decoding is waited for (bounded), and one it has decoded is taken over.
     Texture2D* addImage(const std::string& name);
+    // Whether addImage uploads what it loads at once (the default) or leaves it to the
+    // texture's first draw or to uploadPending(): off while nothing loaded then is drawn.
+    void setUploadAtOnce(bool atOnce) { m_uploadAtOnce = atOnce; }
+    // Uploads at most `most` cached textures that wait for their first upload; how many.
+    size_t uploadPending(size_t most);
     // Adds a texture made elsewhere under a key of the caller's (retained).
     void addTexture(const std::string& key, Texture2D* texture);
     void addImageAsync(const std::string& name, Ref* target, Callback callback);
@@ -125,6 +130,7 @@ private:
     bool m_quit = false;
     std::thread m_loader;
     uint64_t m_nextId = 1;
+    bool m_uploadAtOnce = true;
     size_t m_decodes = 0;  // under m_mutex
 };
 

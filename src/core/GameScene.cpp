@@ -331,6 +331,7 @@ void GameScene::onExit() {
     m_mapFiguresHeld = false;
     if (pMainMenu && pMainMenu->pWindowAhead) pMainMenu->pWindowAhead->ReleaseAll();
     if (g_pLayerIF && g_pLayerIF->getParent() == this) g_pLayerIF->removeFromParentAndCleanup(false);
+    _CoverWorld(false);
     pMapLayer = nullptr;
     engine::Scene::onExit();
 }
@@ -386,9 +387,12 @@ void GameScene::_UpdateOverlay(uint32_t now) {
         pBar->setPercentage(float(age / 15));
         pLight->setScaleY(age <= 599 ? (age + 200) / 800.0f : (1800.0f - age) / 1200.0f);
         pLight->setPositionX(float((W / pix) / 2 - 384 / pix + int(age * 766 / uint32_t(pix)) / 1500));
+        // Without its picture the overlay hides nothing.
+        _CoverWorld(pLoadSpr->getTexture() != nullptr);
         return;
     }
     bOverlayActive = false;
+    _CoverWorld(false);
     const bool fading = age <= 2499;
     pLoadSpr->setVisible(fading);
     if (fading) pLoadSpr->setOpacity(uint8_t(((2500 - age) >> 2) & 0xFF));
@@ -400,6 +404,11 @@ void GameScene::_UpdateOverlay(uint32_t now) {
         pMainMenu->PlayEffect(219);
 }
 
+void GameScene::_CoverWorld(bool covered) {
+    if (pMapLayer) pMapLayer->underOverlay = covered;
+    engine::TextureCache::getInstance()->setUploadAtOnce(!covered);
+}
+
 void GameScene::TryUpdate() {
     if (pGreyDraw) {  // drawn under the loading picture in the frame that built the world
         pGreyDraw->removeFromParentAndCleanup(true);
@@ -408,7 +417,10 @@ void GameScene::TryUpdate() {
     g_packetCenter.Update();
     ASyncPListCenter::GetInstance()->Update();
     const uint32_t now = xnGetTickCount();
+    const bool coveredBefore = bOverlayActive;
     _UpdateOverlay(now);
+    // The frame that puts the picture up has loads of its own to do.
+    if (coveredBefore && bOverlayActive) engine::TextureCache::getInstance()->uploadPending(kUploadsPerCoveredFrame);
     _LetMapFiguresGo(now);
     if (pChar) pChar->Update();
     _HoldMountPictures();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/nodes/Scene.h"
@@ -43,6 +44,8 @@ public:
     // the sheet worker, which decodes its own.
     static void HoldMapFiguresAhead(int nMapId, int nMapIndex);
     static constexpr uint32_t kMapFiguresHoldMs = 10000;
+    // Textures uploaded on each frame under the loading picture after the one that put it up.
+    static constexpr size_t kUploadsPerCoveredFrame = 2;
     // The slow-frame rule: +1 after a frame slower than 100 ms, else back to 0 while 19 or less.
     static void CountFrame(uint32_t dwBefore, uint32_t dwAfter);
 
@@ -80,6 +83,9 @@ private:
     // drawn once.
     void _BuildWorld();
     void _UpdateOverlay(uint32_t now);
+    // While the loading picture covers the screen the world behind it is not drawn and the
+    // sheets loaded at once wait for their upload, which the covered frames do a few at a time.
+    void _CoverWorld(bool covered);
     void _SetRandomTip();
     // The picture chosen ahead for this overlay, else one chosen now; the caller frees it.
     static char* _TakeLoadingSpr();

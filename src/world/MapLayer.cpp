@@ -160,7 +160,7 @@ engine::Vec2 MapLayer::_touchToLayer(const engine::Vec2& location) const {
 void MapLayer::TryUpdate() {
     MapControl* map = g_pMapCenter;
     if (!map || map->mapIndex == 0) return;
-    const bool covered = pMainInterface && pMainInterface->pCoverForm;
+    const bool covered = (pMainInterface && pMainInterface->pCoverForm) || underOverlay;
     if (pGroundLayer) pGroundLayer->setVisible(!covered);
     if (pObjLayer) pObjLayer->setVisible(!covered);
     if (mapStamp != map->mapId) {

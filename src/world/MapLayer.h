@@ -57,6 +57,10 @@ public:
     uint8_t byDropLetGo;
     xnList* bossIcons;            // retained engine::Sprite*
     MapEventCenter eventCenter;   // turns the touches into selection and walk orders
+    // Set by the game scene while its loading picture covers the whole screen: the two map
+    // sub-layers are not drawn under it (as under a cover form), so the new map's sheets are
+    // uploaded a few a frame behind the picture instead of all on the frame that puts it up.
+    bool underOverlay = false;
 
 private:
     engine::Vec2 _touchToLayer(const engine::Vec2& location) const;

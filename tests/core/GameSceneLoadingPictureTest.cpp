@@ -17,6 +17,7 @@
 #include "world/ASyncPListCenter.h"
 #include "windows/hud/MainMenu.h"
 #include "world/MapControl.h"
+#include "world/MapLayer.h"
 
 namespace {
 
@@ -178,4 +179,30 @@ TEST_F(GameSceneLoadingPictureTest, ALeaveRequestHoldsTheFiguresOfTheMapTheInsta
     ASSERT_EQ(g_pMapCenter->EnterMap(1012, 12), 1);
     EXPECT_EQ(leave(), village.size());
     g_bySvrLockClient = lock;
+}
+
+// Behind the loading picture the map's two sub-layers are not drawn and loads at once leave
+// their upload to the covered frames; the fade shows the world again and loads upload at once.
+TEST_F(GameSceneLoadingPictureTest, TheWorldBehindTheLoadingPictureIsNotDrawn) {
+    ASSERT_NE(pMapLayer, nullptr);
+    ASSERT_EQ(g_pMapCenter->EnterMap(1, 1), 1);
+    const uint32_t entered = g_pMapCenter->enterTick;
+    // The scene's step, then the map layer's, at the clock's tick.
+    auto frameAt = [&](uint32_t tick) {
+        At(tick);
+        scene->TryUpdate();
+        pMapLayer->TryUpdate();
+    };
+    for (uint32_t age : {0u, 1499u}) {
+        frameAt(entered + age);
+        ASSERT_TRUE(scene->bOverlayActive) << age;
+        EXPECT_TRUE(pMapLayer->underOverlay) << age;
+        EXPECT_FALSE(pMapLayer->pObjLayer->isVisible()) << age;
+        EXPECT_FALSE(pMapLayer->pGroundLayer->isVisible()) << age;
+    }
+    frameAt(entered + 1500);
+    EXPECT_FALSE(scene->bOverlayActive);
+    EXPECT_FALSE(pMapLayer->underOverlay);
+    EXPECT_TRUE(pMapLayer->pObjLayer->isVisible());
+    EXPECT_TRUE(pMapLayer->pGroundLayer->isVisible());
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/render/GLES2Backend.h"
@@ -267,4 +268,35 @@ TEST(GLES2BackendTest, ReleasedStorageBeyondItsLimitLetsTheOldestGo) {
     EXPECT_EQ(next->name(), second);
     EXPECT_NE(next->name(), first);
     next->release();
+}
+
+// Loads at once can leave their upload for later, while what they load is not drawn: the
+// cache then uploads the textures still waiting a few at a time.
+TEST(GLES2BackendTest, LoadsAtOnceCanLeaveTheirUploadToAFewAtATime) {
+    HeadlessRenderer h(16, 16);
+    ASSERT_TRUE(h.ok());
+    engine::FileUtils::getInstance()->setResourceRoot(RENDER_FIXTURES);
+    engine::TextureCache cache;
+    cache.setUploadAtOnce(false);
+    std::vector<engine::Texture2D*> loaded;
+    for (const char* name : {"pic/red.png", "pic/checker.png", "pic/green.jpg"}) {
+        engine::Texture2D* t = cache.addImage(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->name(), 0u) << name;
+        loaded.push_back(t);
+    }
+    auto uploaded = [&] {
+        size_t n = 0;
+        for (engine::Texture2D* t : loaded) n += t->name() != 0 && !t->pendingImage();
+        return n;
+    };
+    EXPECT_EQ(cache.uploadPending(2), 2u);
+    EXPECT_EQ(uploaded(), 2u);
+    EXPECT_EQ(cache.uploadPending(2), 1u);
+    EXPECT_EQ(uploaded(), 3u);
+    EXPECT_EQ(cache.uploadPending(2), 0u);
+    cache.setUploadAtOnce(true);
+    engine::Texture2D* now = cache.addImage("skin/1003/1.pvr.ccz");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now->name(), 0u);
 }
