@@ -505,6 +505,9 @@ void LoginScene::_OnRegisterResult(ZPacket* packet) {
         SetLoginBackKey(backKey.c_str());
         if (loginMenu) loginMenu->Close();
         _OpenChosenLine();
+        // A new account has no role: the creation form comes after the line and the intro,
+        // which a player may skip at once, so its figures load from here.
+        CreateRoleMenu::RequestAhead(pPreload);
         return;
     }
     requestTick = 0;

@@ -135,4 +135,27 @@ TEST_F(LoginRoadTest, TheCreationFormsFiguresLoadAndUploadWhileTheIntroPlays) {
     director()->setRenderer(nullptr);
 }
 
+// A registered account is a new one, without roles: its carousel's sheets are asked for from
+// the registration's answer on, ahead of the line, the role list and an intro skipped at once.
+TEST_F(LoginRoadTest, ANewAccountsCarouselSheetsAreAskedForFromItsRegistration) {
+    LinkGeneratedPictures();
+    WriteDefaultLines();
+    GreetWithLine();
+    Enter();
+    ASSERT_TRUE(Frames([&] { return Open("denglu"); }));
+    ASSERT_TRUE(finishAsyncLoads());
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    auto asked = [&] {
+        const std::string first = "skin/1001/1.plist";
+        return frames->isSheetLoading(first) || frames->isSheetLoaded(first);
+    };
+    gate.Send(1, 16, {3});  // refused: the account is not made
+    ASSERT_TRUE(Frames([&] { return scene->lastResult == 3; }));
+    EXPECT_FALSE(asked());
+    gate.Send(1, 16, std::vector<uint8_t>(53, 0));
+    ASSERT_TRUE(Frames([&] { return Open("denglu2"); }));
+    EXPECT_TRUE(asked());
+    EXPECT_LE(frames->pendingAsync(), size_t(FormPicturePreload::kSheetsOnTheirWay));
+}
+
 }  // namespace
