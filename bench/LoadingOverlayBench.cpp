@@ -8,7 +8,9 @@
 // holds a map's table figures from the gate's request on. The map before it lasted no time
 // (the next change follows at once), or a few frames and 20 or 61 s of the engine clock, as a
 // map does in play: the storage the old map's sheets and decodes let go is then what the
-// driver and the pixel pool still keep of it (nothing after a minute). Large blocks are mapped afresh and given back
+// driver and the pixel pool still keep of it (nothing after a minute). The figures are drawn
+// under the picture, or not (the world behind a picture that covers the screen is not drawn,
+// and the sheets loaded at once wait for the later frames, which upload them two a frame). Large blocks are mapped afresh and given back
 // when freed, as the desktop runner has the allocator do.
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,7 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     const bool ahead = state.range(0) != 0;
     const bool figuresAhead = state.range(1) != 0;
     const uint32_t mapLastedMs = uint32_t(state.range(2)) * 1000;
+    const bool covered = state.range(3) != 0;
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
@@ -63,22 +66,30 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
         const std::string name = "ui/LOADING" + std::to_string(picture % 4 + 1) + ".jpg";
         ++picture;
         if (ahead) textures->prefetchImage(name);
+        if (covered) textures->setUploadAtOnce(false);
         sheets.Prefetch();
         if (!sheets.Load()) state.SkipWithError("cannot load a sheet");
         GFun_ChgSpriteByJPG(overlay, name.c_str());
         // A figure of each sheet on the map under the overlay.
         engine::Node* map = engine::Node::create();
+        engine::Node* world = engine::Node::create();
+        world->setVisible(!covered);
+        map->addChild(world);
         for (const std::string& key : sheets.Textures()) {
             engine::Texture2D* sheet = textures->textureForKey(key);
             if (!sheet) continue;
             engine::Sprite* figure = engine::Sprite::create();
             figure->setSpriteFrame(engine::SpriteFrame::create(sheet, engine::Rect(0, 0, 64, 96)));
             figure->setPosition(100, 100);
-            map->addChild(figure);
+            world->addChild(figure);
         }
         map->addChild(overlay);
         screen.DrawFrame(map);
         state.PauseTiming();
+        // The frames under the picture upload what waits, two a frame.
+        while (textures->uploadPending(2)) {
+        }
+        textures->setUploadAtOnce(true);
         overlay->removeFromParentAndCleanup(false);
         sheets.Forget();
         held->ReleaseAll();
@@ -100,12 +111,13 @@ void BM_MapChangeFrameWithItsLoadingPicture(benchmark::State& state) {
     state.counters["decodes"] = benchmark::Counter(double(sheets.Decodes()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapChangeFrameWithItsLoadingPicture)
-    ->ArgNames({"picture_ahead", "figures_ahead", "map_lasted_s"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 20})
-    ->Args({1, 1, 61})
+    ->ArgNames({"picture_ahead", "figures_ahead", "map_lasted_s", "world_covered"})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 20, 0})
+    ->Args({1, 1, 61, 0})
+    ->Args({1, 1, 20, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
