@@ -358,6 +358,14 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
         pChar->turntableCenter->RefreshFlag();
         return pChar->turntableCenter->nTotal == 1;
     }));
+    EXPECT_EQ(pChar->turntableCenter->nToday, 1);
+    // Ten spins at once count as spins, not as the day's free ones.
+    pChar->turntableCenter->RequestGetTen();
+    ASSERT_TRUE(Frames([] {
+        pChar->turntableCenter->RefreshFlag();
+        return pChar->turntableCenter->nTotal == 1 + TurntableCenter::kTen;
+    }));
+    EXPECT_EQ(pChar->turntableCenter->nToday, 1);
     WorldTestCenter* quiz = pChar->testCenter;
     quiz->RequestStart();
     ASSERT_TRUE(Frames([&] { return quiz->byNewQuestion && quiz->pQuestion && quiz->byFinished == 0; }));

@@ -5,7 +5,11 @@
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/GameAwardConfig.h"
+#include "net/PacketCenter.h"
 #include "state/AwardPacket.h"
+#include "state/ClientFlagCenter.h"
+#include "state/GameActivityCenter.h"
+#include "state/MounthAwardCenter.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -59,6 +63,32 @@ TEST_F(RealRewardTest, TodaysSignInIsClaimedOnceAndStaysClaimedAcrossEntries) {
     ASSERT_TRUE(riderRaw.Send(AP::kGroup, AP::CMD_SIGN, {1}));
     Settled(riderRaw);
     EXPECT_EQ(flagsOf(riderRaw, AP::kFlagSigned).size(), 1u);
+}
+
+// The entry's reminder is decided when the started activities come, from the day and its
+// sign-in as they stand then: an unsigned day reminds of the sign-in, and once it is signed,
+// entering again in the same client (which keeps the last entry's day) does not.
+TEST_F(RealRewardTest, TheEntrysReminderFollowsTodaysSignInAtEveryEntryOfOneClient) {
+    // A value no entry leaves: the started activities' arrival replaces it.
+    constexpr uint8_t kUndecided = 0xFF;
+    GameActivityCenter* activities = pChar->activityCenter;
+    activities->byWarn = kUndecided;
+    EnterWalker();
+    ASSERT_TRUE(Frames([&] { return activities->byWarn != kUndecided; }));
+    EXPECT_EQ(activities->byWarn, GameActivityCenter::WARN_SIGN);
+    const int today = pChar->monthAward->nToday;
+    ASSERT_GE(today, 1);
+    pChar->monthAward->RequestSign(true);
+    ASSERT_TRUE(Frames([&] { return (pChar->flagCenter->GetFlag(AP::kFlagSigned) >> (today - 1)) & 1; }));
+
+    g_packetCenter.DisConnectServer();
+    pChar->InitData();
+    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(walker.id, nullptr); }, kWaitMs));
+    activities->byWarn = kUndecided;
+    EnterWalker();
+    ASSERT_TRUE(Frames([&] { return activities->byWarn != kUndecided; }));
+    EXPECT_EQ(pChar->monthAward->CheckTodaySign(), 0);
+    EXPECT_NE(activities->byWarn, GameActivityCenter::WARN_SIGN);
 }
 
 // Online gifts count the day's time in the game over every entry, on the server's clock: time

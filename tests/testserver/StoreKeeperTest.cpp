@@ -9,6 +9,7 @@
 
 #include "ItemGroup.h"
 #include "PetGroup.h"
+#include "RolePurse.h"
 #include "StoreKeeper.h"
 #include "TestStore.h"
 #include "state/ItemObj.h"
@@ -74,6 +75,15 @@ TEST_F(StoreKeeperTest, TextsOfTheOrderAreReadWholeOrRefused) {
     EXPECT_EQ(golds.gold, 0);
     ASSERT_TRUE(StoreKeeper::ParseGold("999999999", golds));
     EXPECT_EQ(golds.gold, 999999999);
+
+    StoreKeeper::Order diamonds;
+    for (const char* bad : {"", "-1", "12a", "1000000000"})
+        EXPECT_FALSE(StoreKeeper::ParseDiamonds(bad, diamonds)) << bad;
+    EXPECT_EQ(diamonds.diamonds, -1);
+    ASSERT_TRUE(StoreKeeper::ParseDiamonds("0", diamonds));
+    EXPECT_EQ(diamonds.diamonds, 0);
+    ASSERT_TRUE(StoreKeeper::ParseDiamonds("999999999", diamonds));
+    EXPECT_EQ(diamonds.diamonds, 999999999);
 }
 
 TEST_F(StoreKeeperTest, TheAccountsOneRoleOnTheLineGetsItsLevelAndPlace) {
@@ -108,6 +118,23 @@ TEST_F(StoreKeeperTest, TheAccountsOneRoleOnTheLineGetsItsLevelAndPlace) {
     ASSERT_TRUE(store.FindRole(role.id, &kept));
     EXPECT_EQ(kept.level, 20);
 
+    // The diamonds alone keep the gold; with the gold both change.
+    StoreKeeper::Order rich;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", rich));
+    ASSERT_TRUE(StoreKeeper::ParseDiamonds("200", rich));
+    ASSERT_TRUE(StoreKeeper::Apply(store, rich, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: 200 diamonds");
+    ASSERT_TRUE(store.FindPurse(role.id, &gold, &diamonds));
+    EXPECT_EQ(gold, 3000u);
+    EXPECT_EQ(diamonds, 200u);
+    ASSERT_TRUE(StoreKeeper::ParseGold("10", rich));
+    ASSERT_TRUE(StoreKeeper::ParseDiamonds("0", rich));
+    ASSERT_TRUE(StoreKeeper::Apply(store, rich, said)) << said;
+    EXPECT_EQ(said, "role " + std::to_string(role.id) + " of walker01: 10 gold, 0 diamonds");
+    ASSERT_TRUE(store.FindPurse(role.id, &gold, &diamonds));
+    EXPECT_EQ(gold, 10u);
+    EXPECT_EQ(diamonds, 0u);
+
     // The place alone keeps the level.
     StoreKeeper::Order move;
     ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", move));
@@ -117,6 +144,18 @@ TEST_F(StoreKeeperTest, TheAccountsOneRoleOnTheLineGetsItsLevelAndPlace) {
     EXPECT_EQ(kept.level, 20);
     ASSERT_TRUE(store.FindPlace(role.id, &place));
     EXPECT_EQ(place.map, 2);
+}
+
+TEST_F(StoreKeeperTest, DiamondsForARoleWithoutAPurseKeepTheGoldItEntersWith) {
+    StoreKeeper::Order o;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", o));
+    ASSERT_TRUE(StoreKeeper::ParseDiamonds("300", o));
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::Apply(store, o, said)) << said;
+    uint32_t gold = 0, diamonds = 0;
+    ASSERT_TRUE(store.FindPurse(role.id, &gold, &diamonds));
+    EXPECT_EQ(gold, RolePurse::kStartGold);
+    EXPECT_EQ(diamonds, 300u);
 }
 
 TEST_F(StoreKeeperTest, NoRoleOrSeveralLeaveTheStoreAsItWas) {

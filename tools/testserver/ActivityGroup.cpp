@@ -170,7 +170,7 @@ std::vector<uint8_t> ActivityGroup::Question(int32_t index, int32_t score, int32
 std::vector<uint8_t> ActivityGroup::_flag(const State& s) const {
     PacketWriter w(kPlayerGroup, PlayerPacket::CMD_ONE_FLAG, 6);
     w.PutU16(0, TC::kCounterFlag);
-    const uint32_t today = uint32_t(s.spins < 15 ? s.spins : 15);
+    const uint32_t today = uint32_t(s.freeSpins);
     w.PutU32(2, (today << 28) | (uint32_t(s.gifts & 0xFFF) << 16) | uint32_t(s.spins & 0xFFFF));
     return payloadOf(w);
 }
@@ -236,6 +236,7 @@ ProtocolGroup::Answer ActivityGroup::OnRequest(LineServer& line, Session& sessio
         }
         case TC::CMD_SPIN:
             s.spins++;
+            if (s.freeSpins < kFreeSpins) s.freeSpins++;
             out.push_back({TC::CMD_RESULT, i32(s.spins % 8 + 1)});
             flag = _flag(s);
             break;

@@ -39,6 +39,8 @@ public:
     static std::vector<uint8_t> StartedList(const std::vector<uint16_t>& ids);
     // The achievements every role enters with (203/20), completed ones first.
     static std::vector<ClientAchievement> SeedAchievements();
+    // A day's single spins of the wheel that cost nothing; the later ones and ten-spins are paid.
+    static constexpr int32_t kFreeSpins = 3;
     // One question and standing (203/0); the last one, finished, carries the role's place.
     static std::vector<uint8_t> Question(int32_t index, int32_t score, int32_t id, int32_t right, int32_t seconds,
                                          bool finished = false, int32_t rank = 0);
@@ -47,6 +49,7 @@ private:
     struct State {
         uint8_t level = 0;   // degree rewards claimed
         int32_t spins = 0;
+        int32_t freeSpins = 0;  // the day's free single spins taken, at most kFreeSpins
         int32_t gifts = 0;   // flag 5's gift bits
         int32_t question = -1;
         int32_t score = 0;

@@ -97,13 +97,16 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(store));
     AddGroup(std::unique_ptr<ProtocolGroup>(new PayGroup(*store)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new NpcWindowGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityNewsGroup()));
     RewardGroup* rewards = new RewardGroup(m_purse, *store, *items);
     AddGroup(std::unique_ptr<ProtocolGroup>(rewards));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RewardPlayerGroup(*rewards)));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RewardAchievementGroup(*rewards)));
     store->SetCreditObserver([rewards](LineServer& line, Session& session) { rewards->OnCredit(line, session); });
+    // After the rewards: the client decides the entry's reminder when the started activities
+    // come, from the day and the sign-in flag, which must be today's by then (the entry's
+    // flag list has just replaced the flags of any earlier entry).
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
+    AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityNewsGroup()));
     FortGroup* fort = new FortGroup(*items, m_purse, *quests);
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));

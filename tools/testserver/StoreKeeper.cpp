@@ -96,6 +96,13 @@ bool StoreKeeper::ParseGold(const std::string& text, Order& order) {
     return true;
 }
 
+bool StoreKeeper::ParseDiamonds(const std::string& text, Order& order) {
+    int diamonds = 0;
+    if (!number(text, diamonds)) return false;
+    order.diamonds = diamonds;
+    return true;
+}
+
 bool StoreKeeper::ParseJob(const std::string& text, Order& order) {
     int job = 0;
     if (!number(text, job) || job < 1 || job > 4) return false;
@@ -188,69 +195,56 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
     if (!order.countryAccount.empty() && !oneRole(store, order.countryAccount, order.countryLine, other, said))
         return false;
     const uint32_t id = role.id;
-    said = "role " + std::to_string(id) + " of " + order.account;
+    const std::string who = "role " + std::to_string(id) + " of " + order.account;
+    said = who;
+    bool first = true;
+    const auto tell = [&](const std::string& what) {
+        said += (first ? ": " : ", ") + what;
+        first = false;
+    };
+    const auto refused = [&](const char* what) {
+        said = "the store did not take the " + std::string(what) + " of " + who;
+        return false;
+    };
     if (order.level) {
-        if (!store.SetRoleLevel(id, order.level)) {
-            said = "the store did not take the level of " + said;
-            return false;
-        }
-        said += ": level " + std::to_string(order.level);
+        if (!store.SetRoleLevel(id, order.level)) return refused("level");
+        tell("level " + std::to_string(order.level));
     }
     if (order.place) {
-        if (!store.SavePlace(id, order.where)) {
-            said = "the store did not take the place of " + said;
-            return false;
-        }
-        said += (order.level ? ", " : ": ") + std::string("map ") + std::to_string(order.where.map) + " at (" +
-                std::to_string(order.where.x) + ", " + std::to_string(order.where.y) + ")";
+        if (!store.SavePlace(id, order.where)) return refused("place");
+        tell("map " + std::to_string(order.where.map) + " at (" + std::to_string(order.where.x) + ", " +
+             std::to_string(order.where.y) + ")");
     }
-    if (order.gold >= 0) {
-        uint32_t gold = 0, diamonds = RolePurse::kStartDiamonds;
+    if (order.gold >= 0 || order.diamonds >= 0) {
+        // A purse not kept yet is the one a new role enters with.
+        uint32_t gold = RolePurse::kStartGold, diamonds = RolePurse::kStartDiamonds;
         store.FindPurse(id, &gold, &diamonds);
-        if (!store.SavePurse(id, uint32_t(order.gold), diamonds)) {
-            said = "the store did not take the gold of " + said;
-            return false;
-        }
-        said += (order.level || order.place ? ", " : ": ") + std::to_string(order.gold) + " gold";
+        if (order.gold >= 0) gold = uint32_t(order.gold);
+        if (order.diamonds >= 0) diamonds = uint32_t(order.diamonds);
+        if (!store.SavePurse(id, gold, diamonds)) return refused(order.gold >= 0 ? "gold" : "diamonds");
+        if (order.gold >= 0) tell(std::to_string(order.gold) + " gold");
+        if (order.diamonds >= 0) tell(std::to_string(order.diamonds) + " diamonds");
     }
     if (!order.countryAccount.empty()) {
-        if (!store.SetRoleCountry(id, other.country)) {
-            said = "the store did not take the country of " + said;
-            return false;
-        }
-        said += (order.level || order.place || order.gold >= 0 ? ", " : ": ") + std::string("country ") +
-                std::to_string(other.country) + " of " + order.countryAccount;
+        if (!store.SetRoleCountry(id, other.country)) return refused("country");
+        tell("country " + std::to_string(other.country) + " of " + order.countryAccount);
     }
-    const bool before = order.level || order.place || order.gold >= 0 || !order.countryAccount.empty();
     if (order.job) {
-        if (!store.SetRoleJob(id, order.job)) {
-            said = "the store did not take the job of " + said;
-            return false;
-        }
-        said += (before ? ", " : ": ") + std::string("job ") + std::to_string(order.job);
+        if (!store.SetRoleJob(id, order.job)) return refused("job");
+        tell("job " + std::to_string(order.job));
     }
     if (!order.items.empty()) {
-        if (!addItems(store, id, order.items)) {
-            said = "the store did not take the items of " + said;
-            return false;
-        }
-        for (size_t i = 0; i < order.items.size(); ++i)
-            said += (before || order.job || i ? ", " : ": ") + std::string("item ") +
-                    std::to_string(order.items[i].base) + " x" + std::to_string(order.items[i].count) + " in " +
-                    placeName(order.items[i].place);
+        if (!addItems(store, id, order.items)) return refused("items");
+        for (const Order::Item& item : order.items)
+            tell("item " + std::to_string(item.base) + " x" + std::to_string(item.count) + " in " + placeName(item.place));
     }
     if (!order.mounts.empty()) {
         TestStore::Stable stable;
         // Dealt first when the role has not entered yet, as its first entry would.
         if (!store.FindStable(id, &stable)) stable = PetGroup::StartingStable(id);
         for (int base : order.mounts) stable.horses.push_back(PetGroup::KeptMount(id, stable, base));
-        if (!store.SaveStable(id, stable)) {
-            said = "the store did not take the mounts of " + said;
-            return false;
-        }
-        for (size_t i = 0; i < order.mounts.size(); ++i)
-            said += (before || order.job || !order.items.empty() || i ? ", " : ": ") + std::string("mount ") +
-                    std::to_string(order.mounts[i]);
+        if (!store.SaveStable(id, stable)) return refused("mounts");
+        for (int base : order.mounts) tell("mount " + std::to_string(base));
     }
     if (order.lifeSkill >= 0) {
         TestStore::LifeSkill life;
@@ -259,13 +253,8 @@ bool StoreKeeper::Apply(TestStore& store, const Order& order, std::string& said)
         life.vigor = uint32_t(order.vigor);
         // A skill held was learned: the next one costs what a second one does.
         if (life.skill && life.learned == 0) life.learned = 1;
-        if (!store.SaveLifeSkill(id, life)) {
-            said = "the store did not take the life skill of " + said;
-            return false;
-        }
-        said += (before || order.job || !order.items.empty() || !order.mounts.empty() ? ", " : ": ") +
-                std::string("life skill ") + std::to_string(order.lifeSkill) + " with " + std::to_string(order.vigor) +
-                " energy";
+        if (!store.SaveLifeSkill(id, life)) return refused("life skill");
+        tell("life skill " + std::to_string(order.lifeSkill) + " with " + std::to_string(order.vigor) + " energy");
     }
     return true;
 }

@@ -16,6 +16,7 @@ public:
         bool place = false;      // false keeps the place
         TestStore::Place where;
         int gold = -1;           // -1 keeps the gold
+        int diamonds = -1;       // -1 keeps the diamonds
         // The account and line of another one role whose country this role takes ("" keeps
         // the country): two roles founding and joining one guild share it.
         std::string countryAccount;
@@ -43,6 +44,8 @@ public:
     static bool ParseLevel(const std::string& text, Order& order);
     // The gold of the role's purse, 0 to 999999999, into the order; false for another text.
     static bool ParseGold(const std::string& text, Order& order);
+    // The diamonds of the role's purse, 0 to 999999999, into the order; false for another text.
+    static bool ParseDiamonds(const std::string& text, Order& order);
     // "ACCOUNT:LINE" of the role whose country the order's role takes; false for another form.
     static bool ParseCountryOf(const std::string& text, Order& order);
     // A job of 1 to 4 into the order; false for another text.
@@ -56,8 +59,8 @@ public:
     // "SKILL:VIGOR", a life skill of 0 (none) to 8 and its crafting energy (0 to 999999999),
     // into the order; false for another text.
     static bool ParseLifeSkill(const std::string& text, Order& order);
-    // Sets the level, place, gold, country, job, items, mounts and life skill of the account's
-    // one role on the line (its diamonds stay). True with what was done in `said`; false with
+    // Sets the level, place, gold, diamonds, country, job, items, mounts and life skill of the
+    // account's one role on the line (what the order leaves out stays). True with what was done in `said`; false with
     // why not (no such account, no role or several there, a store that refused).
     static bool Apply(TestStore& store, const Order& order, std::string& said);
 };

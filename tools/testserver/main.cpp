@@ -2,7 +2,7 @@
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
 //              [--free-ports] [--quiet] [--paced-fights] [--deadly-monsters]
 //              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
-//               [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
+//               [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
 //              [--new-role-level N] [--quiz-running] [--team-loot] [--broadcast SECONDS]
 //              [--traffic FILE]
@@ -14,8 +14,9 @@
 // strike back once per attack they survive instead of on the server's clock (a replayed
 // journey); --deadly-monsters makes a monster's blow kill and leaves the dead role where it
 // fell until it asks to be revived (a stretch that shows death). --role sets, in the store
-// and before any line listens, the level, the kept place and the gold of the account's one
-// role on that line (a later stretch of a replayed journey), with --role-country-of the
+// and before any line listens, the level, the kept place, the gold and with --role-diamonds
+// the diamonds of the account's one role on that line (a later stretch of a replayed
+// journey), with --role-country-of the
 // country of another account's one role, with --role-job its job (1 to 4), and with each
 // --role-item an item of its stored bag: BASE:COUNT into the bag, BASE:COUNT:bank into the
 // warehouse, BASE:DURABILITY:wornN worn in slot N in place of what it wears, and with each
@@ -56,7 +57,7 @@ void onSignal(int) { g_stop = 1; }
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
-               "[--role-place MAP:X:Y] [--role-gold N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
+               "[--role-place MAP:X:Y] [--role-gold N] [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
                "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
                "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--traffic FILE]\n",
                stderr);
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
             orders.emplace_back();
             if (!ordered || !StoreKeeper::ParseRole(value, orders.back())) return usage();
             ordered = false;
-        } else if (arg == "--role-level" || arg == "--role-place" || arg == "--role-gold" ||
+        } else if (arg == "--role-level" || arg == "--role-place" || arg == "--role-gold" || arg == "--role-diamonds" ||
                    arg == "--role-country-of" || arg == "--role-job" || arg == "--role-item" ||
                    arg == "--role-mount" || arg == "--role-life-skill") {
             if (orders.empty()) return usage();
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
             const bool read = arg == "--role-level"        ? StoreKeeper::ParseLevel(value, o)
                               : arg == "--role-place"      ? StoreKeeper::ParsePlace(value, o)
                               : arg == "--role-gold"       ? StoreKeeper::ParseGold(value, o)
+                              : arg == "--role-diamonds"   ? StoreKeeper::ParseDiamonds(value, o)
                               : arg == "--role-country-of" ? StoreKeeper::ParseCountryOf(value, o)
                               : arg == "--role-job"        ? StoreKeeper::ParseJob(value, o)
                               : arg == "--role-mount"      ? StoreKeeper::ParseMount(value, o)
