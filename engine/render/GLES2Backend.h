@@ -44,6 +44,7 @@ public:
     int drawCalls() const { return m_drawCalls; }
     // Released textures whose storage waits for an upload of the same size.
     size_t spareTextures() const { return m_spares.size(); }
+    size_t keptBytes() const override { return m_spareBytes; }
     // How long a released texture's storage waits (engine clock), and the most it keeps, the
     // oldest going first: a map change releases the old map's sheets and the next one, a
     // minute on, uploads sheets of the same sizes into them instead of into fresh storage.

@@ -34,6 +34,8 @@ public:
     virtual void releaseProgram(uint32_t name) { (void)name; }
     // Bumped whenever GPU objects are lost (a new context); stale names are not used.
     virtual uint32_t contextGeneration() const { return 0; }
+    // Bytes of released textures' storage held for a later upload of the same shape.
+    virtual size_t keptBytes() const { return 0; }
 
     static RenderBackend* active() { return s_active; }
     static void setActive(RenderBackend* backend) { s_active = backend; }

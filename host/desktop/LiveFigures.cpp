@@ -1,9 +1,11 @@
 #include "LiveFigures.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
 #include "engine/nodes/Node.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 #include "state/ItemObj.h"
 #include "ui/DForm.h"
@@ -23,8 +25,9 @@ namespace host {
 
 LiveFigures LiveFigures::Read() {
     LiveFigures f;
+    if (const engine::RenderBackend* backend = engine::RenderBackend::active()) f.keptBytes = backend->keptBytes();
 #if defined(__SANITIZE_ADDRESS__)
-    f.heapBytes = int64_t(__sanitizer_get_current_allocated_bytes());
+    f.heapBytes = std::max<int64_t>(0, int64_t(__sanitizer_get_current_allocated_bytes()) - int64_t(f.keptBytes));
 #endif
     f.textures = engine::Texture2D::LiveCount();
     f.textureBytes = engine::Texture2D::LiveBytes();
@@ -39,9 +42,9 @@ LiveFigures LiveFigures::Read() {
 std::string LiveFigures::Line() const {
     char heap[32] = "-";
     if (heapBytes >= 0) std::snprintf(heap, sizeof heap, "%" PRId64 " bytes", heapBytes);
-    char line[256];
-    std::snprintf(line, sizeof line, "heap %s, textures %zu, texture bytes %zu, nodes %zu, view records %zu, items %zu, forms %zu",
-                  heap, textures, textureBytes, nodes, viewRecords, items, forms);
+    char line[320];
+    std::snprintf(line, sizeof line, "heap %s, kept %zu bytes, textures %zu, texture bytes %zu, nodes %zu, view records %zu, items %zu, forms %zu",
+                  heap, keptBytes, textures, textureBytes, nodes, viewRecords, items, forms);
     return line;
 }
 

@@ -55,7 +55,7 @@ struct Margin {
     double most;
 };
 constexpr Margin kMargins[] = {
-    {"heap", 2 * 1024 * 1024},  // bytes the sanitizer's allocator holds for the process
+    {"heap", 2 * 1024 * 1024},  // bytes the sanitizer's allocator holds, less the storage kept for reuse
     {"textures", 10},
     {"texture bytes", 1024 * 1024},
     {"nodes", 32},
