@@ -15,6 +15,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 #include "SourceLexer.h"
 #include "core/TextConvert.h"
 #include "core/xnExtstr.h"
+#include "data/GameActivityCfg.h"
+#include "data/MentoringCfg.h"
 #include "data/VipConfig.h"
+#include "engine/resources/Image.h"
 #include "support/ClientResTree.h"
 #include "support/ReadWholeFile.h"
 #include "ui/DComponent.h"
@@ -298,6 +302,82 @@ TEST_F(CodePictures, EveryPictureTheTreeDrawsIsNamed) {
     EXPECT_TRUE(problems.empty()) << lines(problems);
 }
 
+// A button's picture (named "BT_" in the tree) that the code puts on a button says what the
+// button does: it shows its text, a glyph or an icon. A picture the code switches with none
+// (`on ? "BT_X.png" : ""`) marks a choice instead of facing a button.
+TEST_F(CodePictures, TheButtonPicturesTheCodeNamesSayWhatTheyDo) {
+    std::vector<std::string> problems;
+    int buttons = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(DUSKMERE_SOURCE_ROOT) / "src")) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        const std::string text = ReadWholeFile(e.path());
+        std::vector<tree::Literal> literals;
+        std::vector<tree::Comment> comments;
+        tree::lex(text, literals, comments);
+        for (const tree::Literal& l : literals) {
+            if (l.bytes.compare(0, 3, "BT_") != 0 || !isPicture(l.bytes) || l.bytes.find('%') != std::string::npos) continue;
+            const std::string after = text.substr(l.end, 8);
+            if (std::regex_search(after, std::regex("^\\s*:\\s*\"\""))) continue;
+            ++buttons;
+            const tree::Picture* pic = pics->Find(treePath(l.bytes));
+            if (!pic) continue;  // the missing pictures' own check names it
+            const std::string& c = pic->content;
+            if (c.compare(0, 6, "label:") != 0 && c.compare(0, 6, "glyph:") != 0 && c.compare(0, 5, "icon:") != 0)
+                problems.push_back(fs::relative(e.path(), DUSKMERE_SOURCE_ROOT).string() + ":" + std::to_string(l.line) +
+                                   ": " + l.bytes + " shows " + (c.empty() ? "nothing it says" : c));
+        }
+    }
+    EXPECT_GT(buttons, 0);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+// A picture the code lays around a component (an extra picture at a negative offset, drawn
+// over it) is a selection frame: where the component lies, inside the frame's band, it lets
+// what it marks be seen.
+TEST_F(CodePictures, TheFramesTheCodeLaysAroundAComponentLeaveItToBeSeen) {
+    const std::regex call("SetAddSprByTag\\(([^;]*?)\\);");
+    const std::regex picture("\"([^\"%]+\\.png)\"");
+    std::vector<std::string> problems;
+    int frames = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(DUSKMERE_SOURCE_ROOT) / "src")) {
+        if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+        const std::string text = ReadWholeFile(e.path());
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
+            std::vector<std::string> args;
+            std::stringstream in((*m)[1].str());
+            for (std::string arg; std::getline(in, arg, ',');) args.push_back(arg);
+            if (args.size() != 7) continue;
+            const long x = std::strtol(args[1].c_str(), nullptr, 10), y = std::strtol(args[2].c_str(), nullptr, 10);
+            const long z = std::strtol(args[6].c_str(), nullptr, 10);
+            if (x >= 0 || y >= 0 || z < 0) continue;
+            for (auto p = std::sregex_iterator(args[0].begin(), args[0].end(), picture); p != std::sregex_iterator(); ++p) {
+                const std::string name = treePath((*p)[1].str());
+                std::unique_ptr<engine::Image> img;
+                for (const char* root : {DUSKMERE_GENERATED_RES, DUSKMERE_ASSETS})
+                    if (!img && fs::is_regular_file(fs::path(root) / name)) img = engine::Image::loadFile((fs::path(root) / name).string());
+                if (!img) {
+                    problems.push_back(name + " cannot be read");
+                    continue;
+                }
+                ++frames;
+                int covered = 0;
+                for (int py = int(-y); py < img->height() + int(y); ++py)
+                    for (int px = int(-x); px < img->width() + int(x); ++px) {
+                        uint8_t rgba[4];
+                        if (img->pixelRGBA(px, py, rgba) && rgba[3] > 32) ++covered;
+                    }
+                if (covered) problems.push_back(name + " covers " + std::to_string(covered) + " pixels of what it frames");
+            }
+        }
+    }
+    EXPECT_GT(frames, 0);
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
 // The level-up gifts' rows show their levels by picture (a row's picture by its number), so
 // the picture of each row says the level the table gives that row.
 TEST_F(CodePictures, TheLevelGiftRowsShowTheLevelsOfTheTable) {
@@ -313,6 +393,41 @@ TEST_F(CodePictures, TheLevelGiftRowsShowTheLevelsOfTheTable) {
         EXPECT_EQ(pic->content, "icon:gift:" + level + "\xe7\xba\xa7") << row;  // 级
     }
     r->Free();
+}
+
+// The wheel's cumulative gifts and the couple awards open at thresholds of their tables: the
+// caption above each claim button says its threshold, and every claim button has its gift.
+TEST_F(CodePictures, TheClaimButtonsOfTheThresholdGiftsSayTheirThresholds) {
+    const tree::FormTree forms("ui/Interface.IFP");
+    ASSERT_TRUE(forms.Loaded());
+    auto form = [&](const char* name) -> const DForm* {
+        for (const DForm* f : forms.Forms())
+            if (std::strcmp(f->szName, name) == 0) return f;
+        return nullptr;
+    };
+    auto caption = [](const DForm* f, const std::string& name) -> std::string {
+        for (int i = 0; f && i < f->pListComp->nCount; i++) {
+            const DComponent* c = static_cast<const DComponent*>(f->pListComp->pItems[i]);
+            if (name == c->szName) return c->szCaption ? IConvConvert_GBKToUTF8(c->szCaption) : "";
+        }
+        return "(none)";
+    };
+    TurntableCfg wheel;  // current while the test runs
+    wheel.LoadFile("cfg/Turntablecfg.txt");
+    MarrySkillCfg couple;
+    couple.LoadFile("cfg/MarrySkillCfg.txt");
+    const DForm* spins = form("leijicishu");
+    const DForm* awards = form("jiehun8");
+    ASSERT_TRUE(spins && awards);
+    ASSERT_EQ(wheel.pGiftList->nCount, 5);
+    ASSERT_EQ(couple.pGiftList->nCount, 5);
+    for (int n = 1; n <= 5; n++) {
+        const int count = static_cast<TurntableGift*>(wheel.pGiftList->pItems[n - 1])->nCount;
+        EXPECT_EQ(caption(spins, "c" + std::to_string(n)), "\xe7\xb4\xaf\xe8\xae\xa1" + std::to_string(count) + "\xe6\xac\xa1")
+            << n;  // 累计 次
+        const int need = static_cast<MarryGiftInfo*>(couple.pGiftList->pItems[n - 1])->nNeed;
+        EXPECT_EQ(caption(awards, "c" + std::to_string(n)), "\xe4\xba\xb2\xe5\xaf\x86" + std::to_string(need)) << n;  // 亲密
+    }
 }
 
 // The arena's rank prizes are pictures, one a band of ranks from the first on, the last open

@@ -878,6 +878,30 @@ void needle(Canvas& cv, Rgba c) {
     cv.disc(cx - hub * 0.25f, cy - hub * 0.25f, hub * 0.3f, rgb(255, 255, 255, 150));
 }
 
+// A selection frame laid around what it marks: a lit border in the picture's outer band, dark
+// rimmed so it reads on any ground, and nothing inside, so the marked icon or figure shows.
+void mark(Canvas& cv, Rgba c) {
+    const float w = float(cv.width()), h = float(cv.height()), m = std::min(w, h);
+    const float inset = m * 0.07f, width = std::max(3.f, m * 0.045f), r = m * 0.12f;
+    cv.frame(inset, inset, w - inset, h - inset, r, width + 2.5f, alpha(shade(c, 0.3f), 0.75f));
+    cv.frame(inset, inset, w - inset, h - inset, r, width, c);
+    cv.frame(inset, inset, w - inset, h - inset, r, std::max(1.f, width * 0.3f), rgb(255, 255, 255, 110));
+}
+
+// A stage's pedestal seen from the front: a stone drum under a lit elliptic top, so it reads as
+// ground to stand on and not as a button.
+void pedestal(Canvas& cv, Rgba c) {
+    const float w = float(cv.width()), h = float(cv.height()), rx = w / 2 - 2, ry = h * 0.28f;
+    const float top = ry + 2, bottom = h - ry - 2;
+    auto ellipse = [](float cx, float cy, float ax, float ay) {
+        return [=](float x, float y) { return (std::hypot((x - cx) / ax, (y - cy) / ay) - 1) * std::min(ax, ay); };
+    };
+    cv.fill(0, bottom - ry, w, h, ellipse(w / 2, bottom, rx, ry), alpha(shade(c, 0.4f), 1));
+    cv.box(2, top, w - 2, bottom, 0, [=](float x, float) { return mix(shade(c, 0.55f), shade(c, 0.9f), clamp01(1 - std::fabs(x - w / 2) / (w / 2))); });
+    cv.fill(0, 0, w, top + ry, ellipse(w / 2, top, rx, ry), shade(c, 1.25f));
+    cv.fill(0, 0, w, top + ry, ellipse(w / 2, top, rx * 0.8f, ry * 0.7f), shade(c, 1.45f));
+}
+
 int cmdGlyph(const Args& a) {
     int w, h;
     Rgba c;
@@ -888,6 +912,14 @@ int cmdGlyph(const Args& a) {
     if (a[4] == "needle") {
         needle(cv, c);
         return save(cv, a[0], "glyph:needle") ? 0 : 1;
+    }
+    if (a[4] == "pedestal") {
+        pedestal(cv, c);
+        return save(cv, a[0], "glyph:pedestal") ? 0 : 1;
+    }
+    if (a[4] == "mark") {
+        mark(cv, c);
+        return save(cv, a[0], "glyph:mark") ? 0 : 1;
     }
     const float s = float(std::min(w, h));
     if (!glyph(cv, a[4], (w - s) / 2, (h - s) / 2, s, bare ? c : kWhite)) return usage(("glyphs: " + glyphNames()).c_str());
@@ -1188,6 +1220,20 @@ int cmdText(const Args& a) {
     return save(cv, a[0], "label:" + t) ? 0 : 1;
 }
 
+// A badge whose number the code writes centred over it (a discount's "8" before its "折"): a
+// tag plate with its text in the right part, leaving the middle free for the number.
+int cmdBadge(const Args& a) {
+    int w, h;
+    Rgba c;
+    if (!size(a, w, h) || a.size() < 5 || !parseColor(a[3], c)) return usage("badge OUT W H COLOR TEXT...");
+    Canvas cv(w, h);
+    cv.box(0, 0, float(w), float(h), h / 3.f, alpha(shade(c, 0.45f), 1));
+    cv.box(1.5f, 1.5f, w - 1.5f, h - 1.5f, h / 3.f - 1.5f, alpha(c, 0.95f));
+    const std::string t = rest(a, 4);
+    text(cv, t, w * 5 / 8, 1, w - 2, h - 1, h * 3 / 4, kWhite, kInk);
+    return save(cv, a[0], "label:" + t) ? 0 : 1;
+}
+
 // A sheet of lines, such as a table of prizes shown by dragging it through a window: a
 // plate with one band a line ("|" between the lines), the first one its heading.
 int cmdTable(const Args& a) {
@@ -1224,7 +1270,7 @@ std::string iconKinds() {
 
 std::string glyphNames() {
     return "close left right up down first last plus minus check dot knob ring star lock menu refresh search speaker "
-           "mute mic keyboard gear box page needle";
+           "mute mic keyboard gear box page needle mark pedestal";
 }
 
 int run(const std::string& cmd, const Args& args, bool& handled) {
@@ -1243,6 +1289,7 @@ int run(const std::string& cmd, const Args& args, bool& handled) {
     if (cmd == "calendar") return cmdCalendar(args);
     if (cmd == "faces") return cmdFaces(args);
     if (cmd == "text") return cmdText(args);
+    if (cmd == "badge") return cmdBadge(args);
     if (cmd == "select") return cmdSelect(args);
     if (cmd == "tile") return cmdTile(args);
     if (cmd == "table") return cmdTable(args);
