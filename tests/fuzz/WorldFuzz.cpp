@@ -6,14 +6,23 @@
 //   op % 8 in 0..2  packet {group index u8, command u8, length u16, length bytes}: queued, and
 //                   handed to the listeners at the start of the next frame as the receive
 //                   queue is; the group index picks one of the handled groups
-//   op % 8 == 3     figure {pick u8}: two taps on the map at a figure in view (picked modulo
-//                   the figures there), as the map takes them: the first picks it, the second
-//                   acts on it (talks to an NPC or fishes there once near, attacks, gathers);
-//                   the forms lying over the map would take a touch on the screen there
+//   op % 8 == 3     figure {pick u8}: two taps on the map at a figure in view, picked modulo
+//                   the figures there (by op / 8 % 4: 0 and 3 in the map's order; 1 the
+//                   nearest to the player first, the own figure left out; 2 the same among
+//                   the NPCs, fishing spots among them), as the map takes them: the
+//                   first picks it, the second acts on it (talks to an NPC or fishes there
+//                   once near, attacks, gathers); the forms lying over the map would take a
+//                   touch on the screen there
 //   op % 8 == 4     touch {form u8, component u8}: down and up on the middle of a component
-//                   of an open form, its events straight to it when another form lies over
-//                   it there, or those of a tap on a component of a part of its list (both
-//                   picked modulo what there is)
+//                   of a form, its events straight to it when another form lies over it
+//                   there, or those of a tap on a component of a part of its list. By op / 8 % 4:
+//                   0 and 3, the form picked modulo the open forms and the component modulo
+//                   all of its own and its list's; 1, the form by its place in the interface
+//                   file (none when it is closed) and 2, the open form that many steps back
+//                   from the one opened last, with the component picked modulo those that
+//                   take a touch there and then (an event callback, shown, enabled, unlocked):
+//                   a window's buttons that need its state first, or a form a button or a
+//                   packet just opened
 //   op % 8 == 5     touch {x u8, y u8, drag u8}: down at a point of the screen, a move by
 //                   drag when it is odd, and up (the map view, a list, whatever lies there)
 //   op % 8 == 6     frames {count u8, ms u8}: count % 3 + 1 frames, each ms * 8 ms later
@@ -45,13 +54,16 @@
 #include "net/PacketCenter.h"
 #include "net/ZPacket.h"
 #include "state/FamilyCenter.h"
+#include "state/UserData.h"
 #include "ui/CCtrlFrame.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "world/MObjActCtrl.h"
+#include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapLayer.h"
+#include "world/MapObj.h"
 #include "world/MapSprObj.h"
 
 namespace {
@@ -165,21 +177,10 @@ void AimedEvent(InterfaceEvent* event, void* param) {
     if (s_aimedFn) s_aimedFn(event, param);
 }
 
-void TouchComponent(uint8_t formPick, uint8_t compPick) {
-    const std::vector<DForm*> open = OpenForms();
-    if (open.empty()) return;
-    DForm* form = open[formPick % open.size()];
-    const std::vector<DComponent*> parts = PartComponents(form);
-    const size_t pick = compPick % (size_t(form->pListComp->nCount) + parts.size());
-    if (pick >= size_t(form->pListComp->nCount)) {
-        DComponent* comp = parts[pick - size_t(form->pListComp->nCount)];
-        return Tap(comp, [form, comp] {
-            const std::vector<DComponent*> now = PartComponents(form);
-            return std::find(now.begin(), now.end(), comp) != now.end();
-        });
-    }
+// Down and up on the middle of a form's own component, or its events straight to it when
+// another form lies over it there.
+void TouchFormComponent(DForm* form, DComponent* comp) {
     // A form's components live as long as the interface file.
-    DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[pick]);
     const int pix = g_nDFScreenPix > 0 ? g_nDFScreenPix : 1;
     const float x = (float(form->nPosX) + float(comp->nX) + float(comp->nW) / 2) / float(pix);
     const float y = (float(form->nPosY) + float(comp->nY) + float(comp->nH) / 2) / float(pix);
@@ -193,7 +194,84 @@ void TouchComponent(uint8_t formPick, uint8_t compPick) {
     if (!reached) Tap(comp, [] { return true; });
 }
 
-void TapFigure(uint8_t pick) {
+void TapPartComponent(DForm* form, DComponent* comp) {
+    Tap(comp, [form, comp] {
+        const std::vector<DComponent*> now = PartComponents(form);
+        return std::find(now.begin(), now.end(), comp) != now.end();
+    });
+}
+
+void TouchComponent(uint8_t formPick, uint8_t compPick) {
+    const std::vector<DForm*> open = OpenForms();
+    if (open.empty()) return;
+    DForm* form = open[formPick % open.size()];
+    const std::vector<DComponent*> parts = PartComponents(form);
+    const size_t pick = compPick % (size_t(form->pListComp->nCount) + parts.size());
+    if (pick >= size_t(form->pListComp->nCount)) return TapPartComponent(form, parts[pick - size_t(form->pListComp->nCount)]);
+    TouchFormComponent(form, static_cast<DComponent*>(form->pListComp->pItems[pick]));
+}
+
+// The forms' places in the interface file, the one opened last first: a form goes to the
+// front when it is seen open after being closed.
+std::vector<int> s_openOrder;
+std::vector<bool> s_wasOpen;
+
+void NoteOpened() {
+    if (!pMainInterface) return;
+    const int count = pMainInterface->pListForm->nCount;
+    if (s_wasOpen.size() != size_t(count)) {
+        s_wasOpen.assign(size_t(count), false);
+        s_openOrder.clear();
+    }
+    for (int i = 0; i < count; i++) {
+        const bool open = static_cast<DForm*>(pMainInterface->pListForm->pItems[i])->bOpened;
+        if (open && !s_wasOpen[size_t(i)]) {
+            s_openOrder.erase(std::remove(s_openOrder.begin(), s_openOrder.end(), i), s_openOrder.end());
+            s_openOrder.insert(s_openOrder.begin(), i);
+        }
+        s_wasOpen[size_t(i)] = open;
+    }
+}
+
+bool TakesTouch(const DComponent* comp) {
+    return comp->pfnEvent && comp->bVisible && comp->bEnable && !comp->bLock && !comp->bNoTouch;
+}
+
+// A component of a form that takes a touch, its own ones first and then its list's.
+void TouchLiveComponent(DForm* form, uint8_t compPick) {
+    std::vector<DComponent*> own;
+    for (int i = 0; form->pListComp && i < form->pListComp->nCount; i++) {
+        DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[i]);
+        if (TakesTouch(comp)) own.push_back(comp);
+    }
+    std::vector<DComponent*> parts = PartComponents(form);
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const DComponent* c) { return !TakesTouch(c); }), parts.end());
+    if (own.empty() && parts.empty()) return;
+    const size_t pick = compPick % (own.size() + parts.size());
+    if (pick < own.size()) return TouchFormComponent(form, own[pick]);
+    TapPartComponent(form, parts[pick - own.size()]);
+}
+
+void TouchFileForm(uint8_t formPick, uint8_t compPick) {
+    if (!pMainInterface || pMainInterface->pListForm->nCount == 0) return;
+    DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[formPick % pMainInterface->pListForm->nCount]);
+    if (form->bOpened) TouchLiveComponent(form, compPick);
+}
+
+void TouchRecentForm(uint8_t back, uint8_t compPick) {
+    if (!pMainInterface) return;
+    NoteOpened();
+    std::vector<DForm*> open;
+    for (int i : s_openOrder) {
+        DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[i]);
+        if (form->bOpened) open.push_back(form);
+    }
+    if (!open.empty()) TouchLiveComponent(open[back % open.size()], compPick);
+}
+
+enum class FigurePick { Listed, Nearest, NearestNpc };
+
+void TapFigure(uint8_t pick, FigurePick how) {
     MapControl* map = g_pMapCenter;
     if (!map || !map->actCtrl || !pMapLayer || !pMapLayer->isVisible()) return;
     // Refused where the map layer refuses a touch: under a modal box and just after an entry.
@@ -201,7 +279,25 @@ void TapFigure(uint8_t pick) {
     if (xnGetTickCount() - map->enterTick <= MapLayer::kEnterQuietMs) return;
     xnList* figures = map->actCtrl->linkedRecords;
     if (!figures || figures->nCount == 0) return;
-    const MapSprObj* rec = static_cast<const MapSprObj*>(figures->pItems[pick % figures->nCount]);
+    std::vector<const MapSprObj*> recs;
+    for (int i = 0; i < figures->nCount; i++) recs.push_back(static_cast<const MapSprObj*>(figures->pItems[i]));
+    const MapAIObj* me = UserData::GetMyMapObj();
+    if (how != FigurePick::Listed && me) {
+        // What lies around the player, nearest first, the own figure left out: the spot the
+        // player stands at (a fishing spot, a gathering point) is then a small pick.
+        recs.erase(std::remove_if(recs.begin(), recs.end(),
+                                  [me, how](const MapSprObj* r) {
+                                      return r->obj == me || (how == FigurePick::NearestNpc && r->kind != MAPOBJ_NPC);
+                                  }),
+                   recs.end());
+        if (recs.empty()) return;
+        auto away = [me](const MapSprObj* r) {
+            const int64_t dx = int64_t(r->x) - me->x, dy = int64_t(r->y) - me->y;
+            return dx * dx + dy * dy;
+        };
+        std::stable_sort(recs.begin(), recs.end(), [&away](const MapSprObj* l, const MapSprObj* r) { return away(l) < away(r); });
+    }
+    const MapSprObj* rec = recs[pick % recs.size()];
     int x = rec->x, y = rec->y;
     if (rec->bodySkin && !rec->bodySkin->rects.empty()) {
         const SkinRect& r = rec->bodySkin->rects.front();
@@ -237,6 +333,7 @@ void Frame(uint32_t ms) {
     engine::Director::getInstance()->stepFrame();
     g_packetCenter.byLink = 1;
     ReopenAfterEntry();
+    NoteOpened();
 }
 
 void Queue(uint8_t group, uint8_t cmd, const uint8_t* payload, size_t length) {
@@ -354,10 +451,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Queue(group, cmd, data + pos, length);
             pos += length;
         } else if (op == 3) {
-            TapFigure(field(0));
+            const int how = data[pos - 1] / 8 % 4;
+            TapFigure(field(0), how == 1 ? FigurePick::Nearest : how == 2 ? FigurePick::NearestNpc : FigurePick::Listed);
             pos += 1;
         } else if (op == 4) {
-            TouchComponent(field(0), field(1));
+            const int aim = data[pos - 1] / 8 % 4;
+            if (aim == 1)
+                TouchFileForm(field(0), field(1));
+            else if (aim == 2)
+                TouchRecentForm(field(0), field(1));
+            else
+                TouchComponent(field(0), field(1));
             pos += 2;
         } else if (op == 5) {
             const float x = float(field(0)) * kScreenW / 256, y = float(field(1)) * kScreenH / 256;
