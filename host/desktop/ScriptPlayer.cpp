@@ -49,7 +49,14 @@ std::vector<ScriptStep> ScriptPlayer::Advance(ScriptProbe& probe) {
             m_downY = step.event.y;
             m_downTarget = step.target;
         }
+        const bool shot = step.shot;
         if (!step.wait) due.push_back(std::move(step));
+        if (shot && m_next < steps.size() && steps[m_next].frame <= m_clock) {
+            // The shot is of this frame as its earlier steps left it: what follows it on the
+            // same frame (a tap on the close button) goes in with the next one.
+            m_held = true;
+            break;
+        }
     }
     return due;
 }

@@ -21,7 +21,9 @@ public:
 
 // Plays an input script frame by frame on the script's own clock: a wait whose condition
 // does not hold, or a touch whose target is not there yet, stops the clock (the steps after
-// it keep their distance in frames), for at most kWaitLimitFrames frames each.
+// it keep their distance in frames), for at most kWaitLimitFrames frames each. A shot ends
+// its frame's steps: the steps of the same frame after it play at the next frame, the clock
+// held for it.
 class ScriptPlayer {
 public:
     static constexpr int kWaitLimitFrames = 3000;  // 100 s at 30 frames per second

@@ -55,6 +55,24 @@ TEST(ScriptPlayerTest, AWaitStopsTheClockAndTheStepsAfterItKeepTheirDistance) {
     EXPECT_FALSE(player.Failed());
 }
 
+// A shot is of the frame its earlier steps made: a close tapped on the same script frame goes
+// in with the next runner frame, and the steps after it keep their distance.
+TEST(ScriptPlayerTest, AShotEndsItsFramesSteps) {
+    const host::InputScript script = parsed("2 down 1 1\n2 up 1 1\n2 shot a\n2 down 5 5\n2 up 5 5\n3 shot b\n4 shot c\n");
+    host::ScriptPlayer player(script);
+    FakeProbe probe;
+    std::vector<std::vector<std::string>> frames;  // per runner frame: "shot NAME" or "touch"
+    for (int frame = 1; frame <= 8 && !player.Done(); ++frame) {
+        std::vector<std::string> got;
+        for (const host::ScriptStep& s : player.Advance(probe)) got.push_back(s.shot ? "shot " + s.shotName : "touch");
+        frames.push_back(got);
+    }
+    const std::vector<std::vector<std::string>> want = {
+        {}, {"touch", "touch", "shot a"}, {"touch", "touch"}, {"shot b"}, {"shot c"}};
+    EXPECT_EQ(frames, want);
+    EXPECT_TRUE(player.Done());
+}
+
 TEST(ScriptPlayerTest, AnAimedTouchWaitsForItsTargetAndTakesItsPoint) {
     const host::InputScript script = parsed("2 down monster\n2 up monster\n");
     host::ScriptPlayer player(script);
