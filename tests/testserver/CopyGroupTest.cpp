@@ -15,8 +15,11 @@
 #include "net/ZPacket.h"
 #include "state/GameActivityCenter.h"
 #include "state/PlayerPacket.h"
+#include "state/ClientFlagCenter.h"
 #include "state/UserData.h"
+#include "windows/activity/GreenModeMenu.h"
 #include "world/MapControl.h"
+#include "world/MapPacket.h"
 
 namespace {
 
@@ -124,6 +127,101 @@ TEST_F(CopyGroupTest, TheActivityListComesOnceAndJoiningAnswersWithATip) {
     // The patrol, last of the table, runs all day.
     pChar->activityCenter->RequestEnter(pChar->activityCenter->pListOpen->nCount - 1);
     ASSERT_TRUE(Frames([&] { return spy->Last(PP::kGroup, PP::CMD_TIP); }));
+}
+
+// The dream realm's stages on the whole test world: a stage is fought alone in its dungeon's
+// instance, its goal's fall ends the run with the result and one card to flip, and only then
+// is it cleared and paid; a cleared stage is swept at once.
+class DreamStageTest : public ClientWorldFixture {
+protected:
+    void SetUp() override {
+        ClientWorldFixture::SetUp();
+        map = world->AddDefaultGroups(false);  // no fight-back: the stage's wolf only takes blows
+        StartWorld();
+        role = AddRole("dreamer01", "Dreamer", 40);
+        spy.reset(new Spy());
+        MakeClient(true);
+        Enter("dreamer01", role.id, [] { return g_pMapCenter->mapId == MapGroup::kVillageMap && pChar->money > 0; });
+        Answered();
+    }
+    void TearDown() override {
+        ClientWorldFixture::TearDown();
+        spy.reset();
+    }
+    // Twelve blows at the stage's goal, the cave wolf: at 25 or more a blow its 300 life is gone.
+    void KillTheGoal() {
+        std::vector<MapGroup::Creature> others;
+        ASSERT_TRUE(map->Snapshot(1, nullptr, &others));
+        uint32_t goal = 0;
+        for (const MapGroup::Creature& c : others)
+            if (c.type == kCaveWolf && !goal) goal = c.id;
+        ASSERT_NE(goal, 0u);
+        for (int blow = 0; blow < 12; blow++) {
+            std::vector<uint8_t> attack(MapPacket::kAttackSize, 0);
+            attack[0] = MapPacket::KIND_MONSTER;
+            for (int k = 0; k < 4; k++) attack[1 + k] = uint8_t(goal >> (8 * k));
+            Send(MapPacket::kGroup, MapPacket::CMD_ATTACK, attack);
+        }
+    }
+
+    // Until an answer sent after everything so far has come (the team search's time-out tip).
+    void Fence() {
+        const size_t before = spy->got.size();
+        pChar->SendCmd(PP::kGroup, 54);
+        ASSERT_TRUE(Frames([&] {
+            for (size_t i = before; i < spy->got.size(); i++)
+                if (spy->got[i].first == uint16_t(PP::kGroup << 8 | PP::CMD_TIP)) return true;
+            return false;
+        }));
+    }
+
+    static constexpr uint16_t kFirst = 1001, kCaveWolf = 302;
+    MapGroup* map = nullptr;
+    TestStore::Role role;
+    std::unique_ptr<Spy> spy;
+};
+
+TEST_F(DreamStageTest, AStageIsFoughtToItsGoalThenClearedPaidAndItsCardFlipped) {
+    const uint32_t gold = pChar->money, exp = pChar->exp;
+    // The dungeon list's entry does not take a stage: the realm checks and prices it.
+    Send(PP::kGroup, PP::REQ_TEAM_COPY, {uint8_t(kFirst), uint8_t(kFirst >> 8)});
+    Fence();
+    EXPECT_EQ(g_pMapCenter->mapId, MapGroup::kVillageMap);
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, kFirst);
+    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == CopyGroup::kInstanceBase + 12; }));
+    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(kFirst), 1);
+    Fence();
+    EXPECT_EQ(pChar->flagCenter->GetFlag(23), 0);  // not cleared before its goal falls
+    EXPECT_EQ(pChar->money, gold);
+    KillTheGoal();
+    ASSERT_TRUE(Frames([&] { return spy->Last(PP::kGroup, PP::CMD_COPY_CARDS) && pChar->flagCenter->GetFlag(23) == 1; }));
+    std::vector<uint8_t> result;
+    spy->Last(PP::kGroup, PP::CMD_COPY_CARDS, &result);
+    EXPECT_EQ(result, CopyGroup::Result(kFirst, CopyGroup::kRating));
+    // The stage's gold and experience of the table (1000 and 5000).
+    ASSERT_TRUE(Frames([&] { return pChar->money == gold + 1000 && pChar->exp == exp + 5000; }));
+    // Its one card: the stage's first drop, the star stone 2001.
+    pChar->SendCmd(PP::kGroup, 51);
+    ASSERT_TRUE(Frames([&] { return spy->Last(PP::kGroup, PP::CMD_ONE_CARD); }));
+    std::vector<uint8_t> card;
+    spy->Last(PP::kGroup, PP::CMD_ONE_CARD, &card);
+    EXPECT_EQ(card, (std::vector<uint8_t>{0xD1, 0x07, 0, 0}));
+    pChar->SendCmd(PP::kGroup, PP::REQ_LEAVE_COPY);
+    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == MapGroup::kVillageMap; }));
+
+    // A cleared stage is swept at once; an uncleared one is not, nor a stage out of order;
+    // the third run closes the day's stage.
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, kFirst);
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(kFirst) == 2 && pChar->exp == exp + 2 * 5000; }));
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, kFirst + 1);
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, kFirst + 2);
+    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, kFirst);
+    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(kFirst) == 100; }));
+    Fence();
+    EXPECT_EQ(g_pMapCenter->mapId, MapGroup::kVillageMap);
+    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(kFirst + 1), 0);
+    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(kFirst + 2), 0);
+    EXPECT_EQ(pChar->flagCenter->GetFlag(23), 1);
 }
 
 }  // namespace

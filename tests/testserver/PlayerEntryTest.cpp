@@ -17,7 +17,6 @@
 #include "TeamGroup.h"
 #include "core/GameScene.h"
 #include "data/ItemConfig.h"
-#include "data/MCopyConfig.h"
 #include "data/SkillConfig.h"
 #include "engine/base/Director.h"
 #include "login/AccountPacket.h"
@@ -33,7 +32,6 @@
 #include "state/AmzDataManager.h"
 #include "state/CAchievementCenter.h"
 #include "state/FortCenter.h"
-#include "windows/activity/GreenModeMenu.h"
 #include "windows/activity/WarRankMenu.h"
 #include "state/MarryClient.h"
 #include "state/MentoringClient.h"
@@ -415,32 +413,12 @@ TEST_F(PlayerEntryTest, ActivitiesFortressAndRelationsAnswerTheCenters) {
     ASSERT_EQ(pChar->itemCenter->BuyShopItem(999, 2001, 2), 1);
     ASSERT_TRUE(Frames([&] { return fort->GetWarRankScore(role.id) == points - 400; }));
     ASSERT_TRUE(Frames([&] { return pChar->itemCenter->GetItemCountByID(2001, 1) == before + 2; }));
-    // The used try bought back for 20 diamonds; the first dream-realm stage fought, then swept.
+    // The used try bought back for 20 diamonds (the dream realm's stages: DreamStageTest).
     const uint32_t diamonds = pChar->rmb;
     pChar->SendCmd(50, 105);
     ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(31) == 1; }));
     EXPECT_EQ(pChar->flagCenter->GetFlag(19), 0);
     ASSERT_TRUE(Frames([&] { return pChar->rmb == diamonds - FortGroup::kTryPrice; }));
-    // A stage, fought or swept, pays the gold and experience of its dungeon in the table
-    // (the first stage's 1000 and 5000).
-    const MCopyBase* first = MCopyConfig::GetInstance()->GetMCopy(1001);
-    ASSERT_TRUE(first && first->nExp > 0);
-    const uint32_t gold = pChar->money;
-    const uint32_t exp = pChar->exp;
-    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, 1001);
-    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetFlag(23) == 1; }));
-    ASSERT_TRUE(Frames([&] { return pChar->money == gold + 1000; }));
-    ASSERT_TRUE(Frames([&] { return pChar->exp == exp + uint32_t(first->nExp); }));
-    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(1001), 1);
-    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1001);
-    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(1001) == 2; }));
-    ASSERT_TRUE(Frames([&] { return pChar->exp == exp + 2 * uint32_t(first->nExp); }));
-    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1002);  // not cleared: refused
-    GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, 1003);  // out of order: refused
-    GreenModeMenu::SendStage(GreenModeMenu::kCmdSweep, 1001);  // the third run closes the day's stage
-    ASSERT_TRUE(Frames([&] { return pChar->flagCenter->GetCPlimitF(1001) == 100; }));
-    EXPECT_EQ(pChar->flagCenter->GetCPlimitF(1002), 0);
-    EXPECT_EQ(pChar->flagCenter->GetFlag(23), 1);
 
     // The teacher's gift is taken; the request to teach is accepted; seeking a partner.
     MentoringClient* mentoring = pChar->mentoring;

@@ -177,6 +177,45 @@ TEST_F(RewardGroupTest, TheMachineTakesTheBetsStopsOnACellAndPaysWhatIsCollected
     for (size_t i = before; i < seen->got.size(); i++) EXPECT_NE(seen->got[i].first, PP::CMD_BET_RESULT);
 }
 
+// A keeper's rigged cell: every start stops there, so a bet on its ore kind alone wins and
+// one on another kind loses.
+TEST_F(RewardGroupTest, ARiggedMachineStopsOnItsCell) {
+    world->SetBetCell(8);  // the eighth ore kind, at 20 times the bet
+    struct Case {
+        int kind;
+        int32_t win;
+    } cases[] = {{0, 0}, {7, 100}};  // a loss leaves no win standing to refuse the next start
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bets(17, 0);
+        bets[0] = 1;
+        bets[1 + 2 * c.kind] = 5;
+        const size_t before = seen->got.size();
+        Send(PP::kGroup, LuckBetMenu::CMD_START, bets);
+        ASSERT_TRUE(Frames([&] {
+            for (size_t i = before; i < seen->got.size(); i++)
+                if (seen->got[i].first == PP::CMD_BET_RESULT) return true;
+            return false;
+        }));
+        const std::vector<uint8_t> result = seen->Last(PP::CMD_BET_RESULT);
+        ASSERT_EQ(result.size(), 5u);
+        EXPECT_EQ(result[0], 8) << c.kind;
+        EXPECT_EQ(PacketReader(result.data(), result.size()).I32(1), c.win) << c.kind;
+    }
+}
+
+TEST(RewardGroupPayout, ABetCellOnTheCommandLineIsOneOfTheRing) {
+    struct Case {
+        const char* text;
+        bool read;
+        uint8_t cell;
+    } cases[] = {{"1", true, 1}, {"24", true, 24}, {"0", false, 0}, {"25", false, 0}, {"8x", false, 0}, {"", false, 0}};
+    for (const Case& c : cases) {
+        uint8_t cell = 0;
+        EXPECT_EQ(RewardGroup::ParseBetCell(c.text, &cell), c.read) << c.text;
+        EXPECT_EQ(cell, c.cell) << c.text;
+    }
+}
+
 TEST(RewardGroupPayout, ACellPaysTheBetOfItsOreKindAtTheKindsRate) {
     const uint16_t bets[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     const int32_t want[] = {2, 6, 12, 20, 30, 48, 70, 160};

@@ -19,6 +19,7 @@ namespace PP = PlayerPacket;
 constexpr uint8_t kFlip = 51, kFlipAll = 89, kSearch = 53, kSearchTimeout = 54;
 constexpr int kFlipPrice = 5;
 constexpr int kCards = 8;
+constexpr uint8_t kStageType = 5;
 
 // GBK: "等级不足", "体力不足", "没有找到合适的队伍", "组队情况下队长才能选择副本".
 const char kLowLevel[] = "\xb5\xc8\xbc\xb6\xb2\xbb\xd7\xe3";  // 等级不足
@@ -74,6 +75,7 @@ void CopyGroup::_load() {
         c.baseMap = b->wBaseMap;
         c.level = b->byLvNeed;
         c.stamina = b->byLife;
+        c.type = b->byKind;
         c.goal = b->wWinID;
         for (int k = 0; k < b->drops->nCount; k++) c.drops.push_back(static_cast<const MCopyDrop*>(b->drops->pItems[k])->nItem);
         m_copies[b->nID] = c;
@@ -117,8 +119,34 @@ void CopyGroup::OnKill(LineServer& line, const Session& session, uint16_t type) 
             if (r.first != session.roleId) party.push_back(r.first);
         }
     }
+    if (m_won) m_won(line, session, done);
     line.Send(session, PP::kGroup, PP::CMD_COPY_CARDS, Result(done, kRating));
     for (uint32_t id : party) sendTo(line.World(), id, PP::CMD_COPY_CARDS, Result(done, kRating));
+}
+
+bool CopyGroup::CanEnterAlone(uint32_t roleId, uint16_t copyId) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    _load();
+    auto it = m_runs.find(roleId);
+    return it != m_runs.end() && !it->second.copy && _copy(copyId);
+}
+
+bool CopyGroup::EnterAlone(Session& session, uint16_t copyId) {
+    int baseMap = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        _load();
+        auto it = m_runs.find(session.roleId);
+        const Copy* c = _copy(copyId);
+        if (it == m_runs.end() || it->second.copy || !c) return false;
+        Run& run = it->second;
+        run.copy = copyId;
+        run.finished = false;
+        run.flips = 0;
+        run.party = 0;
+        baseMap = c->baseMap;
+    }
+    return m_map.EnterCopy(session, kInstanceBase + baseMap, baseMap);
 }
 
 void CopyGroup::OnUse(LineServer& line, const Session& session, int32_t base) {
@@ -159,7 +187,7 @@ ProtocolGroup::Answer CopyGroup::OnRequest(LineServer& line, Session& session, c
         case PP::REQ_TEAM_COPY: {
             const uint16_t id = in.U16(0);
             const Copy* c = _copy(id);
-            if (in.IsShort() || !c) return Answer::Malformed;
+            if (in.IsShort() || !c || c->type == kStageType) return Answer::Malformed;
             if (run.copy) return Answer::Handled;  // already inside one
             uint32_t party = 0;
             if (!team.empty() && team[0] != session.roleId) {

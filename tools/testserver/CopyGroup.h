@@ -19,6 +19,8 @@ class MapGroup;
 // team: the other members in the game are asked (55) and, answering with the same dungeon,
 // join the leader's run in the same instance; the goal killed by any of them ends the run for
 // all, each flipping its own cards and leaving on its own. Members do not choose dungeons.
+// Another group may put a role alone into a dungeon of the table whose entry it checks and
+// prices itself (the dream realm's stages), and hear when the role's kill ends the run.
 class CopyGroup : public ProtocolGroup {
 public:
     static constexpr uint32_t kStartStamina = 50;  // full, the dungeon list's most; the entry values send it
@@ -36,6 +38,16 @@ public:
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
     void OnEntered(LineServer& line, Session& session, const TestStore::Role& role) override;
+    // The role whose kill of the goal ended its run, and the dungeon, told before the result.
+    using WinObserver = std::function<void(LineServer& line, const Session& session, uint16_t copy)>;
+    void SetWinObserver(WinObserver observer) { m_won = std::move(observer); }
+
+    // Whether the role can be put alone into that dungeon of the table now: it entered the
+    // game and is inside no dungeon.
+    bool CanEnterAlone(uint32_t roleId, uint16_t copyId);
+    // Puts the role alone into the dungeon's instance, without the stamina and level checks
+    // of the dungeon list; false when it cannot.
+    bool EnterAlone(Session& session, uint16_t copyId);
     // A monster the role of the session killed (the map group's kill observer).
     void OnKill(LineServer& line, const Session& session, uint16_t type);
     // An item the role used: the stamina potion gives kPotionStamina.
@@ -58,6 +70,7 @@ private:
     struct Copy {
         uint16_t baseMap = 0;
         uint8_t level = 0, stamina = 0;
+        uint8_t type = 0;              // 5: a dream-realm stage, entered from the realm only
         uint16_t goal = 0;             // the monster whose death ends the run
         std::vector<uint32_t> drops;   // item ids
     };
@@ -75,4 +88,5 @@ private:
     std::map<uint32_t, Run> m_runs;  // by role
     std::map<uint32_t, uint16_t> m_asked;  // by role: the dungeon its leader asked it into
     TeamLookup m_team;
+    WinObserver m_won;
 };

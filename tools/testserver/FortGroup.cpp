@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "CopyGroup.h"
 #include "ItemGroup.h"
 #include "QuestGroup.h"
 #include "LineServer.h"
@@ -22,7 +23,6 @@ using FC = FortCenter;
 namespace PP = PlayerPacket;
 
 constexpr uint8_t kOpenManor = 119, kOpenArena = 78, kBuyTry = 105, kSweep = 95, kEnter = 96;
-constexpr uint8_t kCmdStageResult = 50;  // group 50: dungeon id u16, rating u8
 constexpr unsigned short kUsedFlag = 19, kBoughtFlag = 31, kClearedFlag = 23;
 constexpr int kStageDone = 100, kStageBase = 1000;
 constexpr int kOpponents = 6, kTopTen = 10;
@@ -112,8 +112,8 @@ std::vector<uint8_t> uinThen(uint32_t uin, const std::vector<uint8_t>& rest) {
 
 }  // namespace
 
-FortGroup::FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests)
-    : m_items(items), m_purse(purse), m_quests(quests) {
+FortGroup::FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests, CopyGroup& copies)
+    : m_items(items), m_purse(purse), m_quests(quests), m_copies(copies) {
     // The points shop (999) is paid from the arena points.
     m_items.SetPointsPayer([this](uint32_t role, uint64_t points, std::vector<std::pair<uint8_t, std::vector<uint8_t>>>* tell) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -329,6 +329,7 @@ void FortGroup::Stage(LineServer& line, Session& session, uint16_t copyId, bool 
         // The first run of a day is free; the role has no VIP level here, so later ones cost.
         pay = !sweep && runs >= 1;
     }
+    if (!sweep && !m_copies.CanEnterAlone(session.roleId, copyId)) return;
     if (pay && !_pay(line, session, kStagePrice)) return;
     Dream copy;
     {
@@ -336,22 +337,37 @@ void FortGroup::Stage(LineServer& line, Session& session, uint16_t copyId, bool 
         Dream& d = m_dream[session.roleId];
         uint8_t& runs = d.runs[stage];
         runs = runs + 1 >= kStageRuns ? uint8_t(kStageDone) : uint8_t(runs + 1);
-        if (stage == d.cleared + 1) d.cleared = stage;
         copy = d;
     }
     line.Send(session, PP::kGroup, PP::CMD_ONE_CPLIMIT, stageRuns(stage, copy.runs[stage]));
-    line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, flag(kClearedFlag, copy.cleared));
-    const StagePay paid = stagePay(copyId);
-    _reward(line, session, paid.gold);
-    if (paid.exp) m_quests.AddExp(line, session, paid.exp);
-    if (sweep) {
-        line.Send(session, PP::kGroup, PP::CMD_TIP, tip(kSwept));
+    if (!sweep) {
+        // Fought in the stage dungeon's instance: StageWon clears and pays it.
+        m_copies.EnterAlone(session, copyId);
         return;
     }
-    PacketWriter w(PP::kGroup, kCmdStageResult, 3);
-    w.PutU16(0, copyId);
-    w.PutU8(2, 3);
-    line.Send(session, PP::kGroup, kCmdStageResult, payloadOf(w));
+    _paidStage(line, session, copyId, copy.cleared);
+    line.Send(session, PP::kGroup, PP::CMD_TIP, tip(kSwept));
+}
+
+void FortGroup::StageWon(LineServer& line, const Session& session, uint16_t copyId) {
+    const int stage = int(copyId) - kStageBase;
+    if (stage < 1 || stage > kStages) return;
+    int cleared = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Dream& d = m_dream[session.roleId];
+        if (stage == d.cleared + 1) d.cleared = stage;
+        cleared = d.cleared;
+    }
+    _paidStage(line, session, copyId, cleared);
+}
+
+void FortGroup::_paidStage(LineServer& line, const Session& session, uint16_t copyId, int cleared) {
+    line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, flag(kClearedFlag, cleared));
+    const StagePay paid = stagePay(copyId);
+    _reward(line, session, paid.gold);
+    Session role = session;  // the quest group's experience takes the session as its own
+    if (paid.exp) m_quests.AddExp(line, role, paid.exp);
 }
 
 bool FortGroup::_pay(LineServer& line, Session& session, uint32_t diamonds) {
@@ -363,7 +379,7 @@ bool FortGroup::_pay(LineServer& line, Session& session, uint32_t diamonds) {
     return true;
 }
 
-void FortGroup::_reward(LineServer& line, Session& session, uint32_t gold) {
+void FortGroup::_reward(LineServer& line, const Session& session, uint32_t gold) {
     line.Send(session, PP::kGroup, PP::CMD_VALUE, value(PP::VAL_MONEY, m_purse.AddGold(session.roleId, gold)));
 }
 

@@ -8,6 +8,7 @@
 #include "MapGroup.h"
 #include "ProtocolGroup.h"
 
+class CopyGroup;
 class ItemGroup;
 class QuestGroup;
 class RolePurse;
@@ -18,7 +19,9 @@ class RolePurse;
 // water and steal from, and the visit records. The arena: a ladder of robots and village
 // players, six opponents just above the role, the best ten, challenges won against robots
 // and lower village players (the ranks swap), ten tries a day with bought extra ones. The
-// dream realm's stages, entered in order and swept once cleared. The points shop (999) of
+// dream realm's stages, entered in order (the role fights alone in the stage dungeon's instance
+// until its goal falls; the dungeon group ends the run with its result and cards) and swept
+// once cleared. The points shop (999) of
 // the item group is paid from the arena points. The windows open with
 // commands of group 50 (119, 78) and the tries and stages are group 50 too (105, 95, 96),
 // answered by FortOpenGroup.
@@ -58,7 +61,7 @@ public:
         std::map<int, uint8_t> runs;    // stage -> today's counter (100 = done)
     };
 
-    FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests);
+    FortGroup(ItemGroup& items, RolePurse& purse, QuestGroup& quests, CopyGroup& copies);
 
     uint8_t Group() const override;
     Answer OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& request) override;
@@ -71,9 +74,13 @@ public:
     void SendArena(LineServer& line, Session& session);
     // 50/105: one more challenge for 20 diamonds, while some were used and fewer than three bought.
     void BuyTry(LineServer& line, Session& session);
-    // 50/96 and 50/95: a stage fought (and won) or swept; it pays the gold and experience of
-    // its dungeon in the table.
+    // 50/96 and 50/95: a stage entered (the role goes into its dungeon) or swept; each counts
+    // a run of the day's. A sweep pays the gold and experience of the stage's dungeon in the
+    // table at once, a fight once it is won.
     void Stage(LineServer& line, Session& session, uint16_t copyId, bool sweep);
+    // The dungeon group's word that the role won the run of a dungeon: a stage's is cleared
+    // and paid; other dungeons are none of the realm's.
+    void StageWon(LineServer& line, const Session& session, uint16_t copyId);
 
     static std::vector<uint8_t> ManorBytes(const Manor& manor);
     // One value of a manor (52/16).
@@ -98,11 +105,14 @@ private:
     // it holds fewer.
     bool _pay(LineServer& line, Session& session, uint32_t diamonds);
     // Adds gold to the role's purse and sends the new amount.
-    void _reward(LineServer& line, Session& session, uint32_t gold);
+    void _reward(LineServer& line, const Session& session, uint32_t gold);
+    // Sends flag 23 and pays the stage's gold and experience.
+    void _paidStage(LineServer& line, const Session& session, uint16_t copyId, int cleared);
 
     ItemGroup& m_items;
     RolePurse& m_purse;
     QuestGroup& m_quests;
+    CopyGroup& m_copies;
     std::mutex m_mutex;
     std::map<uint32_t, Manor> m_manors;
     std::map<uint32_t, int32_t> m_ranks;     // uin -> 0-based rank

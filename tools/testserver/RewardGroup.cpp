@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 
@@ -153,6 +154,15 @@ int32_t RewardGroup::BetWin(const uint16_t bets[8], int cell) {
     if (cell < 1 || cell > kBetCells) return 0;
     const int kind = (cell - 1) % kKinds;
     return int32_t(bets[kind]) * kBetRate[kind];
+}
+
+bool RewardGroup::ParseBetCell(const char* text, uint8_t* cell) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != 0 || v < 1 || v > kBetCells) return false;
+    *cell = uint8_t(v);
+    return true;
 }
 
 std::vector<uint8_t> RewardGroup::_flag(uint16_t id, uint32_t value) {
@@ -473,7 +483,8 @@ ProtocolGroup::Answer RewardGroup::OnPlayerRequest(LineServer& line, Session& se
                 if (b > kMaxBet) return Answer::Malformed;
             if (total == 0 || s.betWin != 0) return Answer::Handled;
             std::uniform_int_distribution<int> cells(1, kBetCells);
-            const int cell = cells(dice());
+            const int rigged = line.World().BetCell();
+            const int cell = rigged ? rigged : cells(dice());
             stake = total;
             s.betCurrency = currency;
             s.betWin = BetWin(bets, cell);

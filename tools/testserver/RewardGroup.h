@@ -48,6 +48,8 @@ public:
     // The betting machine's payout of a stop on a cell: the bet on the cell's ore kind
     // (cells go round the kinds) times the kind's rate.
     static int32_t BetWin(const uint16_t bets[8], int cell);
+    // A cell of the machine's ring written on a command line ("1" to "24").
+    static bool ParseBetCell(const char* text, uint8_t* cell);
 
 private:
     struct State {

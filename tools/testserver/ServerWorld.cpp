@@ -107,7 +107,8 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     // flag list has just replaced the flags of any earlier entry).
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new ActivityNewsGroup()));
-    FortGroup* fort = new FortGroup(*items, m_purse, *quests);
+    FortGroup* fort = new FortGroup(*items, m_purse, *quests, *copies);
+    copies->SetWinObserver([fort](LineServer& line, const Session& session, uint16_t copy) { fort->StageWon(line, session, copy); });
     AddGroup(std::unique_ptr<ProtocolGroup>(fort));
     AddGroup(std::unique_ptr<ProtocolGroup>(new FortOpenGroup(*fort)));
     // After the fortress group: the rest of group 52 is the friends'.

@@ -91,6 +91,10 @@ public:
     // among the started ones) whatever the clock says.
     void SetQuizRunning(bool on) { m_quizRunning = on; }
     bool QuizRunning() const { return m_quizRunning; }
+    // The betting machine stops on this cell (1 to 24) at every start, as a keeper rigs it;
+    // 0 draws the cell.
+    void SetBetCell(uint8_t cell) { m_betCell = cell; }
+    uint8_t BetCell() const { return m_betCell; }
     // Monsters killed by a role in a team drop loot the team rolls for (TeamGroup::OnKill).
     void SetTeamLoot(bool on) { m_teamLoot = on; }
     bool TeamLoot() const { return m_teamLoot; }
@@ -111,5 +115,6 @@ private:
     std::atomic<uint8_t> m_newRoleLevel{1};
     std::atomic<bool> m_quizRunning{false};
     std::atomic<bool> m_teamLoot{false};
+    std::atomic<uint8_t> m_betCell{0};
     bool m_keepRequests = true;
 };

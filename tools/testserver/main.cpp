@@ -5,7 +5,7 @@
 //               [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
 //              [--new-role-level N] [--quiz-running] [--team-loot] [--broadcast SECONDS]
-//              [--traffic FILE]
+//              [--bet-cell N] [--traffic FILE]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
@@ -26,7 +26,8 @@
 // --quiz-running runs the world quiz now: its activity can be joined whatever the time, and
 // joining starts it. --team-loot makes monsters killed by a role in a team drop loot for the
 // team's roll. --broadcast sends everyone in the game a war message and a system notice every
-// SECONDS (1 to 3600). --traffic appends every packet sent to FILE, the record the game
+// SECONDS (1 to 3600). --bet-cell makes the betting machine stop on that cell of its ring (1 to
+// 24) at every start, so a bet on the cell's ore kind wins. --traffic appends every packet sent to FILE, the record the game
 // scene's fuzz seeds are cut from (tests/fuzz/make-world-seeds).
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
@@ -44,6 +45,7 @@
 #include "BroadcastGroup.h"
 #include "LineServer.h"
 #include "MapGroup.h"
+#include "RewardGroup.h"
 #include "ServerWorld.h"
 #include "StoreKeeper.h"
 #include "data/TableLoadList.h"
@@ -59,7 +61,7 @@ int usage() {
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
                "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
-               "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--traffic FILE]\n",
+               "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--bet-cell N] [--traffic FILE]\n",
                stderr);
     return 2;
 }
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile, traffic;
     bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false, quiz = false, teamLoot = false;
     int broadcastSeconds = 0;
+    uint8_t betCell = 0;
     // One order a --role, each with at least one --role- option after it.
     std::vector<StoreKeeper::Order> orders;
     bool ordered = true;
@@ -132,6 +135,8 @@ int main(int argc, char** argv) {
             ordered = true;
         } else if (arg == "--broadcast") {
             if (!BroadcastGroup::ParseSeconds(value, &broadcastSeconds)) return usage();
+        } else if (arg == "--bet-cell") {
+            if (!RewardGroup::ParseBetCell(value, &betCell)) return usage();
         } else if (arg == "--new-role-level") {
             StoreKeeper::Order levels;
             if (!StoreKeeper::ParseLevel(value, levels)) return usage();
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
     map->SetDeadlyMonsters(deadlyMonsters);
     world.SetQuizRunning(quiz);
     world.SetTeamLoot(teamLoot);
+    world.SetBetCell(betCell);
     if (broadcastSeconds > 0)
         world.AddGroup(std::unique_ptr<ProtocolGroup>(new BroadcastGroup(world.Roster(), broadcastSeconds)));
     if (!world.Start(greeting, freePorts)) return 1;
