@@ -192,7 +192,7 @@ int MapGroup::_destOf(const Gate& g, const TestStore::Role& role) const {
 MapGroup::Packet MapGroup::EnterMap(const TestStore::Role& role, int mapId, int mapIndex, uint16_t mana,
                                     uint16_t fury) {
     namespace E = MP::EnterMap;
-    const uint16_t skills[] = {101, 102};
+    const uint16_t* skills = kBarSkills;
     PacketWriter w(MP::kGroup, MP::CMD_ENTER_MAP, uint16_t(E::kSkills + 2 * MP::SkillRec::kSize));
     w.PutText(E::kName, E::kNameWidth, role.name.c_str());
     w.PutU32(E::kMapId, uint32_t(mapId));
@@ -645,6 +645,11 @@ void MapGroup::_attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint
         return;
     }
     _send(w, Hp(MP::KIND_MONSTER, t->id, t->hp));
+    if (m_strikes && !t->angry) {
+        PacketWriter strike(MP::kGroup, MP::CMD_STRIKE, uint16_t(MP::kStrikeSize));
+        strike.PutU16(0, kBarSkills[0]);
+        _send(w, packetOf(MP::CMD_STRIKE, strike));
+    }
     t->angry = true;
     if (m_paced)
         ++t->owedBlows;
@@ -660,6 +665,11 @@ void MapGroup::SetPacedFightBack(bool paced) {
 void MapGroup::SetDeadlyMonsters(bool deadly) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_deadly = deadly;
+}
+
+void MapGroup::SetStrikePrompts(bool on) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_strikes = on;
 }
 
 void MapGroup::Step(uint32_t nowMs) {

@@ -34,6 +34,9 @@ public:
     static constexpr uint32_t kPlayerIdBase = 90000;
     static constexpr int kPlayerHp = 320;
     static constexpr uint16_t kFishState = 8111;
+    // The skills of the role's bar from its entry, slots 0 and 1; a strike prompt names the
+    // first.
+    static constexpr uint16_t kBarSkills[2] = {101, 102};
 
     struct Packet {
         uint8_t cmd;
@@ -83,6 +86,10 @@ public:
     // where it fell until it asks to be revived (50/40) instead of coming back by itself. For
     // a stretch of play that needs the role dead. Off by default.
     void SetDeadlyMonsters(bool deadly);
+    // Strike prompts: the role's first attack on a monster that the monster survives raises
+    // the strike prompt (101/28) naming the first skill of the role's bar, once a fight: the
+    // monster's next life may raise it again. Off by default.
+    void SetStrikePrompts(bool on);
     // One step of every world at that tick: strolls, leaves and returns, fight-back, respawns.
     void Step(uint32_t nowMs);
     // The role of the session uses a gate: refused (false, logged) unless the gate stands on
@@ -197,6 +204,7 @@ private:
 
     bool m_paced = false;
     bool m_deadly = false;
+    bool m_strikes = false;
     bool m_ticking;
     bool m_stop = false;
     std::condition_variable m_wake;

@@ -1,6 +1,6 @@
 // testserver: the gateway and game lines of "Servercfg.ini" on 127.0.0.1, for `make run`.
 //   testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE]
-//              [--free-ports] [--quiet] [--paced-fights] [--deadly-monsters]
+//              [--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--strike-prompts]
 //              [--role ACCOUNT:LINE [--role-level N] [--role-place MAP:X:Y] [--role-gold N]
 //               [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
@@ -13,7 +13,8 @@
 // --port-file, written to that file once every line listens. --paced-fights lets monsters
 // strike back once per attack they survive instead of on the server's clock (a replayed
 // journey); --deadly-monsters makes a monster's blow kill and leaves the dead role where it
-// fell until it asks to be revived (a stretch that shows death). --role sets, in the store
+// fell until it asks to be revived (a stretch that shows death); --strike-prompts raises the
+// strike prompt on a role's first attack on a monster that survives it. --role sets, in the store
 // and before any line listens, the level, the kept place, the gold and with --role-diamonds
 // the diamonds of the account's one role on that line (a later stretch of a replayed
 // journey), with --role-country-of the
@@ -58,7 +59,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage() {
     std::fputs("usage: testserver --res DIR --data DIR [--built-res DIR] [--greeting ABCD] [--port-file FILE] "
-               "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--role ACCOUNT:LINE [--role-level N] "
+               "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--strike-prompts] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
                "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
                "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--bet-cell N] [--traffic FILE]\n",
@@ -76,7 +77,8 @@ const char kFirstNotice[] =
 
 int main(int argc, char** argv) {
     std::string res, data, builtRes, greeting, portFile, traffic;
-    bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false, quiz = false, teamLoot = false;
+    bool freePorts = false, quiet = false, pacedFights = false, deadlyMonsters = false, strikePrompts = false, quiz = false,
+         teamLoot = false;
     int broadcastSeconds = 0;
     uint8_t betCell = 0;
     // One order a --role, each with at least one --role- option after it.
@@ -101,8 +103,8 @@ int main(int argc, char** argv) {
             (arg == "--quiz-running" ? quiz : teamLoot) = true;
             continue;
         }
-        if (arg == "--deadly-monsters") {
-            deadlyMonsters = true;
+        if (arg == "--deadly-monsters" || arg == "--strike-prompts") {
+            (arg == "--deadly-monsters" ? deadlyMonsters : strikePrompts) = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
     MapGroup* map = world.AddDefaultGroups();
     map->SetPacedFightBack(pacedFights);
     map->SetDeadlyMonsters(deadlyMonsters);
+    map->SetStrikePrompts(strikePrompts);
     world.SetQuizRunning(quiz);
     world.SetTeamLoot(teamLoot);
     world.SetBetCell(betCell);
