@@ -148,13 +148,13 @@ protected:
         ClientWorldFixture::TearDown();
         spy.reset();
     }
-    // Twelve blows at the stage's goal, the cave wolf: at 25 or more a blow its 300 life is gone.
+    // Twelve blows at the stage's goal, the dream wolf: at 25 or more a blow its 300 life is gone.
     void KillTheGoal() {
         std::vector<MapGroup::Creature> others;
         ASSERT_TRUE(map->Snapshot(1, nullptr, &others));
         uint32_t goal = 0;
         for (const MapGroup::Creature& c : others)
-            if (c.type == kCaveWolf && !goal) goal = c.id;
+            if (c.type == kDreamWolf && !goal) goal = c.id;
         ASSERT_NE(goal, 0u);
         for (int blow = 0; blow < 12; blow++) {
             std::vector<uint8_t> attack(MapPacket::kAttackSize, 0);
@@ -175,7 +175,8 @@ protected:
         }));
     }
 
-    static constexpr uint16_t kFirst = 1001, kCaveWolf = 302;
+    static constexpr uint16_t kFirst = 1001, kDreamWolf = 303;
+    static constexpr int kStageMap = 51;  // the stages' map, drawn on the cave's
     MapGroup* map = nullptr;
     TestStore::Role role;
     std::unique_ptr<Spy> spy;
@@ -188,7 +189,8 @@ TEST_F(DreamStageTest, AStageIsFoughtToItsGoalThenClearedPaidAndItsCardFlipped) 
     Fence();
     EXPECT_EQ(g_pMapCenter->mapId, MapGroup::kVillageMap);
     GreenModeMenu::SendStage(GreenModeMenu::kCmdEnter, kFirst);
-    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == CopyGroup::kInstanceBase + 12; }));
+    ASSERT_TRUE(Frames([] { return g_pMapCenter->mapId == CopyGroup::kInstanceBase + kStageMap; }));
+    EXPECT_EQ(g_pMapCenter->mapIndex, kStageMap);
     EXPECT_EQ(pChar->flagCenter->GetCPlimitF(kFirst), 1);
     Fence();
     EXPECT_EQ(pChar->flagCenter->GetFlag(23), 0);  // not cleared before its goal falls
