@@ -16,13 +16,14 @@
 //   op % 8 == 4     touch {form u8, component u8}: down and up on the middle of a component
 //                   of a form, its events straight to it when another form lies over it
 //                   there, or those of a tap on a component of a part of its list. By op / 8 % 4:
-//                   0 and 3, the form picked modulo the open forms and the component modulo
-//                   all of its own and its list's; 1, the form by its place in the interface
-//                   file (none when it is closed) and 2, the open form that many steps back
-//                   from the one opened last, with the component picked modulo those that
-//                   take a touch there and then (an event callback, shown, enabled, unlocked):
-//                   a window's buttons that need its state first, or a form a button or a
-//                   packet just opened
+//                   0, the form picked modulo the open forms and the component modulo all of
+//                   its own and its list's; 1, the form by its place in the interface file
+//                   (none when it is closed) and 2, the open form that many steps back from
+//                   the one opened last, with the component picked modulo those that take a
+//                   touch there and then (an event callback, shown, enabled, unlocked): a
+//                   window's buttons that need its state first, or a form a button or a
+//                   packet just opened; 3, the form and its own component by their places in
+//                   the interface file, none unless it takes a touch (a seed's named button)
 //   op % 8 == 5     touch {x u8, y u8, drag u8}: down at a point of the screen, a move by
 //                   drag when it is odd, and up (the map view, a list, whatever lies there)
 //   op % 8 == 6     frames {count u8, ms u8}: count % 3 + 1 frames, each ms * 8 ms later
@@ -258,6 +259,14 @@ void TouchFileForm(uint8_t formPick, uint8_t compPick) {
     if (form->bOpened) TouchLiveComponent(form, compPick);
 }
 
+void TouchFileComponent(uint8_t formPick, uint8_t compPick) {
+    if (!pMainInterface || pMainInterface->pListForm->nCount == 0) return;
+    DForm* form = static_cast<DForm*>(pMainInterface->pListForm->pItems[formPick % pMainInterface->pListForm->nCount]);
+    if (!form->bOpened || !form->pListComp || form->pListComp->nCount == 0) return;
+    DComponent* comp = static_cast<DComponent*>(form->pListComp->pItems[compPick % form->pListComp->nCount]);
+    if (TakesTouch(comp)) TouchFormComponent(form, comp);
+}
+
 void TouchRecentForm(uint8_t back, uint8_t compPick) {
     if (!pMainInterface) return;
     NoteOpened();
@@ -460,6 +469,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TouchFileForm(field(0), field(1));
             else if (aim == 2)
                 TouchRecentForm(field(0), field(1));
+            else if (aim == 3)
+                TouchFileComponent(field(0), field(1));
             else
                 TouchComponent(field(0), field(1));
             pos += 2;
