@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "ActivityGroup.h"
@@ -14,6 +16,7 @@
 #include "PayGroup.h"
 #include "PetGroup.h"
 #include "PlayerGroup.h"
+#include "StoreKeeper.h"
 #include "TeamGroup.h"
 #include "core/GameScene.h"
 #include "data/ItemConfig.h"
@@ -124,8 +127,10 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     EXPECT_EQ(pChar->loginDays, 1u);
     // The skills are kept because the skill table was loaded with the record.
     ASSERT_NE(SkillConfig::GetInstance()->GetSkillBase(101), nullptr);
-    EXPECT_NE(pChar->skillCenter->GetSkill(101), nullptr);
+    // The mage's own first skills, none of the warrior's.
+    EXPECT_NE(pChar->skillCenter->GetSkill(201), nullptr);
     EXPECT_NE(pChar->skillCenter->GetSkill(102), nullptr);
+    EXPECT_EQ(pChar->skillCenter->GetSkill(101), nullptr);
     ASSERT_NE(pChar->amzData->GetAmzData(1, 1), nullptr);
     const int base = pChar->amzData->GetAmzData(1, 1)->GetVal(2);
     EXPECT_NE(ItemConfig::GetInstance()->GetItemBase(uint16_t(base)), nullptr);
@@ -239,6 +244,78 @@ TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr; }));
     ASSERT_EQ(items->BuyShopItem(1, 30001, 2), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 6; }));
+}
+
+// Equipment used from the bag is worn in its slot (what the slot wore takes its cell) and a
+// worn piece used is taken off into a free cell, none of them used up; each change sends the
+// combat values again, which follow the worn pieces' attributes from entry on.
+TEST_F(PlayerEntryTest, WearingAndTakingOffPiecesMovesThemAndTheCombatValuesFollow) {
+    StoreKeeper::Order order;
+    std::string said;
+    ASSERT_TRUE(StoreKeeper::ParseRole("walker01:101", order));
+    ASSERT_TRUE(StoreKeeper::ParseLevel("20", order));
+    ASSERT_TRUE(StoreKeeper::ParseJob("1", order));
+    ASSERT_TRUE(StoreKeeper::ParseItem("10002:100", order));  // a second robe, in the bag
+    ASSERT_TRUE(StoreKeeper::Apply(world->Store(), order, said)) << said;
+    Enter();
+    ItemCenter* items = pChar->itemCenter;
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) && items->GetEquipBySlot(ItemGroup::kWornSlot); }));
+    ItemObj* sword = items->GetItemByIndex(2);
+    ItemObj* worn = items->GetEquipBySlot(ItemGroup::kWornSlot);
+    ItemObj* spare = nullptr;
+    for (int i = 0; i < items->pListItems->nCount; ++i) {
+        ItemObj* it = static_cast<ItemObj*>(items->pListItems->pItems[i]);
+        if (it != worn && it->GetVal(ItemObj::VAL_BASE) == ItemGroup::kWornBase) spare = it;
+    }
+    ASSERT_NE(spare, nullptr);
+    const int wornDurability = worn->GetVal(ItemObj::VAL_COUNT), spareCell = spare->GetVal(ItemObj::VAL_POS);
+    std::vector<int32_t> dressed(pChar->stats, pChar->stats + ATTR_COUNT);
+    const auto statsAre = [&](const std::vector<int32_t>& start, const ItemExBase* piece, int sign) {
+        for (int k = 0; k < ATTR_COUNT; ++k)
+            if (pChar->stats[k] != start[k] + sign * piece->attributes[k]) return false;
+        return true;
+    };
+    const auto bagCellsDiffer = [&] {
+        std::set<int> cells;
+        size_t inBag = 0;
+        for (int i = 0; i < items->pListItems->nCount; ++i) {
+            const ItemObj* it = static_cast<ItemObj*>(items->pListItems->pItems[i]);
+            if (it->GetVal(ItemObj::VAL_PLACE) != ItemObj::PLACE_BAG) continue;
+            cells.insert(it->GetVal(ItemObj::VAL_POS));
+            ++inBag;
+        }
+        return cells.size() == inBag;
+    };
+
+    // Off with the robe: into a free cell, kept whole, the values fall by its attributes.
+    items->UseItem(worn, false);
+    ASSERT_TRUE(Frames([&] { return items->GetEquipBySlot(ItemGroup::kWornSlot) == nullptr && statsAre(dressed, worn->pBase, -1); }));
+    EXPECT_EQ(worn->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
+    EXPECT_EQ(worn->GetVal(ItemObj::VAL_COUNT), wornDurability);
+    EXPECT_TRUE(bagCellsDiffer());
+    const std::vector<int32_t> bare(pChar->stats, pChar->stats + ATTR_COUNT);
+
+    // On with the sword: its slot, its attributes.
+    items->UseItem(sword, false);
+    ASSERT_TRUE(Frames([&] { return items->GetEquipBySlot(0) == sword && statsAre(bare, sword->pBase, 1); }));
+
+    // The spare robe, then the first one over it: the spare goes back to the first one's cell.
+    items->UseItem(spare, false);
+    ASSERT_TRUE(Frames([&] { return items->GetEquipBySlot(ItemGroup::kWornSlot) == spare; }));
+    const int firstCell = worn->GetVal(ItemObj::VAL_POS);
+    EXPECT_NE(firstCell, spareCell);
+    items->UseItem(worn, false);
+    ASSERT_TRUE(Frames([&] { return items->GetEquipBySlot(ItemGroup::kWornSlot) == worn; }));
+    EXPECT_EQ(spare->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_BAG);
+    EXPECT_EQ(spare->GetVal(ItemObj::VAL_POS), firstCell);
+    EXPECT_TRUE(bagCellsDiffer());
+    std::vector<int32_t> both = bare;
+    for (int k = 0; k < ATTR_COUNT; ++k) both[k] += sword->pBase->attributes[k];
+    EXPECT_TRUE(statsAre(both, worn->pBase, 1));
+    int robes = 0;  // none used up
+    for (int i = 0; i < items->pListItems->nCount; ++i)
+        robes += static_cast<ItemObj*>(items->pListItems->pItems[i])->GetVal(ItemObj::VAL_BASE) == ItemGroup::kWornBase;
+    EXPECT_EQ(robes, 2);
 }
 
 // One purse for the role: shop purchases, sales and repairs all move the gold the entry

@@ -3,6 +3,7 @@
 
 #include "RolePurse.h"
 #include "StoredRoles.h"
+#include "data/ItemConfig.h"
 #include "net/PacketReader.h"
 #include "net/PacketWriter.h"
 #include "state/AmzDataManager.h"
@@ -145,7 +146,14 @@ TEST_F(StoredBagTest, AnEmptiedBagStaysEmptyAndEveryRoleKeepsItsOwn) {
     for (const auto& item : bag) {
         PacketReader in(item.second.data(), item.second.size());
         if (in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::VAL_PLACE) != ItemObj::PLACE_BAG) continue;
-        // The test world's use takes one piece of any item.
+        const ItemExBase* base = ItemConfig::GetInstance()->GetItemBase(
+            uint16_t(in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::VAL_BASE)));
+        // Equipment used would be worn: it is sold. The test world's use takes one piece of
+        // anything else.
+        if (base && base->type == 2) {
+            ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_SELL, i32s({item.first})));
+            continue;
+        }
         for (int32_t n = in.I32(AmzDataManager::kRecordHead + 4 * ItemObj::VAL_COUNT); n > 0; --n)
             ASSERT_TRUE(riderRaw.Send(ItemCenter::kGroup, ItemCenter::CMD_USE, i32s({item.first})));
     }

@@ -1,8 +1,11 @@
 #include "CharacterGroup.h"
 
+#include <cstring>
 #include <vector>
 
+#include "ItemGroup.h"
 #include "LineServer.h"
+#include "ServerWorld.h"
 #include "RoleGroup.h"
 #include "net/PacketReader.h"
 #include "state/CharacterPacket.h"
@@ -14,6 +17,9 @@ namespace PP = PlayerPacket;
 namespace CP = CharacterPacket;
 
 constexpr int kNoStar = 10;
+const char kNoCard[] = "\xb1\xb3\xb0\xfc\xd6\xd0\xc3\xbb\xd3\xd0\xb8\xc4\xc3\xfb\xbf\xa8";  // 背包中没有改名卡
+
+std::vector<uint8_t> text(const char* t) { return std::vector<uint8_t>(t, t + std::strlen(t)); }
 
 }  // namespace
 
@@ -41,13 +47,32 @@ ProtocolGroup::Answer CharacterGroup::OnRequest(LineServer& line, Session& sessi
     case CP::REQ_RENAME: {
         if (request.payload.size() < CP::kRenameWidth) return Answer::Malformed;
         PacketReader reader(request.payload.data(), request.payload.size());
-        if (RoleGroup::NameAllowed(reader.Text(0, CP::kRenameWidth)))
-            line.Send(session, PP::kGroup, PP::CMD_RENAMED, {});
-        return Answer::Handled;
+        return _rename(line, session, reader.Text(0, CP::kRenameWidth));
     }
     case CP::REQ_FISH_RESULT:
         return request.payload.size() < CP::kFishResultSize ? Answer::Malformed : Answer::Handled;
     default:
         return Answer::Unknown;
     }
+}
+
+ProtocolGroup::Answer CharacterGroup::_rename(LineServer& line, Session& session, const std::string& name) {
+    // The client checks the name first: one it would not send is answered by nothing.
+    if (!RoleGroup::NameAllowed(name)) return Answer::Handled;
+    if (session.roleId == 0) return Answer::Malformed;
+    TestStore& store = line.World().Store();
+    TestStore::Role self;
+    if (!store.FindRole(session.roleId, &self)) return Answer::Malformed;
+    if (!store.RenameRole(session.roleId, name)) {
+        line.Send(session, PP::kGroup, PP::CMD_ROLE_ERROR, RoleGroup::RoleErrorPayload(RoleGroup::ERROR_NAME_TAKEN));
+        return Answer::Handled;
+    }
+    if (!m_items || !m_items->TakeOne(line, session, kRenameCard)) {
+        store.RenameRole(session.roleId, self.name);  // no card: the name it had
+        line.Send(session, PP::kGroup, PP::CMD_TIP, text(kNoCard));
+        return Answer::Handled;
+    }
+    line.World().Log("character: role %u renamed", unsigned(session.roleId));
+    line.Send(session, PP::kGroup, PP::CMD_RENAMED, {});
+    return Answer::Handled;
 }

@@ -72,6 +72,11 @@ bool isWorn(const ItemGroup::Item& item) {
 
 bool hasEx(const ItemGroup::Item& item) { return ItemGroup::HasEx(item); }
 
+bool isEquip(const ItemGroup::Item& item) {
+    ItemExBase* base = tableBase(item.base);
+    return base && base->type == kEquipType;
+}
+
 } // namespace
 
 bool ItemGroup::HasEx(const Item& item) {
@@ -217,6 +222,41 @@ void ItemGroup::_used(LineServer& line, Session& session, int32_t base) {
     }
 }
 
+bool ItemGroup::_wear(std::map<int32_t, Item>& items, int32_t index, Updates* out) {
+    Item& piece = items.at(index);
+    const ItemExBase* base = tableBase(piece.base);
+    if (!base || base->slot >= kSlots) return false;
+    if (isWorn(piece)) {
+        piece.place = ItemObj::PLACE_BAG;
+        piece.pos = _freePos(items, ItemObj::PLACE_BAG);
+        out->push_back({AmzDataManager::CMD_VALUES, placeUpdate(index, piece)});
+        return true;
+    }
+    if (piece.place != ItemObj::PLACE_BAG) return false;  // the warehouse's pieces are not worn
+    const int32_t slot = ItemObj::PLACE_EQUIP + base->slot;
+    for (auto& other : items)
+        if (other.first != index && other.second.place == slot) {
+            // What the slot wore takes the worn piece's cell.
+            other.second.place = ItemObj::PLACE_BAG;
+            other.second.pos = piece.pos;
+            out->push_back({AmzDataManager::CMD_VALUES, placeUpdate(other.first, other.second)});
+        }
+    piece.place = slot;
+    piece.pos = 0;
+    out->push_back({AmzDataManager::CMD_VALUES, placeUpdate(index, piece)});
+    return true;
+}
+
+void ItemGroup::WornAttributes(uint32_t role, int32_t out[ATTR_COUNT]) {
+    for (int k = 0; k < ATTR_COUNT; ++k) out[k] = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& it : _bag(role)) {
+        const ItemExBase* base = isWorn(it.second) ? tableBase(it.second.base) : nullptr;
+        if (!base) continue;
+        for (int k = 0; k < ATTR_COUNT; ++k) out[k] += base->attributes[k];
+    }
+}
+
 void ItemGroup::OnKill(LineServer& line, const Session& session) {
     Updates out;
     {
@@ -245,6 +285,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     if (money) return _trade(line, session, r);
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
     int32_t used = 0;
+    bool wore = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::map<int32_t, Item>& items = _bag(session.roleId);
@@ -259,13 +300,19 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
             const int32_t index = in.I32(0);
             auto it = items.find(index);
             if (in.IsShort() || it == items.end()) return Answer::Malformed;
-            if (r.cmd == ItemCenter::CMD_USE) used = it->second.base;
-            if (it->second.count > 1) {
-                --it->second.count;
-                out.push_back({AmzDataManager::CMD_VALUES, countUpdate(index, it->second.count)});
+            if (isEquip(it->second)) {
+                // Equipment is worn or taken off, never used up (its count is its durability).
+                if (!_wear(items, index, &out)) return Answer::Malformed;
+                wore = true;
             } else {
-                items.erase(it);
-                out.push_back({AmzDataManager::CMD_REMOVED, removed(index)});
+                used = it->second.base;
+                if (it->second.count > 1) {
+                    --it->second.count;
+                    out.push_back({AmzDataManager::CMD_VALUES, countUpdate(index, it->second.count)});
+                } else {
+                    items.erase(it);
+                    out.push_back({AmzDataManager::CMD_REMOVED, removed(index)});
+                }
             }
         }
         if (!out.empty()) _keep(session.roleId, items);
@@ -273,6 +320,7 @@ ProtocolGroup::Answer ItemGroup::OnRequest(LineServer& line, Session& session, c
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     if (used) _used(line, session, used);
     if (used && m_onUse) m_onUse(line, session, used);
+    if (wore && m_onWear) m_onWear(line, session);
     // The transfer tab re-reads its pick once the server says the move is done.
     if (r.cmd == ItemCenter::CMD_TRANSFER) line.Send(session, ItemCenter::kGroup, ItemCenter::CMD_TRANSFER, {});
     return Answer::Handled;
@@ -460,12 +508,6 @@ void ItemGroup::_newRecords(int32_t index, const Item& item, Updates* out) {
 // ---- enhancement
 
 namespace {
-
-
-bool isEquip(const ItemGroup::Item& item) {
-    ItemExBase* base = tableBase(item.base);
-    return base && base->type == kEquipType;
-}
 
 int lowByte(int32_t v) { return static_cast<int8_t>(v & 0xFF); }
 

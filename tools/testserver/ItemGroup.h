@@ -8,12 +8,14 @@
 
 #include "ProtocolGroup.h"
 #include "RolePurse.h"
+#include "data/ItemConfig.h"
 #include "state/ItemObj.h"
 
 // The item group (53) of the test server: the role's bag (items with their extension values,
 // places and counts) is kept in the store, dealt once to a new role and given back at every
 // entry; using, selling and buying the bag's items answer with the synced records' updates
-// (group 200, kind 1), and every change is stored at once. Shop goods cost their price from the
+// (group 200, kind 1), a piece of equipment used is worn in its slot or taken off, and every
+// change is stored at once. Shop goods cost their price from the
 // role's purse and sold items pay theirs; quick sell sells the bag's equipment of the chosen
 // qualities; the worn pieces wear by a point per monster the role kills and are repaired for
 // gold by the point or for diamonds at once.
@@ -37,6 +39,13 @@ public:
     // went out and without the group's lock.
     using UseObserver = std::function<void(LineServer& line, const Session& session, int32_t base)>;
     void SetUseObserver(UseObserver observer) { m_onUse = std::move(observer); }
+    // Told when the role of a session wore or took off a piece (53/USE of equipment), after
+    // the bag's update went out and without the group's lock.
+    using WearObserver = std::function<void(LineServer& line, const Session& session)>;
+    void SetWearObserver(WearObserver observer) { m_onWear = std::move(observer); }
+    // The sums of the table attributes (life, magic, attacks, defences, hit, dodge, critical)
+    // of the pieces the role wears.
+    void WornAttributes(uint32_t role, int32_t out[ATTR_COUNT]);
     // Raises the life of the role of a session by an amount (the map group's world); false
     // when the role has no world or is dead.
     using Healer = std::function<bool(Session& session, int amount)>;
@@ -131,6 +140,11 @@ private:
     static int32_t _freePos(const std::map<int32_t, Item>& items, int32_t place);
     bool _moveBank(std::map<int32_t, Item>& items, int32_t index, Updates* out);
 
+    // Using a piece of equipment: from the bag it is worn in its slot, and what the slot wore
+    // goes to its bag cell; a worn piece is taken off into the first free cell. Under the
+    // mutex; false when the piece has no slot or lies in the warehouse.
+    static constexpr int kSlots = 10;
+    bool _wear(std::map<int32_t, Item>& items, int32_t index, Updates* out);
     // What a used item does beyond leaving the bag: a health potion heals by its "useval" and
     // starts its cooldown group's cooldown. Called without the mutex.
     void _used(LineServer& line, Session& session, int32_t base);
@@ -143,6 +157,7 @@ private:
     RolePurse& m_purse;
     TestStore& m_store;
     UseObserver m_onUse;
+    WearObserver m_onWear;
     Healer m_heal;
     std::mutex m_mutex;
     PointsPayer m_payPoints;

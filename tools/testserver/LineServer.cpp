@@ -122,7 +122,21 @@ void LineServer::_OnRequest(const FakeGameServer::Request& r) {
 void LineServer::_Dispatch(const FakeGameServer::Request& r) {
     m_world.Log("line %d: connection %d sent %u/%u (%zu bytes)", m_index, r.connection, unsigned(r.group),
                 unsigned(r.cmd), r.payload.size());
-    switch (m_world.Dispatch(*this, _SessionOf(r.connection), r)) {
+    const int delay = m_world.AnswerDelayOf(r.group, r.cmd);
+    if (delay > 0) {
+        m_world.Log("line %d: connection %d: %u/%u answered in %d ms", m_index, r.connection, unsigned(r.group),
+                    unsigned(r.cmd), delay);
+        Defer(_SessionOf(r.connection), [this, delay, r]() -> Finish {
+            m_world.Hold(delay);
+            return [this, r](Session& session) { _Answer(session, r); };
+        });
+        return;
+    }
+    _Answer(_SessionOf(r.connection), r);
+}
+
+void LineServer::_Answer(Session& session, const FakeGameServer::Request& r) {
+    switch (m_world.Dispatch(*this, session, r)) {
     case ProtocolGroup::Answer::Handled:
         break;
     case ProtocolGroup::Answer::Unknown:

@@ -63,7 +63,9 @@ private:
     Session& _SessionOf(int connection);
     void _OnConnect(int connection);
     void _OnRequest(const FakeGameServer::Request& request);
+    // Answers the request now, or after the world's answer delay when it is the chosen one.
     void _Dispatch(const FakeGameServer::Request& request);
+    void _Answer(Session& session, const FakeGameServer::Request& request);
     void _Finish(int connection, const Finish& finish);
     void _OnDisconnect(int connection);
 

@@ -2,8 +2,10 @@
 
 #include "CopyGroup.h"
 #include "LineServer.h"
+#include "QuestGroup.h"
 #include "ServerWorld.h"
 #include "core/xnTime.h"
+#include "data/ItemConfig.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/PlayerPacket.h"
@@ -28,8 +30,28 @@ ProtocolGroup::Answer PlayerGroup::OnRequest(LineServer&, Session&, const FakeGa
     return Answer::Unknown;
 }
 
+PlayerGroup::Packet PlayerGroup::Stats(const TestStore::Role& role, const int32_t* worn) {
+    // Life, magic, attacks, defences, hit, dodge, critical (the attributes' order), then
+    // speed, ..., body skin.
+    int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 0, 0};
+    for (int k = 0; worn && k < ATTR_COUNT; ++k) stats[k] += worn[k];
+    stats[PP::kStatBodySkin] = 999 + role.job * 2 + (role.sex ? 0 : 1);
+    PacketWriter w(PP::kGroup, PP::CMD_STATS, sizeof stats);
+    for (size_t i = 0; i < 13; ++i) w.PutU32(4 * i, uint32_t(stats[i]));
+    return {PP::kGroup, PP::CMD_STATS, payloadOf(w)};
+}
+
+void PlayerGroup::OnWorn(LineServer& line, const Session& session) {
+    TestStore::Role role;
+    if (!m_worn || !line.World().Store().FindRole(session.roleId, &role)) return;
+    int32_t worn[ATTR_COUNT];
+    m_worn(role.id, worn);
+    const Packet stats = Stats(role, worn);
+    line.Send(session, stats.group, stats.cmd, stats.payload);
+}
+
 std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
-                                                           uint32_t diamonds) {
+                                                           uint32_t diamonds, const int32_t* worn) {
     std::vector<Packet> out;
     {
         PacketWriter w(PP::kGroup, PP::CMD_IDENTITY, uint16_t(PP::kIdentityName + PP::kNameWidth));
@@ -45,14 +67,7 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     out.push_back(value(PP::VAL_RMB, diamonds));
     out.push_back(value(PP::VAL_EXP, 0));
     out.push_back(value(PP::VAL_STAMINA, int32_t(CopyGroup::kStartStamina)));
-    {
-        // Hit points, magic, attacks, defences, hit, dodge, critical, speed, ..., body skin.
-        int32_t stats[13] = {320, 120, 45, 20, 18, 12, 90, 30, 10, 100, 0, 0, 0};
-        stats[PP::kStatBodySkin] = 999 + role.job * 2 + (role.sex ? 0 : 1);
-        PacketWriter w(PP::kGroup, PP::CMD_STATS, sizeof stats);
-        for (size_t i = 0; i < 13; ++i) w.PutU32(4 * i, uint32_t(stats[i]));
-        out.push_back({PP::kGroup, PP::CMD_STATS, payloadOf(w)});
-    }
+    out.push_back(Stats(role, worn));
     {
         const uint16_t ids[] = {32, 62, 63};
         PacketWriter w(PP::kGroup, PP::CMD_ALL_FLAGS, uint16_t(2 + PP::kFlagRecord * 3));
@@ -74,10 +89,10 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
         out.push_back({PP::kGroup, PP::CMD_QUEST_FLAGS, payloadOf(w)});
     }
     {
-        const uint16_t skills[] = {101, 102};
-        PacketWriter w(PP::kGroup, PP::CMD_ALL_SKILLS, uint16_t(1 + PP::kSkillRecord * 2));
-        w.PutU8(0, 2);
-        for (size_t i = 0; i < 2; ++i) {
+        const std::vector<uint16_t> skills = QuestGroup::FirstSkills(role.job);
+        PacketWriter w(PP::kGroup, PP::CMD_ALL_SKILLS, uint16_t(1 + PP::kSkillRecord * skills.size()));
+        w.PutU8(0, uint8_t(skills.size()));
+        for (size_t i = 0; i < skills.size(); ++i) {
             w.PutU16(1 + i * PP::kSkillRecord, skills[i]);
             w.PutU8(3 + i * PP::kSkillRecord, 1);
         }
@@ -110,7 +125,10 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
 }
 
 void PlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
-    const std::vector<Packet> packets = EntryPackets(role, xnGetSecCount(), m_purse.Gold(role.id), m_purse.Diamonds(role.id));
+    int32_t worn[ATTR_COUNT] = {};
+    if (m_worn) m_worn(role.id, worn);
+    const std::vector<Packet> packets =
+        EntryPackets(role, xnGetSecCount(), m_purse.Gold(role.id), m_purse.Diamonds(role.id), worn);
     for (const Packet& p : packets) line.Send(session, p.group, p.cmd, p.payload);
     line.World().Log("player: role %u sent %zu entry packets", unsigned(role.id), packets.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ProtocolGroup.h"
@@ -24,10 +25,21 @@ public:
         uint8_t cmd;
         std::vector<uint8_t> payload;
     };
-    // The packets sent on entry, in order, with the gold and diamonds the role holds.
+    // The packets sent on entry, in order, with the gold and diamonds the role holds and the
+    // attributes of what it wears (none when null).
     static std::vector<Packet> EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
-                                            uint32_t diamonds);
+                                            uint32_t diamonds, const int32_t* worn = nullptr);
+    // The combat values (50/13): the job's base values raised by the worn pieces' attributes
+    // (ATTR_COUNT values, none when null), and the body skin of the job and sex.
+    static Packet Stats(const TestStore::Role& role, const int32_t* worn);
+
+    // Where the attributes of the pieces a role wears come from (the item group).
+    using WornLookup = std::function<void(uint32_t role, int32_t* out)>;
+    void SetWornLookup(WornLookup lookup) { m_worn = std::move(lookup); }
+    // The role of the session wore or took off a piece: its combat values go out again.
+    void OnWorn(LineServer& line, const Session& session);
 
 private:
     RolePurse& m_purse;
+    WornLookup m_worn;
 };

@@ -101,6 +101,15 @@ std::vector<uint8_t> QuestGroup::Value(uint8_t kind, uint32_t value) {
 
 std::vector<uint8_t> QuestGroup::Tip(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
 
+std::vector<uint16_t> QuestGroup::FirstSkills(uint8_t job) {
+    std::vector<uint16_t> first;
+    SkillConfig* table = SkillConfig::GetInstance();
+    for (uint8_t i = 0; table && i < 2; ++i)
+        if (const SkillBase* skill = table->GetJobSkill(job, i)) first.push_back(uint16_t(skill->id));
+    if (first.empty()) first = {101, 102};
+    return first;
+}
+
 std::vector<uint8_t> QuestGroup::SkillLevel(uint16_t id, uint8_t level) {
     PacketWriter w(PP::kGroup, PP::CMD_ONE_SKILL, 3);
     w.PutU16(0, id);
@@ -167,12 +176,16 @@ void QuestGroup::OnEntered(LineServer& line, Session& session, const TestStore::
         s.level = role.level;
         s.job = role.job;
         if (s.fresh) {
-            // What the player group's entry gives every role: its two first skills on the
+            // What the player group's entry gives every role: its job's first skills on the
             // bar; rage skills from their level on.
             s.fresh = false;
-            s.skills = s.given = {{101, 1}, {102, 1}};
-            s.bar[0] = 101;
-            s.bar[1] = 102;
+            const std::vector<uint16_t> first = FirstSkills(s.job);
+            s.skills.clear();
+            for (size_t i = 0; i < first.size(); ++i) {
+                s.skills[first[i]] = 1;
+                s.bar[i] = first[i];
+            }
+            s.given = s.skills;
             if (const Quest* first = _find(kFirstQuest)) {
                 s.current[kFirstQuest] = std::vector<uint16_t>(first->counters, 0);
                 s.order.push_back(kFirstQuest);

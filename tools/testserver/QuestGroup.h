@@ -54,6 +54,9 @@ public:
     static std::vector<uint8_t> Value(uint8_t kind, uint32_t value);
     static std::vector<uint8_t> Tip(const char* text);
     static std::vector<uint8_t> SkillLevel(uint16_t id, uint8_t level);
+    // The skills a new role of the job starts with: the first two of the job's skill tree
+    // (the client's job skill table), 101 and 102 when the table names none.
+    static std::vector<uint16_t> FirstSkills(uint8_t job);
 
 private:
     struct Skill {

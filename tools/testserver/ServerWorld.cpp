@@ -1,6 +1,8 @@
 #include "ServerWorld.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "AccountGroup.h"
 #include "ActivityGroup.h"
@@ -73,8 +75,10 @@ void ServerWorld::AddGroup(std::unique_ptr<ProtocolGroup> group) { m_groups.push
 MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     AddGroup(std::unique_ptr<ProtocolGroup>(new AccountGroup()));
     AddGroup(std::unique_ptr<ProtocolGroup>(new RoleGroup()));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new PlayerGroup(m_purse)));
-    AddGroup(std::unique_ptr<ProtocolGroup>(new CharacterGroup()));
+    PlayerGroup* player = new PlayerGroup(m_purse);
+    AddGroup(std::unique_ptr<ProtocolGroup>(player));
+    CharacterGroup* character = new CharacterGroup();
+    AddGroup(std::unique_ptr<ProtocolGroup>(character));
     MapGroup* map = new MapGroup(tickingMap);
     AddGroup(std::unique_ptr<ProtocolGroup>(map));
     AddGroup(std::unique_ptr<ProtocolGroup>(new MapGateGroup(*map)));
@@ -85,6 +89,9 @@ MapGroup* ServerWorld::AddDefaultGroups(bool tickingMap) {
     ItemGroup* items = new ItemGroup(m_purse, m_store);
     AddGroup(std::unique_ptr<ProtocolGroup>(new PanelGroup(*map, *items)));
     items->SetHealer([map](Session& session, int amount) { return map->Heal(session, amount); });
+    character->SetItems(items);
+    player->SetWornLookup([items](uint32_t role, int32_t* out) { items->WornAttributes(role, out); });
+    items->SetWearObserver([player](LineServer& line, const Session& session) { player->OnWorn(line, session); });
     ChatGroup* chat = new ChatGroup(*items);
     AddGroup(std::unique_ptr<ProtocolGroup>(chat));
     items->SetUseObserver([copies](LineServer& line, const Session& session, int32_t base) { copies->OnUse(line, session, base); });
@@ -148,6 +155,10 @@ void ServerWorld::Disconnected(LineServer& line, const Session& session) {
 }
 
 bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        m_stopping = false;
+    }
     m_workers.Start();
     // Game lines first: a gateway's greeting lists them.
     std::vector<LineInfo> order;
@@ -180,6 +191,11 @@ bool ServerWorld::Start(const std::string& greeting, bool freePorts) {
 
 void ServerWorld::Stop() {
     for (auto& server : m_servers) server->Stop();
+    {
+        std::lock_guard<std::mutex> lock(m_holdLock);
+        m_stopping = true;
+    }
+    m_holdWake.notify_all();  // a held answer would keep its worker, and so the stop, waiting
     // What the workers still do answers through stopped lines: it goes nowhere.
     m_workers.Stop();
     // Groups that send on their own stop before the lines they send on go away.
@@ -241,4 +257,30 @@ void ServerWorld::Log(const char* format, ...) {
         m_logSink(text);
     else
         std::fprintf(stderr, "testserver: %s\n", text);
+}
+
+bool ServerWorld::ParseAnswerDelay(const char* text, AnswerDelay* out) {
+    if (!text) return false;
+    char* end = nullptr;
+    const long group = std::strtol(text, &end, 10);
+    if (end == text || *end != '/' || group < 0 || group > 255) return false;
+    const char* at = end + 1;
+    const long cmd = std::strtol(at, &end, 10);
+    if (end == at || *end != ':' || cmd < 0 || cmd > 255) return false;
+    at = end + 1;
+    const long ms = std::strtol(at, &end, 10);
+    if (end == at || *end != 0 || ms < 1 || ms > kMaxAnswerDelayMs) return false;
+    out->group = uint8_t(group);
+    out->cmd = uint8_t(cmd);
+    out->ms = int(ms);
+    return true;
+}
+
+int ServerWorld::AnswerDelayOf(uint8_t group, uint8_t cmd) const {
+    return m_answerDelay.ms > 0 && m_answerDelay.group == group && m_answerDelay.cmd == cmd ? m_answerDelay.ms : 0;
+}
+
+void ServerWorld::Hold(int ms) {
+    std::unique_lock<std::mutex> lock(m_holdLock);
+    m_holdWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <atomic>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,23 @@ public:
     void SetTeamLoot(bool on) { m_teamLoot = on; }
     bool TeamLoot() const { return m_teamLoot; }
 
+    // A keeper's slow line: the answer to one request (group and command) is worked out ms
+    // milliseconds after it came, and the connection's later requests wait behind it, as on a
+    // slow line. Set before the lines start.
+    struct AnswerDelay {
+        uint8_t group = 0;
+        uint8_t cmd = 0;
+        int ms = 0;  // 0: none
+    };
+    static constexpr int kMaxAnswerDelayMs = 60000;
+    // "GROUP/CMD:MS" with MS from 1 to kMaxAnswerDelayMs; false (out untouched) otherwise.
+    static bool ParseAnswerDelay(const char* text, AnswerDelay* out);
+    void SetAnswerDelay(const AnswerDelay& delay) { m_answerDelay = delay; }
+    // The delay of a request's answer, 0 for every request but the chosen one.
+    int AnswerDelayOf(uint8_t group, uint8_t cmd) const;
+    // Waits ms milliseconds on a worker, or until the world stops.
+    void Hold(int ms);
+
 private:
     TestStore m_store;
     RolePurse m_purse;  // outlives the groups that hold it
@@ -117,4 +135,8 @@ private:
     std::atomic<bool> m_teamLoot{false};
     std::atomic<uint8_t> m_betCell{0};
     bool m_keepRequests = true;
+    AnswerDelay m_answerDelay;
+    std::mutex m_holdLock;
+    std::condition_variable m_holdWake;
+    bool m_stopping = false;
 };

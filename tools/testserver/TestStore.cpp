@@ -378,6 +378,16 @@ bool TestStore::SetRoleJob(uint32_t roleId, int job) {
     return st.Run() && sqlite3_changes(m_db) == 1;
 }
 
+bool TestStore::RenameRole(uint32_t roleId, const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "UPDATE OR IGNORE roles SET name = ? WHERE id = ?");
+    st.BindBlob(name).Bind(roleId);
+    if (!st.Run() || sqlite3_changes(m_db) != 1) return false;
+    Statement member(m_db, "UPDATE guild_members SET name = ? WHERE role_id = ?");
+    member.BindBlob(name).Bind(roleId);
+    return member.Run();
+}
+
 bool TestStore::SavePlace(uint32_t roleId, const Place& place) {
     std::lock_guard<std::mutex> lock(m_lock);
     Statement st(m_db,

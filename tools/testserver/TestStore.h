@@ -94,6 +94,9 @@ public:
     bool SetRoleCountry(uint32_t roleId, int country);
     // The role's job (1 to 4), as the keeper fixes it; false without the role.
     bool SetRoleJob(uint32_t roleId, int job);
+    // The role's new name, in the guild's member list too; false without the role or when
+    // another role has the name.
+    bool RenameRole(uint32_t roleId, const std::string& name);
     // The role's map and position; false when none was kept (a new role).
     bool SavePlace(uint32_t roleId, const Place& place);
     bool FindPlace(uint32_t roleId, Place* out);

@@ -5,7 +5,7 @@
 //               [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] [--role-item BASE:COUNT[:PLACE]]...
 //               [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]...
 //              [--new-role-level N] [--quiz-running] [--team-loot] [--broadcast SECONDS]
-//              [--bet-cell N] [--traffic FILE]
+//              [--bet-cell N] [--traffic FILE] [--answer-delay GROUP/CMD:MS]
 // --res is the resource tree whose "Servercfg.ini" names the lines (each listens on its own
 // port; --free-ports takes free ports instead); --built-res is the build's generated tree
 // (the maps' barrier grids), looked in after it. --data is the folder of the store (created
@@ -29,7 +29,9 @@
 // team's roll. --broadcast sends everyone in the game a war message and a system notice every
 // SECONDS (1 to 3600). --bet-cell makes the betting machine stop on that cell of its ring (1 to
 // 24) at every start, so a bet on the cell's ore kind wins. --traffic appends every packet sent to FILE, the record the game
-// scene's fuzz seeds are cut from (tests/fuzz/make-world-seeds).
+// scene's fuzz seeds are cut from (tests/fuzz/make-world-seeds). --answer-delay answers the
+// request GROUP/CMD (e.g. 50/33, a dungeon's entry) MS milliseconds (1 to 60000) after it came,
+// the connection's later requests waiting behind it, as a slow line does.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -62,7 +64,7 @@ int usage() {
                "[--free-ports] [--quiet] [--paced-fights] [--deadly-monsters] [--strike-prompts] [--role ACCOUNT:LINE [--role-level N] "
                "[--role-place MAP:X:Y] [--role-gold N] [--role-diamonds N] [--role-country-of ACCOUNT:LINE] [--role-job N] "
                "[--role-item BASE:COUNT[:bank|:wornN]]... [--role-mount BASE]... [--role-life-skill SKILL:VIGOR]]... [--new-role-level N] "
-               "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--bet-cell N] [--traffic FILE]\n",
+               "[--quiz-running] [--team-loot] [--broadcast SECONDS] [--bet-cell N] [--traffic FILE] [--answer-delay GROUP/CMD:MS]\n",
                stderr);
     return 2;
 }
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
          teamLoot = false;
     int broadcastSeconds = 0;
     uint8_t betCell = 0;
+    ServerWorld::AnswerDelay answerDelay;
     // One order a --role, each with at least one --role- option after it.
     std::vector<StoreKeeper::Order> orders;
     bool ordered = true;
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
                                                            : StoreKeeper::ParseItem(value, o);
             if (!read) return usage();
             ordered = true;
+        } else if (arg == "--answer-delay") {
+            ServerWorld::AnswerDelay delay;
+            if (!ServerWorld::ParseAnswerDelay(value, &delay)) return usage();
+            answerDelay = delay;
         } else if (arg == "--broadcast") {
             if (!BroadcastGroup::ParseSeconds(value, &broadcastSeconds)) return usage();
         } else if (arg == "--bet-cell") {
@@ -184,6 +191,7 @@ int main(int argc, char** argv) {
     world.SetQuizRunning(quiz);
     world.SetTeamLoot(teamLoot);
     world.SetBetCell(betCell);
+    world.SetAnswerDelay(answerDelay);
     if (broadcastSeconds > 0)
         world.AddGroup(std::unique_ptr<ProtocolGroup>(new BroadcastGroup(world.Roster(), broadcastSeconds)));
     if (!world.Start(greeting, freePorts)) return 1;
