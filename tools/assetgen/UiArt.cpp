@@ -902,6 +902,53 @@ void pedestal(Canvas& cv, Rgba c) {
     cv.fill(0, 0, w, top + ry, ellipse(w / 2, top, rx * 0.8f, ry * 0.7f), shade(c, 1.45f));
 }
 
+// A thing struck apart, seen the moment after: a flash at the middle and angular shards flying
+// out from it, each lit on one face and dark rimmed so the burst reads on any ground.
+void shards(Canvas& cv, Rgba c) {
+    const float w = float(cv.width()), h = float(cv.height()), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    const float kPi = 3.14159265f;
+    cv.disc(cx, cy, r * 0.42f, [=](float x, float y) {
+        return alpha(mix(rgb(255, 255, 240), c, clamp01(std::hypot(x - cx, y - cy) / (r * 0.42f))),
+                     0.75f * (1 - clamp01(std::hypot(x - cx, y - cy) / (r * 0.42f))));
+    });
+    uint32_t seed = 0x51u;
+    auto rnd = [&seed]() {  // fixed sequence, so the picture is the same on every build
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    const int kShards = 11;
+    const float edge = std::max(1.2f, r * 0.03f);
+    for (int i = 0; i < kShards; ++i) {
+        const float a = (i + rnd() * 0.6f) * 2 * kPi / kShards, ux = std::cos(a), uy = std::sin(a);
+        const float vx = -uy, vy = ux;
+        const float d0 = r * (0.22f + rnd() * 0.3f), d1 = d0 + r * (0.16f + rnd() * 0.24f);
+        const float half = r * (0.09f + rnd() * 0.1f), skew = (rnd() - 0.5f) * r * 0.2f;
+        const float back = rnd() * 0.6f, tip = 0.4f + rnd() * 0.5f;
+        const std::vector<Pt> outer = {{cx + ux * d0 + vx * half, cy + uy * d0 + vy * half},
+                                       {cx + ux * (d1 - half * back) + vx * (skew + half * tip), cy + uy * (d1 - half * back) + vy * (skew + half * tip)},
+                                       {cx + ux * d1 + vx * (skew - half * 0.3f), cy + uy * d1 + vy * (skew - half * 0.3f)},
+                                       {cx + ux * d0 - vx * half * 0.8f, cy + uy * d0 - vy * half * 0.8f},
+                                       {cx + ux * (d0 - half * 0.6f), cy + uy * (d0 - half * 0.6f)}};
+        cv.poly(outer, alpha(shade(c, 0.3f), 1));
+        float mx = 0, my = 0;
+        for (const Pt& o : outer) mx += o.x / outer.size(), my += o.y / outer.size();
+        std::vector<Pt> inner;
+        for (const Pt& q : outer) {
+            const float dx = q.x - mx, dy = q.y - my, len = std::max(1e-3f, std::hypot(dx, dy));
+            inner.push_back({q.x - dx / len * edge, q.y - dy / len * edge});
+        }
+        const float lit = 0.8f + rnd() * 0.5f;
+        cv.poly(inner, [=](float x, float y) {
+            const float side = (x - cx) * vx + (y - cy) * vy;  // one face toward the light
+            return alpha(shade(c, side > skew * 0.3f ? lit * 1.2f : lit * 0.8f), 1);
+        });
+    }
+    for (int i = 0; i < 7; ++i) {  // sparks between the shards
+        const float a = (i + 0.5f) * 2 * kPi / 7 + rnd() * 0.3f, d = r * (0.55f + rnd() * 0.35f);
+        cv.disc(cx + std::cos(a) * d, cy + std::sin(a) * d, std::max(1.f, r * 0.035f), rgb(255, 250, 220, 220));
+    }
+}
+
 int cmdGlyph(const Args& a) {
     int w, h;
     Rgba c;
@@ -916,6 +963,10 @@ int cmdGlyph(const Args& a) {
     if (a[4] == "pedestal") {
         pedestal(cv, c);
         return save(cv, a[0], "glyph:pedestal") ? 0 : 1;
+    }
+    if (a[4] == "shards") {
+        shards(cv, c);
+        return save(cv, a[0], "glyph:shards") ? 0 : 1;
     }
     if (a[4] == "mark") {
         mark(cv, c);
@@ -1270,7 +1321,7 @@ std::string iconKinds() {
 
 std::string glyphNames() {
     return "close left right up down first last plus minus check dot knob ring star lock menu refresh search speaker "
-           "mute mic keyboard gear box page needle mark pedestal";
+           "mute mic keyboard gear box page needle mark pedestal shards";
 }
 
 int run(const std::string& cmd, const Args& args, bool& handled) {
