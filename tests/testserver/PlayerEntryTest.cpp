@@ -20,6 +20,7 @@
 #include "TeamGroup.h"
 #include "core/GameScene.h"
 #include "data/ItemConfig.h"
+#include "data/MallConfig.h"
 #include "data/SkillConfig.h"
 #include "engine/base/Director.h"
 #include "login/AccountPacket.h"
@@ -547,18 +548,28 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
 TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
     Enter();
     ItemCenter* items = pChar->itemCenter;
-    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 8 && pChar->rmb == 50; }));
+    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 11 && pChar->rmb == 50; }));
+    // The mounts' page holds the feeds and the pill the mount windows send the player there for.
+    xnList* mounts = xnList::Create();
+    items->GetMallItemByType(mounts, 3);
+    std::vector<uint32_t> mountGoods;
+    for (int i = 0; i < mounts->nCount; ++i) mountGoods.push_back(static_cast<MallGoods*>(mounts->pItems[i])->itemId);
+    mounts->Free();
+    EXPECT_EQ(mountGoods, (std::vector<uint32_t>{20002, 20003, 20006}));
     pChar->SendCmd(53, 22);  // the 41st slot costs one diamond
     ASSERT_TRUE(Frames([&] { return items->nBagSize == 41 && pChar->rmb == 49; }));
-    ASSERT_EQ(items->BuyMallItem(3, 10001, 1), 1);
+    ASSERT_EQ(items->BuyMallItem(1, 10001, 1), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 2 && pChar->rmb == 9; }));
+    const int feeds = items->GetItemCountByID(20002, 1);
+    ASSERT_EQ(items->BuyMallItem(3, 20002, 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(20002, 1) == feeds + 1 && pChar->rmb == 4; }));
     // The receipt the desktop host gives for a 60-diamond pack of price 6.
     const std::string receipt = "DESKTOP-IOSAPP200-101-" + std::to_string(role.id) + "-1700000000-6-5a5a";
     PacketWriter w(AP::kGroup, 24, uint16_t(51 + receipt.size()));
     w.PutText(0, 50, "walker01");
     w.PutBytes(50, receipt.c_str(), receipt.size() + 1);
     pChar->SendPacket(w.Packet());
-    ASSERT_TRUE(Frames([&] { return pChar->rmb == 69 && pChar->vipPoints == 60; }));
+    ASSERT_TRUE(Frames([&] { return pChar->rmb == 64 && pChar->vipPoints == 60; }));
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3-648-ff"), 648);
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3--ff"), 0);
     EXPECT_EQ(PayGroup::ReceiptPrice("PAID-A-1-2-3-6-ff"), 0);
