@@ -6,6 +6,7 @@
 
 #include "ClientWorldFixture.h"
 #include "MapGroup.h"
+#include "QuestGroup.h"
 #include "state/UserData.h"
 #include "support/GbkText.h"
 #include "ui/DComponent.h"
@@ -103,7 +104,7 @@ TEST_F(VillageHudTest, TheFirstAttackAWolfSurvivesRaisesTheStrikePromptOnceAFigh
     EXPECT_FALSE(panel->pFormStrike->bOpened);
     Attack(Wolf(1));
     ASSERT_TRUE(Frames([&] { return panel->pFormStrike->bOpened; }));
-    EXPECT_EQ(panel->wStrikeSkill, MapGroup::kBarSkills[0]);
+    EXPECT_EQ(panel->wStrikeSkill, QuestGroup::FirstSkills(role.job).front());
     EXPECT_STREQ(panel->pStrikePic->szSprName, "skill/101.png");
     // The prompt left alone; the fight's later blows raise no other.
     panel->pFormStrike->Close();

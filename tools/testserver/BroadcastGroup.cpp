@@ -1,9 +1,9 @@
 #include "BroadcastGroup.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "ChatGroup.h"
+#include "OptionNumber.h"
 #include "RoleRoster.h"
 #include "state/ChatPacket.h"
 
@@ -24,10 +24,8 @@ BroadcastGroup::BroadcastGroup(RoleRoster& roster, int seconds) : m_roster(roste
 BroadcastGroup::~BroadcastGroup() { OnStop(); }
 
 bool BroadcastGroup::ParseSeconds(const char* text, int* seconds) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != 0 || v < 1 || v > kMaxSeconds) return false;
+    long v = 0;
+    if (!ReadOptionNumber(text, 1, kMaxSeconds, v)) return false;
     *seconds = int(v);
     return true;
 }

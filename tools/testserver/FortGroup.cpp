@@ -366,8 +366,7 @@ void FortGroup::_paidStage(LineServer& line, const Session& session, uint16_t co
     line.Send(session, PP::kGroup, PP::CMD_ONE_FLAG, flag(kClearedFlag, cleared));
     const StagePay paid = stagePay(copyId);
     _reward(line, session, paid.gold);
-    Session role = session;  // the quest group's experience takes the session as its own
-    if (paid.exp) m_quests.AddExp(line, role, paid.exp);
+    if (paid.exp) m_quests.AddExp(line, session, paid.exp);
 }
 
 bool FortGroup::_pay(LineServer& line, Session& session, uint32_t diamonds) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "QuestGroup.h"
 #include "ServerWorld.h"
 #include "core/Geometry.h"
 #include "core/xnList.h"
@@ -192,8 +193,9 @@ int MapGroup::_destOf(const Gate& g, const TestStore::Role& role) const {
 MapGroup::Packet MapGroup::EnterMap(const TestStore::Role& role, int mapId, int mapIndex, uint16_t mana,
                                     uint16_t fury) {
     namespace E = MP::EnterMap;
-    const uint16_t* skills = kBarSkills;
-    PacketWriter w(MP::kGroup, MP::CMD_ENTER_MAP, uint16_t(E::kSkills + 2 * MP::SkillRec::kSize));
+    // The bar the role starts with: its job's first skills.
+    const std::vector<uint16_t> skills = QuestGroup::FirstSkills(role.job);
+    PacketWriter w(MP::kGroup, MP::CMD_ENTER_MAP, uint16_t(E::kSkills + skills.size() * MP::SkillRec::kSize));
     w.PutText(E::kName, E::kNameWidth, role.name.c_str());
     w.PutU32(E::kMapId, uint32_t(mapId));
     w.PutU16(E::kMapIndex, uint16_t(mapIndex));
@@ -204,8 +206,8 @@ MapGroup::Packet MapGroup::EnterMap(const TestStore::Role& role, int mapId, int 
     w.PutU16(E::kFury, fury);
     w.PutU32(E::kMana, mana);
     w.PutU32(E::kMaxMana, mana);
-    w.PutU8(E::kSkillCount, 2);
-    for (size_t i = 0; i < 2; ++i) {
+    w.PutU8(E::kSkillCount, uint8_t(skills.size()));
+    for (size_t i = 0; i < skills.size(); ++i) {
         const size_t at = E::kSkills + i * MP::SkillRec::kSize;
         w.PutU8(at + MP::SkillRec::kSlot, uint8_t(i));
         w.PutU8(at + MP::SkillRec::kLevel, 1);
@@ -647,7 +649,7 @@ void MapGroup::_attack(World& w, uint8_t kind, uint32_t id, uint16_t skill, uint
     _send(w, Hp(MP::KIND_MONSTER, t->id, t->hp));
     if (m_strikes && !t->angry) {
         PacketWriter strike(MP::kGroup, MP::CMD_STRIKE, uint16_t(MP::kStrikeSize));
-        strike.PutU16(0, kBarSkills[0]);
+        strike.PutU16(0, QuestGroup::FirstSkills(w.role.job).front());
         _send(w, packetOf(MP::CMD_STRIKE, strike));
     }
     t->angry = true;

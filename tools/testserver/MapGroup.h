@@ -34,9 +34,6 @@ public:
     static constexpr uint32_t kPlayerIdBase = 90000;
     static constexpr int kPlayerHp = 320;
     static constexpr uint16_t kFishState = 8111;
-    // The skills of the role's bar from its entry, slots 0 and 1; a strike prompt names the
-    // first.
-    static constexpr uint16_t kBarSkills[2] = {101, 102};
 
     struct Packet {
         uint8_t cmd;

@@ -156,7 +156,7 @@ std::vector<uint8_t> QuestGroup::_barPacket(const State& s) const {
     return payloadOf(w);
 }
 
-void QuestGroup::AddExp(LineServer& line, Session& session, uint32_t exp) {
+void QuestGroup::AddExp(LineServer& line, const Session& session, uint32_t exp) {
     uint32_t now = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);

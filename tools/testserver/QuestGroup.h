@@ -45,7 +45,7 @@ public:
     void OnKill(LineServer& line, const Session& session, uint16_t type);
     // Experience another group pays the role of the session (a dream-realm stage's), sent
     // as the role's new experience.
-    void AddExp(LineServer& line, Session& session, uint32_t exp);
+    void AddExp(LineServer& line, const Session& session, uint32_t exp);
 
     // Builders (the client reads the same layouts through state/PlayerPacket.h).
     static std::vector<uint8_t> QuestInfo(uint16_t id, const std::vector<uint16_t>& counts);

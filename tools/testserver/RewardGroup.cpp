@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <random>
 
 #include "ActivityGroup.h"
 #include "ItemGroup.h"
 #include "LineServer.h"
+#include "OptionNumber.h"
 #include "RolePurse.h"
 #include "ServerWorld.h"
 #include "StoreGroup.h"
@@ -157,10 +157,8 @@ int32_t RewardGroup::BetWin(const uint16_t bets[8], int cell) {
 }
 
 bool RewardGroup::ParseBetCell(const char* text, uint8_t* cell) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != 0 || v < 1 || v > kBetCells) return false;
+    long v = 0;
+    if (!ReadOptionNumber(text, 1, kBetCells, v)) return false;
     *cell = uint8_t(v);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "AccountGroup.h"
 #include "ActivityGroup.h"
@@ -28,6 +27,7 @@
 #include "MailGroup.h"
 #include "MentoringGroup.h"
 #include "MapGroup.h"
+#include "OptionNumber.h"
 #include "LifeSkillGroup.h"
 #include "PanelGroup.h"
 #include "RewardGroup.h"
@@ -260,16 +260,11 @@ void ServerWorld::Log(const char* format, ...) {
 }
 
 bool ServerWorld::ParseAnswerDelay(const char* text, AnswerDelay* out) {
-    if (!text) return false;
-    char* end = nullptr;
-    const long group = std::strtol(text, &end, 10);
-    if (end == text || *end != '/' || group < 0 || group > 255) return false;
-    const char* at = end + 1;
-    const long cmd = std::strtol(at, &end, 10);
-    if (end == at || *end != ':' || cmd < 0 || cmd > 255) return false;
-    at = end + 1;
-    const long ms = std::strtol(at, &end, 10);
-    if (end == at || *end != 0 || ms < 1 || ms > kMaxAnswerDelayMs) return false;
+    long group = 0, cmd = 0, ms = 0;
+    const char* at = text;
+    if (!ReadOptionNumber(at, 0, 255, group, '/', &at) || !ReadOptionNumber(at, 0, 255, cmd, ':', &at) ||
+        !ReadOptionNumber(at, 1, kMaxAnswerDelayMs, ms))
+        return false;
     out->group = uint8_t(group);
     out->cmd = uint8_t(cmd);
     out->ms = int(ms);
