@@ -1,6 +1,7 @@
 #include "JourneyFixture.h"
 
 #include "ItemGroup.h"
+#include "QuestGroup.h"
 #include "net/PacketWriter.h"
 #include "net/ZPacket.h"
 #include "state/ItemCenter.h"
@@ -74,6 +75,12 @@ void JourneyTest::CheckHudStretch() {
     const size_t before = line->Server().Requests().size();
     const std::string hud = Play("hud");
     ASSERT_FALSE(HasFailure());
+    // The role's job is the creation's dice throw, and its bar starts with that job's skills.
+    TestStore::Account account;
+    ASSERT_TRUE(world->Store().FindAccount("walker01", &account));
+    const std::vector<TestStore::Role> roles = world->Store().ListRoles(account.id, 101);
+    ASSERT_EQ(roles.size(), 1u);
+    const uint16_t firstSkill = QuestGroup::FirstSkills(roles[0].job).front();
 
     // Back in with the remembered account, once a pass.
     const auto accounts = Requests(0, AP::kGroup, AP::CMD_ACCOUNT);
@@ -184,7 +191,7 @@ void JourneyTest::CheckHudStretch() {
 
         // The fight in the valley by the control panel's attack button: plain attacks on the
         // wolf it picked (kind, id, no skill), byte for byte, and once the skill of the first
-        // shortcut (101, the job's first skill the server puts there) on the same wolf.
+        // shortcut (the job's first skill the server puts there) on the same wolf.
         const auto attacks = only(pass, MP::kGroup, MP::CMD_ATTACK);
         ASSERT_FALSE(attacks.empty());
         const uint32_t wolf = PacketReader(attacks[0].payload.data(), attacks[0].payload.size()).U32(1);
@@ -196,7 +203,7 @@ void JourneyTest::CheckHudStretch() {
                 w.PutU16(5, skill);
             });
         };
-        const std::vector<uint8_t> plain = attackBytes(0), skill = attackBytes(101);
+        const std::vector<uint8_t> plain = attackBytes(0), skill = attackBytes(firstSkill);
         EXPECT_EQ(attacks[0].payload, plain);
         EXPECT_EQ(std::count_if(attacks.begin(), attacks.end(), [&](const FakeGameServer::Request& a) { return a.payload == skill; }), 1);
         for (const auto& a : attacks) EXPECT_TRUE(a.payload == plain || a.payload == skill);
