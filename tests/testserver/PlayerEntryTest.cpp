@@ -260,15 +260,19 @@ TEST_F(PlayerEntryTest, WearingAndTakingOffPiecesMovesThemAndTheCombatValuesFoll
     ASSERT_TRUE(StoreKeeper::Apply(world->Store(), order, said)) << said;
     Enter();
     ItemCenter* items = pChar->itemCenter;
-    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) && items->GetEquipBySlot(ItemGroup::kWornSlot); }));
+    // The bag's records come in several packets: wait for the spare robe too, not just the first ones.
+    const auto findSpare = [&]() -> ItemObj* {
+        ItemObj* worn = items->GetEquipBySlot(ItemGroup::kWornSlot);
+        for (int i = 0; worn && i < items->pListItems->nCount; ++i) {
+            ItemObj* it = static_cast<ItemObj*>(items->pListItems->pItems[i]);
+            if (it != worn && it->GetVal(ItemObj::VAL_BASE) == ItemGroup::kWornBase) return it;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) && findSpare(); }));
     ItemObj* sword = items->GetItemByIndex(2);
     ItemObj* worn = items->GetEquipBySlot(ItemGroup::kWornSlot);
-    ItemObj* spare = nullptr;
-    for (int i = 0; i < items->pListItems->nCount; ++i) {
-        ItemObj* it = static_cast<ItemObj*>(items->pListItems->pItems[i]);
-        if (it != worn && it->GetVal(ItemObj::VAL_BASE) == ItemGroup::kWornBase) spare = it;
-    }
-    ASSERT_NE(spare, nullptr);
+    ItemObj* spare = findSpare();
     const int wornDurability = worn->GetVal(ItemObj::VAL_COUNT), spareCell = spare->GetVal(ItemObj::VAL_POS);
     std::vector<int32_t> dressed(pChar->stats, pChar->stats + ATTR_COUNT);
     const auto statsAre = [&](const std::vector<int32_t>& start, const ItemExBase* piece, int sign) {
