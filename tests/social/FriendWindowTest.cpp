@@ -68,6 +68,42 @@ TEST_F(FriendWindowTest, GroupFiftyTwoKeepsTheFriendAndOnlineMapsInStep) {
     EXPECT_EQ(Feed52(FP::CMD_DELETE, U32s({9})), 0);
 }
 
+TEST_F(FriendWindowTest, TheFriendAndOnlineMapsStopAtTheMostOneListCanName) {
+    const size_t kMax = FriendMenu::kMaxFriends;
+    constexpr uint32_t kNew = 0x10000000;
+    const struct Case {
+        const char* what;
+        uint8_t cmd;
+        std::vector<uint8_t> payload;
+        bool friends, online;  // the maps a new player grows
+    } cases[] = {
+        {"added", FP::CMD_ADD, Friend(kNew, "Newa"), true, false},
+        {"listed", FP::CMD_LIST, List({Friend(kNew, "Newa")}, 1), true, true},
+        {"turned online", FP::CMD_ONLINE, U32s({kNew}), false, true},
+        {"listed online", FP::CMD_ONLINELIST, U32s({1, kNew}), false, true},
+    };
+    for (const Case& c : cases) {
+        for (size_t held : {kMax - 1, kMax, kMax + 1}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(held));
+            // held - 1 players there (id 1 among them), then one more.
+            player->friends.clear();
+            player->friendOnline.clear();
+            for (uint32_t uin = 1; uin < held; ++uin) {
+                player->friends[int32_t(uin)] = FriendObj{};
+                player->friendOnline[uin] = false;
+            }
+            EXPECT_EQ(Feed52(c.cmd, c.payload), 1);
+            const size_t before = held - 1, grown = std::min(held, kMax);
+            EXPECT_EQ(player->friends.size(), c.friends ? grown : before);
+            EXPECT_EQ(player->friendOnline.size(), c.online ? grown : before);
+            EXPECT_EQ(player->friends.count(int32_t(kNew)), c.friends && held <= kMax ? 1u : 0u);
+            // One already there still changes at the bound.
+            Feed52(FP::CMD_LIST, List({Friend(1, "Olda")}, 1));
+            EXPECT_STREQ(player->friends[1].szName, "Olda");
+        }
+    }
+}
+
 TEST_F(FriendWindowTest, RecordsAreReadAtTheirFixedOffsets) {
     // Built byte by byte at the offsets of the wire, not through the layout shared with the
     // test server, so that a wrong shared offset shows here.

@@ -208,6 +208,44 @@ TEST_F(TeamWindowTest, LootPassesByItselfJustAfterTwentySecondsAndAnswersCarryTh
     EXPECT_EQ(sent[1].payload, (std::vector<uint8_t>{1, kMe, 0, 0, 0, 0xEA, 0x03, 0, 0}));
 }
 
+TEST_F(TeamWindowTest, LootOffersAndDropNoticesWaitAtMostAHundredAtATime) {
+    TeamDropMenu& loot = *pMainMenu->pTeamDropMenu;
+    DropShowMenu& drops = *pMainMenu->pDropShowMenu;
+    ASSERT_EQ(TeamDropMenu::kMaxQueued, 100);
+    ASSERT_EQ(DropShowMenu::kMaxQueued, 100);
+    for (int sent : {99, 100, 101}) {
+        SCOPED_TRACE(sent);
+        loot.pListItem->Clear();
+        drops.pListItem->Clear();
+        for (int i = 1; i <= sent; ++i) {
+            PacketCopy offer(kGroupPlayer, 63, Bytes().u32(uint32_t(i)));
+            PacketCopy notice(kGroupPlayer, 88, Bytes().u16(uint16_t(i)));
+            player->PacketProcess(offer.packet);
+            player->PacketProcess(notice.packet);
+        }
+        // The ones past the bound are dropped, the first ones kept in their order.
+        const int kept = std::min(sent, 100);
+        for (xnList* queue : {loot.pListItem, drops.pListItem}) {
+            ASSERT_EQ(queue->nCount, kept);
+            EXPECT_EQ(xnListGetInt(queue, 0), 1);
+            EXPECT_EQ(xnListGetInt(queue, kept - 1), kept);
+        }
+    }
+    // An answered offer and a notice shown out make room again.
+    loot.Updata();
+    Click("zuduidiaoluo", "close");
+    drops.Updata();
+    clock.advanceMs(DropShowMenu::kShowMs + 1);
+    drops.Updata();
+    loot.AddItem(500);
+    drops.AddItem(500);
+    for (xnList* queue : {loot.pListItem, drops.pListItem}) {
+        ASSERT_EQ(queue->nCount, 100);
+        EXPECT_EQ(xnListGetInt(queue, 0), 2);
+        EXPECT_EQ(xnListGetInt(queue, 99), 500);
+    }
+}
+
 TEST_F(TeamWindowTest, LootAndDropNamesArriveInTheirItemsQualityColour) {
     // 50/63 offers a loot item, 50/88 announces a drop; the main menu's frame shows both.
     const struct {

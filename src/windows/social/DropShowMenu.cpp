@@ -5,6 +5,7 @@
 #include "core/xnList.h"
 #include "core/xnTime.h"
 #include "data/ItemConfig.h"
+#include "engine/base/Log.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/FormLookup.h"
@@ -23,14 +24,25 @@ void DropShowItem(DForm* form, uint16_t id) {
     if (form) SetItemNameToDCom(form->GetComponent("name"), base, 1);
 }
 
-DropShowMenu::DropShowMenu() : pForm(FormLookup::Form("wupingdiaoluo")), dwShowTick(0), pListItem(xnList::Create()) {
+void QueueBounded(xnList* list, int value, int max, bool& logged, const char* what) {
+    if (list->nCount < max) {
+        logged = false;
+        xnListAddInt(list, value);
+        return;
+    }
+    if (!logged) engine::logf(engine::LogLevel::Warn, "%s: %d waiting, the next ones dropped", what, max);
+    logged = true;
+}
+
+DropShowMenu::DropShowMenu()
+    : pForm(FormLookup::Form("wupingdiaoluo")), dwShowTick(0), pListItem(xnList::Create()), bDropLogged(false) {
     FormLookup::Comp(pForm, "icon");
     FormLookup::Comp(pForm, "name");
 }
 
 DropShowMenu::~DropShowMenu() { pListItem->Free(); }
 
-void DropShowMenu::AddItem(uint16_t id) { xnListAddInt(pListItem, id); }
+void DropShowMenu::AddItem(uint16_t id) { QueueBounded(pListItem, id, kMaxQueued, bDropLogged, "drops"); }
 
 void DropShowMenu::Updata() {
     if (pListItem->nCount == 0) return;

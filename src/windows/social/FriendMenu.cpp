@@ -37,6 +37,18 @@ const char kDeleted[] = "\xc9\xbe\xb3\xfd\xb8\xc3\xcd\xe6\xbc\xd2\xb3\xc9\xb9\xa
 using namespace FriendPacket;
 static_assert(kFriendSize == sizeof(FriendObj), "friend record layout");
 static_assert(kSuitSize == sizeof(SuitFriend), "recommended player layout");
+// Whether a map the server fills takes the key: one already there, or a new one below the
+// bound. What lies past it is dropped, with one log line per packet.
+template <class Map>
+bool Admits(const Map& map, typename Map::key_type key, bool& logged, int cmd) {
+    if (map.size() < FriendMenu::kMaxFriends || map.count(key)) return true;
+    if (!logged)
+        engine::logf(engine::LogLevel::Warn, "friends: 52/%d past %zu players, the rest dropped", cmd,
+                     FriendMenu::kMaxFriends);
+    logged = true;
+    return false;
+}
+
 constexpr int kListX = 40, kListY = 190, kListW = 876, kListH = 340, kListGap = 11, kListStep = 50;
 
 FriendObj ReadFriend(PacketReader& r, size_t at) {
@@ -256,14 +268,15 @@ bool FriendMenu::_getRsValByType(uint32_t friendUin, uint32_t word, int bit, boo
 int FriendMenu::PacketProcess(ZPacket* pPacket) {
     if (!pPacket || pPacket->byGroup != kGroup) return 0;
     PacketReader r(pPacket);
+    bool full = false;
     switch (pPacket->byCmd) {
         case CMD_LIST: {
             if (!pChar) return 1;
             const int n = r.U16(0);
             for (int i = 0; i < n && r.Has(2 + i * kFriendSize, kFriendSize); i++) {
                 FriendObj f = ReadFriend(r, 2 + i * kFriendSize);
-                pChar->friends[int32_t(f.dwUin)] = f;
-                pChar->friendOnline[f.dwUin] = false;
+                if (Admits(pChar->friends, int32_t(f.dwUin), full, pPacket->byCmd)) pChar->friends[int32_t(f.dwUin)] = f;
+                if (Admits(pChar->friendOnline, f.dwUin, full, pPacket->byCmd)) pChar->friendOnline[f.dwUin] = false;
             }
             byDirty = 1;
             return 1;
@@ -272,6 +285,7 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             if (!r.Has(0, kFriendSize)) break;
             FriendObj f = ReadFriend(r, 0);
             if (!pChar) return 1;
+            if (!Admits(pChar->friends, int32_t(f.dwUin), full, pPacket->byCmd)) return 1;
             pChar->friends[int32_t(f.dwUin)] = f;
             byDirty = 1;
             if (f.byRelation == 0 && pMainMenu) pMainMenu->PopTipMsg(kNewFriend, NameOf(f).c_str());
@@ -330,9 +344,10 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             if (!r.Has(0, 4)) break;
             if (!pChar || pChar->friendOnline.empty()) return 1;
             auto it = pChar->friendOnline.find(r.U32(0));
-            if (it == pChar->friendOnline.end())
+            if (it == pChar->friendOnline.end()) {
+                if (!Admits(pChar->friendOnline, r.U32(0), full, pPacket->byCmd)) return 1;
                 pChar->friendOnline[r.U32(0)] = true;
-            else
+            } else
                 it->second = !it->second;
             byDirty = 1;
             return 1;
@@ -341,7 +356,7 @@ int FriendMenu::PacketProcess(ZPacket* pPacket) {
             if (!pChar) return 1;
             const uint32_t n = r.U32(0);
             for (uint32_t i = 0; i < n && r.Has(4 + size_t(i) * 4, 4); i++)
-                pChar->friendOnline[r.U32(4 + i * 4)] = true;
+                if (Admits(pChar->friendOnline, r.U32(4 + i * 4), full, pPacket->byCmd)) pChar->friendOnline[r.U32(4 + i * 4)] = true;
             byDirty = 1;
             return 1;
         }

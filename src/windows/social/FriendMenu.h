@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "net/PacketListener.h"
@@ -14,6 +15,9 @@ struct SuitFriend;
 class FriendMenu : public PacketListener, public TabMenuObj {
 public:
     static constexpr uint8_t kGroup = FriendPacket::kGroup;
+    // The friend and online maps hold at most as many players as one friend list can name;
+    // a server cannot grow them further while the window is open.
+    static constexpr size_t kMaxFriends = 0xffff;
 
     FriendMenu();
     ~FriendMenu() override;

@@ -27,7 +27,7 @@ void ClickPass(InterfaceEvent* ev, void* param) {
 }  // namespace
 
 TeamDropMenu::TeamDropMenu()
-    : pForm(FormLookup::Form("zuduidiaoluo")), dwShowTick(0), dwCurItem(0), pListItem(xnList::Create()) {
+    : pForm(FormLookup::Form("zuduidiaoluo")), dwShowTick(0), dwCurItem(0), pListItem(xnList::Create()), bDropLogged(false) {
     if (DComponent* cp = FormLookup::Comp(pForm, "close")) cp->SetEvent(ClickPass, this);
     if (DComponent* cp = FormLookup::Comp(pForm, "need")) cp->SetEvent(ClickNeed, this);
     for (const char* c : {"icon", "name", "time"}) FormLookup::Comp(pForm, c);
@@ -35,7 +35,7 @@ TeamDropMenu::TeamDropMenu()
 
 TeamDropMenu::~TeamDropMenu() { pListItem->Free(); }
 
-void TeamDropMenu::AddItem(uint32_t item) { xnListAddInt(pListItem, int(item)); }
+void TeamDropMenu::AddItem(uint32_t item) { QueueBounded(pListItem, int(item), kMaxQueued, bDropLogged, "loot"); }
 
 void TeamDropMenu::Close() {
     dwShowTick = 0;

@@ -8,6 +8,9 @@ struct xnList;
 class TeamDropMenu {
 public:
     static constexpr uint32_t kAnswerMs = 20000;
+    // Offers waiting, the one shown included: a server cannot grow the queue without end
+    // (each waits up to 20 s for its answer).
+    static constexpr int kMaxQueued = 100;
 
     TeamDropMenu();
     ~TeamDropMenu();
@@ -25,4 +28,5 @@ public:
     uint32_t dwShowTick;  // 0 = no item shown
     uint32_t dwCurItem;
     xnList* pListItem;  // uint32 item values, arrival order
+    bool bDropLogged;   // an offer past the bound was logged; again once there is room
 };
