@@ -22,6 +22,7 @@
 #include "data/ItemConfig.h"
 #include "data/MallConfig.h"
 #include "data/SkillConfig.h"
+#include "data/TitleConfig.h"
 #include "engine/base/Director.h"
 #include "login/AccountPacket.h"
 #include "net/PacketCenter.h"
@@ -153,6 +154,32 @@ TEST_F(PlayerEntryTest, EnteringFillsTheRecordFromTheServersEntryPackets) {
     const int opens = LuaGlobal("formOpens");
     form->Open(1);
     EXPECT_EQ(LuaGlobal("formOpens"), opens + 1);
+}
+
+// Entry reports the honour the store keeps for the role, keeping the start for a role that
+// had none, and the record derives the title held and the next one from it.
+TEST_F(PlayerEntryTest, EntryReportsTheKeptHonourAndTheRecordTakesItsTitles) {
+    TitleConfig* titles = TitleConfig::GetInstance();
+    ASSERT_NE(titles->GetNextObj(0), nullptr);
+    uint32_t kept = 0;
+    EXPECT_FALSE(world->Store().FindHonour(role.id, &kept));
+    Enter();
+    ASSERT_TRUE(Frames([&] { return pChar->nextTitle != nullptr && pChar->noReconnect == 0; }));
+    EXPECT_EQ(pChar->honor, PlayerGroup::kStartHonour);
+    EXPECT_EQ(pChar->title, titles->GetObj(0));
+    EXPECT_EQ(pChar->nextTitle, titles->GetNextObj(0));
+    ASSERT_TRUE(world->Store().FindHonour(role.id, &kept));
+    EXPECT_EQ(kept, PlayerGroup::kStartHonour);
+
+    // A kept honour of a later title comes back at the next entry.
+    const uint32_t honour = 3500;
+    ASSERT_NE(titles->GetObj(int(honour)), titles->GetObj(0));
+    ASSERT_TRUE(world->Store().SaveHonour(role.id, honour));
+    pChar->enterTick = 0;
+    Line()->Server().DropClient();
+    ASSERT_TRUE(Frames([&] { return pChar->enterTick != 0 && pChar->honor == honour; }));
+    EXPECT_EQ(pChar->title, titles->GetObj(int(honour)));
+    EXPECT_EQ(pChar->nextTitle, titles->GetNextObj(int(honour)));
 }
 
 TEST_F(PlayerEntryTest, ADropInTheWorldIsRepairedAndAKickStopsIt) {

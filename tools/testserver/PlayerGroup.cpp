@@ -51,7 +51,7 @@ void PlayerGroup::OnWorn(LineServer& line, const Session& session) {
 }
 
 std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
-                                                           uint32_t diamonds, const int32_t* worn) {
+                                                           uint32_t diamonds, uint32_t honour, const int32_t* worn) {
     std::vector<Packet> out;
     {
         PacketWriter w(PP::kGroup, PP::CMD_IDENTITY, uint16_t(PP::kIdentityName + PP::kNameWidth));
@@ -67,6 +67,8 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
     out.push_back(value(PP::VAL_RMB, diamonds));
     out.push_back(value(PP::VAL_EXP, 0));
     out.push_back(value(PP::VAL_STAMINA, int32_t(CopyGroup::kStartStamina)));
+    // The client looks its titles up only when honour is reported: a real server always does.
+    out.push_back(value(PP::VAL_HONOR, honour));
     out.push_back(Stats(role, worn));
     {
         const uint16_t ids[] = {32, 62, 63};
@@ -127,8 +129,11 @@ std::vector<PlayerGroup::Packet> PlayerGroup::EntryPackets(const TestStore::Role
 void PlayerGroup::OnEntered(LineServer& line, Session& session, const TestStore::Role& role) {
     int32_t worn[ATTR_COUNT] = {};
     if (m_worn) m_worn(role.id, worn);
+    TestStore& store = line.World().Store();
+    uint32_t honour = kStartHonour;
+    if (!store.FindHonour(role.id, &honour)) store.SaveHonour(role.id, honour);
     const std::vector<Packet> packets =
-        EntryPackets(role, xnGetSecCount(), m_purse.Gold(role.id), m_purse.Diamonds(role.id), worn);
+        EntryPackets(role, xnGetSecCount(), m_purse.Gold(role.id), m_purse.Diamonds(role.id), honour, worn);
     for (const Packet& p : packets) line.Send(session, p.group, p.cmd, p.payload);
     line.World().Log("player: role %u sent %zu entry packets", unsigned(role.id), packets.size());
 }

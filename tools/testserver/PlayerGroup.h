@@ -25,10 +25,12 @@ public:
         uint8_t cmd;
         std::vector<uint8_t> payload;
     };
-    // The packets sent on entry, in order, with the gold and diamonds the role holds and the
-    // attributes of what it wears (none when null).
+    // The packets sent on entry, in order, with the gold, diamonds and honour the role holds
+    // and the attributes of what it wears (none when null).
     static std::vector<Packet> EntryPackets(const TestStore::Role& role, uint32_t serverSeconds, uint32_t gold,
-                                            uint32_t diamonds, const int32_t* worn = nullptr);
+                                            uint32_t diamonds, uint32_t honour, const int32_t* worn = nullptr);
+    // A new role's honour, kept for it at its first entry.
+    static constexpr uint32_t kStartHonour = 0;
     // The combat values (50/13): the job's base values raised by the worn pieces' attributes
     // (ATTR_COUNT values, none when null), and the body skin of the job and sex.
     static Packet Stats(const TestStore::Role& role, const int32_t* worn);

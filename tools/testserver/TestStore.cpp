@@ -46,6 +46,10 @@ const char* const kSchema[] = {
     " map INTEGER NOT NULL,"
     " x INTEGER NOT NULL,"
     " y INTEGER NOT NULL)",
+    // Store files from before it keep no honour: their roles get it at their next entry.
+    "CREATE TABLE IF NOT EXISTS role_honours ("
+    " role_id INTEGER PRIMARY KEY REFERENCES roles(id) ON DELETE CASCADE,"
+    " honour INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS guilds ("
     " id INTEGER PRIMARY KEY,"
     " name BLOB NOT NULL UNIQUE,"
@@ -407,6 +411,24 @@ bool TestStore::FindPlace(uint32_t roleId, Place* out) {
         out->x = int(st.Int(1));
         out->y = int(st.Int(2));
     }
+    return true;
+}
+
+bool TestStore::SaveHonour(uint32_t roleId, uint32_t honour) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db,
+                 "INSERT INTO role_honours(role_id, honour) SELECT id, ? FROM roles WHERE id = ?"
+                 " ON CONFLICT(role_id) DO UPDATE SET honour = excluded.honour");
+    st.Bind(honour).Bind(roleId);
+    return st.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool TestStore::FindHonour(uint32_t roleId, uint32_t* out) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    Statement st(m_db, "SELECT honour FROM role_honours WHERE role_id = ?");
+    st.Bind(roleId);
+    if (!st.Step()) return false;
+    if (out) *out = uint32_t(st.Int(0));
     return true;
 }
 

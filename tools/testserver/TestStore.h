@@ -100,6 +100,10 @@ public:
     // The role's map and position; false when none was kept (a new role).
     bool SavePlace(uint32_t roleId, const Place& place);
     bool FindPlace(uint32_t roleId, Place* out);
+    // The role's honour, from which the client derives its titles; false when none was kept
+    // (a role that has not entered since the store kept honour).
+    bool SaveHonour(uint32_t roleId, uint32_t honour);
+    bool FindHonour(uint32_t roleId, uint32_t* out);
 
     // The notice of a line (0 = every line), lines separated by '|'; "" = none.
     std::string Notice(int line);
