@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -441,6 +442,57 @@ TEST_F(PlayerEntryTest, TeamMailAndViewRequestsAreAnswered) {
     view.PutU32(0, TeamGroup::kChallenger);
     watch.SendPacket(view.Packet());
     ASSERT_TRUE(PumpUntil([&] { return pChar->viewUser.dwUin == TeamGroup::kChallenger; }));
+}
+
+// The village's players wear what the item table lets their job, sex and level wear, one
+// piece per slot, whole, and their views carry it to the client slot by slot.
+TEST_F(PlayerEntryTest, AVillagePlayersViewWearsThePiecesOfTheItemTableItMayWear) {
+    // Slot by slot: 0 sword (warriors, level 5), 1 robe (5), 3 helmet and 4 boots (10),
+    // 6 necklace (20).
+    struct Outfit {
+        uint8_t job, sex, level;
+        std::map<int32_t, int32_t> bases;
+    };
+    const Outfit outfits[] = {
+        {1, 0, 4, {}},
+        {1, 0, 5, {{0, 10001}, {1, 10002}}},
+        {2, 1, 9, {{1, 10002}}},
+        {2, 1, 10, {{1, 10002}, {3, 10003}, {4, 10004}}},
+        {2, 1, 11, {{1, 10002}, {3, 10003}, {4, 10004}}},
+        {3, 0, 20, {{1, 10002}, {3, 10003}, {4, 10004}, {6, 10005}}},
+    };
+    for (const Outfit& o : outfits) {
+        std::map<int32_t, int32_t> bases;
+        for (const auto& piece : ItemGroup::Outfit(o.job, o.sex, o.level)) {
+            bases[piece.first] = piece.second.base;
+            EXPECT_EQ(piece.second.place, ItemObj::PLACE_EQUIP + piece.first);
+            EXPECT_EQ(piece.second.count, ItemConfig::GetInstance()->GetItemBase(uint16_t(piece.second.base))->durability);
+        }
+        EXPECT_EQ(bases, o.bases) << int(o.job) << " at level " << int(o.level);
+    }
+
+    Enter();
+    MapGroup::Creature c;
+    for (uint32_t id = MapGroup::kPlayerIdBase; MapGroup::OtherPlayer(id, c); ++id) {
+        PacketWriter view(PlayerPacket::kGroup, PlayerPacket::REQ_VIEW_PLAYER, 4);
+        view.PutU32(0, id);
+        watch.SendPacket(view.Packet());
+        ASSERT_TRUE(Frames([&] { return pChar->viewUser.dwUin == id; }));
+        const ClientUserInfo& seen = pChar->viewUser;
+        EXPECT_EQ(seen.nBodySkin, DefaultBodySkin(c.job, c.sex));
+        EXPECT_EQ(seen.nWeaponSkin, DefaultWeaponSkin(c.job, c.sex));
+        const std::map<int32_t, ItemGroup::Item> worn = ItemGroup::Outfit(c.job, c.sex, c.level);
+        EXPECT_FALSE(worn.empty());
+        for (int slot = 0; slot < PlayerPacket::kViewSlots; ++slot) {
+            const auto piece = worn.find(slot);
+            ItemObj* item = seen.pItems[slot];
+            ASSERT_EQ(item != nullptr, piece != worn.end()) << id << " slot " << slot;
+            if (!item) continue;
+            EXPECT_EQ(item->GetVal(ItemObj::VAL_BASE), piece->second.base);
+            EXPECT_EQ(item->GetVal(ItemObj::VAL_COUNT), piece->second.count);
+            EXPECT_EQ(item->GetVal(ItemObj::VAL_PLACE), ItemObj::PLACE_EQUIP + slot);
+        }
+    }
 }
 
 // The activity, fortress and relation groups: what the server sends on entry and how it

@@ -5,6 +5,7 @@
 
 #include "ChatGroup.h"
 #include "ClientWorldFixture.h"
+#include "ItemGroup.h"
 #include "MapGroup.h"
 #include "RawGameClient.h"
 #include "RoleRoster.h"
@@ -16,13 +17,16 @@
 #include "state/ChatCenter.h"
 #include "state/ChatInfo.h"
 #include "state/ChatPacket.h"
+#include "state/ItemObj.h"
 #include "state/PlayerPacket.h"
+#include "state/RankCenter.h"
 #include "state/UserData.h"
 #include "world/MapAIObj.h"
 #include "world/MapControl.h"
 #include "world/MapObj.h"
 #include "world/MapObjManager.h"
 #include "world/MapPacket.h"
+#include "windows/hud/DComDisplay.h"
 
 namespace {
 
@@ -309,4 +313,24 @@ TEST_F(TwoPlayerTest, AnInvitationAcrossTheTwoFormsOneTeamThatLeavingAndDropping
     formTeam();
     second.Close();
     ASSERT_TRUE(Pump([&] { return pChar->team.GetTeamCount() == 0; }));
+}
+
+// The view of a real player in the game carries what its bag wears.
+TEST_F(TwoPlayerTest, AViewOfTheOtherPlayerShowsThePiecesItWears) {
+    EnterWalker();
+    ASSERT_TRUE(second.Enter(Port(), "rider01", "secret99", rider.id));
+    ASSERT_TRUE(Frames([&] { return Seen(rider.id) != nullptr; }));
+    const uint32_t id = rider.id;
+    Send(PP::kGroup, PP::REQ_VIEW_PLAYER, {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)});
+    ASSERT_TRUE(Frames([&] { return pChar->viewUser.dwUin == rider.id; }));
+    const ClientUserInfo& seen = pChar->viewUser;
+    EXPECT_STREQ(seen.szName, "Rider");
+    EXPECT_EQ(seen.nBodySkin, DefaultBodySkin(rider.job, rider.sex));
+    for (int slot = 0; slot < PP::kViewSlots; ++slot) {
+        ItemObj* item = seen.pItems[slot];
+        ASSERT_EQ(item != nullptr, slot == ItemGroup::kWornSlot) << slot;
+        if (!item) continue;
+        EXPECT_EQ(item->GetVal(ItemObj::VAL_BASE), ItemGroup::kWornBase);
+        EXPECT_EQ(item->GetVal(ItemObj::VAL_COUNT), ItemGroup::kWornDurability);
+    }
 }

@@ -222,6 +222,25 @@ void ItemGroup::_used(LineServer& line, Session& session, int32_t base) {
     }
 }
 
+std::map<int32_t, ItemGroup::Item> ItemGroup::Outfit(uint8_t job, uint8_t sex, uint8_t level) {
+    std::map<int32_t, Item> worn;
+    std::map<int32_t, uint8_t> levels;
+    ItemConfig* table = ItemConfig::GetInstance();
+    for (int i = 0; table && i < table->pList->nCount; ++i) {
+        const ItemExBase* base = static_cast<const ItemExBase*>(table->pList->pItems[i]);
+        if (base->type != kEquipType || base->slot >= kSlots || base->level > level) continue;
+        if (job >= 32 || !(base->jobMask & (1u << job)) || (base->sex != 0 && base->sex != sex + 1)) continue;
+        // The first of a level in file order keeps the slot.
+        auto held = levels.find(base->slot);
+        if (held != levels.end() && held->second >= base->level) continue;
+        levels[base->slot] = base->level;
+        Item piece{base->id, base->durability, 0};
+        piece.place = ItemObj::PLACE_EQUIP + base->slot;
+        worn[base->slot] = piece;
+    }
+    return worn;
+}
+
 bool ItemGroup::_wear(std::map<int32_t, Item>& items, int32_t index, Updates* out) {
     Item& piece = items.at(index);
     const ItemExBase* base = tableBase(piece.base);
@@ -255,6 +274,14 @@ void ItemGroup::WornAttributes(uint32_t role, int32_t out[ATTR_COUNT]) {
         if (!base) continue;
         for (int k = 0; k < ATTR_COUNT; ++k) out[k] += base->attributes[k];
     }
+}
+
+std::map<int32_t, ItemGroup::Item> ItemGroup::Worn(uint32_t role) {
+    std::map<int32_t, Item> worn;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& it : _bag(role))
+        if (isWorn(it.second)) worn[it.second.place - ItemObj::PLACE_EQUIP] = it.second;
+    return worn;
 }
 
 void ItemGroup::OnKill(LineServer& line, const Session& session) {

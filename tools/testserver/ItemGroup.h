@@ -73,6 +73,11 @@ public:
 
     // What a new role's bag holds, by index.
     static std::map<int32_t, Item> StartingBag();
+    // What a figure of the world (a village player) of a job, sex and level wears, by slot:
+    // in each slot the piece of the item table of the highest level it may wear, whole.
+    static std::map<int32_t, Item> Outfit(uint8_t job, uint8_t sex, uint8_t level);
+    // The pieces a role wears, by slot (the pieces of its attributes above).
+    std::map<int32_t, Item> Worn(uint32_t role);
     // A bag by index as the store keeps it.
     static std::vector<TestStore::BagItem> Stored(const std::map<int32_t, Item>& items);
 

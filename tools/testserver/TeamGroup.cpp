@@ -16,6 +16,7 @@
 #include "net/ZPacket.h"
 #include "state/AmzDataManager.h"
 #include "state/PlayerPacket.h"
+#include "windows/hud/DComDisplay.h"
 
 namespace {
 
@@ -82,14 +83,28 @@ std::vector<uint8_t> TeamGroup::TeamState(uint8_t sub, uint8_t slot, const std::
     return payloadOf(w);
 }
 
-std::vector<uint8_t> TeamGroup::View(uint32_t uin, const std::string& name, uint8_t job, uint32_t bodySkin) {
+std::vector<uint8_t> TeamGroup::View(uint32_t uin, const std::string& name, uint8_t job, uint32_t bodySkin,
+                                     const std::map<int32_t, ItemGroup::Item>& worn) {
     PacketWriter w(PP::kGroup, PP::CMD_PLAYER_VIEW, uint16_t(PP::kViewRecord));
     w.PutU32(0, uin);
     w.PutText(PP::kViewName, PP::kNameWidth, name.c_str());
     w.PutU8(28, job);
     w.PutU32(29, 1200);
     w.PutU32(33, bodySkin);
+    w.PutU32(37, bodySkin + 2000);  // the job's own weapon, as the map dresses the figure
+    for (const auto& piece : worn) {
+        const int32_t slot = piece.first;
+        if (slot < 0 || slot >= PP::kViewSlots) continue;
+        const std::vector<uint8_t> data = ItemGroup::ItemData(int32_t(uin) * 10 + slot, piece.second);
+        if (data.size() > PP::kViewItemWidth) continue;
+        w.PutBytes(PP::kViewItems + PP::kViewItemWidth * size_t(slot), data.data(), data.size());
+        w.PutU8(PP::kViewItemLens + size_t(slot), uint8_t(data.size()));
+    }
     return payloadOf(w);
+}
+
+std::vector<uint8_t> TeamGroup::VillagerView(const MapGroup::Creature& c) {
+    return View(c.id, c.name, c.job, c.skin, ItemGroup::Outfit(c.job, c.sex, c.level));
 }
 
 uint32_t TeamGroup::InviterOf(uint8_t sex) {
@@ -295,7 +310,15 @@ ProtocolGroup::Answer TeamGroup::OnRequest(LineServer& line, Session& session, c
     case PP::REQ_VIEW_PLAYER: {
         const uint32_t id = in.U32(0);
         if (in.IsShort()) return Answer::Malformed;
-        if (MapGroup::OtherPlayer(id, c)) line.Send(session, PP::kGroup, PP::CMD_PLAYER_VIEW, View(c.id, c.name, c.job, c.skin));
+        RoleRoster::Entry other;
+        if (MapGroup::OtherPlayer(id, c)) {
+            line.Send(session, PP::kGroup, PP::CMD_PLAYER_VIEW, VillagerView(c));
+        } else if (m_items && line.World().Roster().Find(id, &other)) {
+            // A real player in the game: what its bag wears.
+            line.Send(session, PP::kGroup, PP::CMD_PLAYER_VIEW,
+                      View(other.roleId, other.name, other.job, uint32_t(DefaultBodySkin(other.job, other.sex)),
+                           m_items->Worn(other.roleId)));
+        }
         return Answer::Handled;
     }
     case PP::REQ_TAKE_MAIL:

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "ItemGroup.h"
+#include "MapGroup.h"
 #include "ProtocolGroup.h"
 
-class ItemGroup;
 class RolePurse;
 class ServerWorld;
 
@@ -51,7 +52,12 @@ public:
     static std::vector<uint8_t> Member(uint8_t slot, uint32_t uin, uint8_t state, uint8_t job, uint32_t level,
                                        const std::string& name, uint8_t sex);
     static std::vector<uint8_t> TeamState(uint8_t sub, uint8_t slot, const std::string& name);
-    static std::vector<uint8_t> View(uint32_t uin, const std::string& name, uint8_t job, uint32_t bodySkin);
+    // A player view (50/65) with the pieces worn by slot, each under an item index of its own
+    // (the player's id and the slot) that no bag uses.
+    static std::vector<uint8_t> View(uint32_t uin, const std::string& name, uint8_t job, uint32_t bodySkin,
+                                     const std::map<int32_t, ItemGroup::Item>& worn);
+    // The view of a village player, dressed in its outfit of the item table.
+    static std::vector<uint8_t> VillagerView(const MapGroup::Creature& c);
     // The village players in the team of a connection's role, slot order; none without a team.
     std::vector<uint32_t> Members(int connection);
 
