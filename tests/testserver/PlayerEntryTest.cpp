@@ -631,14 +631,22 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
 TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
     Enter();
     ItemCenter* items = pChar->itemCenter;
-    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 11 && pChar->rmb == 50; }));
-    // The mounts' page holds the feeds and the pill the mount windows send the player there for.
-    xnList* mounts = xnList::Create();
-    items->GetMallItemByType(mounts, 3);
-    std::vector<uint32_t> mountGoods;
-    for (int i = 0; i < mounts->nCount; ++i) mountGoods.push_back(static_cast<MallGoods*>(mounts->pItems[i])->itemId);
-    mounts->Free();
-    EXPECT_EQ(mountGoods, (std::vector<uint32_t>{20002, 20003, 20006}));
+    ASSERT_TRUE(Frames([&] { return items->mallGoods->nCount == 14 && pChar->rmb == 50; }));
+    const auto pageGoods = [&](uint8_t page) {
+        xnList* goods = xnList::Create();
+        items->GetMallItemByType(goods, page);
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < goods->nCount; ++i) ids.push_back(static_cast<MallGoods*>(goods->pItems[i])->itemId);
+        goods->Free();
+        return ids;
+    };
+    // The mounts' page holds the feeds and the pill the mount windows send the player there for;
+    // the pets' page the life item, the skill book and the stones the pet windows send it for,
+    // and the stamina potion the dungeon list buys there.
+    EXPECT_EQ(pageGoods(3), (std::vector<uint32_t>{20002, 20003, 20006}));
+    EXPECT_EQ(pageGoods(5), (std::vector<uint32_t>{30017, 40001, 20004, 30008}));
+    ASSERT_NE(MallConfig::GetInstance()->GetCfg(30008), nullptr);
+    EXPECT_EQ(MallConfig::GetInstance()->GetCfg(30008)->page, 5);
     pChar->SendCmd(53, 22);  // the 41st slot costs one diamond
     ASSERT_TRUE(Frames([&] { return items->nBagSize == 41 && pChar->rmb == 49; }));
     ASSERT_EQ(items->BuyMallItem(1, 10001, 1), 1);
@@ -653,6 +661,12 @@ TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
     w.PutBytes(50, receipt.c_str(), receipt.size() + 1);
     pChar->SendPacket(w.Packet());
     ASSERT_TRUE(Frames([&] { return pChar->rmb == 64 && pChar->vipPoints == 60; }));
+    // The pets' page sells: a life item, then the dungeon list's two stamina potions.
+    const int lives = items->GetItemCountByID(30017, 1);
+    ASSERT_EQ(items->BuyMallItem(5, 30017, 1), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30017, 1) == lives + 1 && pChar->rmb == 44; }));
+    ASSERT_EQ(items->BuyMallItem(5, 30008, 2), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30008, 1) == 2 && pChar->rmb == 24; }));
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3-648-ff"), 648);
     EXPECT_EQ(PayGroup::ReceiptPrice("DESKTOP-A-1-2-3--ff"), 0);
     EXPECT_EQ(PayGroup::ReceiptPrice("PAID-A-1-2-3-6-ff"), 0);
