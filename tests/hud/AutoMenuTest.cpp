@@ -6,6 +6,7 @@
 
 #include "ItemWindowFixture.h"
 #include "core/xnTime.h"
+#include "data/ItemConfig.h"
 #include "data/SkillConfig.h"
 #include "engine/storage/UserDefaults.h"
 #include "state/SkillCenter.h"
@@ -15,6 +16,7 @@
 #include "support/QuestionBox.h"
 #include "support/ScopedResourceRoot.h"
 #include "ui/CCtrlCheck.h"
+#include "ui/CCtrlFrame.h"
 #include "ui/CCtrlSlide.h"
 #include "windows/hud/AutoMenu.h"
 #include "windows/hud/CastMenu.h"
@@ -143,6 +145,48 @@ TEST_F(AutoMenuTest, AFirstStartHasTheDefaultOfEveryKey) {
     fresh.CheckSaveCfg();
     EXPECT_EQ(engine::UserDefaults::getInstance()->getIntegerForKey("set_hp", 0), 35);
     EXPECT_FALSE(engine::UserDefaults::getInstance()->getBoolForKey("set_autoteam", true));
+}
+
+// The client's own item table holds the potions a first start names: each slot of the window
+// shows its potion's picture and bag count, and its picker lists it under its own name.
+TEST_F(AutoMenuTest, AFirstStartShowsTheTreesOwnPotionOfEachKind) {
+    ItemConfig tree;
+    tree.LoadFile("cfg/itemcfg.txt");
+    struct Case {
+        const char* form;
+        const char* icon;
+        int id;
+        int use;  // the potion kind: 1 health, 2 mana, 5 pet health
+        const char* name;
+        int count;
+    } cases[] = {{"gauji", "icon1", a->nHpDrug, 1, "生命药水", 20},
+                 {"gauji", "icon2", a->nMpDrug, 2, "魔法药水", 12},
+                 {"guaji3", "icon", a->nPetHpDrug, 5, "宠物药水", 7}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const ItemExBase* b = tree.GetItemBase(uint16_t(k.id));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->type, 6);
+        EXPECT_EQ(b->useKind, k.use);
+        EXPECT_LE(b->level, 1);
+        EXPECT_EQ(b->name, GbkText(k.name));
+        Give(60 + k.use, k.id, k.count, 0, k.use);
+    }
+    Form("gauji")->Open(1);
+    Form("guaji3")->Open(1);
+    a->Update();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DComponent* icon = Comp(k.form, k.icon);
+        EXPECT_STREQ(icon->szSprName, ("item/" + std::to_string(k.id) + ".png").c_str());
+        EXPECT_STREQ(icon->szCaption, std::to_string(k.count).c_str());
+        Click(k.form, k.icon);
+        ASSERT_TRUE(Form("xuanyw")->bOpened);
+        ASSERT_EQ(menu->pChooseAutoDrug->pListItems->nCount, 1);
+        EXPECT_STREQ(Form("xuanyw")->pFrame->GetFPComp(0, "name")->szCaption, GbkText(k.name).c_str());
+        Form("xuanyw")->Close();
+    }
+    items->ClearItems();  // before the table their bases come from goes
 }
 
 TEST_F(AutoMenuTest, TheVipGateTakesAChangeBackWithItsQuestion) {

@@ -51,8 +51,9 @@ constexpr unsigned kLifeBar = 0x40C060;
 const char kRow[] = "ui/row/ROW800x50.png";
 // The tint of the team window's row pictures.
 constexpr Rgb kRowTint{235, 230, 210};
-// The attached potion's icon, in the item tooltip's icon cell.
-const char kPotionIcon[] = "ui/item/1001.png";
+// The attached potion's icon, in the item tooltip's icon cell: the bag's last item, a new
+// role's pet potions.
+const char kPotionIcon[] = "ui/item/30012.png";
 
 } // namespace
 

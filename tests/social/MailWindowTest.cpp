@@ -103,7 +103,7 @@ TEST_F(MailWindowTest, MailOpensFromLevelTwentyOnly) {
 TEST_F(MailWindowTest, OpeningTheBoxShowsTheFirstUnreadMailAndMarksItRead) {
     Connect();
     AddMail(3, 5);
-    AddMail(8, 1, 500, 30001);
+    AddMail(8, 1, 500, 30100);
     pMainMenu->pControlMenu->pMail->SetVisible(true);
     OpenBox();
     ASSERT_EQ(Form("youjian1")->pFrame->GetFPCnt(), 2);
@@ -203,7 +203,7 @@ TEST_F(MailWindowTest, TheBagViewOffersUnboundBagItemsAndTwoSlotsTakeThem) {
     player->itemCenter->nBagSize = 30;
     ItemObj* potions = BagItem(11, 1001, 5);
     BagItem(12, 1001, 1, true);  // bound: not offered
-    ItemObj* pack = BagItem(13, 30001, 1);
+    ItemObj* pack = BagItem(13, 30100, 1);
     ItemObj* stone = BagItem(14, 20001, 1);
     OpenWrite();
     CCtrlFrame* bag = Form("youjian2")->pFrame;
@@ -391,7 +391,7 @@ TEST_F(MailWindowTest, AnAttachmentThatLeavesTheBagIsDroppedAndNeverSent) {
     Connect();
     player->money = 2000;
     ItemObj* potions = SyncedItem(21, 1001, 5);
-    ItemObj* pack = SyncedItem(22, 30001, 1);
+    ItemObj* pack = SyncedItem(22, 30100, 1);
     ASSERT_NE(potions, nullptr);
     ASSERT_NE(pack, nullptr);
     OpenWrite();

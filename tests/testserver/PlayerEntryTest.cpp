@@ -250,12 +250,12 @@ TEST_F(PlayerEntryTest, APrivateLineComesBackAddressedAndALinkedItemIsShownOnReq
     EXPECT_EQ(echo->dwTargetUin, ChatGroup::kVillagerB);
     EXPECT_STREQ(echo->szText, "/#!WP$ and /#!WP$");
     ASSERT_EQ(echo->nLinkCnt, 2);
-    EXPECT_EQ(echo->xLinks[0].dwItemID, 30001u);
+    EXPECT_EQ(echo->xLinks[0].dwItemID, uint32_t(ItemGroup::kGiftBase));
     EXPECT_EQ(echo->xLinks[1].dwItemID, 0u);  // not in the bag
     chat->RequestForItemInfo(1);
     ASSERT_TRUE(Pump([&] { return chat->GetShowInfo(1) != nullptr; }));
     ASSERT_NE(chat->GetShowInfo(1)->pItem, nullptr);
-    EXPECT_EQ(chat->GetShowInfo(1)->pItem->GetVal(ItemObj::VAL_BASE), 30001);
+    EXPECT_EQ(chat->GetShowInfo(1)->pItem->GetVal(ItemObj::VAL_BASE), ItemGroup::kGiftBase);
     chat->RequestForItemInfo(77);  // never shown: the server has nothing
     chat->RequestForItemInfo(1);
     ASSERT_TRUE(Pump([&] { return chat->pListShowItem->nCount == 2; }));
@@ -268,11 +268,11 @@ TEST_F(PlayerEntryTest, ItemsAreUsedSoldAndBoughtAndTheFirstQuestArrives) {
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) && items->GetItemByIndex(2); }));
     ASSERT_TRUE(Frames([&] { return pChar->questCenter->GetCurQuest(1) != nullptr; }));
     ASSERT_EQ(items->UseItem(items->GetItemByIndex(1), false), 1);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 4; }));
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 4; }));
     ASSERT_EQ(items->SellItem(items->GetItemByIndex(2)), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr; }));
-    ASSERT_EQ(items->BuyShopItem(1, 30001, 2), 1);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 6; }));
+    ASSERT_EQ(items->BuyShopItem(1, ItemGroup::kGiftBase, 2), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 6; }));
 }
 
 // Equipment used from the bag is worn in its slot (what the slot wore takes its cell) and a
@@ -376,19 +376,19 @@ TEST_F(PlayerEntryTest, ShopsQuickSellAndRepairsShareTheRolesPurse) {
     ASSERT_EQ(items->BuyShopItem(1, 10001, 1), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 2 && pChar->money == PlayerGroup::kStartMoney - 300; }));
     pChar->money = 1000000;
-    ASSERT_EQ(items->BuyShopItem(1, 30001, 20), 1);
+    ASSERT_EQ(items->BuyShopItem(1, ItemGroup::kGiftBase, 20), 1);
     ASSERT_EQ(items->SellItem(items->GetItemByIndex(2)), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(2) == nullptr && pChar->money == 800u; }));
-    EXPECT_EQ(items->GetItemCountByID(30001, 1), 5);
+    EXPECT_EQ(items->GetItemCountByID(ItemGroup::kGiftBase, 1), 5);
 
     // Quick sell of green equipment sells the other sword and leaves the gift boxes and the
     // worn armour; five boxes at 50 then cost 250.
     ASSERT_EQ(items->FastSell(1 << 1), 1);
     ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(10001, 1) == 0 && pChar->money == 900u; }));
-    EXPECT_EQ(items->GetItemCountByID(30001, 1), 5);
+    EXPECT_EQ(items->GetItemCountByID(ItemGroup::kGiftBase, 1), 5);
     EXPECT_EQ(items->GetEquipBySlot(ItemGroup::kWornSlot), armour);
-    ASSERT_EQ(items->BuyShopItem(1, 30001, 5), 1);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 10 && pChar->money == 650u; }));
+    ASSERT_EQ(items->BuyShopItem(1, ItemGroup::kGiftBase, 5), 1);
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 10 && pChar->money == 650u; }));
 }
 
 // Team, duel, mail, views, the first pet and mount: what the test server's team and pet
@@ -608,7 +608,7 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
     EXPECT_EQ(static_cast<NASaleItem*>(market.pListSale->pItems[0])->wItemId, 10001);
 
     market.RequestSellItem(items->GetItemByIndex(1), 500, 2);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 3 && market.pListMine->nCount == 1; }));
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 3 && market.pListMine->nCount == 1; }));
     EXPECT_EQ(market.nMyCount, 1);
 
     pChar->level = 20;
@@ -625,7 +625,7 @@ TEST_F(PlayerEntryTest, TheMarketListsSellsBuysAndTakesBack) {
 
     ASSERT_EQ(market.SelectRow(market.pFrameMine, 0), market.pListMine->pItems[0]);
     market.RequestGetMyItem();
-    ASSERT_TRUE(Frames([&] { return market.pListMine->nCount == 0 && items->GetItemCountByID(30001, 1) == 5; }));
+    ASSERT_TRUE(Frames([&] { return market.pListMine->nCount == 0 && items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 5; }));
 }
 
 TEST_F(PlayerEntryTest, TheBagGrowsTheMallSellsAndAPaidRechargeCredits) {
@@ -759,17 +759,18 @@ TEST_F(PlayerEntryTest, SortingTheBagAndMovingToTheWarehouseComeBackAsRecordUpda
     Enter();
     ItemCenter* items = pChar->itemCenter;
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(1) && items->GetItemByIndex(2); }));
-    ItemObj* gift = items->GetItemByIndex(1);    // kind 30001 at position 0
-    ItemObj* blade = items->GetItemByIndex(2);   // kind 10001 at position 1
+    ItemObj* gift = items->GetItemByIndex(ItemGroup::kGiftIndex);  // the gift at position 0
+    ItemObj* blade = items->GetItemByIndex(2);  // kind 10001 at position 1
     ASSERT_TRUE(Frames([&] { return items->GetItemByIndex(ItemGroup::kPotionIndex) != nullptr; }));
-    ItemObj* potion = items->GetItemByIndex(ItemGroup::kPotionIndex);  // kind 1001 at position 2
+    ItemObj* potion = items->GetItemByIndex(ItemGroup::kPotionIndex);  // kind 1001, the lowest
     ASSERT_NE(gift, nullptr);
     ASSERT_NE(blade, nullptr);
     ASSERT_EQ(gift->GetVal(ItemObj::VAL_POS), 0);
     ASSERT_EQ(potion->GetVal(ItemObj::VAL_POS), ItemGroup::kPotionPos);
     // Sorting puts the lower kind first: the gift box after the pet foods and stones (20002 to
-    // 20006) of the bag.
-    const int giftSorted = 6;
+    // 20006), the health, mana and pet potions (30001, 30004, 30012) and the lifespan item
+    // (30017) of the bag.
+    const int giftSorted = 10;
     ASSERT_EQ(items->SortBag(), 1);
     ASSERT_TRUE(Frames([&] {
         return potion->GetVal(ItemObj::VAL_POS) == 0 && blade->GetVal(ItemObj::VAL_POS) == 1 &&

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ItemGroup.h"
 #include "MailGroup.h"
 #include "RealPlayers.h"
 #include "RolePurse.h"
@@ -25,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 
 // GBK: "没有找到该玩家".
 const char kNobody[] = "\xc3\xbb\xd3\xd0\xd5\xd2\xb5\xbd\xb8\xc3\xcd\xe6\xbc\xd2";
-constexpr int32_t kPack = 30001;  // five of them at bag index 1 on entry
+constexpr int32_t kPack = ItemGroup::kGiftBase;  // five of them at bag index 1 on entry
 
 
 Bytes u32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }

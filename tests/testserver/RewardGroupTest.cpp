@@ -110,7 +110,7 @@ TEST_F(RewardGroupTest, ClaimsAreCheckedMarkedInTheirFlagAndPaid) {
     Send(AW::kGroup, AW::CMD_LEVEL_GIFT, {0, 0, 0, 0});
     ASSERT_TRUE(Frames([] { return Flag(9) != 0; }));
     EXPECT_EQ(Flag(9), 1);
-    ASSERT_TRUE(Frames([] { return pChar->itemCenter->GetItemCountByID(30001, 1) >= 1; }));
+    ASSERT_TRUE(Frames([] { return pChar->itemCenter->GetItemCountByID(ItemGroup::kGiftBase, 1) >= 1; }));
     Send(AW::kGroup, AW::CMD_LEVEL_GIFT, {0, 0, 0, 0});  // again: refused
     // The online gift before its time: refused, the countdown unchanged.
     Send(AW::kGroup, AW::CMD_ONLINE_GIFT, {0});

@@ -126,12 +126,12 @@ TEST_F(SocialGroupsTest, FriendsMailAndMentoringReachTheOtherRoleAndStayInTheSto
     mail.PutU32(MP::kSendCounts, 3);
     mail.PutU32(MP::kSendIndexes, 1);
     Send(mail);
-    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(30001, 1) == 2 && pChar->money == 400; }));
+    ASSERT_TRUE(Frames([&] { return items->GetItemCountByID(ItemGroup::kGiftBase, 1) == 2 && pChar->money == 400; }));
     const std::vector<TestStore::Mail> stored = store.Mails(rover.id);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].fromId, walker.id);
     EXPECT_EQ(stored[0].gold, 100u);
-    EXPECT_EQ(stored[0].itemBase[0], 30001);
+    EXPECT_EQ(stored[0].itemBase[0], ItemGroup::kGiftBase);
     EXPECT_EQ(stored[0].itemCount[0], 3);
     // Walker's teacher's gift is taken; the village student's request is accepted.
     MentoringClient* mentoring = pChar->mentoring;
@@ -158,7 +158,7 @@ TEST_F(SocialGroupsTest, FriendsMailAndMentoringReachTheOtherRoleAndStayInTheSto
     takeMail.PutU32(0, stored[0].id);
     Send(takeMail);
     ASSERT_TRUE(Frames([&] { return pChar->mails[int(stored[0].id)].byState == 6; }));
-    ASSERT_TRUE(Frames([&] { return pChar->itemCenter->GetItemCountByID(30001, 1) == 5 + 3; }));
+    ASSERT_TRUE(Frames([&] { return pChar->itemCenter->GetItemCountByID(ItemGroup::kGiftBase, 1) == 5 + 3; }));
     EXPECT_EQ(pChar->money, goldBefore + 100);
     PacketWriter agree(FP::kGroup, FP::CMD_REQANSWER, 5);
     agree.PutU32(0, walker.id);
@@ -205,7 +205,7 @@ TEST_F(SocialGroupsTest, AMailThatCannotBePaidOrNamesNobodyKeepsEverything) {
     pChar->SendCmd(250, 0);
     ASSERT_TRUE(world->FindLine(101)->Server().WaitForRequest(250, 0, 1, kWaitMs));
     ASSERT_TRUE(Frames([&] { return pChar->money == gold; }));
-    EXPECT_EQ(items->GetItemCountByID(30001, 1), 5);
+    EXPECT_EQ(items->GetItemCountByID(ItemGroup::kGiftBase, 1), 5);
     EXPECT_TRUE(world->Store().Mails(rover.id).empty());
 }
 

@@ -17,7 +17,7 @@ namespace PP = PlayerPacket;
 using Bytes = std::vector<uint8_t>;
 using Records = std::map<int32_t, Bytes>;  // by item index
 
-constexpr int32_t kGiftBox = 30001, kSword = 10001, kArmour = 10002, kPotion = 1001;
+constexpr int32_t kGiftBox = 30100, kSword = 10001, kArmour = 10002, kPotion = 1001;
 constexpr int32_t kSwordIndex = 2, kPotionIndex = 4;
 constexpr int32_t kFirstNew = 207;  // after the pet and mount materials (201 to 206)
 
@@ -62,6 +62,9 @@ Records startingBag() {
     const int32_t materials[][2] = {{20002, 50}, {20003, 20}, {20004, 20}, {20006, 80}, {30017, 5}, {40001, 1}};
     for (int32_t i = 0; i < 6; ++i)
         bag[201 + i] = itemRecord(201 + i, materials[i][0], materials[i][1], ItemObj::PLACE_BAG, 2 + i);
+    // The health, mana and pet potions in the first page's last three cells.
+    const int32_t drugs[] = {30001, 30004, 30012};
+    for (int32_t i = 0; i < 3; ++i) bag[5 + i] = itemRecord(5 + i, drugs[i], 20, ItemObj::PLACE_BAG, 17 + i);
     return bag;
 }
 

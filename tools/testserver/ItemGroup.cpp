@@ -91,7 +91,9 @@ std::map<int32_t, ItemGroup::Item> ItemGroup::StartingBag() {
     Item worn{kWornBase, kWornDurability, 0};
     worn.place = ItemObj::PLACE_EQUIP + kWornSlot;
     std::map<int32_t, Item> bag = {
-        {1, {30001, 5, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}, {kPotionIndex, {kPotionBase, kPotionCount, kPotionPos}}};
+        {kGiftIndex, {kGiftBase, kGiftCount, 0}}, {2, {10001, 1, 1}}, {kWornIndex, worn}, {kPotionIndex, {kPotionBase, kPotionCount, kPotionPos}}};
+    const int32_t drugs[] = {kHealthDrug, kManaDrug, kPetDrug};
+    for (int32_t i = 0; i < 3; ++i) bag[kDrugIndex + i] = {drugs[i], kDrugCount, kFirstDrugPos + i};
     const Item materials[] = {{20002, 50, 2}, {20003, 20, 3}, {20004, 20, 4},
                               {20006, 80, 5}, {30017, 5, 6},  {40001, 1, 7}};
     for (size_t i = 0; i < sizeof materials / sizeof materials[0]; ++i) bag[kFirstMaterialIndex + int32_t(i)] = materials[i];

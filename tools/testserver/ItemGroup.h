@@ -34,6 +34,17 @@ public:
     static constexpr int32_t kPotionPos = 8;  // after the pet and mount materials (2 to 7)
     // The foods, stones, pills, lifespan item and skill book the pet and mount windows use.
     static constexpr int32_t kFirstMaterialIndex = 201;
+    // The newbie gift packs in the bag's first cell.
+    static constexpr int32_t kGiftIndex = 1;
+    static constexpr int32_t kGiftBase = 30100;
+    static constexpr int32_t kGiftCount = 5;
+    // The health, mana and pet potions the auto-play window names on its first start (and the
+    // tutorial points at in the bag), in the last cells of the bag's first page so that what
+    // the role gets later fills the cells after the quick potions.
+    static constexpr int32_t kDrugIndex = 5;
+    static constexpr int32_t kHealthDrug = 30001, kManaDrug = 30004, kPetDrug = 30012;
+    static constexpr int32_t kDrugCount = 20;
+    static constexpr int32_t kFirstDrugPos = 17;
 
     // Told of every item the role of a session used (its base id), after the bag's update
     // went out and without the group's lock.

@@ -26,9 +26,9 @@ std::vector<uint8_t> value(uint8_t kind, uint32_t v) {
 // mounts' page, where the mount windows send the player for their feeds and pills, 5 the
 // pets' page, where the pet windows send it for the life item, skill books and stones).
 const MallGoods kGoods[] = {
-    {30001, 20, 80, -1, 99, 0},  {10001, 40, 100, -1, 99, 1}, {1001, 300, 100, -1, 5, 1}, {1002, 260, 90, 2, 3, 1},
+    {30100, 20, 80, -1, 99, 0},  {10001, 40, 100, -1, 99, 1}, {1001, 300, 100, -1, 5, 1}, {1002, 260, 90, 2, 3, 1},
     {2001, 120, 100, -1, -1, 2}, {20002, 5, 100, -1, 99, 3},  {20003, 20, 100, -1, 99, 3}, {20006, 8, 100, -1, 99, 3},
-    {10002, 55, 70, -1, 99, 4},  {30001, 10, 100, -1, 99, 6},
+    {10002, 55, 70, -1, 99, 4},  {30100, 10, 100, -1, 99, 6},
     {30017, 20, 100, -1, 99, 5},  {40001, 50, 100, -1, 99, 5}, {20004, 10, 100, -1, 99, 5},
     {30008, 10, 100, -1, 99, 5},  // the stamina potion, which the dungeon list buys on this page
 };

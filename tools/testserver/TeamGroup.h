@@ -30,7 +30,7 @@ public:
     static uint32_t InviterOf(uint8_t sex);
     static constexpr uint32_t kChallenger = 90001;
     static constexpr uint32_t kWelcomeGold = 500;
-    static constexpr int32_t kWelcomeItem = 30001;
+    static constexpr int32_t kWelcomeItem = 30100;  // the newbie gift
     static constexpr int32_t kWelcomeCount = 2;
 
     // Without the bag and purse (a suite of its own), a taken gift is only confirmed.
