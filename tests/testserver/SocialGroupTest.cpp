@@ -35,7 +35,8 @@ protected:
         StartWorld();
         role = AddRole("walker01", "Walker", 60, 1, 1, 0);
         MakeClient(false);
-        Enter("walker01", role.id, [] { return pChar->enterTick != 0 && pChar->uin != 0; });
+        // The role's level comes in its own packet after entry; the proposal checks it.
+        Enter("walker01", role.id, [this] { return pChar->enterTick != 0 && pChar->uin != 0 && pChar->level == role.level; });
         Answered();
     }
     // Every request sent so far has been answered and its answer taken.
