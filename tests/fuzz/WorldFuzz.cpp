@@ -339,6 +339,10 @@ void Frame(uint32_t ms) {
     }
     s_queued.clear();
     g_packetCenter.byLink = 1;
+    // No socket stands behind the link: the frame's packet center update takes it for dropped,
+    // and the player record would reconnect, emptying itself, after every map entry (which
+    // allows a reconnection again). A fuzz run's link never drops by itself.
+    if (pChar) pChar->noReconnect = 1;
     engine::Director::getInstance()->stepFrame();
     g_packetCenter.byLink = 1;
     ReopenAfterEntry();
