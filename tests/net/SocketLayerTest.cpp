@@ -21,18 +21,31 @@ int OpenDescriptors() {
     return count;
 }
 
-// A loopback port that nothing listens on.
-uint16_t ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A loopback port that nothing listens on, held bound (and not listening) while the object
+// lives: a port closed again at once could be taken by another test's server or connection
+// running at the same time.
+class ClosedPort {
+public:
+    ClosedPort() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    uint16_t Port() const { return m_port; }
+
+private:
+    int m_fd;
+    uint16_t m_port = 0;
+};
 
 std::vector<uint8_t> Payload(size_t size, uint8_t seed) {
     std::vector<uint8_t> payload(size);
@@ -127,8 +140,10 @@ TEST_F(NetTest, RequestsWhileTheLinkIsDownAreDroppedForGood) {
 
 TEST_F(NetTest, ConnectFailuresEndIdle) {
     struct Case { const char* what; std::string host; uint16_t port; };
+    const ClosedPort closed;
+    ASSERT_NE(closed.Port(), 0);
     const Case cases[] = {
-        {"closed port", "127.0.0.1", ClosedPort()},
+        {"closed port", "127.0.0.1", closed.Port()},
         {"name starting with a digit is taken as an address", "1nvalid.example", server.Port()},
         {"empty host", "", server.Port()},
         {"no port", "127.0.0.1", 0},
@@ -186,14 +201,15 @@ TEST_F(NetTest, ARequestSentOnceTheLinkIsUpAfterAReconnectReachesTheNewConnectio
 
 TEST_F(NetTest, EveryDescriptorIsClosed) {
     server.Stop();
+    const ClosedPort closed;
+    ASSERT_NE(closed.Port(), 0);
     int before = OpenDescriptors();
     ASSERT_TRUE(server.Start());
-    uint16_t closed = ClosedPort();
     for (int i = 1; i <= 3; ++i) {
         Connect(i);
         server.DropClient();
         ASSERT_TRUE(PumpUntil([] { return g_packetCenter.Socket().GetState() <= 0; }));
-        g_packetCenter.ConnectServer("127.0.0.1", closed);
+        g_packetCenter.ConnectServer("127.0.0.1", closed.Port());
         ASSERT_TRUE(PumpUntil([] { return g_packetCenter.Socket().GetState() == 0; }));
     }
     server.Stop();
