@@ -25,6 +25,9 @@ TEST_F(JourneyTest, ANewPlayerRegistersCreatesARoleWalksFightsAndComesBack) {
     ASSERT_EQ(roles.size(), 1u);
     EXPECT_FALSE(roles[0].name.empty());
     const TestStore::Role role = roles[0];
+    // The creation form's dice pick these: a failure further on may hold for one job only.
+    std::printf("journey: the role drawn: job %d, sex %d, country %d\n", int(role.job), int(role.sex),
+                int(role.country));
 
     // In the world no window is open over the HUD.
     EXPECT_EQ(HudAt(first, "walked"), kPlayHud);
