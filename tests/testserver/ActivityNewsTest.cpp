@@ -20,7 +20,7 @@ namespace {
 class ActivityNewsTest : public ClientWorldFixture {
 protected:
     void SetUp() override {
-        pMainToopTip = new DToopTipCenter();
+        MakeTipCentre();
         ClientWorldFixture::SetUp();
         AddEntryGroups();
         AddGroup<ActivityNewsGroup>();
@@ -28,14 +28,7 @@ protected:
         role = AddRole("reader01", "Reader", 20);
         MakeClient(false);
         Enter("reader01", role.id, [] { return pChar->stamina == CopyGroup::kStartStamina; });
-        pMainMenu = new MainMenu();
-    }
-    void TearDown() override {
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        ClientWorldFixture::TearDown();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        MakeMainMenu();
     }
     static SpecialTextCenter* News() {
         DComponent* txt = pMainInterface->GetComponent("hdgx", "txt");

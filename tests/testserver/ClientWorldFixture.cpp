@@ -5,6 +5,8 @@
 #include "state/UserData.h"
 #include "support/PacketPump.h"
 #include "ui/DInterface.h"
+#include "ui/DToopTipCenter.h"
+#include "windows/hud/MainMenu.h"
 #include "world/MapControl.h"
 
 void ClientWorldFixture::SetUp() {
@@ -15,6 +17,11 @@ void ClientWorldFixture::SetUp() {
 }
 
 void ClientWorldFixture::TearDown() {
+    if (m_ownsMenu) {
+        delete pMainMenu;
+        pMainMenu = nullptr;
+        m_ownsMenu = false;
+    }
     // The connection and the world go first: nothing arrives for what is deleted next.
     StopWorld();
     delete g_pMapCenter;
@@ -25,6 +32,21 @@ void ClientWorldFixture::TearDown() {
     pMainInterface = nullptr;
     engine::FileUtils::getInstance()->setResourceRoot(m_root);
     ServerWorldFixture<EngineTest>::TearDown();
+    if (m_ownsTips) {
+        delete pMainToopTip;
+        pMainToopTip = nullptr;
+        m_ownsTips = false;
+    }
+}
+
+void ClientWorldFixture::MakeTipCentre() {
+    pMainToopTip = new DToopTipCenter();
+    m_ownsTips = true;
+}
+
+void ClientWorldFixture::MakeMainMenu() {
+    pMainMenu = new MainMenu();
+    m_ownsMenu = true;
 }
 
 void ClientWorldFixture::MakeClient(bool withMap) {

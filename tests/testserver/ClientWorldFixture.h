@@ -39,10 +39,16 @@ protected:
     // Until the line has read a marker sent after every request so far.
     void Answered();
     void Send(uint8_t group, uint8_t cmd, const std::vector<uint8_t>& payload);
+    // The HUD's windows in the globals the client reaches them through: the tip centre made
+    // before SetUp, so that the entry's tips find it, and the main menu's windows once the role
+    // has entered. TearDown deletes the menu before the client and the tip centre last.
+    void MakeTipCentre();
+    void MakeMainMenu();
 
     RoleListCounter lists;
 
 private:
     std::string m_root;
     size_t m_marks = 0;
+    bool m_ownsTips = false, m_ownsMenu = false;
 };

@@ -175,16 +175,9 @@ TEST_F(GuildGroupTest, MalformedRequestsAreDroppedAndTheLineKeepsAnswering) {
 class GuildWindowsTest : public GuildGroupTest {
 protected:
     void SetUp() override {
-        pMainToopTip = new DToopTipCenter();
+        MakeTipCentre();
         GuildGroupTest::SetUp();
-        pMainMenu = new MainMenu();
-    }
-    void TearDown() override {
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        GuildGroupTest::TearDown();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        MakeMainMenu();
     }
     // Frames of the client until the condition holds.
     bool Until(const std::function<bool()>& done) {

@@ -29,7 +29,7 @@ namespace MP = MapPacket;
 class VillageHudTest : public ClientWorldFixture {
 protected:
     void SetUp() override {
-        pMainToopTip = new DToopTipCenter();
+        MakeTipCentre();
         ClientWorldFixture::SetUp();
         AddEntryGroups();
         mapGroup = AddGroup<MapGroup>(false);  // stepped by hand
@@ -41,14 +41,7 @@ protected:
         Enter("walker01", role.id, [] {
             return g_pMapCenter->myObj != nullptr && g_pMapCenter->monsters->objList->nCount == 4;
         });
-        pMainMenu = new MainMenu();
-    }
-    void TearDown() override {
-        delete pMainMenu;
-        pMainMenu = nullptr;
-        ClientWorldFixture::TearDown();
-        delete pMainToopTip;
-        pMainToopTip = nullptr;
+        MakeMainMenu();
     }
     void Tick() override { g_pMapCenter->Update(); }
     static std::string Caption(const char* form, const char* name) {
