@@ -313,8 +313,7 @@ TEST_F(RealMailTest, TheWelcomeGiftIsTakenOnceAndTheMailStaysAsLeft) {
         }), nullptr, 0);
     };
     auto again = [&] {
-        riderRaw.Close();
-        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+        LeaveRaw(riderRaw, rider);
         EnterRaw(riderRaw, "rider01", rider);
     };
     EnterRaw(riderRaw, "rider01", rider);
@@ -358,8 +357,7 @@ TEST_F(RealMailTest, AMailEndsThirtyDaysOnTheServersClockAfterItWasSent) {
     ASSERT_GE(stored[0].expire, sent + days30);
     ASSERT_LE(stored[0].expire, xnGetSecCount() + days30);
     auto sageEnters = [&] {
-        sageRaw.Close();
-        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(sage.id, nullptr); }, kWaitMs));
+        LeaveRaw(sageRaw, sage);
         EnterRaw(sageRaw, "sage01", sage);
     };
     auto mailOf = [&](uint32_t id) {

@@ -59,6 +59,18 @@ protected:
         ASSERT_TRUE(client.Enter(Port(), account, kPassword, role.id));
         Settled(client);
     }
+    // A raw player closes its connection (when it has one) and the line is done with its
+    // leaving. The line lets the role go from its roster before its groups keep what it leaves
+    // behind (its online time, its place), and counts the connection gone only after them: a
+    // test that moves the clock on at once would otherwise have the groups read the moved clock.
+    void LeaveRaw(RawGameClient& client, const TestStore::Role& role) {
+        const bool entered = world->Roster().Find(role.id, nullptr);
+        const int live = Line()->Server().LiveClients();
+        client.Close();
+        if (!entered) return;
+        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(role.id, nullptr); }, kWaitMs));
+        ASSERT_TRUE(Line()->Server().WaitForLiveClients(live - 1, kWaitMs));
+    }
     // Every request the client sent before has been answered and the answers have come: the
     // line answers a connection's requests in order, and the recommendations always come.
     void Settled(RawGameClient& client) {

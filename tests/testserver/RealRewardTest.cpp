@@ -56,8 +56,7 @@ TEST_F(RealRewardTest, TodaysSignInIsClaimedOnceAndStaysClaimedAcrossEntries) {
         return p.group == PP::kGroup && p.cmd == PP::CMD_ONE_FLAG && p.payload == flagBytes(AP::kFlagSigned, today);
     }));
     // Back in the game, the day is still signed and a second sign-in gets nothing.
-    riderRaw.Close();
-    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+    LeaveRaw(riderRaw, rider);
     EnterRaw(riderRaw, "rider01", rider);
     EXPECT_EQ(flagsOf(riderRaw, AP::kFlagSigned), std::vector<Bytes>{flagBytes(AP::kFlagSigned, today)});
     ASSERT_TRUE(riderRaw.Send(AP::kGroup, AP::CMD_SIGN, {1}));
@@ -100,8 +99,7 @@ TEST_F(RealRewardTest, TheDaysOnlineTimeCountsOnAcrossEntries) {
     const uint32_t first = uint32_t(static_cast<OnlineAward*>(gifts.pListOnline->pItems[0])->minutes) * 60u;
     ASSERT_GT(first, 60u);
     auto again = [&] {
-        riderRaw.Close();
-        ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+        LeaveRaw(riderRaw, rider);
         EnterRaw(riderRaw, "rider01", rider);
     };
     // From a local noon, so that no midnight falls within the first hours.
@@ -128,14 +126,12 @@ TEST_F(RealRewardTest, TheDaysOnlineTimeCountsOnAcrossEntries) {
 
     // Away for an hour: nothing counted; the claimed gift stays claimed.
     clock.advanceMs(10 * 1000);
-    riderRaw.Close();
-    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+    LeaveRaw(riderRaw, rider);
     clock.advanceMs(3600 * 1000);
     EnterRaw(riderRaw, "rider01", rider);
     EXPECT_EQ(lastOnline(riderRaw), onlineState(1, 10));
     // Away until the next day: it starts from the first gift.
-    riderRaw.Close();
-    ASSERT_TRUE(waitFor([&] { return !world->Roster().Find(rider.id, nullptr); }, kWaitMs));
+    LeaveRaw(riderRaw, rider);
     clock.advanceMs(86400u * 1000u);
     EnterRaw(riderRaw, "rider01", rider);
     EXPECT_EQ(lastOnline(riderRaw), onlineState(0, 0));
