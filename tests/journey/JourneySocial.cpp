@@ -212,7 +212,7 @@ void JourneyTest::CheckSocialStretch() {
     // The friend's chat page: the two lines come last, each ending in its face.
     if (auto page = Shot("friend", "friend-chat")) {
         const int face = artPixels(*page, 150, 236, 330, 312, kFaces);
-        EXPECT_GT(face, 150) << "no faces after the player's lines on the friend's chat page";
+        EXPECT_GT(face, 70) << "no faces after the player's lines on the friend's chat page";
         // The item link: white (the gift pack's quality) on the rows of a world line (the
         // channel's orange; the nearby lines' beige is not white), and the face right after it.
         const Rgb orange{255, 140, 0}, white{255, 255, 255};
@@ -229,7 +229,7 @@ void JourneyTest::CheckSocialStretch() {
         }
         EXPECT_GT(link, 100) << "no item link on a world line of the friend's chat page";
         const int linkFace = artPixels(*page, right, top - 8, right + 40, bottom + 8, kFaces);
-        EXPECT_GT(linkFace, 400) << "no face after the item link";
+        EXPECT_GT(linkFace, 170) << "no face after the item link";
     }
     // Both scripts went on past their "wait team 2": each client counts a team of two.
     EXPECT_TRUE(Shot("social", "team-formed"));

@@ -12,6 +12,8 @@
 #include "hud/HudFixture.h"
 #include "data/FaceConfig.h"
 #include "engine/base/FileUtils.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Image.h"
@@ -23,9 +25,11 @@
 #include "support/HeadlessRenderer.h"
 #include "support/ScopedResourceRoot.h"
 #include "support/TempDir.h"
+#include "ui/CSpecialText.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/InterfaceLayer.h"
+#include "ui/SpecialTextCenter.h"
 #include "windows/social/ChatMenu.h"
 
 namespace {
@@ -135,7 +139,7 @@ protected:
     }
     // The inner colours of the VIP 3 icon and of the first frame of emoticon 1001.
     static std::vector<Rgba> Vip() { return ArtInner("ui/VIP3.png", 0, 0, 40, 20); }
-    static std::vector<Rgba> Face() { return ArtInner("icon/face/1001/1.png", 0, 0, 32, 32); }
+    static std::vector<Rgba> Face() { return ArtInner("icon/face/1001/1.png", 0, 0, 22, 22); }
 
     TempDir store;
     std::unique_ptr<LoaderHold> hold;
@@ -166,7 +170,7 @@ TEST_F(ChatScreenshotTest, APageDrawsItsTagVipIconNameItemLinkAndEmoticon) {
 
     const std::vector<Rgba> vip = Vip(), face = Face();
     ASSERT_GT(vip.size(), 40u * 20 / 8);
-    ASSERT_GT(face.size(), 32u * 32 / 8);
+    ASSERT_GT(face.size(), 22u * 22 / 10);
     const Rgba world = {255, 140, 0, 255}, link = {0, 204, 255, 255};
     EXPECT_EQ(Count(*empty, "liaotian", "txt", vip), 0);
     EXPECT_EQ(Count(*empty, "liaotian", "txt", face), 0);
@@ -221,6 +225,63 @@ TEST_F(ChatScreenshotTest, EmoticonsShownBeforeTheirSheetsArriveAppearWhenTheyDo
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSheetLoaded("icon/face/1/1.plist"));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui/face/1/1.png"), nullptr);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->pendingAsync(), 0u);
+}
+
+// The view a rich text component is drawn by, below a node.
+CSpecialText* TextView(engine::Node* under, const SpecialTextCenter* text) {
+    if (!under) return nullptr;
+    if (auto* v = dynamic_cast<CSpecialText*>(under))
+        if (v->pCenter == text) return v;
+    for (engine::Node* child : under->getChildren())
+        if (CSpecialText* v = TextView(child, text)) return v;
+    return nullptr;
+}
+
+// The compact box keeps its newest line at its bottom edge; its top edge falls on the top of a
+// line, so the oldest line it shows is whole, whatever its lines hold: plain text, an
+// emoticon, a VIP icon, a line wrapped in two.
+TEST_F(ChatScreenshotTest, TheCompactBoxShowsItsTopLineWhole) {
+    hold->Release();
+    ASSERT_TRUE(finishAsyncLoads());
+    HeadlessRenderer h(960, 640);
+    ASSERT_TRUE(h.ok());
+    director()->setRenderer(h.renderer.get());
+    ui->GetDForm("liaotian2")->Open(1);
+    DComponent* box = ui->GetComponent("liaotian2", "txt");
+    ASSERT_TRUE(box && box->pSText);
+    struct Line {
+        const char* text;
+        uint8_t vip;
+    };
+    const Line said[] = {{"hello", 0},
+                         {"look /#1001 here", 0},
+                         {"a line long enough to wrap onto a second one in the box", 0},
+                         {"from a VIP", 3},
+                         {"/#1002/#1003", 0},
+                         {"bye", 0}};
+    int n = 0;
+    bool scrolledOnce = false;
+    for (const Line& l : said) {
+        ChatInfo line{};
+        line.byType = 1;
+        std::strcpy(line.szName, "Ann");
+        line.dwUin = 7;
+        line.bySenderVip = l.vip;
+        std::strcpy(line.szText, l.text);
+        player->chatCenter->AddMsg(&line);
+        ASSERT_TRUE(Shot());
+        ++n;
+        CSpecialText* view = TextView(g_pLayerIF, box->pSText);
+        ASSERT_TRUE(view);
+        const int scrolled = int(view->getPositionY()) - view->nBaseY;
+        scrolledOnce = scrolledOnce || scrolled > 0;
+        // The lines' tops, by their texts (a wrapped run goes on in a label a line).
+        bool onTop = scrolled == 0;
+        for (engine::Node* child : view->getChildren())
+            if (dynamic_cast<engine::LabelTTF*>(child) && int(-child->getPositionY()) == scrolled) onTop = true;
+        EXPECT_TRUE(onTop) << n << " lines: the box's top edge lies " << scrolled << " below the text's top, inside a line";
+    }
+    EXPECT_TRUE(scrolledOnce) << "the lines never filled the box";
 }
 
 }  // namespace

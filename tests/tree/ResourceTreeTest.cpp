@@ -11,9 +11,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "engine/resources/Image.h"
 #include "support/ClientResTree.h"
 #include "support/TempDir.h"
+#include "ui/DComponent.h"
+#include "ui/DForm.h"
 
 namespace {
 
@@ -121,6 +125,123 @@ TEST_F(ClientTree, EveryButtonSaysWhatItDoes) {
 TEST_F(ClientTree, ButtonsAndBackgroundsHaveTheirPicturesSize) {
     const std::vector<std::string> problems = tree::MisfitPictures(*forms, *pics);
     EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+static DForm* FormNamed(const tree::FormTree& t, const std::string& name) {
+    for (DForm* f : t.Forms())
+        if (name == f->szName) return f;
+    return nullptr;
+}
+
+static std::unique_ptr<engine::Image> DrawnPicture(const std::string& path) {
+    for (const char* root : {DUSKMERE_GENERATED_RES, DUSKMERE_ASSETS}) {
+        const std::filesystem::path file = std::filesystem::path(root) / path;
+        if (std::filesystem::is_regular_file(file)) return engine::Image::loadFile(file.string());
+    }
+    return nullptr;
+}
+
+// The code marks the chosen pet or mount head and the chosen skill book or mount food with
+// "MB_XZ1.png" laid 15 pixels beyond the bottom-left corner of the picture the cell shows (a
+// view's extra pictures sit from its picture's corner): the mark is centred on every head and
+// item icon only when each is 30 pixels smaller than the mark. The book cells scroll in a page
+// that cuts what lies out of it, so there the mark, about the icon centred in its cell, lies
+// inside the page.
+TEST_F(ClientTree, TheChosenMarkIsCentredOnTheHeadsAndIconsAndShowsWholeInItsPage) {
+    constexpr int kBeyond = 15;
+    const tree::Picture* mark = pics->Find("ui/MB_XZ1.png");
+    const std::unique_ptr<engine::Image> art = DrawnPicture("ui/MB_XZ1.png");
+    ASSERT_TRUE(mark && art);
+    std::vector<std::string> problems;
+    int marked = 0;
+    for (const char* folder : {"ui/head", "ui/item"})
+        for (const char* root : {DUSKMERE_GENERATED_RES, DUSKMERE_ASSETS}) {
+            const std::filesystem::path dir = std::filesystem::path(root) / folder;
+            if (!std::filesystem::is_directory(dir)) continue;
+            for (const auto& e : std::filesystem::directory_iterator(dir)) {
+                if (e.path().extension() != ".png") continue;
+                const std::string name = std::string(folder) + "/" + e.path().filename().string();
+                const tree::Picture* p = pics->Find(name);
+                if (!p) continue;
+                ++marked;
+                if (p->width + 2 * kBeyond != mark->width || p->height + 2 * kBeyond != mark->height)
+                    problems.push_back(name + " is " + std::to_string(p->width) + " x " + std::to_string(p->height) +
+                                       ": the " + std::to_string(mark->width) + " x " + std::to_string(mark->height) +
+                                       " chosen mark lies off its centre");
+            }
+        }
+    EXPECT_GT(marked, 2);
+    // The mark's drawn part, from its picture's corner.
+    int left = art->width(), top = art->height(), right = -1, bottom = -1;
+    for (int y = 0; y < art->height(); y++)
+        for (int x = 0; x < art->width(); x++) {
+            uint8_t rgba[4];
+            if (!art->pixelRGBA(x, y, rgba) || rgba[3] <= 32) continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, left);
+    DForm* books = FormNamed(*forms, "cwskil2");
+    DComponent* page = books ? books->GetComponent("qq") : nullptr;
+    ASSERT_TRUE(page);
+    const int iconW = mark->width - 2 * kBeyond, iconH = mark->height - 2 * kBeyond;
+    for (int i = 1; i <= 10; i++) {
+        const std::string name = "sk" + std::to_string(i);
+        const DComponent* c = books->GetComponent(name.c_str());
+        if (!c) {
+            problems.push_back("form cwskil2, " + name + " is missing");
+            continue;
+        }
+        const int x = c->nX + (c->nW - iconW) / 2 - kBeyond, y = c->nY + (c->nH - iconH) / 2 - kBeyond;
+        if (x + left < page->nX || y + top < page->nY || x + right >= page->nX + page->nW || y + bottom >= page->nY + page->nH)
+            problems.push_back("form cwskil2, " + name + ": its chosen mark reaches out of the page qq, which cuts it");
+    }
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+// Pictures the code switches onto a form's buttons are shown at their natural size, so each is
+// drawn at its button's.
+TEST_F(ClientTree, ThePicturesTheCodeSwitchesOntoAButtonAreItsSize) {
+    struct Switched {
+        const char* form;
+        const char* button;
+        std::vector<std::string> pictures;
+    };
+    const Switched switched[] = {
+        {"huoyuetip", "no", {"BT_ZB_XIULI2.png", "BT_HY_QUEDING.png"}},  // with and without a destination
+        {"huoyue", "lq", {"BT_LINGQU234.png", "BT_LINGQU234_H.png"}},    // a reward to claim, or none
+    };
+    std::vector<std::string> problems;
+    for (const Switched& s : switched) {
+        DForm* f = FormNamed(*forms, s.form);
+        const DComponent* c = f ? f->GetComponent(s.button) : nullptr;
+        if (!c) {
+            problems.push_back(std::string("form ") + s.form + ", " + s.button + " is missing");
+            continue;
+        }
+        for (const std::string& name : s.pictures) {
+            const tree::Picture* p = pics->Find("ui/" + name);
+            if (!p) problems.push_back(name + " is missing");
+            else if (p->width != c->nW || p->height != c->nH)
+                problems.push_back(std::string("form ") + s.form + ", " + s.button + ": " + name + " is " +
+                                   std::to_string(p->width) + " x " + std::to_string(p->height) + ", the button " +
+                                   std::to_string(c->nW) + " x " + std::to_string(c->nH));
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+// The help's topics and its answers open together as one window: side by side, of one height,
+// meeting without a gap.
+TEST_F(ClientTree, TheHelpsTwoPanelsMeet) {
+    const DForm* topics = FormNamed(*forms, "bangzhu");
+    const DForm* answers = FormNamed(*forms, "bangzhu2");
+    ASSERT_TRUE(topics && answers);
+    EXPECT_EQ(topics->nPosX + topics->nWidth, answers->nPosX);
+    EXPECT_EQ(topics->nPosY, answers->nPosY);
+    EXPECT_EQ(topics->nHeight, answers->nHeight);
 }
 
 TEST_F(TreeCheckFixture, EachRuleNamesTheFormAndTheComponentAtFault) {
