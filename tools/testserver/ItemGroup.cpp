@@ -377,22 +377,7 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
                 line.World().Log("item: shop %d does not sell item %d", int(shop), int(base));
                 return Answer::Handled;
             }
-            // Goods paid with arena points are the fortress group's to charge.
-            if (goods->currency == 0) {
-                if (!m_purse.PayGold(role, uint64_t(std::max(goods->price, 0)) * uint64_t(count))) {
-                    values.push_back({PP::CMD_TIP, QuestGroup::Tip(kNoGold)});
-                    break;
-                }
-                values.push_back({PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(role))});
-            } else if (goods->currency == 1 && m_payPoints &&
-                       !m_payPoints(role, uint64_t(std::max(goods->price, 0)) * uint64_t(count), &fort)) {
-                values.push_back({PP::CMD_TIP, QuestGroup::Tip(kNoPoints)});
-                break;
-            }
-            const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
-            Item bought{base, count, _freePos(items, ItemObj::PLACE_BAG)};
-            items[index] = bought;
-            _newRecords(index, bought, &out);
+            _buy(role, *goods, count, items, &out, &values, &fort);
             break;
         }
         case ItemCenter::CMD_SELL:
@@ -427,6 +412,61 @@ ProtocolGroup::Answer ItemGroup::_trade(LineServer& line, Session& session, cons
             return Answer::Unknown;
         }
         if (!out.empty()) _keep(role, items);
+    }
+    for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
+    for (const auto& v : values) line.Send(session, PP::kGroup, v.first, v.second);
+    for (const auto& f : fort) line.Send(session, kFortGroup, f.first, f.second);
+    return Answer::Handled;
+}
+
+void ItemGroup::_buy(uint32_t role, const ShopItemCfg& goods, int32_t count, std::map<int32_t, Item>& items,
+                     Updates* out, Updates* values, Updates* fort) {
+    namespace PP = PlayerPacket;
+    const uint64_t cost = uint64_t(std::max(goods.price, 0)) * uint64_t(count);
+    // Goods paid with arena points are the fortress group's to charge.
+    if (goods.currency == 0) {
+        if (!m_purse.PayGold(role, cost)) {
+            values->push_back({PP::CMD_TIP, QuestGroup::Tip(kNoGold)});
+            return;
+        }
+        values->push_back({PP::CMD_VALUE, QuestGroup::Value(PP::VAL_MONEY, m_purse.Gold(role))});
+    } else if (goods.currency == 1 && m_payPoints && !m_payPoints(role, cost, fort)) {
+        values->push_back({PP::CMD_TIP, QuestGroup::Tip(kNoPoints)});
+        return;
+    }
+    const int32_t index = items.empty() ? 1 : items.rbegin()->first + 1;
+    Item bought{goods.itemId, count, _freePos(items, ItemObj::PLACE_BAG)};
+    items[index] = bought;
+    _newRecords(index, bought, out);
+}
+
+ProtocolGroup::Answer ItemGroup::AutoBuy(LineServer& line, Session& session, const FakeGameServer::Request& r) {
+    namespace PP = PlayerPacket;
+    PacketReader in(r.payload.data(), r.payload.size());
+    const uint32_t currency = in.U32(0);
+    const uint32_t base = in.U32(4);
+    const uint32_t asked = in.U32(8);
+    if (in.IsShort() || session.roleId == 0 || base == 0 || base > 0xFFFF) return Answer::Malformed;
+    // The request names no shop: the potion's line is the first of the auto-play shops'.
+    ShopConfig* shops = ShopConfig::GetInstance();
+    const ShopItemCfg* goods = nullptr;
+    for (int shop : kAutoBuyShops)
+        if (!goods && shops) goods = shops->GetCfg(shop, int(base));
+    if (!goods) {
+        line.World().Log("item: no auto-play shop sells item %u", unsigned(base));
+        return Answer::Handled;
+    }
+    // The price and currency are the table's; a request that disagrees was not built from it.
+    if (currency != goods->currency) return Answer::Malformed;
+    // The client asks for none when its gold does not cover one potion.
+    if (asked == 0) return Answer::Handled;
+    const int32_t count = int32_t(std::min(asked, kAutoBuyMax));
+    Updates out, values, fort;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::map<int32_t, Item>& items = _bag(session.roleId);
+        _buy(session.roleId, *goods, count, items, &out, &values, &fort);
+        if (!out.empty()) _keep(session.roleId, items);
     }
     for (const auto& p : out) line.Send(session, kRecordsGroup, p.first, p.second);
     for (const auto& v : values) line.Send(session, PP::kGroup, v.first, v.second);

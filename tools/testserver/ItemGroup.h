@@ -11,6 +11,8 @@
 #include "data/ItemConfig.h"
 #include "state/ItemObj.h"
 
+struct ShopItemCfg;
+
 // The item group (53) of the test server: the role's bag (items with their extension values,
 // places and counts) is kept in the store, dealt once to a new role and given back at every
 // entry; using, selling and buying the bag's items answer with the synced records' updates
@@ -66,6 +68,12 @@ public:
     bool UseQuickPotion(LineServer& line, Session& session);
     // The revive cross that reviving on the spot (50/40 mode 1) uses up.
     static constexpr int32_t kReviveBase = 30007;
+    // The auto-play window's purchase of a potion it ran out of (50/77: currency, item, count):
+    // the potion's line in the first of its shops that sells it, the count capped at the
+    // client's ten, paid from the purse at the line's price; a count of 0 buys nothing.
+    static constexpr int kAutoBuyShops[] = {0, 3};
+    static constexpr uint32_t kAutoBuyMax = 10;
+    Answer AutoBuy(LineServer& line, Session& session, const FakeGameServer::Request& request);
     // Takes one piece of an item of the role's bag for a use, and sends the bag's update;
     // false (nothing taken) when the bag holds none.
     bool TakeOne(LineServer& line, Session& session, int32_t base);
@@ -143,6 +151,10 @@ private:
     static void AddByBase(std::map<int32_t, Item>& items, int32_t base, int32_t count, Updates* out);
     // The requests that cost or pay gold or diamonds: shop purchases, selling, the repairs.
     Answer _trade(LineServer& line, Session& session, const FakeGameServer::Request& r);
+    // Charges a shop line's goods (gold, or arena points through the payer) and puts them
+    // into the bag; a tip and nothing taken when the role cannot pay. Under the mutex.
+    void _buy(uint32_t role, const ShopItemCfg& goods, int32_t count, std::map<int32_t, Item>& items, Updates* out,
+              Updates* values, Updates* fort);
     // Selling a bag item (53/13) and quick sell (53/14), under the mutex: the gold the sold
     // pieces pay; -1 when the item is not in the bag or may not be sold.
     static int64_t _sell(std::map<int32_t, Item>& items, int32_t index, Updates* out);

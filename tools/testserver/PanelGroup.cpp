@@ -9,11 +9,17 @@
 
 namespace PP = PlayerPacket;
 
+namespace {
+// The auto-play window's purchase of a potion it ran out of.
+constexpr uint8_t kAutoBuy = 77;
+} // namespace
+
 uint8_t PanelGroup::Group() const { return PP::kGroup; }
 
 ProtocolGroup::Answer PanelGroup::OnRequest(LineServer& line, Session& session, const FakeGameServer::Request& r) {
-    if (r.cmd != PP::REQ_REVIVE && r.cmd != PP::REQ_QUICK_POTION) return Answer::Unknown;
+    if (r.cmd != PP::REQ_REVIVE && r.cmd != PP::REQ_QUICK_POTION && r.cmd != kAutoBuy) return Answer::Unknown;
     if (session.roleId == 0) return Answer::Malformed;
+    if (r.cmd == kAutoBuy) return m_items.AutoBuy(line, session, r);
     PacketReader in(r.payload.data(), r.payload.size());
     if (r.cmd == PP::REQ_REVIVE) {
         const uint8_t mode = in.U8(0);
