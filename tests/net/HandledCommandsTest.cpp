@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "login/LoginScene.h"
 #include "net/PacketCenter.h"
 #include "net/PacketReader.h"
@@ -36,10 +38,12 @@
 #include "support/ClientDigest.h"
 #include "support/ClientResTree.h"
 #include "support/TestClock.h"
+#include "support/WaitFor.h"
 #include "ui/DComponent.h"
 #include "ui/DForm.h"
 #include "ui/DInterface.h"
 #include "windows/hud/MainMenu.h"
+#include "world/ASyncPListCenter.h"
 #include "world/MapControl.h"
 
 namespace {
@@ -115,10 +119,14 @@ void Offer(uint8_t group, uint8_t cmd, size_t size, uint8_t fill, Seen& seen) {
     std::memcpy(seen.firstLine, s_firstLine, sizeof seen.firstLine);
 }
 
-// Runs body(seen) in a child forked from this process and hands back what it saw.
+// Runs body(seen) in a child forked from this process and hands back what it saw. The game's
+// loader threads are idle first: one caught inside a lock (a cache's, the allocator's) by the
+// fork would leave the child waiting on it for good, and every child starts from what is
+// loaded by then.
 template <class Result = Seen, class Body> Result InChild(Body body) {
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (!engine::TextureCache::getInstance()->waitForLoader(std::chrono::milliseconds(kWaitLimitMs)) ||
+        !ASyncPListCenter::GetInstance()->WaitIdle(kWaitLimitMs) || pipe(fds) != 0) {
         Result failed;
         failed.exitStatus = -1;
         return failed;
