@@ -95,7 +95,7 @@ std::vector<uint8_t> TeamGroup::View(uint32_t uin, const std::string& name, uint
     for (const auto& piece : worn) {
         const int32_t slot = piece.first;
         if (slot < 0 || slot >= PP::kViewSlots) continue;
-        const std::vector<uint8_t> data = ItemGroup::ItemData(int32_t(uin) * 10 + slot, piece.second);
+        const std::vector<uint8_t> data = ItemGroup::ItemData(int32_t(uin * 10u + uint32_t(slot)), piece.second);
         if (data.size() > PP::kViewItemWidth) continue;
         w.PutBytes(PP::kViewItems + PP::kViewItemWidth * size_t(slot), data.data(), data.size());
         w.PutU8(PP::kViewItemLens + size_t(slot), uint8_t(data.size()));
